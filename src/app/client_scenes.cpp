@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/client_town.hpp"
 #include "app/game_database_app_hooks.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/splash_scene_manager.hpp"
@@ -20,7 +21,6 @@
 #include "social/community/friend_suggestion.hpp"
 #include "social/community/ring_bell_panel.hpp"
 #include "social/profile/user_profile_scene.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 #include "world/travel/multiverse_travel.hpp"
 
 namespace Lumaville {
@@ -28,8 +28,9 @@ namespace Lumaville {
 void ClientScenes::Register(lv::engine::SceneManager& scenes) {
   scenes.RegisterScene(GameDatabaseAppHooks::kSplashScene, [](lv::engine::Scene&) {
     // The navigator and its canvas live from the splash on: the splash's alerts (the download size,
-    // the stopping checks) are presented by the canvas's alert popup.
-    (void)SceneNavigator::Instance();
+    // the stopping checks) are presented by the canvas's alert popup. The features open their
+    // screens through the one the town is handed here.
+    MakeClientNavigator();
     auto* splash = lv::engine::GameObject::Create("Splash")->AddComponent<SplashSceneManager>();
     splash->CreateSplash();
     splash->StartSplash(NetworkService::RemoteConfigUrl()).Forget();

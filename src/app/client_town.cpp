@@ -4,6 +4,7 @@
 #include "app/hud/hud_doors.hpp"
 #include "app/main_scene/main_scene_chat.hpp"
 #include "avatar/avatar_town.hpp"
+#include "core/pooling.hpp"
 #include "core/slot_list.hpp"
 #include "data/game_database.hpp"
 #include "player/local_save_manager.hpp"
@@ -26,6 +27,8 @@
 #include "social/profile/profile_town.hpp"
 #include "store/store_town.hpp"
 #include "town/town.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 #include "work/work_town.hpp"
 #include "world/world_town.hpp"
 
@@ -81,6 +84,7 @@ Town clientTown(hudDoors, mainSceneChat);
 
 void HandClientTown() {
   HandClientDoors(clientTown);
+  clientTown.HandOverlays(&OverlayUITaskExecute::Instance());
   GameDatabase& database = GameDatabase::Instance();
   ClubManager& clubs = ClubManager::Instance();
   LocalSaveManager& saves = LocalSaveManager::Instance();
@@ -92,13 +96,23 @@ void HandClientTown() {
   }
 }
 
+SceneNavigator& MakeClientNavigator() {
+  SceneNavigator& navigator = *SceneNavigator::Instance();
+  clientTown.HandNavigator(&navigator);
+  clientTown.HandPools(Pooling::Instance());
+  return navigator;
+}
+
 void TakeBackClientTown() {
+  clientTown.HandNavigator(nullptr);
+  clientTown.HandPools(nullptr);
   for (const TownFeature& feature : kTownFeatures) {
     feature.hand(nullptr);
     feature.handDatabase(nullptr);
     feature.handClubs(nullptr);
     feature.handLocalSave(nullptr);
   }
+  clientTown.HandOverlays(nullptr);
   TakeBackClientDoors(clientTown);
 }
 
@@ -130,6 +144,9 @@ void AddTownSlots(SlotList& list) {
           feature.handLocalSave(nullptr);
         });
   }
+  list.Add(
+      "`Town` overlays", "town", "`HandClientTown();` (`OverlayUITaskExecute`)",
+      [] { return clientTown.Overlays() != nullptr; }, [] { clientTown.HandOverlays(nullptr); });
   AddDoorSlots(list, clientTown);
 }
 

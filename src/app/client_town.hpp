@@ -5,6 +5,7 @@
 // table in client_town.cpp.
 namespace Lumaville {
 
+class SceneNavigator;
 class SlotList;
 struct TownScene;
 
@@ -16,6 +17,10 @@ void TakeBackClientTown();
 // back those that are still its own before they go (a scene built later may have handed its own).
 void HandClientScene(const TownScene& scene);
 void TakeBackClientScene(const TownScene& scene);
+// Makes the client's navigator and its pools of reused objects (once: they live across scene loads
+// and restarts) and hands them to the town the features stand on. The splash's scene runs it
+// first, where the navigator and its canvas begin.
+SceneNavigator& MakeClientNavigator();
 // The features' holds in the client's slot list: each holds the town once the client is wired,
 // none after.
 void AddTownSlots(SlotList& list);

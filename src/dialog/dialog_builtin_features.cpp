@@ -1,6 +1,7 @@
 #include "dialog/dialog_builtin_features.hpp"
 
 #include "content/in_game_color_const.hpp"
+#include "dialog/dialog_town.hpp"
 #include "engine/debug.hpp"
 #include "player/club_records.hpp"
 #include "player/player_data.hpp"
@@ -29,7 +30,7 @@ lv::engine::Color RenamePlayerFeature::LabelColor() const {
 }
 
 void RenamePlayerFeature::Process(NpcDialog*) {
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoToNode(Node::RenamePlayer, nullptr);
+  if (SceneNavigator* navigator = DialogTown::Navigator()) navigator->GoToNode(Node::RenamePlayer, nullptr);
 }
 
 }  // namespace Lumaville

@@ -212,7 +212,7 @@ void DialogManager::CloseQuestDialog(std::uint32_t questUid, const std::vector<s
   if (std::find(npcs.begin(), npcs.end(), currentDialogNpcId_) == npcs.end()) return;
   NavigatorState::ShowNotification(LocalizationSystem::GetText("quest_dialogCloseWarning"), false, false);
   currentDialogController_->Dispose();
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->Back();
+  if (SceneNavigator* navigator = DialogTown::Navigator()) navigator->Back();
 }
 
 void DialogManager::CloseDialog() {

@@ -25,6 +25,7 @@
 #include "social/community/gift_const.hpp"
 #include "inventory/gift_panel.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "ui_state/popup_manager.hpp"
@@ -91,7 +92,7 @@ void CheckStarFeature::ShowCountDialog(std::int64_t count) {
 
 lv::engine::Task<void> CheckStarFeature::ReadAndShowSubmitCount() {
   const lv::core::LifetimeToken alive = AliveToken();
-  NavigatorState::ShowClearOverlay();
+  DialogTown::Overlays().ShowClearOverlay();
   std::optional<std::string> text;
   std::exception_ptr error;
   try {
@@ -99,7 +100,7 @@ lv::engine::Task<void> CheckStarFeature::ReadAndShowSubmitCount() {
   } catch (...) {
     error = std::current_exception();
   }
-  NavigatorState::HideClearOverlay();
+  DialogTown::Overlays().HideClearOverlay();
   if (error) std::rethrow_exception(error);
   if (!alive) co_return;
   const std::optional<boost::json::object> stored = ObjectOf(text);
@@ -129,7 +130,7 @@ std::string HotTimeFishingDay1Dialog::StatKeyOf(std::int32_t sectionEvent) {
 
 lv::engine::Task<void> HotTimeFishingDay1Dialog::ReadAndShowSubmitCount() {
   const lv::core::LifetimeToken alive = AliveToken();
-  NavigatorState::ShowClearOverlay();
+  DialogTown::Overlays().ShowClearOverlay();
   std::optional<std::string> text;
   std::exception_ptr error;
   try {
@@ -137,7 +138,7 @@ lv::engine::Task<void> HotTimeFishingDay1Dialog::ReadAndShowSubmitCount() {
   } catch (...) {
     error = std::current_exception();
   }
-  NavigatorState::HideClearOverlay();
+  DialogTown::Overlays().HideClearOverlay();
   if (error) std::rethrow_exception(error);
   if (!alive) co_return;
   const std::optional<boost::json::object> stored = ObjectOf(text);
@@ -186,7 +187,7 @@ bool GiveDecorativesFeature::IsItemAvailable(std::int32_t& amount) const {
 void GiveDecorativesFeature::ShowConfirmGiveAll() {
   std::int32_t amount = 0;
   if (!IsItemAvailable(amount)) {
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->Back();
+    if (SceneNavigator* navigator = DialogTown::Navigator()) navigator->Back();
     return;
   }
   UIAlertPopupData data;
@@ -210,12 +211,12 @@ void GiveDecorativesFeature::ShowConfirmGiveAll() {
 
 lv::engine::Task<bool> GiveDecorativesFeature::GiveAllDecoratives(std::int32_t amount) {
   const lv::core::LifetimeToken alive = AliveToken();
-  NavigatorState::ShowAlphaOverlay();
+  DialogTown::Overlays().ShowAlphaOverlay();
   ChristmasSubmitPayload payload;
   payload.count = amount;
   auto answer = co_await NetworkService::SendAndReceiveRpcAsyncAndGetResponse<BaseRewardResponse>(
       eNetworkApi::RpcChristmasSubmit, std::move(payload));
-  NavigatorState::HideAlphaOverlay();
+  DialogTown::Overlays().HideAlphaOverlay();
   if (answer.second != ResponseErrorType::None || answer.first.playerInfo.IsEmpty()) {
     PopupManager::ShowMessagePopup(PopupMessageType::RequestFailed);
     co_return false;
@@ -249,7 +250,7 @@ std::vector<std::string> ChefOfParadiseFeature::GiftPayload() {
 }
 
 void ChefOfParadiseFeature::Process(NpcDialog*) {
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = DialogTown::Navigator();
   if (navigator == nullptr) return;
   navigator->GoToNode(Node::Gift, [](NavigationNode* node) {
     if (auto* panel = dynamic_cast<GiftPanel*>(node)) panel->Init(GiftConst::eGiftTarget::EventExchange, nullptr, GiftPayload());
@@ -272,7 +273,7 @@ DialogFeatureAvailability DailyMissionHalloweenFeature::CheckAvailable() {
 }
 
 void DailyMissionHalloweenFeature::Process(NpcDialog*) {
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::HalloweenDailyMission);
+  if (SceneNavigator* navigator = DialogTown::Navigator()) navigator->GoTo(Node::HalloweenDailyMission);
 }
 
 std::unique_ptr<IDialogFeature> MakeEventDialogFeature(std::string_view tableKey, DialogQuests* quests) {

@@ -93,7 +93,7 @@ void NpcDialog::OnCloseDialog() {
     callback(selectIndex_);
     return;
   }
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->Back();
+  if (SceneNavigator* navigator = DialogTown::Navigator()) navigator->Back();
 }
 
 void NpcDialog::OnCancelDialog() {
@@ -101,7 +101,7 @@ void NpcDialog::OnCancelDialog() {
     auto action = OnCloseButtonClick;
     action();
   }
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->Back();
+  if (SceneNavigator* navigator = DialogTown::Navigator()) navigator->Back();
 }
 
 bool NpcDialog::TapRow(int index) {

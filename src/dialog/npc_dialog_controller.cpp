@@ -213,7 +213,7 @@ lv::engine::Task<void> NpcDialogController::RunCallback(NpcDialogController* sel
   self->dialogueState_ = DialogueState::End;
   lv::engine::Ref<NpcDialog> panel = self->dialog_;
   self->Dispose();
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = DialogTown::Navigator();
   if (navigator && panel && !navigator->IsStackEmpty() && navigator->GetCurrentNode().node == Node::NpcDialog) {
     navigator->Back();
   }
@@ -428,12 +428,12 @@ lv::engine::Task<void> NpcDialogController::ProcessDialogEvent(NpcDialogControll
   }
   const std::string assetId = line->eventParameters[0];
   const std::string sceneId = line->eventParameters[1];
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) co_await navigator->FadeInAsync();
+  if (SceneNavigator* navigator = DialogTown::Navigator()) co_await navigator->FadeInAsync();
   CutsceneManager* cutscenes = CutsceneManager::Current();
   if (cutscenes == nullptr) {
     // Outside a main scene there is nothing to stage the cutscene on: as for an unknown asset.
     lv::engine::Debug::LogError("Couldn't find cutsceneAssetId: " + assetId);
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->FadeOut(nullptr);
+    if (SceneNavigator* navigator = DialogTown::Navigator()) navigator->FadeOut(nullptr);
     co_return;
   }
   cutscenes->PlayCutscene(assetId, sceneId).Forget();
@@ -574,15 +574,15 @@ lv::engine::Task<bool> NpcDialogController::CallbackMenuSelect(int index) {
     co_return false;
   }
   const MenuEntry entry = entries[static_cast<std::size_t>(index)];
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = DialogTown::Navigator();
   switch (entry.kind) {
     case MenuEntry::Kind::Shop:
       ChangeState(StateProcess::Dispose);
       if (navigator) {
         const bool exchange = entry.id.rfind("exchange_", 0) == 0;
         // The item shop and the exchange shop open the shop the row names.
-        SceneNavigator::LastShopId = entry.id;
-        navigator->CloseAndOpenNewNode(exchange ? Node::ExchangeShop : Node::Shop);
+        navigator->CloseAndOpenNewNode(exchange ? Node::ExchangeShop : Node::Shop, nullptr,
+                                       SceneNavigator::ShopParameters(entry.id));
       }
       co_return true;
     case MenuEntry::Kind::Quest:
@@ -623,7 +623,7 @@ lv::engine::Task<bool> NpcDialogController::CallbackMenuSelect(int index) {
 void NpcDialogController::OpenGift() {
   const std::string npcId = npcData_->id;
   ChangeState(StateProcess::Dispose);
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = DialogTown::Navigator();
   if (!navigator) return;
   navigator->CloseAndOpenNewNode(Node::Gift, [npcId](NavigationNode* node) {
     if (auto* panel = dynamic_cast<GiftPanel*>(node)) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/pooling.hpp"
+#include "dialog/dialog_town.hpp"
 #include "town/beginner_guide_events.hpp"
 #include "dialog/object_guide_handler.hpp"
 #include "engine/camera.hpp"
@@ -133,7 +134,7 @@ void ObjectGuide::ReleaseArrow() {
   arrow.Reset();
   if (shown == nullptr) return;
   lv::engine::Tweens::Kill(shown->transform());
-  if (Pooling* pooling = Pooling::Instance(); pooling != nullptr && objArrow) {
+  if (Pooling* pooling = DialogTown::Pools(); pooling != nullptr && objArrow) {
     pooling->ReturnObject(objArrow->name(), shown);
   } else {
     shown->SetActive(false);

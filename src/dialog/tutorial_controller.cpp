@@ -20,8 +20,8 @@
 #include "player/local_save_manager.hpp"
 #include "player/player_data.hpp"
 #include "town/beginner_guide_events.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -406,10 +406,10 @@ Task<bool> TutorialRunSession(std::string key, TutorialSessionKind kind, Ref<Tut
   BeginnerGuideEvents::TutorialMode() = true;
   TutorialSessionDisplays(false);
   s.preparing = true;
-  NavigatorState::ShowClearOverlay();
+  DialogTown::Overlays().ShowClearOverlay();
   TutorialLockMovement(true);
   co_await lv::engine::Delay(std::chrono::milliseconds(waitMs));
-  NavigatorState::HideClearOverlay();
+  DialogTown::Overlays().HideClearOverlay();
   TutorialPanel::ResetCurrentData();
   TutorialLockMovement(false);
   s.preparing = false;

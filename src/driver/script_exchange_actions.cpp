@@ -124,8 +124,7 @@ lv::engine::Task<void> RunExchangeAction(ScriptPrint print, std::vector<std::str
       print("No navigator opens the exchange shop");
       co_return;
     }
-    SceneNavigator::LastShopId = verb;
-    navigator->GoTo(Node::ExchangeShop);
+    navigator->GoTo(Node::ExchangeShop, SceneNavigator::ShopParameters(verb));
   }
   ExchangeShop* panel = co_await WaitForPanel(limit);
   if (panel == nullptr) {

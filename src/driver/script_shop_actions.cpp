@@ -117,16 +117,19 @@ lv::engine::Task<void> BuyInItemShop(std::function<void(const std::string&)> pri
     for (int frame = 0; frame < 30 && ScriptTopNode() == Node::ConfirmShop; ++frame) co_await lv::engine::NextFrame();
   }
   // The shop opens as an NPC's shop row opens it.
-  if (ScriptTopNode() == Node::Shop && SceneNavigator::LastShopId != shopId) {
+  const auto openShopIs = [&shopId] {
+    const ShopPanel* open = ScriptTopNode() == Node::Shop ? Shown<ShopPanel>(Node::Shop) : nullptr;
+    return open != nullptr && open->ShopId() == shopId;
+  };
+  if (ScriptTopNode() == Node::Shop && !openShopIs()) {
     // Another shop left open is left first: the NPC's row opens the shop afresh.
     if (ShopPanel* open = Shown<ShopPanel>(Node::Shop)) open->OnClose();
     for (int frame = 0; frame < 60 && ScriptTopNode() == Node::Shop; ++frame) co_await lv::engine::NextFrame();
   }
-  if (ScriptTopNode() != Node::Shop || SceneNavigator::LastShopId != shopId) {
+  if (!openShopIs()) {
     SceneNavigator* navigator = SceneNavigator::Instance();
     if (navigator == nullptr) co_return;
-    SceneNavigator::LastShopId = shopId;
-    navigator->GoTo(Node::Shop);
+    navigator->GoTo(Node::Shop, SceneNavigator::ShopParameters(shopId));
   }
   while (ScriptTopNode() != Node::Shop) {
     if (std::chrono::steady_clock::now() > until) {
@@ -420,7 +423,7 @@ lv::engine::Task<void> BuyInRoomEditor(std::function<void(const std::string&)> p
   RoomEditor* editor = co_await OpenEditorOfTheRoom(print, until, limit);
   if (editor == nullptr) co_return;
   editor->OnSwap(ItemType::shop);
-  print("Room editor shop " + SceneNavigator::LastShopId);
+  print("Room editor shop " + std::string(editor->IsShop() ? RoomEditor::FurnitureShopId : std::string_view()));
   const std::int64_t mint = PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency01);
   const std::int64_t moon = PlayerHub::Wallet().GetWalletByCurrency(CurrencyType::currency02);
   lv::engine::Ref<RoomEditor> self(editor);

@@ -201,7 +201,7 @@ lv::engine::Task<void> DailyTarot::Initialize(lv::engine::Ref<DailyTarot> self) 
   }
   // The deal waits for the navigator's fade, then one frame more.
   while (true) {
-    SceneNavigator* navigator = SceneNavigator::Instance();
+    SceneNavigator* navigator = EventTown::Navigator();
     if (self.Get() == nullptr) co_return;
     if (navigator == nullptr || !navigator->IsFading()) break;
     co_await lv::engine::NextFrame();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "inventory/inventory_town.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "core/firebase_analytics_manager.hpp"
@@ -340,9 +341,9 @@ void AdvanceCraftMachine::AskAbandonMaterial() {
 void AdvanceCraftMachine::SetBusy(bool busy) {
   busy_ = busy;
   if (busy) {
-    NavigatorState::ShowClearOverlay();
+    InventoryTown::Overlays().ShowClearOverlay();
   } else {
-    NavigatorState::HideClearOverlay();
+    InventoryTown::Overlays().HideClearOverlay();
   }
 }
 
@@ -393,7 +394,7 @@ lv::engine::Task<void> AdvanceCraftMachine::RequestFillCraftItem(lv::engine::Ref
   }
   panel = self.Get();
   if (panel == nullptr) {
-    NavigatorState::HideClearOverlay();
+    InventoryTown::Overlays().HideClearOverlay();
     co_return;
   }
   panel->SetBusy(false);
@@ -413,7 +414,7 @@ lv::engine::Task<void> AdvanceCraftMachine::RequestCraftCraftItem(lv::engine::Re
   panel = self.Get();
   if (!outcome.success) {
     if (panel != nullptr) panel->SetBusy(false);
-    else NavigatorState::HideClearOverlay();
+    else InventoryTown::Overlays().HideClearOverlay();
     co_return;
   }
   PlayerData::UpdatePlayerInfoData(std::move(outcome.result.playerInfo), outcome.result.rewardSet);
@@ -428,9 +429,9 @@ lv::engine::Task<void> AdvanceCraftMachine::RequestCraftCraftItem(lv::engine::Re
   RefreshMachine(machine);
   if (panel != nullptr) {
     panel->SetBusy(false);
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->Back();
+    if (SceneNavigator* navigator = InventoryTown::Navigator()) navigator->Back();
   } else {
-    NavigatorState::HideClearOverlay();
+    InventoryTown::Overlays().HideClearOverlay();
   }
   FirebaseAnalyticsManager::LogEventAdvanceCraft(machine != nullptr ? machine->ItemId : std::string(), "Craft",
                                                  request.itemId);
@@ -460,12 +461,12 @@ lv::engine::Task<void> AdvanceCraftMachine::RequestCleanCraftItem(lv::engine::Re
     RefreshMachine(machine);
   }
   if (panel == nullptr) {
-    NavigatorState::HideClearOverlay();
+    InventoryTown::Overlays().HideClearOverlay();
     co_return;
   }
   panel->SetBusy(false);
   if (outcome.success) {
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->Back();
+    if (SceneNavigator* navigator = InventoryTown::Navigator()) navigator->Back();
   }
 }
 

@@ -7,6 +7,7 @@
 #include "core/firebase_analytics_manager.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "inventory/inventory_town.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/shared_request_records.hpp"
@@ -48,7 +49,7 @@ void BaseCapacity::OnClickAddCapButton() {
     NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("cap_max"));
     return;
   }
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = InventoryTown::Navigator();
   if (navigator == nullptr) return;
   UISlideValuePopupData data;
   data.title = LocalizationSystem::GetText(TitleLocalizeKey());

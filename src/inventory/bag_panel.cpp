@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "inventory/inventory_town.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "content/sprite_loader.hpp"
@@ -38,7 +39,6 @@
 #include "localization/localization_system.hpp"
 #include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/noti_point.hpp"
-#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -251,7 +251,7 @@ void BagPanel::WhenOpen() {
   bagSellItem.AddOnSellComplete([] { RefreshItems(); });
   if (indexButton) {
     BindOnlyClick(indexButton, [] {
-      if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::Index, nullptr, false, true);
+      if (SceneNavigator* navigator = InventoryTown::Navigator()) navigator->GoTo(Node::Index, nullptr, false, true);
     });
   }
   OnUiAnimationComplete();
@@ -301,7 +301,7 @@ void BagPanel::ShowItemByCurrentSubtype() {
   notiItemDict = PlayerData::Inventory.NotiBagItemDict();
   RefreshNoti();
   ShowItemBySubtype(CurrentCategoryData(), false);
-  NavigatorState::HideClearOverlay();
+  InventoryTown::Overlays().HideClearOverlay();
 }
 
 void BagPanel::InitSellButton(const RawItemData& rawItemData, std::int32_t remainingUses) {
@@ -607,7 +607,7 @@ void BagItemInfo::OnConsumeItem(const RawItemData& item) {
       return;
     }
   }
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = InventoryTown::Navigator();
   if (navigator == nullptr) {
     OnConsumeCancel();
     return;
@@ -643,7 +643,7 @@ void BagItemInfo::UseItems(const RawItemData& item, ItemSubtype subtype, std::in
     if (alive) {
       OnConsumeFinish();
     } else {
-      NavigatorState::HideClearOverlay();
+      InventoryTown::Overlays().HideClearOverlay();
     }
   }, amount);
 }

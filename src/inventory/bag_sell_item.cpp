@@ -4,21 +4,22 @@
 
 #include "core/firebase_analytics_manager.hpp"
 #include "data/item/raw_item_data.hpp"
+#include "inventory/inventory_town.hpp"
 #include "store/shop/base_item_info.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/shared_request_records.hpp"
 #include "player/player_data.hpp"
 #include "player/reward_display.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/value_popups.hpp"
-#include "ui_state/navigator_state.hpp"
 
 
 namespace Lumaville {
 
 void BagSellItem::OnClickSell(std::int32_t maxValue, const RawItemData& rawItemData) {
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = InventoryTown::Navigator();
   if (navigator == nullptr) return;
   UISlideValuePopupData data;
   data.title = LocalizationSystem::GetText("data_sell");
@@ -36,13 +37,13 @@ void BagSellItem::OnClickSell(std::int32_t maxValue, const RawItemData& rawItemD
 }
 
 lv::engine::Task<void> BagSellItem::Sell(std::string itemId, std::int32_t amount, std::function<void()> onSellComplete) {
-  NavigatorState::ShowClearOverlay();
+  InventoryTown::Overlays().ShowClearOverlay();
   SellItemPayload payload;
   payload.items.push_back(SellItem{itemId, amount});
   RpcOutcome<BaseRewardResponse> outcome =
       co_await NetworkService::_SendRpcAsyncCommon<BaseRewardResponse, SellItemPayload>(eNetworkApi::RpcSell, payload, true);
   if (!outcome.success) {
-    NavigatorState::HideClearOverlay();
+    InventoryTown::Overlays().HideClearOverlay();
     co_return;
   }
   std::shared_ptr<RewardSetData> rewardSet = outcome.result.rewardSet;
@@ -52,7 +53,7 @@ lv::engine::Task<void> BagSellItem::Sell(std::string itemId, std::int32_t amount
   if (onSellComplete) {
     onSellComplete();
   } else {
-    NavigatorState::HideClearOverlay();
+    InventoryTown::Overlays().HideClearOverlay();
   }
 }
 

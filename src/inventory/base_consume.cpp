@@ -23,6 +23,7 @@
 #include "player/player_data.hpp"
 #include "player/reward_display.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "work/effect_manager.hpp"
@@ -83,12 +84,12 @@ bool UsableItem::UseItem(Function::MainItemFunction mainItemFunction, ConsumeFin
 
 void UsableItem::ConsumeWeddingInvitations(ConsumeFinish onConsumeFinish) {
   if (PlayerData::PlayerInfo.Marry.MarryState() == MarryState::Married) {
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) {
+    if (SceneNavigator* navigator = InventoryTown::Navigator()) {
       navigator->CloseAndOpenNewNode(Node::WeddingInvitations);
       return;
     }
   }
-  NavigatorState::HideClearOverlay();
+  InventoryTown::Overlays().HideClearOverlay();
   NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("marriage_registration_no_spouse_2"), std::move(onConsumeFinish));
 }
 
@@ -104,7 +105,7 @@ std::string CraftUnlockConsume::UnlockedText(const std::string& itemId) {
 Task<void> CraftUnlockConsume::ConsumeCraftUnlockItem(BaseGachaRequest request, ConsumeFinish callBack) {
   RpcOutcome<CraftUnlockResponse> outcome =
       co_await NetworkService::_SendRpcAsyncCommon<CraftUnlockResponse, BaseGachaRequest>(eNetworkApi::RpcCraftUnlock, request, true);
-  NavigatorState::HideClearOverlay();
+  InventoryTown::Overlays().HideClearOverlay();
   if (!outcome.success) {
     UIAlertPopupData alert;
     alert.title = LocalizationSystem::GetText("noti_consume_failed");
@@ -125,7 +126,7 @@ Task<void> CraftUnlockConsume::ConsumeCraftUnlockItem(BaseGachaRequest request, 
     if (ItemOf(itemId)) NavigatorState::ShowNotification(UnlockedText(itemId), true);
   }
   PlayerData::UpdatePlayerInfoData(std::move(outcome.result.playerInfo), outcome.result.rewardSet);
-  NavigatorState::HideClearOverlay();
+  InventoryTown::Overlays().HideClearOverlay();
   Finish(callBack);
 }
 
@@ -194,7 +195,7 @@ void RunChain(const GachaConsume::Chain& chain) {
 Task<void> HandleGachaResponse(std::string itemId, std::int32_t multiple, RpcOutcome<GachaResponse> outcome,
                                ConsumeFinish callBack, GachaConsume::Chain chain) {
   if (!outcome.success) {
-    NavigatorState::HideClearOverlay();
+    InventoryTown::Overlays().HideClearOverlay();
     Toast("noti_gacha_failed");
     Finish(callBack);
     co_return;
@@ -237,7 +238,7 @@ void GachaConsume::AskConfirmationBeforeConsumeGiftBoxItem(BaseGachaRequest requ
     ConsumeGiftBoxItem(std::move(request), std::move(callBack), std::move(chain)).Forget();
     return;
   }
-  NavigatorState::HideClearOverlay();
+  InventoryTown::Overlays().HideClearOverlay();
   UIAlertPopupData alert;
   alert.title = LocalizationSystem::GetText("consume_confirm");
   alert.message = LocalizationSystem::GetTextFormat("consume_giftbox_title", LocalizationSystem::GetItemName(request.itemId)) +
@@ -247,7 +248,7 @@ void GachaConsume::AskConfirmationBeforeConsumeGiftBoxItem(BaseGachaRequest requ
   alert.cancel = LocalizationSystem::GetText("cancel");
   alert.panelSize = UIAlertPopupData::ePanelSize::Big;
   alert.OnConfirm = [request, callBack, chain] {
-    NavigatorState::ShowClearOverlay();
+    InventoryTown::Overlays().ShowClearOverlay();
     ConsumeGiftBoxItem(request, callBack, chain).Forget();
   };
   alert.OnCancel = [callBack] { Finish(callBack); };
@@ -295,7 +296,7 @@ Task<void> FoodConsume::ConsumeFoodItem(BaseItemRequest request, ConsumeFinish c
     co_return;
   }
   // The running skill of the same stack: its time grows, so the player confirms first.
-  NavigatorState::HideClearOverlay();
+  InventoryTown::Overlays().HideClearOverlay();
   UIAlertPopupData alert;
   alert.title = LocalizationSystem::GetText("alert");
   alert.message = LocalizationSystem::GetTextFormat("consume_duration_extend_warning", SkillTitle(active),
@@ -304,7 +305,7 @@ Task<void> FoodConsume::ConsumeFoodItem(BaseItemRequest request, ConsumeFinish c
   alert.confirm = LocalizationSystem::GetText("ok");
   alert.cancel = LocalizationSystem::GetText("cancel");
   alert.OnConfirm = [request, callBack] {
-    NavigatorState::ShowClearOverlay();
+    InventoryTown::Overlays().ShowClearOverlay();
     SendFood(request, callBack).Forget();
   };
   alert.OnCancel = [callBack] { Finish(callBack); };
@@ -314,7 +315,7 @@ Task<void> FoodConsume::ConsumeFoodItem(BaseItemRequest request, ConsumeFinish c
 // ---- the entry
 
 void BaseConsume::ConsumeItem(const RawItemData& item, ItemSubtype subtype, ConsumeFinish onConsumeFinish, std::int32_t amount) {
-  NavigatorState::ShowClearOverlay();
+  InventoryTown::Overlays().ShowClearOverlay();
   BaseItemRequest itemRequest;
   itemRequest.itemId = item.itemId;
   itemRequest.amount = amount;
@@ -353,7 +354,7 @@ void BaseConsume::ConsumeItem(const RawItemData& item, ItemSubtype subtype, Cons
     return;
   }
   lv::engine::Debug::LogWarning("No use of " + item.itemId + " is known: nothing was sent");
-  NavigatorState::HideClearOverlay();
+  InventoryTown::Overlays().HideClearOverlay();
   Finish(onConsumeFinish);
 }
 
@@ -363,7 +364,7 @@ void BaseConsume::ConsumeEtc(Function::MainItemFunction mainItemFunction, Consum
   if (usableItem.UseItem(mainItemFunction, std::move(onConsumeFinish))) return;
   lv::engine::Debug::LogWarning("No use of the item function " + std::to_string(static_cast<int>(mainItemFunction)) +
                                 " is known: nothing was sent");
-  NavigatorState::HideClearOverlay();
+  InventoryTown::Overlays().HideClearOverlay();
   Finish(finish);
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "inventory/inventory_town.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "data/game_database.hpp"
@@ -32,7 +33,6 @@
 #include "ui/widgets/small_widgets.hpp"
 #include "world/areas/area_data.hpp"
 #include "world/level/level_controller.hpp"
-#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -47,8 +47,6 @@ void CraftMachine::SetExchangeMachineData(std::string shopId, BaseFurnitureObjec
   recipes_ = recipes ? std::move(*recipes) : std::vector<const RawAdvanceCraftData*>();
   title_ = furniture != nullptr ? LocalizationSystem::GetItemName(furniture->ItemId) : std::string();
   if (auto* text = titleText.Get()) text->SetText(title_);
-  // The machine's shop replaces the one last opened from an NPC.
-  SceneNavigator::LastShopId = shopId_;
   isClubMachine_ = shopId_.starts_with(ClubMachinePrefix);
   SetupType();
 }
@@ -145,11 +143,11 @@ lv::engine::Task<void> CraftMachine::SetRecipeAsync(lv::engine::Ref<CraftMachine
   BaseFurnitureObject* piece = furniture.Get();
   if (piece == nullptr) co_return;
   AdvancedCraftItemRequest request{VisitedClubId(), AreaData::CurrentZoneId, piece->UniqueId, itemId};
-  NavigatorState::ShowClearOverlay();
+  InventoryTown::Overlays().ShowClearOverlay();
   RpcOutcome<AdvancedCraftResponse> outcome =
       co_await NetworkService::_SendRpcAsyncCommon<AdvancedCraftResponse, AdvancedCraftItemRequest>(
           eNetworkApi::RpcAdvancedCraftSet, request, true);
-  NavigatorState::HideClearOverlay();
+  InventoryTown::Overlays().HideClearOverlay();
   if (CraftMachine* panel = self.Get()) panel->choosing_ = false;
   if (!outcome.success) co_return;
   LevelController* level = InventoryTown::Level();
@@ -159,7 +157,7 @@ lv::engine::Task<void> CraftMachine::SetRecipeAsync(lv::engine::Ref<CraftMachine
   }
   PlayerData::UpdatePlayerInfoDataPartial(std::move(outcome.result.playerInfo));
   // The chooser closes (its close action shows the machine filling), and the materials panel opens.
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = InventoryTown::Navigator();
   if (CraftMachine* panel = self.Get(); panel != nullptr && navigator != nullptr) navigator->Back();
   piece = furniture.Get();
   if (piece == nullptr) co_return;

@@ -31,6 +31,7 @@
 #include "player/reward_set_data.hpp"
 #include "player/wallet.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/items/shop_component_ui.hpp"
 #include "ui/sound/sound_manager.hpp"
@@ -197,7 +198,7 @@ void ExchangeShop::WhenClose() {
   opened_ = false;
   if (requesting_) {
     // A request still out: its overlay goes with the panel; the answer, when it comes, finds no panel.
-    NavigatorState::HideClearOverlay();
+    InventoryTown::Overlays().HideClearOverlay();
     requesting_ = false;
   }
   std::function<void()> onClose = std::move(onCloseShop);
@@ -209,8 +210,9 @@ void ExchangeShop::WhenClose() {
 std::string ExchangeShop::GetShopId() const { return shopdata_ ? shopdata_->ShopId : std::string(); }
 
 void ExchangeShop::InitializeShopData() {
-  shopdata_ = InventoryTown::Database().ShopDataContainer().GetShopData(SceneNavigator::LastShopId, true);
-  if (!shopdata_) lv::engine::Debug::LogWarning("The exchange shop " + SceneNavigator::LastShopId + " is not in the master data");
+  const std::string shopId = SceneNavigator::ShopIdOf(initParameters);
+  shopdata_ = InventoryTown::Database().ShopDataContainer().GetShopData(shopId, true);
+  if (!shopdata_) lv::engine::Debug::LogWarning("The exchange shop " + shopId + " is not in the master data");
   SetExchangeUi();
 }
 
@@ -330,7 +332,7 @@ void ExchangeShop::AskConfirmExchange() {
     ExchangeShop* panel = self.Get();
     if (panel == nullptr || panel->requesting_) return;
     panel->requesting_ = true;
-    NavigatorState::ShowClearOverlay();
+    InventoryTown::Overlays().ShowClearOverlay();
     RequestExchange(self, request, itemId).Forget();
   };
   NavigatorState::ShowAlertPopup(std::move(popup));
@@ -344,7 +346,7 @@ lv::engine::Task<void> ExchangeShop::RequestExchange(lv::engine::Ref<ExchangeSho
   if (panel == nullptr || !panel->requesting_) co_return;  // closed meanwhile
   if (outcome.success) panel->ApplyExchange(request, itemId, outcome.result);
   panel->requesting_ = false;
-  NavigatorState::HideClearOverlay();
+  InventoryTown::Overlays().HideClearOverlay();
 }
 
 void ExchangeShop::ApplyExchange(const ExchangeRequest& request, const std::string& itemId, ExchangeResponse& answer) {

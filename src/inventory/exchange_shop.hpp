@@ -1,6 +1,6 @@
 #pragma once
-// ExchangeShop (node ExchangeShop): the exchange shop an NPC's shop menu opens for the shop
-// SceneNavigator::LastShopId, a recipe book (BaseCraftBookPanel) over the shop's offers: one
+// ExchangeShop (node ExchangeShop): the exchange shop an NPC's shop menu opens for the shop its
+// opening names (SceneNavigator::ShopParameters), a recipe book (BaseCraftBookPanel) over the shop's offers: one
 // category tab per category of the offered items, holding all its subtypes, and the grid of the
 // chosen tab with one cell per offer on offer now, so that an item offered by two recipes shows
 // twice; each cell is keyed by its item id and

@@ -7,6 +7,7 @@
 #include "content/reward_view.hpp"
 #include "inventory/inventory_town.hpp"
 #include "ui/items/usable_item_button.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/button_binding.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
@@ -338,7 +339,7 @@ void FusionPanel::WhenClose() {
   CancelFusion();
   if (fusing_) {
     // A fusion still waiting for its answer or its banner: its overlay goes with the panel.
-    NavigatorState::HideClearOverlay();
+    InventoryTown::Overlays().HideClearOverlay();
     fusing_ = false;
   }
   opened_ = false;
@@ -576,7 +577,7 @@ void FusionPanel::SendConfirmFusion() {
   NavigatorState::HideAlertPopup();
   fusionHandler.HideImagePool();
   fusing_ = true;
-  NavigatorState::ShowClearOverlay();
+  InventoryTown::Overlays().ShowClearOverlay();
   if (auto* effect = particleObject.Get()) effect->SetActive(true);
   craftingLoop_ = true;
   SendItemIdsToServerAsync(lv::engine::Ref<FusionPanel>(this), fusionHandler.SlotItemIds()).Forget();
@@ -604,9 +605,9 @@ lv::engine::Task<void> FusionPanel::SendItemIdsToServerAsync(lv::engine::Ref<Fus
     panel->fusing_ = false;
     panel->craftingLoop_ = false;
     if (auto* effect = panel->particleObject.Get()) effect->SetActive(false);
-    NavigatorState::HideClearOverlay();
+    InventoryTown::Overlays().HideClearOverlay();
     fusion_panel::PlaySfx(SfxEnum::cancel);
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->Back();
+    if (SceneNavigator* navigator = InventoryTown::Navigator()) navigator->Back();
     co_return;
   }
   panel->CancelFusion();
@@ -639,7 +640,7 @@ lv::engine::Task<void> FusionPanel::SuccessfullyRewardAsync(lv::engine::Ref<Fusi
   if (panel == nullptr || token.IsCancellationRequested()) co_return;
   if (auto* banner = panel->bannerText.Get()) banner->SetText("");
   panel->fusing_ = false;
-  NavigatorState::HideClearOverlay();
+  InventoryTown::Overlays().HideClearOverlay();
   try {
     ShowRewardNotification(reward);
   } catch (const std::exception& error) {

@@ -1,6 +1,7 @@
 #include "inventory/fusion_shop_feature.hpp"
 
 #include "content/in_game_color_const.hpp"
+#include "inventory/inventory_town.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
@@ -13,7 +14,7 @@ DialogFeatureAvailability FusionShopFeature::CheckAvailable() {
 }
 
 void FusionShopFeature::Process(NpcDialog*) {
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::FusionShop);
+  if (SceneNavigator* navigator = InventoryTown::Navigator()) navigator->GoTo(Node::FusionShop);
 }
 
 }  // namespace Lumaville

@@ -9,6 +9,7 @@
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "inventory/inventory_town.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "player/reward_set_data.hpp"
@@ -62,13 +63,13 @@ void MarkItem::RegisterMarkButton(lv::engine::GameObject* markItemPanel, lv::eng
   if (favoriteButton) {
     favoriteButton->onClick.RemoveAllListeners();
     favoriteButton->onClick.AddListener([this, itemId, favorite] {
-      OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([this, itemId, favorite] { return RequestFavorite(itemId, favorite); });
+      InventoryTown::Overlays().ExecuteWithAlphaOverlayVoid([this, itemId, favorite] { return RequestFavorite(itemId, favorite); });
     });
   }
   if (lockButton) {
     lockButton->onClick.RemoveAllListeners();
     lockButton->onClick.AddListener([this, itemId, lock] {
-      OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([this, itemId, lock] { return RequestLock(itemId, lock); });
+      InventoryTown::Overlays().ExecuteWithAlphaOverlayVoid([this, itemId, lock] { return RequestLock(itemId, lock); });
     });
   }
   SetFavoriteButtonGraphic(favoriteButton, owned->isFavorite);

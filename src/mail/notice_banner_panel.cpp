@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "mail/mail_town.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/panels/panel_template.hpp"
 #include "data/game_database.hpp"
 #include "data/notice_data_container.hpp"
@@ -20,7 +21,6 @@
 #include "room/board/web_picture_cache.hpp"
 #include "ui/navigation/navigation_internal.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -148,7 +148,7 @@ void NoticeBannerPanel::OpenNextBannerGroupOrClose() {
 lv::engine::Task<void> NoticeBannerPanel::OpenNextGroup(lv::core::LifetimeToken alive, NoticeBannerPanel* panel) {
   panel->switching_ = true;
   panel->bannersShown_ = false;
-  NavigatorState::ShowAlphaOverlay();
+  MailTown::Overlays().ShowAlphaOverlay();
   std::exception_ptr error;
   try {
     panel->SetCloseButtonActive(false);
@@ -175,7 +175,7 @@ lv::engine::Task<void> NoticeBannerPanel::OpenNextGroup(lv::core::LifetimeToken 
   } catch (...) {
     error = std::current_exception();
   }
-  NavigatorState::HideAlphaOverlay();
+  MailTown::Overlays().HideAlphaOverlay();
   if (alive) panel->switching_ = false;
   if (error) std::rethrow_exception(error);
 }

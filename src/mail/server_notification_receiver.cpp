@@ -175,7 +175,7 @@ class SplashWaterHandle final : public NotificationHandle {
  public:
   lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string) override {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(std::string(kSplashWaterSound));
-    SceneNavigator* navigator = SceneNavigator::Instance();
+    SceneNavigator* navigator = MailTown::Navigator();
     NavigatorCanvas* canvas = navigator != nullptr ? navigator->GetNavigatorCanvas() : nullptr;
     if (canvas != nullptr && canvas->OverlayEffects() != nullptr) {
       canvas->OverlayEffects()->AddNewOverlayObject(std::string(WaterSplashOverlayPath), OverlayTime);
@@ -192,7 +192,7 @@ void ShowReturnToTitlePopup(std::string titleKey, std::string messageKey) {
   data.confirm = LocalizationSystem::GetText("game_setting_return_to_title", true);
   data.canClose = false;
   data.OnConfirm = [] {
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->RestartGame();
+    if (SceneNavigator* navigator = MailTown::Navigator()) navigator->RestartGame();
   };
   NavigatorState::ShowAlertPopup(std::move(data));
 }
@@ -212,7 +212,7 @@ class SoftbanHandle final : public NotificationHandle {
   lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string) override {
     SceneNavigator::ClearNode();
     MainGameController::ForceLeaveAndDisconnect().Forget();
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) co_await navigator->FadeInAsync();
+    if (SceneNavigator* navigator = MailTown::Navigator()) co_await navigator->FadeInAsync();
     ShowBanPopup();
     MainGameController::SendMainGameMessage(MainGameMessage::Error);
   }

@@ -87,7 +87,7 @@ void SpotAnimationAndReward::SetRewardAndAnimation(lv::engine::Transform* spot) 
 
 PublicMinigameRewardPopup* SpotAnimationAndReward::GenerateReward(lv::engine::Transform* spot) {
   const PublicMinigameRewardPopup* prefab = RewardPopupPrefab.Get();
-  Pooling* pooling = Pooling::Instance();
+  Pooling* pooling = MinigameTown::Pools();
   if (prefab == nullptr || pooling == nullptr) return nullptr;
   PublicMinigameRewardPopup* popup = pooling->GetObject(PoolNameOf(prefab), prefab);
   if (popup == nullptr) return nullptr;
@@ -98,7 +98,7 @@ PublicMinigameRewardPopup* SpotAnimationAndReward::GenerateReward(lv::engine::Tr
 
 FurnitureAnimation* SpotAnimationAndReward::GenerateAnimation(lv::engine::Transform* spot) {
   const FurnitureAnimation* prefab = SpotAnimationPrefab.Get();
-  Pooling* pooling = Pooling::Instance();
+  Pooling* pooling = MinigameTown::Pools();
   if (prefab == nullptr || pooling == nullptr) return nullptr;
   FurnitureAnimation* animation = pooling->GetObject(PoolNameOf(prefab), prefab, spot);
   if (animation == nullptr) return nullptr;
@@ -110,7 +110,7 @@ FurnitureAnimation* SpotAnimationAndReward::GenerateAnimation(lv::engine::Transf
 
 void SpotAnimationAndReward::SetPoolReward() {
   const PublicMinigameRewardPopup* prefab = RewardPopupPrefab.Get();
-  Pooling* pooling = Pooling::Instance();
+  Pooling* pooling = MinigameTown::Pools();
   if (prefab == nullptr || pooling == nullptr || pooling->CheckPoolIsLoad(PoolNameOf(prefab))) return;
   pooling->PreLoad(PoolNameOf(prefab), prefab->gameObject(), 1);
 }
@@ -118,7 +118,7 @@ void SpotAnimationAndReward::SetPoolReward() {
 void SpotAnimationAndReward::ReturnLocalMinigameObject() { ReturnAnimationAndReward(localMinigameObject_); }
 
 void SpotAnimationAndReward::ReturnAnimationAndReward(MinigameObject& pair) {
-  Pooling* pooling = Pooling::Instance();
+  Pooling* pooling = MinigameTown::Pools();
   if (FurnitureAnimation* animation = pair.MinigameAnimation.Get(); animation != nullptr && pooling != nullptr) {
     animation->ResetAnimation();
     pooling->ReturnObject(SpotAnimationPrefab ? PoolNameOf(SpotAnimationPrefab.Get()) : animation->gameObject()->name(),

@@ -1,4 +1,5 @@
 #include "store/change_costume_shop.hpp"
+#include "store/store_town.hpp"
 #include "ui_state/navigator_state.hpp"
 
 #include <algorithm>
@@ -74,7 +75,7 @@ void ChangeCostumeShop::BuyNewEquipItem(const TriedItems& newEquipItemDict) {
     NavigatorState::ShowNotification(LocalizationSystem::GetText("no_item_select"), true, true);
     return;
   }
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = StoreTown::Navigator();
   if (navigator == nullptr) return;
   PurchaseItemData data = PurchaseOf(newEquipItemDict);
   navigator->GoToNode(Node::ConfirmShop, [data](NavigationNode* node) {

@@ -24,12 +24,12 @@
 #include "store/store_town.hpp"
 #include "town/detail_sheet_doors.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "ui/widgets/button_binding.hpp"
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
-#include "ui_state/navigator_state.hpp"
 #include "work/effect_value.hpp"
 
 namespace Lumaville {
@@ -125,7 +125,7 @@ void ConfirmShop::SetShopData(PurchaseItemData purchaseItemData) {
         guarantee != nullptr && StoreTown::Database().GachaDataContainer().HasGachaGuarantee(gachaId)) {
       guarantee->gameObject()->SetActive(true);
       BindOnlyClick(guarantee, [gachaId] {
-        if (SceneNavigator* navigator = SceneNavigator::Instance()) {
+        if (SceneNavigator* navigator = StoreTown::Navigator()) {
           navigator->GoTo(Node::GuaranteeTargetNotice, OpenNodeParameters{gachaId, false});
         }
       });
@@ -261,7 +261,7 @@ void ConfirmShop::StartPurchase() {
 
 lv::engine::Task<void> ConfirmShop::RunPurchase(lv::engine::Ref<ConfirmShop> self, std::shared_ptr<BasePurchase> handler,
                                                 std::shared_ptr<Report> report) {
-  NavigatorState::ShowClearOverlay();
+  StoreTown::Overlays().ShowClearOverlay();
   PurchaseCallbackParam result;
   std::exception_ptr failure;
   try {
@@ -270,8 +270,8 @@ lv::engine::Task<void> ConfirmShop::RunPurchase(lv::engine::Ref<ConfirmShop> sel
     failure = std::current_exception();
   }
   // Every ending takes the overlays down.
-  NavigatorState::HideClearOverlay();
-  NavigatorState::HideAlphaOverlay();
+  StoreTown::Overlays().HideClearOverlay();
+  StoreTown::Overlays().HideAlphaOverlay();
   if (failure) {
     try {
       std::rethrow_exception(failure);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "store/in_app_purchase_store.hpp"
+#include "store/store_town.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 
@@ -15,7 +16,7 @@ void CurrencyShowTopup::Show(CurrencyType currency, Store::TopupMode mode, std::
 
 void CurrencyShowTopup::MoonTopup(Store::TopupMode mode, std::function<void()> onTopupPanelClosed) {
   if (mode == Store::TopupMode::None) return;
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = StoreTown::Navigator();
   if (navigator == nullptr) return;
   SceneNavigator::NodeAction ready = [closed = std::move(onTopupPanelClosed)](NavigationNode* node) {
     if (auto* store = dynamic_cast<InAppPurchaseStore*>(node)) store->onPopupClose = closed;

@@ -13,7 +13,7 @@
 #include "store/premium/store_manager.hpp"
 #include "store/store_town.hpp"
 #include "ui/items/reward_item_views.hpp"
-#include "ui_state/navigator_state.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 
 namespace Lumaville {
 
@@ -86,7 +86,7 @@ void EventRefill001Store::InitPanel(const std::string&) {
 
 lv::engine::Task<void> EventRefill001Store::Claim(lv::core::LifetimeToken alive, std::string rewardId,
                                                   lv::engine::Ref<RewardLoginItem> cell, lv::engine::Ref<RewardLoginItem> next) {
-  NavigatorState::ShowClearOverlay();
+  StoreTown::Overlays().ShowClearOverlay();
   bool ok = false;
   std::exception_ptr error;
   try {
@@ -95,7 +95,7 @@ lv::engine::Task<void> EventRefill001Store::Claim(lv::core::LifetimeToken alive,
     error = std::current_exception();
   }
   // The overlay comes down on every ending.
-  NavigatorState::HideClearOverlay();
+  StoreTown::Overlays().HideClearOverlay();
   if (error) std::rethrow_exception(error);
   if (!ok || !alive) co_return;
   if (RewardLoginItem* c = cell.Get()) {

@@ -79,7 +79,7 @@ void ConfirmAndMakeMultiplePurchase(const Store::StoreCard& card, std::int32_t m
   WalletData price;
   price[card.currency] = card.price;
   if (!PlayerHub::Wallet().IsEnoughWallet(price, true)) return;
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = StoreTown::Navigator();
   if (navigator == nullptr) return;
   UISlideValuePopupData data;
   data.title = LocalizationSystem::GetText("data_buy");
@@ -318,7 +318,7 @@ void InAppPurchaseStore::OpenMoonTopup(std::function<void(NavigationNode*)> onOp
     open->SwitchPanel(ShopPanelType::Refill, std::string());
     return;
   }
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = StoreTown::Navigator();
   if (navigator == nullptr) return;
   navigator->GoToNode(Node::InAppPurchaseStore, std::move(onOpened), false, true,
                       OpenNodeParameters{std::any(ShopPanelType(ShopPanelType::Refill))});
@@ -326,7 +326,7 @@ void InAppPurchaseStore::OpenMoonTopup(std::function<void(NavigationNode*)> onOp
 
 void InAppPurchaseStore::OpenMoonShopFocusItem(ShopPanelType focusShop, std::string focusItemId,
                                                std::function<void(NavigationNode*)> onOpened) {
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = StoreTown::Navigator();
   if (navigator == nullptr) return;
   navigator->GoToNode(Node::InAppPurchaseStore, std::move(onOpened), false, true,
                       OpenNodeParameters{std::any(focusShop), std::any(std::move(focusItemId))});

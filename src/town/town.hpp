@@ -5,7 +5,9 @@
 // look-up of the main scene's objects. A feature not registered (a test that builds it alone) holds
 // no town and acts as it does while no main scene runs. Main thread.
 #include <tuple>
+#include <utility>
 
+#include "engine/object.hpp"
 #include "town/main_scene_doors.hpp"
 #include "town/town_chat.hpp"
 
@@ -23,7 +25,10 @@ class LocalSaveManager;
 class MainGameCharacterManager;
 class MainGameMatchManager;
 class MainSceneModules;
+class OverlayUITaskExecute;
+class Pooling;
 class ProfileDoors;
+class SceneNavigator;
 class WorkingButtonDoors;
 class WorldDoors;
 struct CharacterCreationDoors;
@@ -47,6 +52,17 @@ class Town {
   const TownScene& Scene() const { return scene_; }
   TownScene& Scene() { return scene_; }
 
+  // The navigator every screen of the features opens through, once the composition root has made
+  // it (the splash's start); null before then and once it is destroyed.
+  SceneNavigator* Navigator() const { return navigator_.Get(); }
+  void HandNavigator(lv::engine::Ref<SceneNavigator> navigator) { navigator_ = std::move(navigator); }
+  // The pools of reused objects, made with the navigator; null before then and once destroyed.
+  Pooling* Pools() const { return pools_.Get(); }
+  void HandPools(lv::engine::Ref<Pooling> pools) { pools_ = std::move(pools); }
+  // The one door to the navigator's input-blocking overlays; null until the application hands it.
+  OverlayUITaskExecute* Overlays() const { return overlays_; }
+  void HandOverlays(OverlayUITaskExecute* overlays) { overlays_ = overlays; }
+
   // The doors of one kind a feature opens into a feature or the application above it (the detail
   // sheet, a profile, the houses, the world's radio ...), none until the application hands them.
   template <class Doors>
@@ -62,6 +78,9 @@ class Town {
   MainSceneDoors* mainScene_;
   TownChat* chat_;
   TownScene scene_;
+  lv::engine::Ref<SceneNavigator> navigator_;
+  lv::engine::Ref<Pooling> pools_;
+  OverlayUITaskExecute* overlays_ = nullptr;
   // One door of each kind (town/<kind>.hpp declares it).
   std::tuple<DetailSheetDoors*, ProfileDoors*, MainSceneModules*, ConfirmationBarDoors*, HouseDoors*, GiftPointsDoors*,
              WorldDoors*, const CharacterCreationDoors*, ChatDoors*, WorkingButtonDoors*>
@@ -111,6 +130,37 @@ class TownHold {
   static C* Characters() {
     C* held = hold_.town != nullptr ? hold_.town->Scene().characters : nullptr;
     return held != nullptr ? held : C::Current();
+  }
+
+  // The navigator the feature opens its screens through (`StoreTown::Navigator()->GoTo(...)`): the
+  // town's, the process's own before the town has one (a test that builds the feature alone, or
+  // opens a screen without the splash). A template only so that this header needs no more than the
+  // navigator's name.
+  template <class Nav = SceneNavigator>
+  static Nav* Navigator() {
+    if (hold_.town != nullptr) {
+      if (Nav* navigator = hold_.town->Navigator()) return navigator;
+    }
+    return Nav::Instance();
+  }
+
+  // The pools of reused objects (`RoomTown::Pools()->GetObject(...)`), the town's or, before it has
+  // them, the process's own.
+  template <class Pool = Pooling>
+  static Pool* Pools() {
+    if (hold_.town != nullptr) {
+      if (Pool* pools = hold_.town->Pools()) return pools;
+    }
+    return Pool::Instance();
+  }
+  // The overlays' door (`StoreTown::Overlays().ShowClearOverlay()`), the town's or, before it has
+  // one, the process's own.
+  template <class Door = OverlayUITaskExecute>
+  static Door& Overlays() {
+    if (hold_.town != nullptr) {
+      if (Door* door = hold_.town->Overlays()) return *door;
+    }
+    return Door::Instance();
   }
 
   static void HandDatabase(GameDatabase* database) { hold_.database = database; }

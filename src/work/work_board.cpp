@@ -254,7 +254,7 @@ Task<bool> WorkBoard::RentWorkSlotOf(lv::core::LifetimePtr<WorkBoard> self) {
 }
 
 void WorkBoard::OnRefillStamina() {
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::Bag);
+  if (SceneNavigator* navigator = WorkTown::Navigator()) navigator->GoTo(Node::Bag);
 }
 
 // ---- confirm
@@ -442,7 +442,7 @@ Task<void> WorkBoard::HandleEmptyCompleteWork(lv::core::LifetimePtr<WorkBoard> s
 
 void WorkBoard::OnClickEndWorking() {
   if (currentWorkState != WorkState::Working || !isEnable) return;
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = WorkTown::Navigator();
   if (navigator == nullptr) return;
   const auto self = AliveSelf(this);
   navigator->ShowConfirmationPopup(

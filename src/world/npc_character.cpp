@@ -351,7 +351,7 @@ void NpcCharacter::OpenDialog() {
   view_.dialogOpened = true;
   if (questStatus_ == QuestStatus::Locked) view_.bubbleSprite.clear();
   if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->NpcDialogOpened(npcId_);
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = WorldTown::Navigator();
   if (navigator == nullptr || !npcData_) return;
   lv::engine::Ref<NpcCharacter> self(this);
   navigator->GoToNode(

@@ -92,7 +92,6 @@ class ExchangeShopTest : public ClientWorldFixture {
   }
   void TearDown() override {
     lv::test::ResetTexts();
-    SceneNavigator::LastShopId.clear();
     SceneNavigator::ResetForTests();
     NavigatorState::ResetForTests();
     GameDatabase::ResetForTests();
@@ -130,8 +129,7 @@ class ExchangeShopTest : public ClientWorldFixture {
     return item ? Server::IntMember(item->as_object(), "amount") : 0;
   }
   ExchangeShop* OpenShop(const std::string& shopId) {
-    SceneNavigator::LastShopId = shopId;
-    SceneNavigator::Instance()->GoTo(Node::ExchangeShop);
+    SceneNavigator::Instance()->GoTo(Node::ExchangeShop, SceneNavigator::ShopParameters(shopId));
     EXPECT_TRUE(TickUntilReal([] { return ExchangeShop::Current() != nullptr; }));
     return ExchangeShop::Current();
   }
@@ -271,7 +269,7 @@ TEST_F(ExchangeShopTest, AMixerShowsTheRateAndSaysWhenAMixFailed) {
   SetWorldRate("exchange_mixer01", 0, 0.0);
   CraftMachine* machine = OpenMachine("exchange_mixer01", ExchangeType::Mixer);
   ASSERT_NE(machine, nullptr);
-  EXPECT_EQ(SceneNavigator::LastShopId, "exchange_mixer01");
+  EXPECT_EQ(machine->GetShopId(), "exchange_mixer01");
   EXPECT_EQ(machine->exchangeButtonText->text(), "Mix");
   ASSERT_EQ(Keys(*machine), (std::vector<std::string>{"ctr00001___1", "cwg00001___2"}));
   EXPECT_EQ(machine->craftItemInfo.rateText->text(), "Success : <b> 50%</b>");

@@ -762,15 +762,13 @@ namespace {
 TEST_F(NpcConversation, TheExchangeAndFusionShopsOpenFromAnNpcsMenu) {
   ExchangeShop::RegisterTemplate();
   FusionPanel::RegisterTemplate();
-  SceneNavigator::LastShopId = "shop_fur_00001";
   ASSERT_TRUE(Open(mayor));
   ASSERT_TRUE(Answer(0));
   const int exchangeRow = RowOf("exchange_00001");
   ASSERT_GT(exchangeRow, 0);
   Panel()->TapRow(exchangeRow - 1);
   ASSERT_TRUE(TickUntilReal([] { return Top() == Node::ExchangeShop && ExchangeShop::Current() != nullptr; }));
-  EXPECT_EQ(SceneNavigator::LastShopId, "exchange_00001") << "the row's shop, not the one opened before";
-  EXPECT_EQ(ExchangeShop::Current()->GetShopId(), "exchange_00001");
+  EXPECT_EQ(ExchangeShop::Current()->GetShopId(), "exchange_00001") << "the row's shop";
   EXPECT_EQ(ExchangeShop::Current()->Cells().size(), 3u);
   SceneNavigator::Instance()->Back();
   ASSERT_TRUE(TickUntilReal([] { return ExchangeShop::Current() == nullptr; }));
@@ -787,7 +785,6 @@ TEST_F(NpcConversation, TheExchangeAndFusionShopsOpenFromAnNpcsMenu) {
   Panel()->TapRow(fusionRow - 1);
   EXPECT_TRUE(TickUntilReal([] { return Top() == Node::FusionShop && FusionPanel::Current() != nullptr; }));
   SceneNavigator::Instance()->Back();
-  SceneNavigator::LastShopId.clear();
   DialogManager::Instance().CloseDialog();
   lv::engine::Object::DestroyImmediate(object);
 }

@@ -287,7 +287,7 @@ void CreateCharacterPanel::Start() {
 }
 
 lv::engine::Task<void> CreateCharacterPanel::OpenAsync(lv::engine::Ref<CreateCharacterPanel> self) {
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) co_await navigator->FadeOutLoading();
+  if (SceneNavigator* navigator = AvatarTown::Navigator()) co_await navigator->FadeOutLoading();
   if (!self) co_return;
   self->FindFigure();
   self->InitComponent();
@@ -487,10 +487,10 @@ void CreateCharacterPanel::ShowChosenParts() {
 void CreateCharacterPanel::OnClickConfirm() { createCharacterSave.OnClickConfirm(previewAvatar.AvatarEquipData()); }
 
 lv::engine::Task<void> CreateCharacterPanel::GoToMainGame(lv::engine::Ref<CreateCharacterPanel> self) {
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = AvatarTown::Navigator();
   if (navigator == nullptr) co_return;
   co_await navigator->FadeInAsync();
-  navigator = SceneNavigator::Instance();
+  navigator = AvatarTown::Navigator();
   if (navigator == nullptr) co_return;
   // The main scene's loading screen, its fraction from 0 (none without the client's doors).
   const CharacterCreationDoors* doors = AvatarTown::Door<const CharacterCreationDoors>();
@@ -500,7 +500,7 @@ lv::engine::Task<void> CreateCharacterPanel::GoToMainGame(lv::engine::Ref<Create
   navigator->ShowLoading(std::move(label));
   co_await lv::engine::NextFrame();
   (void)self;
-  if (SceneNavigator* next = SceneNavigator::Instance()) next->GoTo(Node::MainGame);
+  if (SceneNavigator* next = AvatarTown::Navigator()) next->GoTo(Node::MainGame);
 }
 
 void CreateCharacterPanel::OnDestroy() {

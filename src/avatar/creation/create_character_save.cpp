@@ -46,7 +46,7 @@ void CreateCharacterSave::OnClickConfirm(AvatarData startAvatarData, SubtypeItem
 
 void CreateCharacterSave::ShowPopupConfirmName(std::string nameText, AvatarData startAvatarData,
                                                SubtypeItems newItemIds) {
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = AvatarTown::Navigator();
   if (navigator == nullptr) return;
   auto confirm = [this, nameText, startAvatarData = std::move(startAvatarData),
                   newItemIds = std::move(newItemIds)] {

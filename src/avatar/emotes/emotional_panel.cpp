@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "avatar/avatar_town.hpp"
 #include "ui/widgets/emotional_button.hpp"
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
@@ -242,7 +243,7 @@ BaseSubEmotion* EmotionalButtons::GetSubEmote(EmotionMenuType kind) {
 Lumaville::EmotionalButton* EmotionalButtons::CreateEmotionalButton() {
   Lumaville::EmotionalButton* prototype = buttonTemplate.Get();
   lv::engine::ui::ScrollRect* scroll = scrollRect.Get();
-  Pooling* pooling = Pooling::Instance();
+  Pooling* pooling = AvatarTown::Pools();
   if (prototype == nullptr || scroll == nullptr || pooling == nullptr) return nullptr;
   lv::engine::Transform* content = scroll->content() ? scroll->content() : scroll->transform();
   Lumaville::EmotionalButton* button =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "avatar/avatar_town.hpp"
 #include "avatar/preview/avatar_equip_data.hpp"
 #include "avatar/ui/avatar_ui_manager.hpp"
 #include "data/item_utils.hpp"
@@ -176,7 +177,7 @@ void BaseAvatarPanel::SwapPart(const std::string& id, const CategoryData& catego
   OverlayUITaskExecute::TaskFunction<void> swap = [avatar = avatarUiManager, id, categoryData] {
     return SwapPartOf(avatar, id, categoryData);
   };
-  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid(std::move(swap));
+  AvatarTown::Overlays().ExecuteWithAlphaOverlayVoid(std::move(swap));
 }
 
 void BaseAvatarPanel::UpdateData(const CategoryData& categoryData, const std::string& id) {

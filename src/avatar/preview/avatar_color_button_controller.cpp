@@ -63,7 +63,7 @@ void AvatarColorButtonController::CreateNewColorPaletteButtons(const RawItemData
   if (entries == nullptr) return;
   for (const auto& entry : *entries) {
     if (!entry) continue;
-    Pooling* pool = Pooling::Instance();
+    Pooling* pool = AvatarTown::Pools();
     ColorPaletteButton* swatch = pool == nullptr ? nullptr : pool->GetObjectUi(ColorPaletteButtonPoolName, template_.Get(), colorPaletteParent.Get());
     if (swatch == nullptr) continue;
     // A new copy from the pool still points at the template's parts.

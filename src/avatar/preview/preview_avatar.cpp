@@ -1,5 +1,6 @@
 #include "avatar/preview/preview_avatar.hpp"
 
+#include "avatar/avatar_town.hpp"
 #include "avatar/panel/base_item_picker.hpp"
 #include "avatar/ui/avatar_ui_manager.hpp"
 #include "core/color_utils.hpp"
@@ -77,7 +78,7 @@ lv::engine::Task<void> PreviewAvatar::RefreshPreviewAvatarAsync() {
                                                       look = AvatarDataV2::From(*avatarEquipData_->StartAvatarData)] {
     return ShowLook(avatar, look);
   };
-  co_await OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlay(std::move(rebuild));
+  co_await AvatarTown::Overlays().ExecuteWithAlphaOverlay(std::move(rebuild));
 }
 
 void PreviewAvatar::ReplacePart(const std::string& itemId, const CategoryData& category) {
@@ -85,7 +86,7 @@ void PreviewAvatar::ReplacePart(const std::string& itemId, const CategoryData& c
   OverlayUITaskExecute::TaskFunction<void> swap = [avatar = avatarUiManager, itemId, category] {
     return ShowPart(avatar, itemId, category);
   };
-  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid(std::move(swap));
+  AvatarTown::Overlays().ExecuteWithAlphaOverlayVoid(std::move(swap));
 }
 
 void PreviewAvatar::UpdateAvatarTransform(ItemSubtype subtype) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "avatar/avatar_town.hpp"
 #include "avatar/functional/functional_skin_objects.hpp"
 #include "avatar/helpers/avatar_bone_container.hpp"
 #include "core/pooling.hpp"
@@ -215,7 +216,7 @@ void AvatarToolGenerator::ReturnCurrentObject() {
     for (auto& [bone, obj] : byBone) {
       if (!obj) continue;
       if (auto* r = obj->GetComponent<ToolRenderer>()) r->ClearSprite();
-      Lumaville::Pooling::Instance()->ReturnObject(prefab->second->name(), obj.Get());
+      Lumaville::AvatarTown::Pools()->ReturnObject(prefab->second->name(), obj.Get());
     }
   }
   currentPrefabs_.clear();

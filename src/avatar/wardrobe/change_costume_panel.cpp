@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "avatar/avatar_town.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "avatar/ui/avatar_ui_manager.hpp"
 #include "avatar/ui/ui_figure.hpp"
@@ -42,7 +43,6 @@
 #include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/small_widgets.hpp"
-#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -129,7 +129,6 @@ void ChangeCostumePanel::SetupType(ItemType type) {
   if (lv::engine::ui::Button* confirm = confirmButton.Get()) {
     confirm->onClick.AddListener([this] { SaveAndExit(lv::engine::Ref<ChangeCostumePanel>(this)).Forget(); });
   }
-  SceneNavigator::LastShopId.clear();
   if (ShowOwnCount* owned = changeCostumeShop.ShowOwnCount()) owned->Clear();
   changeCostumeShop.OnHideShop();
   if (lv::engine::Transform* menu = menuButtonContainer.Get()) menu->gameObject()->SetActive(false);
@@ -143,7 +142,6 @@ void ChangeCostumePanel::SetupType(ItemType type) {
 }
 
 void ChangeCostumePanel::SetupShopType() {
-  SceneNavigator::LastShopId = std::string(CostumeShopId);
   changeCostumeShop.OnShowShop();
   if (lv::engine::Transform* menu = menuButtonContainer.Get()) menu->gameObject()->SetActive(true);
   if (lv::engine::ui::Button* confirm = confirmButton.Get()) confirm->onClick.AddListener([this] { ConfirmBuy(); });
@@ -279,9 +277,9 @@ lv::engine::Task<bool> ChangeCostumePanel::SaveAvatarDataAsync(lv::engine::Ref<C
   }
   // Only the costumes are the wardrobe's: the player's own record changes when the match accepts
   // the save (response 2), so a save not sent or refused leaves the player's look as it was.
-  NavigatorState::ShowClearOverlay();
+  AvatarTown::Overlays().ShowClearOverlay();
   const bool sent = co_await NetworkService::SaveAvatarEquipment(look);
-  NavigatorState::HideClearOverlay();
+  AvatarTown::Overlays().HideClearOverlay();
   if (sent) {
     for (const std::string& id : replaced) {
       FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::Name(FirebaseAnalyticsManager::EventType::ChangeCostume), id);
@@ -307,12 +305,11 @@ lv::engine::Task<void> ChangeCostumePanel::SaveAndExit(lv::engine::Ref<ChangeCos
 }
 
 void ChangeCostumePanel::OpenShareAvatarPopup() {
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::SaveAvatar);
+  if (SceneNavigator* navigator = AvatarTown::Navigator()) navigator->GoTo(Node::SaveAvatar);
 }
 
 void ChangeCostumePanel::WhenClose() {
   BaseAvatarPanel::WhenClose();
-  SceneNavigator::LastShopId.clear();
 }
 
 void ChangeCostumePanel::OnClose() {

@@ -1,4 +1,5 @@
 #include "avatar/wardrobe/save_avatar_panel.hpp"
+#include "avatar/avatar_town.hpp"
 #include "ui_state/navigator_state.hpp"
 
 #include <cstdlib>
@@ -95,7 +96,7 @@ void SaveAvatarPanel::WhenOpen() {
   BindOnlyClick(emotionButton.Get(), [self] {
     if (SaveAvatarPanel* panel = self.Get()) panel->OpenEmotePanel();
   });
-  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self] { return InitFrameAvatar(self); });
+  AvatarTown::Overlays().ExecuteWithAlphaOverlayVoid([self] { return InitFrameAvatar(self); });
 }
 
 lv::engine::Task<void> SaveAvatarPanel::InitFrameAvatar(lv::engine::Ref<SaveAvatarPanel> self) {

@@ -52,7 +52,7 @@ Task<void> CutsceneManager::Run(CutsceneManager* self, std::string cutsceneAsset
   self->lastAssetId_ = cutsceneAssetId;
   self->lastSceneId_ = sceneId;
   self->lastPlayEnd_ = 0;
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = DialogTown::Navigator();
   if (navigator != nullptr) {
     navigator->FadeIn(nullptr);
     navigator->ShowLoading();
@@ -60,7 +60,7 @@ Task<void> CutsceneManager::Run(CutsceneManager* self, std::string cutsceneAsset
   const bool loaded = co_await self->LoadCutsceneAsset(cutsceneAssetId);
   if (life.expired()) co_return;
   if (!loaded) {
-    if (SceneNavigator* cover = SceneNavigator::Instance()) {
+    if (SceneNavigator* cover = DialogTown::Navigator()) {
       cover->HideLoading();
       cover->FadeOut(nullptr);
     }
@@ -71,10 +71,10 @@ Task<void> CutsceneManager::Run(CutsceneManager* self, std::string cutsceneAsset
   if (life.expired()) co_return;
   co_await lv::engine::Delay(1000);
   if (life.expired()) co_return;
-  if (SceneNavigator* loading = SceneNavigator::Instance()) loading->FadeOutLoading().Forget();
+  if (SceneNavigator* loading = DialogTown::Navigator()) loading->FadeOutLoading().Forget();
   co_await self->PlayCutscene();
   if (life.expired()) co_return;
-  if (SceneNavigator* cover = SceneNavigator::Instance()) co_await cover->FadeOutAsync();
+  if (SceneNavigator* cover = DialogTown::Navigator()) co_await cover->FadeOutAsync();
   if (life.expired()) co_return;
   self->CleanupCutsceneAsset();
   ++self->runsEnded_;
@@ -157,7 +157,7 @@ Task<void> CutsceneManager::PlayCutscene() {
   if (life.expired()) co_return;
   if (asset) lastPlayEnd_ = asset->TimeAtEnd;
   DialogManager::Instance().OnEndDialog.Remove(std::string(EndDialogKey));
-  if (SceneNavigator* cover = SceneNavigator::Instance()) co_await cover->FadeInAsync();
+  if (SceneNavigator* cover = DialogTown::Navigator()) co_await cover->FadeInAsync();
   if (life.expired()) co_return;
   SwitchToCutscene(false);
   if (mainCharacter) {

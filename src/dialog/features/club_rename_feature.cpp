@@ -18,7 +18,7 @@ bool ClubRenameFeature::IsRelease() const {
 }
 
 void ClubRenameFeature::Process(NpcDialog*) {
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoToNode(Node::RenameClub, nullptr);
+  if (SceneNavigator* navigator = DialogTown::Navigator()) navigator->GoToNode(Node::RenameClub, nullptr);
 }
 
 }  // namespace Lumaville

@@ -58,7 +58,7 @@ PlayerCharacter* PartnerCharacter() {
 lv::engine::Color OtherFeatureColor() { return InGameColor::InGameColorConst::DialogLabelOtherFeature(); }
 
 void GoTo(Node node) {
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoToNode(node, nullptr);
+  if (SceneNavigator* navigator = DialogTown::Navigator()) navigator->GoToNode(node, nullptr);
 }
 
 }  // namespace

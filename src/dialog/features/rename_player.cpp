@@ -25,6 +25,7 @@
 #include "protocol/rename_records.hpp"
 #include "social/club/club_manager.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
@@ -166,7 +167,7 @@ lv::engine::Task<void> RenamePlayer::TryRenameAysnc() {
   std::string newName;
   if (!CanRename(newName)) co_return;
   lv::engine::Ref<RenamePlayer> self(this);
-  NavigatorState::ShowAlphaOverlay();
+  DialogTown::Overlays().ShowAlphaOverlay();
   std::exception_ptr error;
   try {
     std::optional<CommonResponse> answer = co_await SendRequestRenameAsync(newName);
@@ -177,7 +178,7 @@ lv::engine::Task<void> RenamePlayer::TryRenameAysnc() {
   } catch (...) {
     error = std::current_exception();
   }
-  NavigatorState::HideAlphaOverlay();
+  DialogTown::Overlays().HideAlphaOverlay();
   if (error) std::rethrow_exception(error);
 }
 

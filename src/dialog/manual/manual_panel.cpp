@@ -6,6 +6,7 @@
 #include "base/format.hpp"
 #include "core/color_utils.hpp"
 #include "core/scroll_rect_extension.hpp"
+#include "dialog/dialog_town.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
@@ -87,7 +88,7 @@ void ManualPanel::OpenManual(const std::string& manualId) {
   } else if (!manualId.empty()) {
     lv::engine::Debug::LogWarning("The manual has no topic " + manualId + "; it opens at its start topic");
   }
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::Manual, OpenNodeParameters{});
+  if (SceneNavigator* navigator = DialogTown::Navigator()) navigator->GoTo(Node::Manual, OpenNodeParameters{});
 }
 
 bool ManualPanel::IsSkip(ManualType type) {
@@ -169,7 +170,7 @@ void ManualPanel::OnClickNodeTopic(ManualType newType) {
   currentShowManualType = newType;
   ++pictureLoads_;
   const lv::engine::Ref<ManualPanel> self(this);
-  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self, newType] { return SetNewManualImage(self, newType); });
+  DialogTown::Overlays().ExecuteWithAlphaOverlayVoid([self, newType] { return SetNewManualImage(self, newType); });
 }
 
 lv::engine::Task<void> ManualPanel::SetNewManualImage(lv::engine::Ref<ManualPanel> self, ManualType type) {

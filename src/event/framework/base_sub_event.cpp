@@ -11,6 +11,7 @@
 #include "engine/rect_transform.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "event/event_town.hpp"
 #include "event/framework/base_section_event.hpp"
 #include "event/framework/event_page_templates.hpp"
 #include "services/content/content_system.hpp"
@@ -70,7 +71,7 @@ void BaseSubEvent::OnTabSelected(TabButton* button) {
   if (button == nullptr) return;
   const SectionEventType section = button->Key();
   lv::engine::Ref<BaseSubEvent> self(this);
-  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self, section]() { return RunTabClick(self, section); });
+  EventTown::Overlays().ExecuteWithAlphaOverlayVoid([self, section]() { return RunTabClick(self, section); });
 }
 
 lv::engine::Task<void> BaseSubEvent::RunTabClick(lv::engine::Ref<BaseSubEvent> self, SectionEventType section) {

@@ -399,7 +399,7 @@ void EventMenuPanel::SetupSubEvent() {
   if (const SectionRows* found = showEventDatas.Find(sub)) rows = *found;
   SubEventUI* host = subEventUI.get();
   lv::engine::Ref<EventMenuPanel> self(this);
-  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self, host, sub, rows]() -> lv::engine::Task<void> {
+  EventTown::Overlays().ExecuteWithAlphaOverlayVoid([self, host, sub, rows]() -> lv::engine::Task<void> {
     if (self.Get() == nullptr) return lv::engine::CompletedTask();
     return host->ShowSubEventByType(sub, rows);
   });

@@ -9,6 +9,7 @@
 #include "content/sprite_loader.hpp"
 #include "data/item/category_data.hpp"
 #include "data/item/raw_item_data.hpp"
+#include "event/event_town.hpp"
 #include "protocol/item_enums.hpp"
 #include "data/reward_type.hpp"
 #include "engine/animator.hpp"
@@ -36,7 +37,6 @@
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/sound/sound_manager.hpp"
-#include "ui_state/navigator_state.hpp"
 #include "world/photo/texture_by_camera.hpp"
 
 namespace Lumaville::Event {
@@ -295,7 +295,7 @@ void DiceButton::RollDice() { RunRoll(lv::engine::Ref<DiceButton>(this)).Forget(
 lv::engine::Task<void> DiceButton::RunRoll(lv::engine::Ref<DiceButton> self) {
   DiceButton* button = self.Get();
   if (button == nullptr) co_return;
-  NavigatorState::ShowClearOverlay();
+  EventTown::Overlays().ShowClearOverlay();
   ++button->requestsSent;
   ClaimRequest request{button->rewardId_, button->boardId_};
   auto answer = co_await NetworkService::SendAndReceiveRpcAsyncAndGetResponse<RewardResponse, ClaimRequest>(
@@ -303,13 +303,13 @@ lv::engine::Task<void> DiceButton::RunRoll(lv::engine::Ref<DiceButton> self) {
   RewardResponse& response = answer.first;
   if (answer.second != ResponseErrorType::None || !response.RewardSetData) {
     // A failed roll ends here: the overlay goes with it.
-    NavigatorState::HideClearOverlay();
+    EventTown::Overlays().HideClearOverlay();
     co_return;
   }
   dice_page::PlaySound(SfxEnum::buySuccess);
   button = self.Get();
   if (button == nullptr) {
-    NavigatorState::HideClearOverlay();
+    EventTown::Overlays().HideClearOverlay();
     co_return;
   }
   co_await button->ShowRollDiceAnimation(response.Value);
@@ -317,7 +317,7 @@ lv::engine::Task<void> DiceButton::RunRoll(lv::engine::Ref<DiceButton> self) {
   std::shared_ptr<RewardSetData> rewardSet = response.RewardSetData;
   PlayerData::UpdatePlayerInfoData(std::move(response.playerInfo), rewardSet);
   if (button == nullptr) {
-    NavigatorState::HideClearOverlay();
+    EventTown::Overlays().HideClearOverlay();
     co_return;
   }
   button->reward_ = rewardSet;
@@ -342,7 +342,7 @@ lv::engine::Task<void> DiceButton::ShowRollDiceAnimation(int value) {
 }
 
 void DiceButton::ShowReward(std::function<void()> onConfirm) {
-  NavigatorState::HideClearOverlay();
+  EventTown::Overlays().HideClearOverlay();
   const lv::engine::Ref<DiceButton> self(this);
   std::shared_ptr<RewardSetData> reward = reward_;
   if (!reward) return;
@@ -411,7 +411,7 @@ lv::engine::Task<void> AnniversaryDiceReward::ShowEvent() {
     dicePanelData = std::make_unique<DicePanelData>(GetSectionEventType(), children);
     const lv::engine::Ref<AnniversaryDiceReward> self(this);
     OverlayUITaskExecute::TaskFunction<void> initialize = [self]() { return InitailizeAsync(self); };
-    co_await OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlay(std::move(initialize));
+    co_await EventTown::Overlays().ExecuteWithAlphaOverlay(std::move(initialize));
   }
   co_await BaseSectionEvent::ShowEvent();
 }
@@ -423,7 +423,7 @@ lv::engine::Task<void> AnniversaryDiceReward::InitailizeAsync(lv::engine::Ref<An
   if (DiceNodeController* controller = page->diceNodeController.Get()) controller->Initialize(data);
   if (DiceButton* button = page->diceButton.Get()) {
     button->Initialize(data->RewardId, data->BoardId, [self](int value) {
-      OverlayUITaskExecute::Instance().ExecuteWithClearOverlayVoid([self, value]() { return OnDice(self, value); });
+      EventTown::Overlays().ExecuteWithClearOverlayVoid([self, value]() { return OnDice(self, value); });
     });
   }
   if (DiceCharacter* character = page->diceCharacter.Get()) character->Initialize(data, page->diceNodeController.Get());

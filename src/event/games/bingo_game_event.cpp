@@ -26,6 +26,7 @@
 #include "player/reward_set_data.hpp"
 #include "ui/items/item_display_panel.hpp"
 #include "ui/items/reward_item_views.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -180,7 +181,7 @@ lv::engine::Task<void> BingoGameEvent::RequestRandomNumber(lv::engine::Ref<Bingo
   page->drawing = true;
   ++page->requestsSent;
   if (lv::engine::ui::Button* button = page->randomButton.Get()) button->SetInteractable(false);
-  NavigatorState::ShowClearOverlay();
+  EventTown::Overlays().ShowClearOverlay();
   RequestPayload payload{page->rewardBoardId};
   auto answer = co_await NetworkService::SendAndReceiveRpcAsyncAndGetResponse<CommonResponse, RequestPayload>(
       eNetworkApi::RpcClaimEventValentine25Reward, std::move(payload));
@@ -204,7 +205,7 @@ lv::engine::Task<void> BingoGameEvent::RequestRandomNumber(lv::engine::Ref<Bingo
     }
     if (BingoGameEvent* shown = self.Get()) shown->InvokeRefreshNotiPoint();
   }
-  NavigatorState::HideClearOverlay();
+  EventTown::Overlays().HideClearOverlay();
   page = self.Get();
   if (page == nullptr) co_return;
   if (lv::engine::ui::Button* button = page->randomButton.Get()) button->SetInteractable(page->rewardBoardId.has_value());

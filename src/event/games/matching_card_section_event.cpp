@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "content/reward_view.hpp"
+#include "event/event_town.hpp"
 #include "protocol/item_enums.hpp"
 #include "data/reward_type.hpp"
 #include "data/sfx_data.hpp"
@@ -26,7 +27,6 @@
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/sound/sound_manager.hpp"
-#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville::Event {
 
@@ -55,7 +55,7 @@ void MatchingCardObject::Initialize(std::shared_ptr<MatchCardComponent> componen
     const lv::engine::Ref<MatchingCardObject> self(this);
     button->onClick.AddListener([self] {
       if (self.Get() == nullptr) return;
-      OverlayUITaskExecute::Instance().ExecuteWithClearOverlayVoid([self]() { return RunSelect(self); });
+      EventTown::Overlays().ExecuteWithClearOverlayVoid([self]() { return RunSelect(self); });
     });
   }
   if (component_->IsClaimed || component_->IsPending) {
@@ -234,7 +234,7 @@ void MatchingCardSectionEvent::RefreshCards(bool clear) {
   }
   if (machingCardDatas->TryUpdateSet()) {
     const lv::engine::Ref<MatchingCardSectionEvent> self(this);
-    OverlayUITaskExecute::Instance().ExecuteWithClearOverlayVoid([self]() { return RunBoardChange(self); });
+    EventTown::Overlays().ExecuteWithClearOverlayVoid([self]() { return RunBoardChange(self); });
   }
 }
 

@@ -251,7 +251,7 @@ lv::engine::Task<void> LeaderboardSortHandler::ClearFilterAfterWait(LeaderboardS
 // ---- the panel
 
 void LeaderboardPanel::OpenTournamentBoard() {
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) {
+  if (SceneNavigator* navigator = EventTown::Navigator()) {
     navigator->GoTo(Node::Leaderboard, OpenNodeParameters{std::any(std::string("True"))});
   }
 }

@@ -7,6 +7,7 @@
 #include "core/config.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "core/time_utils.hpp"
+#include "event/event_town.hpp"
 #include "protocol/item_enums.hpp"
 #include "data/reward_type.hpp"
 #include "engine/debug.hpp"
@@ -26,10 +27,10 @@
 #include "quest/quest_manager.hpp"
 #include "ui/items/item_display_panel.hpp"
 #include "ui/items/reward_item_views.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
-#include "ui_state/navigator_state.hpp"
 #include "work/effect_manager.hpp"
 
 namespace Lumaville::Event {
@@ -127,16 +128,16 @@ void ProgressEvent::ShowAchievements() {
 }
 
 void ClaimEventAchievement(std::uint32_t achievementId, std::function<void(bool)> onFinish) {
-  NavigatorState::ShowAlphaOverlay();
+  EventTown::Overlays().ShowAlphaOverlay();
   std::function<void(bool)> finish = [onFinish = std::move(onFinish)](bool success) {
     if (onFinish) onFinish(success);
-    NavigatorState::HideAlphaOverlay();
+    EventTown::Overlays().HideAlphaOverlay();
   };
   try {
     AchievementManager::Event().RequestSetStatus(achievementId, QuestStatus::Rewarded, std::move(finish));
   } catch (...) {
     // The overlay never stays up over a claim that could not start.
-    NavigatorState::HideAlphaOverlay();
+    EventTown::Overlays().HideAlphaOverlay();
     throw;
   }
 }

@@ -69,7 +69,7 @@ lv::engine::Task<void> VipGift::ShowEvent() {
       const lv::engine::Ref<VipGift> self(this);
       button->onClick.AddListener([self] {
         if (self.Get() == nullptr) return;
-        OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self]() { return RunSendGift(self); });
+        EventTown::Overlays().ExecuteWithAlphaOverlayVoid([self]() { return RunSendGift(self); });
       });
     }
   }

@@ -30,12 +30,12 @@
 #include "player/reward_display.hpp"
 #include "player/reward_set_data.hpp"
 #include "store/show_currency.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/detail_boxes.hpp"
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/lists/scroll_snap_module.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
-#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -234,7 +234,7 @@ void StickerImageUiComponent::SetCanClaimImage(StickerClaimImage onClaimImage, b
 
 lv::engine::Task<void> StickerImageUiComponent::ClaimImage(StickerClaimImage onClaimImage) {
   const lv::core::LifetimeToken alive = lifetime_.Token();
-  NavigatorState::ShowAlphaOverlay();
+  EventTown::Overlays().ShowAlphaOverlay();
   std::exception_ptr error;
   try {
     const std::string id = imageId;
@@ -245,7 +245,7 @@ lv::engine::Task<void> StickerImageUiComponent::ClaimImage(StickerClaimImage onC
   } catch (...) {
     error = std::current_exception();
   }
-  NavigatorState::HideAlphaOverlay();
+  EventTown::Overlays().HideAlphaOverlay();
   if (error) std::rethrow_exception(error);
 }
 
@@ -377,9 +377,9 @@ std::string StickerBookPageSubPanel::PageAddress(const std::string& bookId, std:
 
 lv::engine::Task<void> StickerBookPageSubPanel::Initialize(std::string book, std::function<void()> onClickClose) {
   const lv::core::LifetimeToken alive = lifetime_.Token();
-  NavigatorState::ShowAlphaOverlay();
+  EventTown::Overlays().ShowAlphaOverlay();
   if (loaded_ && bookId == book) {
-    NavigatorState::HideAlphaOverlay();
+    EventTown::Overlays().HideAlphaOverlay();
     co_return;
   }
   if (loaded_) Reset(false);
@@ -405,7 +405,7 @@ lv::engine::Task<void> StickerBookPageSubPanel::Initialize(std::string book, std
       if (alive) ToNextPage();
     });
   }
-  NavigatorState::HideAlphaOverlay();
+  EventTown::Overlays().HideAlphaOverlay();
   if (error) std::rethrow_exception(error);
 }
 
@@ -488,14 +488,14 @@ lv::engine::Task<void> StickerBookPageSubPanel::SetPageButtonsAfter(lv::core::Li
 
 void StickerBookPageSubPanel::ToNextPage() {
   if (currentPage > maxPage) return;
-  NavigatorState::ShowAlphaOverlay();
+  EventTown::Overlays().ShowAlphaOverlay();
   currentPage += 1;
   if (static_cast<std::int32_t>(pageObjects.size()) >= currentPage) {
     if (StickerBookPage* before = pageObjects[currentPage - 2].Get()) SetShown(before->gameObject(), false);
     if (StickerBookPage* now = pageObjects[currentPage - 1].Get()) SetShown(now->gameObject(), true);
   }
   SetPageButtons().Forget();
-  NavigatorState::HideAlphaOverlay();
+  EventTown::Overlays().HideAlphaOverlay();
 }
 
 void StickerBookPageSubPanel::ToPreviousPage() {
@@ -531,7 +531,7 @@ StickerBookPage* StickerBookPageSubPanel::CurrentPage() const {
 lv::engine::Task<bool> StickerBookPageSubPanel::RequestClaimFinishPiece(std::string imageId, std::string pieceId,
                                                                         bool isPremium) {
   const lv::core::LifetimeToken alive = lifetime_.Token();
-  NavigatorState::ShowAlphaOverlay();
+  EventTown::Overlays().ShowAlphaOverlay();
   ClaimPieceRequestPayload payload;
   payload.pieceId = pieceId;
   payload.isPremium = isPremium;
@@ -551,7 +551,7 @@ lv::engine::Task<bool> StickerBookPageSubPanel::RequestClaimFinishPiece(std::str
   } catch (...) {
     error = std::current_exception();
   }
-  NavigatorState::HideAlphaOverlay();
+  EventTown::Overlays().HideAlphaOverlay();
   if (error) std::rethrow_exception(error);
   co_return ok;
 }

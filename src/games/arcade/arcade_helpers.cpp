@@ -8,6 +8,7 @@
 #include "engine/transform.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "games/arcade/arcade_town.hpp"
 
 namespace Lumaville {
 
@@ -24,7 +25,7 @@ void EffectPool::Initialize(std::string poolName) {
 void EffectPool::Update() { lifeCountdown.Update(Time::DeltaTime()); }
 
 void EffectPool::OnCompleted() {
-  if (Pooling* pooling = Pooling::Instance()) pooling->ReturnObject(templateName, gameObject());
+  if (Pooling* pooling = ArcadeTown::Pools()) pooling->ReturnObject(templateName, gameObject());
 }
 
 // ---- ArcadeBubblePopup
@@ -63,7 +64,7 @@ void ArcadeBubblePopup::SetupPopup(const ArcadeBubblePopup& prefab, const std::s
 void ArcadeBubblePopup::Update() {
   currentLife -= Time::DeltaTime();
   if (currentLife > 0) return;
-  if (Pooling* pooling = Pooling::Instance()) pooling->ReturnObject(templateName, gameObject());
+  if (Pooling* pooling = ArcadeTown::Pools()) pooling->ReturnObject(templateName, gameObject());
 }
 
 // ---- ImageTrigger

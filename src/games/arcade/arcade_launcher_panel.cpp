@@ -11,6 +11,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "games/arcade/arcade_game_launcher.hpp"
+#include "games/arcade/arcade_town.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/labelled_button.hpp"
@@ -148,7 +149,7 @@ void ArcadesGameLauncherButton::Start() {
   ui::Button* button = openButton.Get();
   if (button == nullptr) return;
   button->onClick.AddListener([] {
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::ArcadeGameLauncher);
+    if (SceneNavigator* navigator = ArcadeTown::Navigator()) navigator->GoTo(Node::ArcadeGameLauncher);
   });
 }
 

@@ -169,14 +169,14 @@ void ShowTown(bool shown) {
 }
 
 void HideLoading() {
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->HideLoading();
+  if (SceneNavigator* navigator = BoardGameTown::Navigator()) navigator->HideLoading();
 }
 
 }  // namespace
 
 Task<bool> BoardGameMatchController::Play(BoardGameType gameType) {
   const std::string path = ScenePath(gameType);
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->ShowLoading();
+  if (SceneNavigator* navigator = BoardGameTown::Navigator()) navigator->ShowLoading();
   if (MainGameMatchManager* matches = BoardGameTown::Match()) {
     const bool left = co_await matches->LeaveMatch();
     (void)left;
@@ -213,7 +213,7 @@ Task<bool> BoardGameMatchController::Play(BoardGameType gameType) {
     co_return false;
   }
   // The collection panel the game was picked in closes; the town's own node stays.
-  if (SceneNavigator* navigator = SceneNavigator::Instance();
+  if (SceneNavigator* navigator = BoardGameTown::Navigator();
       navigator != nullptr && !navigator->IsStackEmpty() && navigator->GetCurrentNode().node == Node::BoardGameCollection) {
     SceneNavigator::CloseCurrentNode();
   }
@@ -227,7 +227,7 @@ Task<void> BoardGameMatchController::Quit(BoardGameType gameType, std::function<
   Clear();
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX("confirm");
   MatchPlayerManager::gameMode = GameMode::MainGame;
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->ShowLoading();
+  if (SceneNavigator* navigator = BoardGameTown::Navigator()) navigator->ShowLoading();
   if (MainGameMatchManager* matches = BoardGameTown::Match()) {
     const bool left = co_await matches->LeaveMatch();
     (void)left;
@@ -244,7 +244,7 @@ Task<void> BoardGameMatchController::Quit(BoardGameType gameType, std::function<
   ShowTown(true);
   TravelController::GoToMyRoom(PlayerData::UserId, 1, false, [onFinish = std::move(onFinish)] {
     HideLoading();
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::BoardGameCollection);
+    if (SceneNavigator* navigator = BoardGameTown::Navigator()) navigator->GoTo(Node::BoardGameCollection);
     if (onFinish) onFinish();
   }, false);
 }

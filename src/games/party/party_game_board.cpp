@@ -515,7 +515,7 @@ void PrivateGameBoardPanel::QuickJoin() {
 }
 
 void PrivateGameBoardPanel::BuyTicket() {
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) {
+  if (SceneNavigator* navigator = PartyGameTown::Navigator()) {
     navigator->GoTo(Node::InAppPurchaseStore, OpenNodeParameters{Store::ShopPanelType::Shop, Config::PartyGameTicketId()});
   }
 }

@@ -21,6 +21,7 @@
 #include "engine/ui/text.hpp"
 #include "games/party/party_game_localize_key.hpp"
 #include "games/party/party_game_sound.hpp"
+#include "games/party/party_game_town.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
@@ -378,7 +379,7 @@ Task<void> CreatePartyGamePanel::RunCreate(lv::engine::Ref<CreatePartyGamePanel>
 }
 
 void CreatePartyGamePanel::BuyTicket() {
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) {
+  if (SceneNavigator* navigator = PartyGameTown::Navigator()) {
     navigator->GoTo(Node::InAppPurchaseStore, OpenNodeParameters{Store::ShopPanelType::Shop, TicketPartyGame()});
   }
 }
@@ -404,7 +405,7 @@ std::int32_t CreatePartyGamePanel::GetMaxPlayer() const {
 Task<std::string> CreatePartyGamePanel::CreateMatch() {
   SceneNavigator::CloseCurrentNode();
   MainGameMessageState::SendMainGameMessage(MainGameMessage::LoadingSegment);
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->ShowLoading();
+  if (SceneNavigator* navigator = PartyGameTown::Navigator()) navigator->ShowLoading();
   const CreatePartyGameElement* element = m_currentElement.Get();
   if (element == nullptr) co_return std::string();
   QueryMinigameMatchRequest request = element->GetMatchQueryRequest();

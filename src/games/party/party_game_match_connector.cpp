@@ -31,11 +31,11 @@ constexpr int kExternalGameChatSlot = 1;
 
 void StartLoading() {
   MainGameMessageState::SendMainGameMessage(MainGameMessage::LoadingSegment);
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->ShowLoading();
+  if (SceneNavigator* navigator = PartyGameTown::Navigator()) navigator->ShowLoading();
 }
 
 Task<void> ReleaseLoaded() {
-  if (Pooling* pools = Pooling::Instance()) pools->CleanAllPool();
+  if (Pooling* pools = PartyGameTown::Pools()) pools->CleanAllPool();
   SpriteLoader::Release();
   co_await MemoryUtils::ReleaseAssets();
 }
@@ -45,7 +45,7 @@ Task<void> ReleaseLoaded() {
 Task<void> PartyGameMatchConnector::RecoverTown(bool townMatchLeft) {
   MatchPlayerManager::gameMode = GameMode::MainGame;
   MainGameMessageState::SendMainGameMessage(MainGameMessage::FinishLoadingSegment);
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->HideLoading();
+  if (SceneNavigator* navigator = PartyGameTown::Navigator()) navigator->HideLoading();
   if (!townMatchLeft) co_return;
   LevelController* level = PartyGameTown::Level();
   if (level != nullptr) {
@@ -98,7 +98,7 @@ Task<bool> PartyGameMatchConnector::LoadGame(PartyGameMatchData targetMatch, boo
   target.matchId = targetMatch.matchId;
   target.IsCreator = isCreator;
   target.password = std::move(password);
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->ShowLoading();
+  if (SceneNavigator* navigator = PartyGameTown::Navigator()) navigator->ShowLoading();
   if (MainSceneDoors* doors = PartyGameTown::MainScene()) {
     if (CameraFollow* follow = doors->FollowCamera()) follow->ResetCamera();
   }
@@ -121,7 +121,7 @@ Task<bool> PartyGameMatchConnector::LoadGame(PartyGameMatchData targetMatch, boo
   }
   if (MainSceneDoors* doors = PartyGameTown::MainScene()) doors->LendHudToExternalGame(kExternalGameChatSlot);
   co_await ReleaseLoaded();
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) {
+  if (SceneNavigator* navigator = PartyGameTown::Navigator()) {
     navigator->HideLoading();
     co_await navigator->FadeOutAsync();
   }

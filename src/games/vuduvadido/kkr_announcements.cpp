@@ -14,6 +14,7 @@
 #include "engine/ui/text.hpp"
 #include "core/pooling.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
+#include "games/vuduvadido/vuduvadido_town.hpp"
 #include "localization/localization_system.hpp"
 #include "social/chat/profanity_checker.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
@@ -80,7 +81,7 @@ void AnnounceMessageElement::ReturnToPool() {
   if (!gameObject()->activeSelf()) return;
   sortOption = SortOption::None;
   if (onDisabled) onDisabled(this);
-  Pooling* pooling = Pooling::Instance();
+  Pooling* pooling = VuduvAdidoTown::Pools();
   if (pooling != nullptr && !poolName.empty()) {
     pooling->ReturnObject(poolName, gameObject());
   } else {
@@ -115,7 +116,7 @@ void AnnounceMessagePanel::Initialize() {
     return;
   }
   poolName = prefab->gameObject()->name();
-  if (Pooling* pooling = Pooling::Instance(); pooling != nullptr && !pooling->CheckPoolIsLoad(poolName)) {
+  if (Pooling* pooling = VuduvAdidoTown::Pools(); pooling != nullptr && !pooling->CheckPoolIsLoad(poolName)) {
     pooling->PreLoad(poolName, prefab->gameObject(), kPreload);
   }
 }
@@ -128,7 +129,7 @@ std::size_t AnnounceMessagePanel::IdleCount() const {
 AnnounceMessageElement* AnnounceMessagePanel::CreateMessageElement(const std::string& message, float lifeTime,
                                                                    SortOption sortOption) {
   lv::engine::Transform* parent = container ? container.Get() : transform();
-  Pooling* pooling = Pooling::Instance();
+  Pooling* pooling = VuduvAdidoTown::Pools();
   const AnnounceMessageElement* prefab = messageElementPrefab.Get();
   AnnounceMessageElement* element =
       pooling != nullptr && prefab != nullptr ? pooling->GetObjectUi<AnnounceMessageElement>(poolName, prefab, parent) : nullptr;

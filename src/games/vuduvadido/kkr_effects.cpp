@@ -10,6 +10,7 @@
 #include "engine/player_loop.hpp"
 #include "engine/transform.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
+#include "games/vuduvadido/vuduvadido_town.hpp"
 #include "ui/sound/sound_manager.hpp"
 
 namespace Lumaville {
@@ -33,7 +34,7 @@ void KKREffectCall(const std::function<void()>& callback) {
 // ---- KKREffectManager
 
 void KKREffectManager::InitPool(const GameObject* prefab) {
-  Pooling* pooling = Pooling::Instance();
+  Pooling* pooling = VuduvAdidoTown::Pools();
   if (prefab == nullptr || pooling == nullptr) return;
   if (!pooling->CheckPoolIsLoad(prefab->name())) pooling->PreLoad(prefab->name(), prefab, kPreload);
 }
@@ -60,7 +61,7 @@ void KKREffectManager::CreateEffect(const GameObject* prefab, lv::engine::Vector
 
 void KKREffectManager::Show(const GameObject* prefab, lv::engine::Vector3 position, float lifeTime,
                             const std::function<void()>& onCreated) {
-  Pooling* pooling = Pooling::Instance();
+  Pooling* pooling = VuduvAdidoTown::Pools();
   GameObject* effect = pooling != nullptr ? pooling->GetObject(prefab->name(), prefab) : nullptr;
   if (effect == nullptr) {
     Debug::LogWarning("VuduvAdido effect: the pool \"" + prefab->name() + "\" gave nothing");
@@ -93,7 +94,7 @@ void KKREffectManager::UpdateEffect(float deltaTime) {
     // Retired by its record even when its object went elsewhere.
     const auto found = effectObject.find(it->objectId);
     if (found != effectObject.end()) {
-      if (Pooling* pooling = Pooling::Instance(); pooling != nullptr && found->second) {
+      if (Pooling* pooling = VuduvAdidoTown::Pools(); pooling != nullptr && found->second) {
         pooling->ReturnObject(it->poolName, found->second.Get());
       }
       effectObject.erase(found);

@@ -42,6 +42,7 @@
 #include "player/reward_set_data.hpp"
 #include "player/wallet.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "engine/ui/layout.hpp"
 #include "ui/popups/base_popup.hpp"
@@ -182,7 +183,7 @@ void CraftPanel::WhenClose() {
   opened_ = false;
   if (crafting_) {
     // A craft still waiting for its answer: the overlay it showed goes with the panel.
-    NavigatorState::HideClearOverlay();
+    InventoryTown::Overlays().HideClearOverlay();
     crafting_ = false;
   }
   NavigationNode::WhenClose();
@@ -360,7 +361,7 @@ void CraftPanel::SendConfirmCraft() {
   if (!currentSelectCraftData_ || crafting_) return;
   crafting_ = true;
   craftingItemId_ = currentSelectCraftData_->itemId;
-  NavigatorState::ShowClearOverlay();
+  InventoryTown::Overlays().ShowClearOverlay();
   if (auto* effect = craftStart.Get()) effect->SetActive(true);
   SendCraftAsync(lv::engine::Ref<CraftPanel>(this), craftingItemId_, isUseStar(), isUseMoonShard(), isUseCandy()).Forget();
 }
@@ -431,7 +432,7 @@ lv::engine::Task<void> CraftPanel::ResultStep(lv::engine::Ref<CraftPanel> self, 
   if (rewardSet) RewardSetDisplay::ShowRewardFromData(*rewardSet);
   panel->ResetCraftPanel();
   panel->crafting_ = false;
-  NavigatorState::HideClearOverlay();
+  InventoryTown::Overlays().HideClearOverlay();
 }
 
 // ---- the template

@@ -27,6 +27,7 @@
 #include "room/interaction/furniture_interaction.hpp"
 #include "room/room_manager.hpp"
 #include "ui/effects/particle_factory.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "ui_state/popup_manager.hpp"
 #include "world/areas/area_data.hpp"
@@ -126,7 +127,7 @@ bool BaseFarmingSpot::ExecuteInteraction() {
 }
 
 lv::engine::Task<void> BaseFarmingSpot::NextState() {
-  NavigatorState::ShowClearOverlay();
+  MinigameTown::Overlays().ShowClearOverlay();
   const FarmingState state = farmingStateSetup.CurrentState();
   lv::engine::Ref<BaseFarmingSpot> self(this);
   switch (state) {
@@ -134,14 +135,14 @@ lv::engine::Task<void> BaseFarmingSpot::NextState() {
       FurnitureInteraction* using_ = roomManager != nullptr ? roomManager->FurnitureInteractionManager.CurrentObject.Get()
                                                             : nullptr;
       if (using_ != nullptr && using_->IsRegenBonusStamina()) {
-        NavigatorState::HideClearOverlay();
+        MinigameTown::Overlays().HideClearOverlay();
         UIAlertPopupData popup;
         popup.message = LocalizationSystem::GetText("cannot_plant_on_interact");
         NavigatorState::ShowAlertPopup(std::move(popup));
         return lv::engine::CompletedTask();
       }
       if (!PlayerHub::Stamina().CheckCanConsumeStamina(plantData.stamina, true)) {
-        NavigatorState::HideClearOverlay();
+        MinigameTown::Overlays().HideClearOverlay();
         return lv::engine::CompletedTask();
       }
       break;
@@ -168,7 +169,7 @@ lv::engine::Task<void> BaseFarmingSpot::NextState() {
   }
   const std::optional<OpCodeConst> code = FarmingStateOpCodeHandler::GetActionOpCode(state);
   if (!code) {
-    NavigatorState::HideClearOverlay();
+    MinigameTown::Overlays().HideClearOverlay();
     return lv::engine::CompletedTask();
   }
   return SendPlantRequest(self, Code(*code));
@@ -194,7 +195,7 @@ lv::engine::Task<void> BaseFarmingSpot::SendPlantRequest(lv::engine::Ref<BaseFar
   if (!sent) {
     lv::engine::Debug::LogWarning("The plant request " + std::to_string(code) + " was not sent");
     if (spot->IsWaitingSlotMine()) PlantOpCodeExecute::PlantWaitingResponse.reset();
-    NavigatorState::HideClearOverlay();
+    MinigameTown::Overlays().HideClearOverlay();
     co_return;
   }
   // Answered (or taken over by another request) while the send was reported: nothing waits.
@@ -235,7 +236,7 @@ lv::engine::Task<void> BaseFarmingSpot::CoolDownInteract(lv::engine::Ref<BaseFar
 
 void BaseFarmingSpot::ShowNotiPlantProtect() {
   NavigatorState::ShowNotification(LocalizationSystem::GetText("plant_protect"), true, true);
-  NavigatorState::HideClearOverlay();
+  MinigameTown::Overlays().HideClearOverlay();
 }
 
 bool BaseFarmingSpot::CanHarvestOnProtectedState(const std::string& userId) const {
@@ -336,7 +337,7 @@ void BaseFarmingSpot::ExecuteServerPush(const PlantResponseData& data) {
 void BaseFarmingSpot::EndExcutedResponse() {
   StopTimeout();
   isWaitingResponse = false;
-  NavigatorState::HideClearOverlay();
+  MinigameTown::Overlays().HideClearOverlay();
 }
 
 void BaseFarmingSpot::OnPlantStateError() {
@@ -410,7 +411,7 @@ void BaseFarmingSpot::HandleFinishAllResponse(std::optional<PlantStateData> stat
 void BaseFarmingSpot::OnDestroy() {
   if (IsWaitingSlotMine()) {
     PlantOpCodeExecute::PlantWaitingResponse.reset();
-    if (isWaitingResponse) NavigatorState::HideClearOverlay();
+    if (isWaitingResponse) MinigameTown::Overlays().HideClearOverlay();
   }
   StopTimeout();
   if (farmingGrowingLoop) farmingGrowingLoop->StopLoop();

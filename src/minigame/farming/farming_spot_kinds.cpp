@@ -25,7 +25,7 @@
 #include "room/furniture/minigame/minigame_furniture.hpp"
 #include "room/interaction/furniture_using_state.hpp"
 #include "social/chat/chat_record_notice.hpp"
-#include "ui_state/navigator_state.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui_state/popup_manager.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"
@@ -201,12 +201,12 @@ void SystemPlantSpot::SetState(FarmingState state) {
 
 lv::engine::Task<void> SystemPlantSpot::NextState() {
   if (!InSystemSegment()) return lv::engine::CompletedTask();
-  NavigatorState::ShowClearOverlay();
+  MinigameTown::Overlays().ShowClearOverlay();
   if (farmingStateSetup.CurrentState() == FarmingState::unProtect) {
     return SendPlantRequest(lv::engine::Ref<BaseFarmingSpot>(this), Code(OpCodeConst::OpCodePlantSystemHarvest));
   }
   if (IsShowTime()) farmingTimeUI.ShowTime(farmingStateSetup.CurrentState());
-  NavigatorState::HideClearOverlay();
+  MinigameTown::Overlays().HideClearOverlay();
   return lv::engine::CompletedTask();
 }
 
@@ -401,7 +401,7 @@ lv::engine::Task<void> SweepLeavesFarmingSpot::NextState() {
 }
 
 lv::engine::Task<void> SweepLeavesFarmingSpot::SendSweepLeaveRequest(ResponseStep action) {
-  NavigatorState::ShowClearOverlay();
+  MinigameTown::Overlays().ShowClearOverlay();
   updateDataAndShowReward = std::move(action);
   return SendPlantRequest(lv::engine::Ref<BaseFarmingSpot>(this), Code(OpCodeConst::OpCodeSweepLeaves));
 }
@@ -423,7 +423,7 @@ void SweepLeavesFarmingSpot::ExecuteServerResponse(const PlantResponseData& data
   }
   isWaitingResponse = false;
   StopTimeout();
-  NavigatorState::HideClearOverlay();
+  MinigameTown::Overlays().HideClearOverlay();
 }
 
 void SweepLeavesFarmingSpot::ExecuteServerPush(const PlantResponseData& data) {

@@ -127,7 +127,7 @@ void SpotEquipmentAndComsume::OnClickConsume(CharacterControlPanel* panel) {
 }
 
 void SpotEquipmentAndComsume::ClearButtons(lv::engine::Transform* container) {
-  Pooling* pooling = Pooling::Instance();
+  Pooling* pooling = MinigameTown::Pools();
   if (container == nullptr || pooling == nullptr) return;
   const int count = container->childCount();
   for (int i = 0; i < count && container->childCount() > 0; ++i) {
@@ -141,7 +141,7 @@ void SpotEquipmentAndComsume::ClearButtons(lv::engine::Transform* container) {
 void SpotEquipmentAndComsume::CreateToolItemButtons(lv::engine::Transform* container, const std::vector<std::string>& owned,
                                                     ButtonSide side, std::function<void(const std::string&)> setImage,
                                                     std::function<void()> hidePanel) {
-  Pooling* pooling = Pooling::Instance();
+  Pooling* pooling = MinigameTown::Pools();
   const lv::engine::GameObject* prefab = itemButtonTemplate_.Get();
   if (container == nullptr || pooling == nullptr || prefab == nullptr) return;
   const std::string remembered = GetLastEquipItemId(side);

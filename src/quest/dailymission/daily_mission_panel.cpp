@@ -40,6 +40,7 @@
 #include "store/show_currency.hpp"
 #include "ui/items/reward_item_views.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/noti_point.hpp"
@@ -370,12 +371,12 @@ void BaseDailyMissionPanel::OnClose() {
 
 void BaseDailyMissionPanel::ShowOverlay() {
   busy_ = true;
-  NavigatorState::ShowClearOverlay();
+  QuestTown::Overlays().ShowClearOverlay();
 }
 
 void BaseDailyMissionPanel::HideOverlay() {
   busy_ = false;
-  NavigatorState::HideClearOverlay();
+  QuestTown::Overlays().HideClearOverlay();
 }
 
 std::vector<MissionCard*> BaseDailyMissionPanel::Cards() const {
@@ -473,7 +474,7 @@ bool BaseDailyMissionPanel::CheckIfPassDailyResetTime() {
   alert.confirm = LocalizationSystem::GetText("ok");
   alert.canClose = false;
   alert.OnConfirm = [] {
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->RestartGame();
+    if (SceneNavigator* navigator = QuestTown::Navigator()) navigator->RestartGame();
   };
   NavigatorState::ShowAlertPopup(std::move(alert));
   return true;
@@ -488,7 +489,7 @@ lv::engine::Task<void> BaseDailyMissionPanel::RequestSubmit(lv::engine::Ref<Base
       eNetworkApi::RpcDailyMissionSubmit, request, true);
   panel = self.Get();
   if (panel == nullptr) {
-    NavigatorState::HideClearOverlay();
+    QuestTown::Overlays().HideClearOverlay();
     co_return;
   }
   if (!outcome.success || outcome.result.playerInfo.IsEmpty()) {
@@ -501,7 +502,7 @@ lv::engine::Task<void> BaseDailyMissionPanel::RequestSubmit(lv::engine::Ref<Base
     PlayerData::UpdatePlayerInfoData(std::move(info), rewardSet);
     BaseDailyMissionPanel* shown = self.Get();
     if (shown == nullptr) {
-      NavigatorState::HideClearOverlay();
+      QuestTown::Overlays().HideClearOverlay();
       return;
     }
     shown->CreateMissionBoard();
@@ -528,7 +529,7 @@ lv::engine::Task<void> BaseDailyMissionPanel::RequestReroll(lv::engine::Ref<Base
           eNetworkApi::RpcDailyMissionReroll, request, true);
   panel = self.Get();
   if (panel == nullptr) {
-    NavigatorState::HideClearOverlay();
+    QuestTown::Overlays().HideClearOverlay();
     co_return;
   }
   if (!outcome.success || outcome.result.playerInfo.IsEmpty() || outcome.result.newMissionId.empty()) {
@@ -641,7 +642,7 @@ lv::engine::Task<bool> BaseDailyMissionPanel::RequestClaimMilestoneReward(lv::en
       eNetworkApi::RpcDailyMissionClaimReward, request, true);
   panel = self.Get();
   if (panel == nullptr) {
-    NavigatorState::HideClearOverlay();
+    QuestTown::Overlays().HideClearOverlay();
     co_return false;
   }
   if (!outcome.success || outcome.result.playerInfo.IsEmpty()) {

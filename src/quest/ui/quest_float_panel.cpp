@@ -162,7 +162,7 @@ lv::engine::Task<void> QuestFloatItem::ResizeNextFrame(lv::engine::CancellationT
 void QuestFloatItem::Tap() {
   if (owner != nullptr && !owner->CanOpenQuestPanel()) return;
   if (questUid_ == 0) return;
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) {
+  if (SceneNavigator* navigator = QuestTown::Navigator()) {
     navigator->GoTo(Node::Quest, OpenNodeParameters{std::any(questUid_)});
   }
 }

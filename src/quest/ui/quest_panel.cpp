@@ -441,7 +441,7 @@ void QuestPanel::OnClickAcceptOrCancel(std::uint32_t uid) {
     // Handed in at its NPC: the panel makes way for the conversation there.
     std::shared_ptr<QuestMasterData> master = quests_->GetData(uid);
     DialogManager& dialogs = quests_->dialogManager();
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->Back();
+    if (SceneNavigator* navigator = QuestTown::Navigator()) navigator->Back();
     ProcessOpenQuestDialogue(master, dialogs);
     return;
   }
@@ -455,7 +455,7 @@ void QuestPanel::ProcessOpenQuestDialogue(const std::shared_ptr<QuestMasterData>
     lv::engine::Debug::LogError("Quest " + master->questId + ": no NPC " + master->npcTalkEnd + " to hand it in");
     return;
   }
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = QuestTown::Navigator();
   if (navigator == nullptr) return;
   // The previous conversation of the screen is over by now; a new controller takes this one.
   NpcDialogController* controller = &dialogs.NewQuestDialogController();

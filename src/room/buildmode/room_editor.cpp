@@ -536,7 +536,6 @@ void RoomEditor::OnSwap(ItemType type) {
     InitShopFurniture();
     return;
   }
-  SceneNavigator::LastShopId.clear();
   SegmentSpawner* spawner = SpawnerOf(roomManager);
   book.currentFurnitureCount = static_cast<std::int32_t>(spawner != nullptr ? spawner->FurnitureManager().Count() : 0);
   SetFurnitureCount();
@@ -546,7 +545,6 @@ void RoomEditor::OnSwap(ItemType type) {
 }
 
 void RoomEditor::InitShopFurniture() {
-  SceneNavigator::LastShopId = std::string(FurnitureShopId);
   ReturnItemToInstance();
   book.componentAddDict.clear();
   book.SetShop(true);
@@ -568,7 +566,7 @@ void RoomEditor::OpenConfirmShop() {
                         },
                         TooltipType::BuildMode_Confirm, DetailImageType::Unknown);
   data.Room = roomManager;
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = RoomTown::Navigator();
   if (navigator == nullptr) return;
   navigator->GoToNode(Node::ConfirmShop, [data](NavigationNode* node) {
     if (auto* confirm = dynamic_cast<ConfirmShop*>(node)) confirm->SetShopData(data);
@@ -593,10 +591,10 @@ lv::engine::Task<void> RoomEditor::SaveAndExit(lv::engine::Ref<RoomEditor> self)
   }
   if (auto* confirm = editor->confirmButton.Get()) confirm->gameObject()->SetActive(false);
   PlaySfx(SfxEnum::confirm);
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = RoomTown::Navigator();
   if (navigator != nullptr) {
     co_await navigator->FadeInAsync();
-    navigator = SceneNavigator::Instance();
+    navigator = RoomTown::Navigator();
     if (navigator != nullptr) navigator->ShowLoading();
   }
   editor = self.Get();
@@ -620,7 +618,7 @@ lv::engine::Task<void> RoomEditor::SaveAndExit(lv::engine::Ref<RoomEditor> self)
     if (editor == nullptr) co_return;
     editor->RefreshItemUI(true);
   }
-  if (SceneNavigator* shown = SceneNavigator::Instance()) shown->FadeOutLoadingAndShowUI();
+  if (SceneNavigator* shown = RoomTown::Navigator()) shown->FadeOutLoadingAndShowUI();
   if (auto* confirm = editor->confirmButton.Get()) confirm->gameObject()->SetActive(true);
 }
 
@@ -644,7 +642,6 @@ void RoomEditor::EditRoomSendReceive() {
 
 void RoomEditor::OnClose() {
   if (isExiting) return;
-  SceneNavigator::LastShopId.clear();
   PlaySfx(SfxEnum::cancel);
   if (!isShop) ReturnItemToInstance();
   Exit();
@@ -660,14 +657,14 @@ void RoomEditor::Exit() {
   // Leaving takes a fade; a second close meanwhile would leave build mode (and the node below) again.
   if (isExiting) return;
   isExiting = true;
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = RoomTown::Navigator();
   RoomManager* room = roomManager;
   if (navigator == nullptr) {
     if (room != nullptr) room->ExitEditMode();
     return;
   }
   navigator->FadeIn([room] {
-    if (SceneNavigator* shown = SceneNavigator::Instance()) shown->ShowLoading();
+    if (SceneNavigator* shown = RoomTown::Navigator()) shown->ShowLoading();
     if (room != nullptr) room->ExitEditMode();
   });
 }

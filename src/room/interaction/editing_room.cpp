@@ -1,5 +1,6 @@
 #include "room/interaction/editing_room.hpp"
 #include "room/room_town.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui_state/navigator_state.hpp"
 
 #include <map>
@@ -44,11 +45,11 @@ void EditingRoom::Receive(const EditingRoomMessage& message) {
   if (message.editing) {
     if (info.IsEditing()) {
       if (message.editorUserId != info.UserId() && !RoomManager::IsEditing) {
-        NavigatorState::HideAlphaOverlay();
+        RoomTown::Overlays().HideAlphaOverlay();
         NavigatorState::ShowMessagePopup(LocalizationSystem::GetText(key));
       }
     } else if (message.editorUserId == PlayerData::UserId) {
-      NavigatorState::HideAlphaOverlay();
+      RoomTown::Overlays().HideAlphaOverlay();
       if (LevelController* level = RoomTown::Level()) level->RoomManager.StartEditMode();
     }
   }

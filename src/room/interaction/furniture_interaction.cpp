@@ -15,7 +15,7 @@
 #include "room/room_manager.hpp"
 #include "room/room_town.hpp"
 #include "social/chat/chat_manager.hpp"
-#include "ui_state/navigator_state.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "world/characters/character_control.hpp"
 #include "world/characters/main_character_control.hpp"
 #include "world/input/character_control_panel.hpp"
@@ -245,15 +245,15 @@ void FurnitureInteraction::ForceLocalCharacterLeave() {
 void FurnitureInteraction::CharacterStartInteractFurniture() {
   isBlock = true;
   if (CharacterControlPanel* panel = ControlPanel()) panel->SetEnableControlPanel(false);
-  NavigatorState::ShowClearOverlay();
+  RoomTown::Overlays().ShowClearOverlay();
 }
 
 void FurnitureInteraction::CharacterFinishInteractFurniture() {
   if (!isBlock) return;
   isBlock = false;
   if (CharacterControlPanel* panel = ControlPanel()) panel->SetEnableControlPanel(true);
-  NavigatorState::HideClearOverlay();
-  NavigatorState::HideAlphaOverlay();
+  RoomTown::Overlays().HideClearOverlay();
+  RoomTown::Overlays().HideAlphaOverlay();
 }
 
 bool FurnitureInteraction::IsValidToActionFurniture(bool isSuccess) {

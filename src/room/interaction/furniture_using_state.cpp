@@ -17,6 +17,7 @@
 #include "room/room_town.hpp"
 #include "town/beginner_guide_events.hpp"
 #include "localization/localization_system.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "ui_state/popup_manager.hpp"
 #include "world/main_game_character_manager.hpp"
@@ -241,7 +242,7 @@ lv::engine::Task<bool> FurnitureUsingState::TrySetupInteractFurnitureAsync(std::
 
 lv::engine::Task<bool> FurnitureUsingState::LoadStateAsync(std::shared_ptr<FurnitureUsingState> self,
                                                            std::function<void(const std::string&)> callback) {
-  NavigatorState::ShowClearOverlay();
+  RoomTown::Overlays().ShowClearOverlay();
   std::string key = self->CurrentInteractKey;
   const bool sent = co_await InteractionState::LoadFurnitureUsingState(std::move(key), std::move(callback), false);
   if (sent) co_return true;
@@ -303,7 +304,7 @@ void FurnitureUsingState::OnTriggerButtonInteract(const std::string& answer) {
     lv::engine::Debug::LogWarning("A slot answer came after its search ended: " + CurrentInteractKey);
     return;
   }
-  NavigatorState::HideClearOverlay();
+  RoomTown::Overlays().HideClearOverlay();
   std::weak_ptr<FurnitureUsingState> weak = weak_from_this();
   std::function<void(bool)> execute = [weak](bool isValidToSaveState) {
     if (std::shared_ptr<FurnitureUsingState> self = weak.lock()) self->SetAutoExecuteExcute(isValidToSaveState);
@@ -327,7 +328,7 @@ void FurnitureUsingState::SetAutoExecuteExcute(bool isValidToSaveState) {
 }
 
 void FurnitureUsingState::ExecuteFurniture(bool isValidToSaveState) {
-  NavigatorState::HideClearOverlay();
+  RoomTown::Overlays().HideClearOverlay();
   ExcuteActionInteract(isValidToSaveState);
 }
 
@@ -364,8 +365,8 @@ void FurnitureUsingState::ClearInteract(bool success) {
 }
 
 void FurnitureUsingState::HideOverlay() {
-  NavigatorState::HideClearOverlay();
-  NavigatorState::HideAlphaOverlay();
+  RoomTown::Overlays().HideClearOverlay();
+  RoomTown::Overlays().HideAlphaOverlay();
 }
 
 // ---- InteractionGatheringState
@@ -383,7 +384,7 @@ void InteractionGatheringState::SetInteractKey(const std::string& furnitureId, i
 void InteractionGatheringState::TryLoadAndSaveExecuteInteractionAsync() { Load(shared_from_this()).Forget(); }
 
 lv::engine::Task<void> InteractionGatheringState::Load(std::shared_ptr<InteractionGatheringState> self) {
-  NavigatorState::ShowClearOverlay();
+  RoomTown::Overlays().ShowClearOverlay();
   std::weak_ptr<InteractionGatheringState> weak = self;
   std::function<void(const std::string&)> reader = [weak](const std::string& answer) {
     if (std::shared_ptr<InteractionGatheringState> spot = weak.lock()) spot->ReceiveLoadState(answer);
@@ -392,11 +393,11 @@ lv::engine::Task<void> InteractionGatheringState::Load(std::shared_ptr<Interacti
   const bool sent = co_await InteractionState::LoadFurnitureUsingState(std::move(key), std::move(reader), true);
   if (sent) co_return;
   InteractionState::ShowPopupStateError(FurnitureUsingState::OpCodeLoad, true);
-  NavigatorState::HideClearOverlay();
+  RoomTown::Overlays().HideClearOverlay();
 }
 
 void InteractionGatheringState::ReceiveLoadState(const std::string& answer) {
-  NavigatorState::HideClearOverlay();
+  RoomTown::Overlays().HideClearOverlay();
   FurnitureInteractResponse::ExecuteActionOnReceiveLoadState(answer, CurrentInteractKey, executeAction_, nullptr, true);
 }
 

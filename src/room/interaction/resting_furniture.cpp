@@ -370,7 +370,7 @@ void MusicBox::ActivateFurnitureAction() {
 }
 
 void MusicBox::ShowMusicboxPopup() {
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = RoomTown::Navigator();
   if (navigator == nullptr) {
     lv::engine::Debug::LogWarning("The music box finds no navigator to open the radio");
     LeaveManual();

@@ -1,4 +1,5 @@
 #include "room/protection/tarn_security_house_panel.hpp"
+#include "room/room_town.hpp"
 #include "ui_state/navigator_state.hpp"
 
 #include <exception>
@@ -54,7 +55,7 @@ void PurchaseSecurity::ShowConfirmBuyService(const SecurityButtonData& data) {
   popup.cancel = LocalizationSystem::GetText("cancel");
   PurchaseSecurity* self = this;
   popup.OnConfirm = [self, data] {
-    OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self, data] { return self->BuyService(data); });
+    RoomTown::Overlays().ExecuteWithAlphaOverlayVoid([self, data] { return self->BuyService(data); });
   };
   NavigatorState::ShowAlertPopup(std::move(popup));
 }
@@ -114,7 +115,7 @@ const SecurityButtonData* TarnSecurityHousePanel::SelectedData() const {
 
 void TarnSecurityHousePanel::Initialize() {
   const lv::engine::Ref<TarnSecurityHousePanel> self(this);
-  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self] { return InitializeAsync(self); });
+  RoomTown::Overlays().ExecuteWithAlphaOverlayVoid([self] { return InitializeAsync(self); });
 }
 
 lv::engine::Task<void> TarnSecurityHousePanel::InitializeAsync(lv::engine::Ref<TarnSecurityHousePanel> self) {

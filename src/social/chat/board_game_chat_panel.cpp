@@ -1,4 +1,5 @@
 #include "social/chat/board_game_chat_panel.hpp"
+#include "social/chat/chat_town.hpp"
 #include "ui/widgets/button_binding.hpp"
 
 #include <utility>
@@ -64,7 +65,7 @@ void GeneralChatPanel::AddMessageElement(std::string ownerId, std::string text) 
 
 void GeneralChatPanel::ClearAllMessage() {
   GeneralMessageElement* prefab = messageTemplate.Get();
-  Pooling* pooling = Pooling::Instance();
+  Pooling* pooling = ChatTown::Pools();
   if (prefab != nullptr && pooling != nullptr) {
     for (const Ref<GeneralMessageElement>& element : createdMessages) {
       if (element) pooling->ReturnObject(prefab->gameObject()->name(), element->gameObject());

@@ -177,7 +177,7 @@ std::string DynamicChatLayout::TimeText(const std::string& createTime) {
 void DynamicChatLayout::OpenProfile(const std::string& userId, const std::string& userName) {
   const ChatDoors* doors = ChatTown::Door<ChatDoors>();
   if (doors == nullptr || !doors->SenderProfilesOpen()) return;
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) {
+  if (SceneNavigator* navigator = ChatTown::Navigator()) {
     navigator->GoTo(Node::UserProfile, OpenNodeParameters{std::any(userId), std::any(userName)});
   }
 }

@@ -19,7 +19,7 @@
 #include "social/chat/chat_record_text.hpp"
 #include "social/chat/chat_town.hpp"
 #include "town/chat_doors.hpp"
-#include "ui_state/navigator_state.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 
 namespace Lumaville {
 
@@ -237,7 +237,7 @@ Task<void> ChatMessageManager::SendMessage(MessageContent content, std::string c
   if (!answer.Success && answer.ResponseErrorType == ResponseErrorType::ChatSendChannel) {
     if (isRejoin_) co_return;
     isRejoin_ = true;
-    NavigatorState::ShowAlphaOverlay();
+    ChatTown::Overlays().ShowAlphaOverlay();
     co_await RejoinSendingChatChannel(std::move(content), std::move(channelId));
     co_return;
   }
@@ -260,7 +260,7 @@ Task<void> ChatMessageManager::RejoinSendingChatChannel(MessageContent content, 
     error = std::current_exception();
   }
   // The overlay comes down whatever the re-join's outcome.
-  NavigatorState::HideAlphaOverlay();
+  ChatTown::Overlays().HideAlphaOverlay();
   if (error) std::rethrow_exception(error);
   co_await SendMessage(std::move(content), std::move(channelId));
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "social/chat/chat_town.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "core/pooling.hpp"
 #include "engine/game_object.hpp"
@@ -76,7 +77,7 @@ std::string SmallChatPanel::PoolName() const {
 void SmallChatPanel::CreateChatBoxItem(MessageContent content) {
   lv::engine::GameObject* prefab = smallChatBoxPrefab.Get();
   lv::engine::GameObject* container = smallChatBoxContainer.Get();
-  Pooling* pooling = Pooling::Instance();
+  Pooling* pooling = ChatTown::Pools();
   if (prefab == nullptr || container == nullptr || pooling == nullptr) return;
   lv::engine::GameObject* line = pooling->GetObjectUi(PoolName(), prefab, container->transform());
   auto* box = line == nullptr ? nullptr : line->GetComponent<SmallChatBox>();

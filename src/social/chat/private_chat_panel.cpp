@@ -1,4 +1,5 @@
 #include "social/chat/private_chat_panel.hpp"
+#include "social/chat/chat_town.hpp"
 #include "ui/widgets/button_binding.hpp"
 
 #include <utility>
@@ -251,7 +252,7 @@ void PrivateChatPanel::OnClosePrivateChat(const std::string& channelId) {
   const lv::core::LifetimeToken alive = AliveToken();
   PrivateChatPanel* panel = this;
   std::string id = channelId;
-  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid(
+  ChatTown::Overlays().ExecuteWithAlphaOverlayVoid(
       [panel, alive, id, userId] { return CloseChat(panel, alive, id, userId); });
 }
 

@@ -17,7 +17,9 @@
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "social/club/club_manager.hpp"
+#include "social/club/club_town.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
@@ -62,7 +64,7 @@ lv::engine::Task<bool> ClubCreate::CreateClub(lv::core::LifetimeToken alive, Clu
   if (error || !created) {
     // The request leaves its clear overlay up when it is refused or fails: the panel takes it down,
     // whatever ended the request, so the typed name can be changed and sent again.
-    NavigatorState::HideClearOverlay();
+    ClubTown::Overlays().HideClearOverlay();
     if (error) {
       try {
         std::rethrow_exception(error);
@@ -75,7 +77,7 @@ lv::engine::Task<bool> ClubCreate::CreateClub(lv::core::LifetimeToken alive, Clu
     co_return false;
   }
   if (alive) {
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->Back();
+    if (SceneNavigator* navigator = ClubTown::Navigator()) navigator->Back();
   }
   UIAlertPopupData popup;
   popup.message = LocalizationSystem::GetText(std::string(kSuccessKey));

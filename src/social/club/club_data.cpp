@@ -19,7 +19,7 @@
 #include "social/chat/chat_manager.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/club/club_town.hpp"
-#include "ui_state/navigator_state.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 
 namespace Lumaville {
 
@@ -32,7 +32,7 @@ ClubMemberState StateOf(lv::services::gameserver::GroupUserState state) {
 // The kicked handler: the player's records once more, behind the alpha overlay, which comes down
 // on every ending.
 lv::engine::Task<void> RefreshAfterKick() {
-  NavigatorState::ShowAlphaOverlay();
+  ClubTown::Overlays().ShowAlphaOverlay();
   std::exception_ptr error;
   try {
     const bool refreshed = co_await PlayerHub::RefreshPlayerInfo(true);
@@ -42,7 +42,7 @@ lv::engine::Task<void> RefreshAfterKick() {
   } catch (...) {
     error = std::current_exception();
   }
-  NavigatorState::HideAlphaOverlay();
+  ClubTown::Overlays().HideAlphaOverlay();
   if (error) {
     lv::engine::Debug::LogWarning("The player's records did not refresh after the kick: " +
                                   lv::DescribeException(error, "unknown error"));

@@ -71,14 +71,14 @@ void ClubDonate::Init(std::function<void()> onDonate) {
   InfoText(moonRequireText, lv::Format("{0:N0}", Config::ClubMoonDonate()));
   UpdateDonateCount();
   if (donateMintButton) donateMintButton->onClick.AddListener([self] {
-    OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
+    ClubTown::Overlays().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
       return [](lv::core::LifetimePtr<ClubDonate> me) -> lv::engine::Task<void> {
         if (ClubDonate* d = me.Get()) co_await d->Donate(1, 0);
       }(self);
     });
   });
   if (donateMoonButton) donateMoonButton->onClick.AddListener([self] {
-    OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
+    ClubTown::Overlays().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
       return [](lv::core::LifetimePtr<ClubDonate> me) -> lv::engine::Task<void> {
         if (ClubDonate* d = me.Get()) co_await d->Donate(0, 1);
       }(self);
@@ -347,7 +347,7 @@ void ClubInfoPanel::Init() {
     if (ClubInfoPanel* p = self.Get()) p->ShowConfirmLeaveClub();
   });
   if (checkInButton) checkInButton->onClick.AddListener([self] {
-    OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
+    ClubTown::Overlays().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
       return [](lv::core::LifetimePtr<ClubInfoPanel> me) -> lv::engine::Task<void> {
         if (ClubInfoPanel* p = me.Get()) co_await p->CheckIn();
       }(self);

@@ -15,12 +15,13 @@
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "social/club/club_manager.hpp"
+#include "social/club/club_town.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/node_data.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/base_popup.hpp"
-#include "ui_state/navigator_state.hpp"
 #include "world/travel_controller.hpp"
 
 namespace Lumaville::Club {
@@ -206,7 +207,7 @@ lv::engine::Task<bool> ClubList::LoadAndStoreClubNode(bool updateList) {
   bool fetched = false;
   if (known == cursorClubNodeDict.end() || known->second.empty()) {
     isLoadingList = true;
-    NavigatorState::ShowClearOverlay();
+    ClubTown::Overlays().ShowClearOverlay();
     std::vector<ClubMetadata> clubs;
     std::exception_ptr failure;
     try {
@@ -215,7 +216,7 @@ lv::engine::Task<bool> ClubList::LoadAndStoreClubNode(bool updateList) {
       failure = std::current_exception();
     }
     if (!alive) {
-      NavigatorState::HideClearOverlay();
+      ClubTown::Overlays().HideClearOverlay();
       co_return false;
     }
     if (failure) lv::engine::Debug::LogWarning("A page of the club list did not load");
@@ -229,14 +230,14 @@ lv::engine::Task<bool> ClubList::LoadAndStoreClubNode(bool updateList) {
       startInfiniteLoop.RefreshData(allClubNodeList, true);
       co_await lv::engine::Delay(std::chrono::milliseconds(PageDelayMs), true);
       if (!alive) {
-        NavigatorState::HideClearOverlay();
+        ClubTown::Overlays().HideClearOverlay();
         co_return false;
       }
     }
   }
   (void)fetched;
   isLoadingList = false;
-  NavigatorState::HideClearOverlay();
+  ClubTown::Overlays().HideClearOverlay();
   const auto page = cursorClubNodeDict.find(cursor);
   co_return page != cursorClubNodeDict.end() && !page->second.empty();
 }

@@ -272,7 +272,7 @@ lv::engine::Task<void> ClubMember::Promote(lv::core::LifetimePtr<ClubMember> sel
     popup.OnCancel = onCancelPromote;
     popup.OnClose = onCancelPromote;
     popup.OnConfirm = [userId] {
-      OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([userId]() -> lv::engine::Task<void> {
+      ClubTown::Overlays().ExecuteWithAlphaOverlayVoid([userId]() -> lv::engine::Task<void> {
         return [](std::string id) -> lv::engine::Task<void> {
           co_await ClubManager::RequestPromotePlayer(id, ClubMemberState::Admin, false);
         }(userId);

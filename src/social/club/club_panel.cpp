@@ -27,6 +27,7 @@
 #include "social/club/club_manager.hpp"
 #include "social/club/club_member.hpp"
 #include "social/club/club_request.hpp"
+#include "social/club/club_town.hpp"
 #include "social/community/node_user_button.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
@@ -239,7 +240,7 @@ void ClubPanel::OnClubAccept(std::string message) {
 void ClubPanel::AttachListeners() {
   const lv::core::LifetimePtr<ClubPanel> self = AliveSelf(this);
   promoteDemote_ = ChatMessageManager::OnPromoteDemote.Add([self](bool isPromote) {
-    OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self, isPromote]() -> lv::engine::Task<void> {
+    ClubTown::Overlays().ExecuteWithAlphaOverlayVoid([self, isPromote]() -> lv::engine::Task<void> {
       return [](lv::core::LifetimePtr<ClubPanel> me, bool promoted) -> lv::engine::Task<void> {
         if (ClubPanel* panel = me.Get()) co_await panel->OnGetPromotedOrDemoted(promoted);
       }(self, isPromote);
@@ -260,7 +261,6 @@ void ClubPanel::ClearListeners() {
 }
 
 void ClubPanel::OnClose() {
-  SceneNavigator::LastShopId.clear();
   ClearListeners();
   NavigationScene::OnClose();
 }

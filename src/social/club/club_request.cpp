@@ -58,10 +58,10 @@ void ClubRequest::Init() {
       }
     };
     row.onApprove = [self](const ClubRequestNodeData& data) {
-      OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self, data] { return Approve(self, data); });
+      ClubTown::Overlays().ExecuteWithAlphaOverlayVoid([self, data] { return Approve(self, data); });
     };
     row.onReject = [self](const ClubRequestNodeData& data) {
-      OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self, data] { return Reject(self, data, true); });
+      ClubTown::Overlays().ExecuteWithAlphaOverlayVoid([self, data] { return Reject(self, data, true); });
     };
     currentNodeDatas.push_back(std::move(row));
   }

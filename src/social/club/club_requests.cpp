@@ -21,6 +21,7 @@
 #include "localization/localization_system.hpp"
 #include "social/club/club_town.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "ui_state/popup_manager.hpp"
@@ -99,7 +100,7 @@ std::pair<bool, std::string> ClubManager::CanDisbandClub() {
 
 void ClubManager::OpenCreateClubPanel() {
   if (!CheckPlayerLevelCanJoinOrCreate(true)) return;
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::ClubCreate, OpenNodeParameters{});
+  if (SceneNavigator* navigator = ClubTown::Navigator()) navigator->GoTo(Node::ClubCreate, OpenNodeParameters{});
 }
 
 void ClubManager::ShowAlertFailedCreateClub(std::string localizeKey) {
@@ -135,7 +136,7 @@ lv::engine::Task<std::string> ClubManager::GetClubRank() {
 }
 
 lv::engine::Task<bool> ClubManager::ExecuteWithAlphaOverlay(std::function<lv::engine::Task<bool>()> task) {
-  NavigatorState::ShowAlphaOverlay();
+  ClubTown::Overlays().ShowAlphaOverlay();
   std::exception_ptr error;
   bool result = false;
   try {
@@ -143,7 +144,7 @@ lv::engine::Task<bool> ClubManager::ExecuteWithAlphaOverlay(std::function<lv::en
   } catch (...) {
     error = std::current_exception();
   }
-  NavigatorState::HideAlphaOverlay();
+  ClubTown::Overlays().HideAlphaOverlay();
   if (error) std::rethrow_exception(error);
   co_return result;
 }
@@ -151,7 +152,7 @@ lv::engine::Task<bool> ClubManager::ExecuteWithAlphaOverlay(std::function<lv::en
 // ---- requests
 
 lv::engine::Task<bool> ClubManager::RequestCreateClub(std::string name) {
-  NavigatorState::ShowClearOverlay();
+  ClubTown::Overlays().ShowClearOverlay();
   CreateClubRequest body{name, std::string()};
   RpcOutcome<CreateClubResponse> outcome =
       co_await NetworkService::_SendRpcAsyncCommon<CreateClubResponse, CreateClubRequest>(eNetworkApi::RpcClubCreate, body, true);
@@ -167,7 +168,7 @@ lv::engine::Task<bool> ClubManager::RequestCreateClub(std::string name) {
   if (TownChat* chat = ClubTown::Chat()) co_await chat->JoinClubChat();
   std::vector<ActivityValue> values{OwnName()};
   SendClubChatActivity(ClubActivityAction::create, values);
-  NavigatorState::HideClearOverlay();
+  ClubTown::Overlays().HideClearOverlay();
   LogClub(Count::Create);
   co_return true;
 }

@@ -133,7 +133,7 @@ void ClubShopBuy::InitBuyButton(const std::shared_ptr<const RawItemData>& rawIte
   button->SetInteractable(true);
   std::shared_ptr<const RawItemData> item = rawItemData;
   BindOnlyClick(button, [this, item] {
-    SceneNavigator* navigator = SceneNavigator::Instance();
+    SceneNavigator* navigator = ClubTown::Navigator();
     if (navigator == nullptr) return;
     UISlideValuePopupData data;
     data.title = LocalizationSystem::GetText("data_buy");
@@ -161,7 +161,7 @@ PurchaseItemData ClubShopBuy::OnConfirmAmountShopItem(const std::string& itemId,
 }
 
 void ClubShopBuy::OnConfirmAmount(std::int32_t amount, const std::string& itemId) {
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = ClubTown::Navigator();
   if (navigator == nullptr || amount <= 0) return;
   PurchaseItemData data = OnConfirmAmountShopItem(itemId, amount);
   navigator->GoToNode(Node::ConfirmShop, [data](NavigationNode* node) {
@@ -199,7 +199,6 @@ void ClubShop::InitShopUIData() {
   // The tab shows the furniture category only.
   if (const auto found = shopData->UIData.find(ShopCategory); found != shopData->UIData.end()) uiData[ShopCategory] = found->second;
   notiItemDict = shopData->NotiItemDict;
-  SceneNavigator::LastShopId = shop;
 }
 
 void ClubShop::Init() {

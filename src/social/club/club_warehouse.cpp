@@ -49,7 +49,7 @@ void ClubDiscard::SetDiscardButton(std::int32_t amount, const std::string& itemI
 }
 
 void ClubDiscard::OnClickDiscardItem(std::int32_t maxValue, const std::string& itemId) {
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = ClubTown::Navigator();
   if (navigator == nullptr || maxValue <= 0) return;
   UISlideValuePopupData data;
   data.title = LocalizationSystem::GetText("discard");

@@ -31,6 +31,7 @@
 #include "store/show_currency.hpp"
 #include "town/detail_sheet_doors.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/widgets/button_binding.hpp"
@@ -110,7 +111,7 @@ lv::engine::Task<void> GachaClub::SetUpDetailButtons(lv::core::LifetimeToken ali
     }
   });
   BindOnlyClick(self->gauranteeTargetButton, [gachaId] {
-    if (SceneNavigator* navigator = SceneNavigator::Instance()) {
+    if (SceneNavigator* navigator = ClubTown::Navigator()) {
       navigator->GoTo(Node::GuaranteeTargetNotice, OpenNodeParameters{gachaId, true});
     }
   });
@@ -186,7 +187,7 @@ void GachaClub::ConfirmBuy(std::function<void()> pullAction) {
 void GachaClub::SendRequestBuy() { Pull(AliveToken(), this, gachaClubRequest).Forget(); }
 
 lv::engine::Task<void> GachaClub::Pull(lv::core::LifetimeToken alive, GachaClub* self, GachaClubRequest request) {
-  NavigatorState::ShowAlphaOverlay();
+  ClubTown::Overlays().ShowAlphaOverlay();
   std::pair<GachaClubResponse, ResponseErrorType> answer{{}, ResponseErrorType::Unknown};
   try {
     answer = co_await NetworkService::SendAndReceiveRpcAsyncAndGetResponse<GachaClubResponse, GachaClubRequest>(
@@ -194,7 +195,7 @@ lv::engine::Task<void> GachaClub::Pull(lv::core::LifetimeToken alive, GachaClub*
   } catch (...) {
     lv::engine::Debug::LogException(std::current_exception());
   }
-  NavigatorState::HideAlphaOverlay();
+  ClubTown::Overlays().HideAlphaOverlay();
   if (!answer.first.rewardSet) {
     NavigatorState::ShowMessagePopup(
         LocalizationSystem::GetText(answer.second == ResponseErrorType::Inventory ? "inventory_club_full" : "noti_gacha_failed"));
@@ -226,7 +227,7 @@ void GachaClub::UpdateAndShowReward(GachaClubResponse answer) {
 }
 
 void GachaClub::ShowRewardNotify(std::vector<BaseReward> rewards) {
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = ClubTown::Navigator();
   if (navigator == nullptr) return;
   const lv::core::LifetimeToken alive = AliveToken();
   navigator->GoToNode(

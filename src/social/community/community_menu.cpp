@@ -10,9 +10,10 @@
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/ui_behaviour.hpp"
+#include "social/community/community_town.hpp"
 #include "social/community/friend_request.hpp"
 #include "localization/localization_system.hpp"
-#include "ui_state/navigator_state.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/small_widgets.hpp"
 
@@ -147,8 +148,8 @@ void CommunityMenuAndSubtype::Initialize(ItemUtils::CommunityMenu menuTree, lv::
   InitMenuAndSubtypeOnChangeMenu(start);
   if (currentSubtypeButtonList_.empty()) {
     // Nothing to show first: the opening ends all the same.
-    NavigatorState::HideAlphaOverlay();
-    NavigatorState::HideClearOverlay();
+    CommunityTown::Overlays().HideAlphaOverlay();
+    CommunityTown::Overlays().HideClearOverlay();
   }
 }
 
@@ -237,8 +238,8 @@ void CommunityMenuAndSubtype::ShowItemBySubtype(const CommunityCategoryData& pai
       }
     }
   }
-  NavigatorState::HideAlphaOverlay();
-  NavigatorState::HideClearOverlay();
+  CommunityTown::Overlays().HideAlphaOverlay();
+  CommunityTown::Overlays().HideClearOverlay();
 }
 
 void CommunityMenuAndSubtype::OnFriendAddedBadge(bool state) {

@@ -13,6 +13,7 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "engine/ui/button.hpp"
@@ -28,7 +29,6 @@
 #include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/popups/base_popup.hpp"
-#include "ui_state/navigator_state.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/small_widgets.hpp"
 
@@ -65,7 +65,7 @@ void CommunityPanel::WhenOpen() {
 }
 
 lv::engine::Task<void> CommunityPanel::Initialize(lv::engine::Ref<CommunityPanel> self) {
-  NavigatorState::ShowAlphaOverlay();
+  CommunityTown::Overlays().ShowAlphaOverlay();
   self->maxSubtypeButtonInsideMask = MaxSubtype;
   self->ShowItemNode::WhenOpen();
   self->friendScrollController.SetupScroll();
@@ -77,14 +77,14 @@ lv::engine::Task<void> CommunityPanel::Initialize(lv::engine::Ref<CommunityPanel
   try {
     co_await self->communityUsersData.SetDataAndComponent(refresh);
   } catch (const lv::engine::OperationCanceled&) {
-    NavigatorState::HideAlphaOverlay();
+    CommunityTown::Overlays().HideAlphaOverlay();
     throw;
   } catch (...) {
     failure = std::current_exception();
   }
   CommunityPanel* panel = self.Get();
   if (panel == nullptr) {
-    NavigatorState::HideAlphaOverlay();
+    CommunityTown::Overlays().HideAlphaOverlay();
     co_return;
   }
   if (failure) {
@@ -253,12 +253,12 @@ void CommunityPanel::OnClickFriend(const UserButtonData& row) {
 }
 
 void CommunityPanel::OnActionFriend(const CommunityActionData& action, const ::Lumaville::User& user) {
-  NavigatorState::ShowClearOverlay();
+  CommunityTown::Overlays().ShowClearOverlay();
   const CommunityCategoryData current = CurrentCommunityData();
   if (RawData().TryUpdateDataByActionData(&action, current.communitySubtype, user)) {
     ShowItemOnChangeSubtype(current, true);
   }
-  NavigatorState::HideClearOverlay();
+  CommunityTown::Overlays().HideClearOverlay();
   FriendRequest::UpdateRequestNotificationStatus();
 }
 

@@ -10,8 +10,8 @@
 #include "net/realtime/network_service.hpp"
 #include "social/community/community_town.hpp"
 #include "town/confirmation_bar_doors.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/widgets/ui_confirmation_controller.hpp"
-#include "ui_state/navigator_state.hpp"
 #include "world/match/main_game_match_manager.hpp"
 
 namespace Lumaville {
@@ -84,7 +84,7 @@ void ConfirmationSender::CreateWaittingUI(const UIConfirmProperty& property, std
   } else {
     lv::engine::Debug::LogWarning("No confirmation bar: the waiting row of " + request.id + " is not shown");
   }
-  NavigatorState::ShowAlphaOverlay();
+  CommunityTown::Overlays().ShowAlphaOverlay();
 }
 
 void ConfirmationSender::OnReject(UIConfirmationElement* element) {
@@ -174,9 +174,9 @@ void ConfirmationNotificationManager::OnReceiveRejectRequest(const MessageStateD
   OnReceiveRejectConfirm(ConfirmationType::SendConfirmation, *feature, senderId);
 }
 
-void ConfirmationNotificationManager::OnSendConfirmRequestComplete() { NavigatorState::HideAlphaOverlay(); }
+void ConfirmationNotificationManager::OnSendConfirmRequestComplete() { CommunityTown::Overlays().HideAlphaOverlay(); }
 
-void ConfirmationNotificationManager::OnReceiveAcceptComplete() { NavigatorState::HideAlphaOverlay(); }
+void ConfirmationNotificationManager::OnReceiveAcceptComplete() { CommunityTown::Overlays().HideAlphaOverlay(); }
 
 void ConfirmationNotificationManager::OnMainPlayerLeaveMatch() {
   if (UIConfirmationController* bar = ConfirmationHandler::UiController()) bar->Clear();
@@ -187,7 +187,7 @@ void ConfirmationNotificationManager::OnUserLeaveMatch(std::vector<std::string> 
     if (UIConfirmationController* bar = ConfirmationHandler::UiController()) {
       for (const std::string& id : ids) bar->MarkRejectedWidthMatchesUserId(id);
     }
-    NavigatorState::HideAlphaOverlay();
+    CommunityTown::Overlays().HideAlphaOverlay();
   });
 }
 

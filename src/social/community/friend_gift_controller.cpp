@@ -14,6 +14,7 @@
 #include "player/player_data.hpp"
 #include "player/player_social.hpp"
 #include "player/reward_set_data.hpp"
+#include "social/community/community_town.hpp"
 #include "social/community/gift_const.hpp"
 #include "social/community/gift_screen.hpp"
 #include "localization/localization_system.hpp"
@@ -105,7 +106,7 @@ void FriendGiftController::SetSelectedGiftRawItemData(std::shared_ptr<const RawI
 void FriendGiftController::CloseGiftPanel() { SceneNavigator::CloseCurrentNode(); }
 
 void FriendGiftController::ShowGiftPanel() {
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = CommunityTown::Navigator();
   if (!navigator) return;
   const lv::core::LifetimeToken alive = AliveToken();
   navigator->GoToNode(
@@ -178,7 +179,7 @@ lv::engine::Task<void> FriendGiftController::ConfirmAndHandleSendGiftAsync(Frien
   OverlayUITaskExecute::TaskFunction<bool> send = [itemId, receivers]() {
     return SendGiftToFriendAndHandleResponseAsync(itemId, receivers);
   };
-  co_await OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlay(std::move(send));
+  co_await CommunityTown::Overlays().ExecuteWithAlphaOverlay(std::move(send));
   if (alive) controller->ExitGiftMode();
 }
 

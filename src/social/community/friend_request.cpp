@@ -9,6 +9,7 @@
 #include "player/community.hpp"
 #include "player/player_social.hpp"
 #include "social/community/community_parts.hpp"
+#include "social/community/community_town.hpp"
 #include "social/community/friend.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 
@@ -70,7 +71,7 @@ lv::engine::Task<void> FriendRequest::RequestChangeFriendState(UserButtonData ro
       OverlayUITaskExecute::TaskFunction<Community::Outcome> accept = [userId, userName, state, onSuccess] {
         return Accept(userId, userName, state, onSuccess);
       };
-      co_await OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlay<Community::Outcome>(accept);
+      co_await CommunityTown::Overlays().ExecuteWithAlphaOverlay<Community::Outcome>(accept);
     } else {
       co_await PlayerSocial::Community().RequestRemoveOrRejectFriend(userId, state, onSuccess);
     }

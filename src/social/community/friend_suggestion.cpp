@@ -20,8 +20,8 @@
 #include "social/community/friend.hpp"
 #include "social/community/open_profile.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
 
@@ -125,10 +125,10 @@ void FriendSuggestion::DisplaySuggestFriendNodes(const std::string& specificUser
 
 lv::engine::Task<void> FriendSuggestion::RefreshState(std::optional<CommunityUI::CommunityActionData> action) {
   if (!action || !action->IsUpdateFriendState) {
-    NavigatorState::HideClearOverlay();
+    CommunityTown::Overlays().HideClearOverlay();
     co_return;
   }
-  NavigatorState::ShowClearOverlay();
+  CommunityTown::Overlays().ShowClearOverlay();
   const std::string userId = action->UserId;
   const lv::core::LifetimeToken alive = AliveToken();
   std::optional<CommunitySubtype> state;
@@ -141,7 +141,7 @@ lv::engine::Task<void> FriendSuggestion::RefreshState(std::optional<CommunityUI:
     if (auto status = userIdFriendStatus_.find(userId); status != userIdFriendStatus_.end()) status->second = *state;
     DisplaySuggestFriendNodes(userId);
   }
-  NavigatorState::HideClearOverlay();
+  CommunityTown::Overlays().HideClearOverlay();
 }
 
 void FriendSuggestion::RegisterScene(lv::engine::SceneManager& scenes) {

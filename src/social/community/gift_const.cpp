@@ -66,7 +66,7 @@ void ShowAmountPopup(UISlideValuePopupData data, const std::string& itemId, std:
   data.confirm = LocalizationSystem::GetText("ok");
   data.cancel = LocalizationSystem::GetText("cancel");
   data.onConfirm = [itemId, refreshPanel](std::int32_t amount) { GiftConst::OnConfirm(itemId, refreshPanel, amount).Forget(); };
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->ShowSlideValuePopup(std::move(data));
+  if (SceneNavigator* navigator = CommunityTown::Navigator()) navigator->ShowSlideValuePopup(std::move(data));
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "player/social_services.hpp"
+#include "social/community/community_town.hpp"
 #include "social/community/search_community.hpp"
-#include "ui_state/navigator_state.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 
 namespace Lumaville {
 
@@ -42,7 +43,7 @@ lv::engine::Task<void> QuickAddFriendRow::RequestAddFriend() {
   if (!data_) co_return;
   const std::shared_ptr<UserButtonData> data = data_;
   const lv::core::LifetimeToken alive = AliveToken();
-  NavigatorState::ShowClearOverlay();
+  CommunityTown::Overlays().ShowClearOverlay();
   bool added = false;
   try {
     added = co_await NetworkService::AddFriendAsync(data->userId);
@@ -50,17 +51,17 @@ lv::engine::Task<void> QuickAddFriendRow::RequestAddFriend() {
     lv::engine::Debug::LogError(std::string("The friend request failed: ") + error.what());
   }
   if (!alive) {
-    NavigatorState::HideClearOverlay();
+    CommunityTown::Overlays().HideClearOverlay();
     co_return;
   }
   addFriendShown_ = false;
   if (!added) {
-    NavigatorState::HideClearOverlay();
+    CommunityTown::Overlays().HideClearOverlay();
     co_return;
   }
   SocialEvents::OnToast.Invoke(CommunityUI::TextWithName("noti_send_friend", data->displayName));
   if (!onAddedFriend_) {
-    NavigatorState::HideClearOverlay();
+    CommunityTown::Overlays().HideClearOverlay();
     co_return;
   }
   CommunityUI::CommunityActionData action;

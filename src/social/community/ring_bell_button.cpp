@@ -1,4 +1,5 @@
 #include "social/community/ring_bell_button.hpp"
+#include "social/community/community_town.hpp"
 #include "ui/widgets/button_binding.hpp"
 
 #include <map>
@@ -129,7 +130,7 @@ bool BaseRingBellButton::SetUsable(bool usable) {
 void BaseRingBellButton::StartAction(ActionRequest action) {
   BaseRingBellButton::OnClick();
   const lv::engine::Ref<BaseRingBellButton> self(this);
-  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self, action] { return RunAction(self, action); });
+  CommunityTown::Overlays().ExecuteWithAlphaOverlayVoid([self, action] { return RunAction(self, action); });
 }
 
 bool RingBellButton::TrySetInteractableButton() {

@@ -53,7 +53,7 @@ void HouseFrameButton::OnClose() {
 
 void RingBellPanel::Initialize() {
   const lv::engine::Ref<RingBellPanel> self(this);
-  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self] { return InitializeAsync(self); });
+  CommunityTown::Overlays().ExecuteWithAlphaOverlayVoid([self] { return InitializeAsync(self); });
 }
 
 lv::engine::Task<void> RingBellPanel::InitializeAsync(lv::engine::Ref<RingBellPanel> self) {

@@ -11,8 +11,10 @@
 #include "net/network_api.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
+#include "social/community/community_town.hpp"
 #include "social/community/open_profile.hpp"
 #include "localization/localization_system.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville::CommunityUI {
@@ -131,7 +133,7 @@ lv::engine::Task<void> NameSearchCommunity::FindFriendAsync(std::string name) {
 lv::engine::Task<void> NameSearchCommunity::ShowSearchFriend(std::string userId, std::string name) {
   if (!currentShowFriendId_.empty() && currentShowFriendId_ == userId) co_return;
   currentShowFriendId_ = userId;
-  NavigatorState::ShowClearOverlay();
+  CommunityTown::Overlays().ShowClearOverlay();
   std::optional<Metadata> metadata;
   try {
     metadata = co_await NetworkService::GetPlayerInfoAsyncByUserId(userId);
@@ -141,7 +143,7 @@ lv::engine::Task<void> NameSearchCommunity::ShowSearchFriend(std::string userId,
   // The account read gives an empty record when it fails: every player of the world has metadata.
   if (!metadata || metadata->IsEmpty()) {
     ClearSearchField();
-    NavigatorState::HideClearOverlay();
+    CommunityTown::Overlays().HideClearOverlay();
     co_return;
   }
   auto row = std::make_shared<UserButtonData>();
@@ -154,7 +156,7 @@ lv::engine::Task<void> NameSearchCommunity::ShowSearchFriend(std::string userId,
   row->searchSource = SearchSource::Name;
   row->isClearOnDisable = false;
   row_ = std::move(row);
-  NavigatorState::HideClearOverlay();
+  CommunityTown::Overlays().HideClearOverlay();
 }
 
 }  // namespace Lumaville::CommunityUI

@@ -8,6 +8,7 @@
 #include "engine/debug.hpp"
 #include "player/community.hpp"
 #include "player/player_social.hpp"
+#include "social/community/community_town.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 
 namespace Lumaville::CommunityUI {
@@ -110,7 +111,7 @@ Task<SortUserUI::SortResult> SortUserUI::SortShowData(UserButtonList datas, bool
     std::optional<UserButtonList> withWallets;
     std::exception_ptr error;
     try {
-      withWallets = co_await OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlay<std::optional<UserButtonList>>(
+      withWallets = co_await CommunityTown::Overlays().ExecuteWithAlphaOverlay<std::optional<UserButtonList>>(
           initWallet_);
     } catch (...) {
       error = std::current_exception();

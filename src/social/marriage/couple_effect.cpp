@@ -88,7 +88,7 @@ void CoupleEffect::ReturnPool() {
   isInited = false;
   if (lv::engine::LineRenderer* line = Line()) line->gameObject()->SetActive(false);
   gameObject()->SetActive(false);
-  if (Pooling* pooling = Pooling::Instance()) pooling->ReturnObject(poolName, gameObject());
+  if (Pooling* pooling = MarriageTown::Pools()) pooling->ReturnObject(poolName, gameObject());
   ownerId = {};
   ownerCharacters = {};
   poolName.clear();

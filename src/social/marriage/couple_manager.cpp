@@ -7,6 +7,7 @@
 #include <boost/json.hpp>
 
 #include "social/marriage/marriage_town.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/widgets/ui_confirmation_controller.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "engine/debug.hpp"
@@ -274,9 +275,9 @@ void CoupleManager::SetVisableCharacter(const std::vector<std::string>& couple, 
   const bool own = !couple.empty() && (couple[0] == PlayerData::UserId || (couple.size() > 1 && couple[1] == PlayerData::UserId));
   if (own) {
     if (isVisable) {
-      NavigatorState::HideAlphaOverlay();
+      MarriageTown::Overlays().HideAlphaOverlay();
     } else {
-      NavigatorState::ShowAlphaOverlay();
+      MarriageTown::Overlays().ShowAlphaOverlay();
     }
     if (Character* self = MainCharacterControl::MainGameCharacter()) self->SetVisible(isVisable);
     if (PlayerCharacter* partner = CoupleCharacterOf(CouplePartnerId())) partner->SetVisible(isVisable);

@@ -18,6 +18,7 @@
 #include "social/marriage/marriage_manager.hpp"
 #include "social/marriage/marriage_town.hpp"
 #include "social/marriage/wedding_controller.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "content/in_game_color_const.hpp"
 #include "core/ui_alert_popup_data.hpp"
@@ -107,7 +108,7 @@ bool EngageHandler::IsReverseRole() {
 }
 
 lv::engine::Task<void> EngageHandler::SendAcceptRequest(std::string userId, std::int64_t opcode, bool markReverseRole) {
-  NavigatorState::ShowAlphaOverlay();
+  MarriageTown::Overlays().ShowAlphaOverlay();
   MarryProposalAccept payload;
   payload.fromUid = std::move(userId);
   payload.invertItem = markReverseRole;
@@ -115,14 +116,14 @@ lv::engine::Task<void> EngageHandler::SendAcceptRequest(std::string userId, std:
   const bool sent = co_await NetworkService::SendMatchMessageState(OpCodeType::ClientRequest, opcode, std::move(text), std::string());
   lv::engine::Debug::Log(std::string("onconfirm SendAcceptRequest : success: ") + (sent ? "True" : "False"));
   // Nothing went out: no answer will take the overlay down.
-  if (!sent) NavigatorState::HideAlphaOverlay();
+  if (!sent) MarriageTown::Overlays().HideAlphaOverlay();
 }
 
 void EngageHandler::OnReceiveSendRequestComplete() { Confirmations().OnSendConfirmRequestComplete(); }
 
 lv::engine::Task<void> EngageHandler::OnAcceptComplete(std::shared_ptr<PlayerInfo> playerInfo,
                                                        std::shared_ptr<RewardSetData> rewardSetData) {
-  NavigatorState::HideAlphaOverlay();
+  MarriageTown::Overlays().HideAlphaOverlay();
   Confirmations().OnReceiveAcceptComplete();
   co_await UpdateData(playerInfo, rewardSetData);
   ShowRewards(rewardSetData);

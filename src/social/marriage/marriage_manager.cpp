@@ -1,4 +1,5 @@
 #include "social/marriage/marriage_manager.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui_state/navigator_state.hpp"
 
 #include <exception>
@@ -201,7 +202,7 @@ void MarriageManager::OnMarryRegisRequestAnswered(const ServerMessage& response)
 void MarriageManager::OnAcceptMarryRegisComplete(const ServerMessage& response) {
   std::optional<CommonResponse> answer = ReadAnswer(response);
   if (!answer) {
-    NavigatorState::HideAlphaOverlay();
+    MarriageTown::Overlays().HideAlphaOverlay();
     return;
   }
   CompleteAccept(std::make_shared<PlayerInfo>(std::move(answer->PlayerInfo)), answer->RewardSetData).Forget();
@@ -277,7 +278,7 @@ void ClearPartnerRequest(const std::string& oldPartner) {
 }  // namespace
 
 lv::engine::Task<bool> MarriageManager::RequestDivorce() {
-  NavigatorState::ShowAlphaOverlay();
+  MarriageTown::Overlays().ShowAlphaOverlay();
   const PlayerMarryInfo marry = playerMarry();
   const std::string oldPartner = marry.PartnerUid;
   DivorceRequest request;
@@ -294,13 +295,13 @@ lv::engine::Task<bool> MarriageManager::RequestDivorce() {
   }
   if (failure || !answer || answer->PlayerInfo.IsEmpty()) {
     if (failure) lv::engine::Debug::LogWarning("The divorce failed: " + lv::DescribeException(failure, "unknown error"));
-    NavigatorState::HideAlphaOverlay();
+    MarriageTown::Overlays().HideAlphaOverlay();
     co_return false;
   }
   PlayerData::UpdatePlayerInfoData(answer->PlayerInfo, answer->RewardSetData);
   co_await PlayerData::Marry.Initialize();
   if (answer->RewardSetData) RewardSetDisplay::ShowRewardFromData(*answer->RewardSetData);
-  NavigatorState::HideAlphaOverlay();
+  MarriageTown::Overlays().HideAlphaOverlay();
   ClearPartnerRequest(oldPartner);
   UpdateMarriageFeature("");
   if (CouplePrivilegeManager* couples = CouplePrivilegeManager::Current()) couples->ClearEffectCouple(PlayerData::UserId);

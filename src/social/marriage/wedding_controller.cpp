@@ -300,7 +300,7 @@ void WeddingController::AddSpouseData(std::string_view key, std::string userId, 
 }
 
 void WeddingController::EnableWeddingCeremonyEvent(bool isBegin) {
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = MarriageTown::Navigator();
   if (navigator == nullptr) return;
   if (isBegin) {
     navigator->GoToNode(Node::WeddingCeremony, nullptr);

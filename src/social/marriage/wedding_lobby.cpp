@@ -73,7 +73,7 @@ namespace {
 
 // The lobby's panel, when it is the open node, closes before the travel.
 void CloseLobby() {
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = MarriageTown::Navigator();
   if (navigator == nullptr || navigator->IsStackEmpty()) return;
   if (navigator->GetCurrentNode().node == Node::WeddingLobbyBrowse) navigator->Back();
 }

@@ -25,6 +25,7 @@
 #include "social/marriage/marriage_manager.hpp"
 #include "social/marriage/marriage_town.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -71,7 +72,7 @@ void WeddingRegistrationPanel::OnClose() {
 
 void WeddingRegistrationPanel::CheckAndPurchase(std::string ticketName) {
   // The clear overlay of a running purchase holds every other press.
-  if (purchasing_ || NavigatorState::IsClearOverlayShown()) return;
+  if (purchasing_ || MarriageTown::Overlays().IsClearOverlayShown()) return;
   if (MarriageManager::playerMarry().MarryUid.empty()) {
     TriggerOnClose();
     NavigatorState::ShowMessagePopup(LocalizationSystem::GetText("marriage_wedding_regis_unqualified"));
@@ -82,14 +83,14 @@ void WeddingRegistrationPanel::CheckAndPurchase(std::string ticketName) {
     return;
   }
   purchasing_ = true;
-  NavigatorState::ShowClearOverlay();
+  MarriageTown::Overlays().ShowClearOverlay();
   RunPurchase(lv::engine::Ref<WeddingRegistrationPanel>(this), std::move(ticketName)).Forget();
 }
 
 lv::engine::Task<void> WeddingRegistrationPanel::RunPurchase(lv::engine::Ref<WeddingRegistrationPanel> panel,
                                                             std::string ticketName) {
   std::function<void()> showRewards = co_await RequestBuyWeddingRoomCreateTicket();
-  NavigatorState::HideClearOverlay();
+  MarriageTown::Overlays().HideClearOverlay();
   WeddingRegistrationPanel* self = panel.Get();
   if (self == nullptr) co_return;
   self->purchasing_ = false;

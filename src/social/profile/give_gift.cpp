@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "social/profile/profile_town.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/item_utils.hpp"
@@ -42,7 +43,7 @@ lv::engine::Task<void> GiveGift::SetValueAsync() {
 }
 
 void GiveGift::OnInteract() {
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = ProfileTown::Navigator();
   if (!navigator) return;
   lv::engine::Ref<GiveGift> self(this);
   navigator->GoToNode(
@@ -77,10 +78,10 @@ void GiveGift::ShowSendGiftConfirmationPopup(std::shared_ptr<const RawItemData> 
   lv::engine::Ref<GiveGift> self(this);
   const std::string itemId = item->itemId;
   alert.OnConfirm = [self, itemId] {
-    OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid(
+    ProfileTown::Overlays().ExecuteWithAlphaOverlayVoid(
         [self, itemId]() { return SendGiftToFriendAndHandleResponseAsync(self, itemId); });
   };
-  if (SceneNavigator::Instance() != nullptr) NavigatorState::ShowAlertPopup(std::move(alert));
+  if (ProfileTown::Navigator() != nullptr) NavigatorState::ShowAlertPopup(std::move(alert));
   if (onFinish) onFinish();
 }
 

@@ -1,4 +1,5 @@
 #include "social/profile/give_pop.hpp"
+#include "social/profile/profile_town.hpp"
 #include "ui_state/navigator_state.hpp"
 
 #include "engine/game_object.hpp"
@@ -43,7 +44,7 @@ void GivePop::OnInteract() {
 
 void GivePop::OnClickPop() {
   lv::engine::Ref<GivePop> self(this);
-  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self]() { return GivePopular(self); });
+  ProfileTown::Overlays().ExecuteWithAlphaOverlayVoid([self]() { return GivePopular(self); });
 }
 
 lv::engine::Task<void> GivePop::GivePopular(lv::engine::Ref<GivePop> self) {

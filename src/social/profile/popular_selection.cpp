@@ -98,7 +98,7 @@ Task PopularSelection::Initialize(std::string id, std::function<void(std::string
     const lv::engine::Ref<PopularSubMenuButton> tabRef(tab);
     tab->SetClickListener([self, tabRef](const std::string&) {
       if (!self) return;
-      OverlayUITaskExecute::Instance().ExecuteWithClearOverlayVoid([self, tabRef]() -> Task {
+      ProfileTown::Overlays().ExecuteWithClearOverlayVoid([self, tabRef]() -> Task {
         if (PopularSelection* selection = self.Get()) return selection->ShowSelect(tabRef.Get());
         return lv::engine::CompletedTask();
       });

@@ -51,7 +51,7 @@ using Task = lv::engine::Task<void>;
 template <class T, class Job>
 void UnderAlphaOverlay(T* component, Job job) {
   const lv::engine::Ref<T> self(component);
-  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self, job]() -> Task {
+  ProfileTown::Overlays().ExecuteWithAlphaOverlayVoid([self, job]() -> Task {
     if (T* live = self.Get()) return job(*live);
     return lv::engine::CompletedTask();
   });

@@ -262,7 +262,7 @@ lv::engine::Task<void> ItemNodes::SetComponent(SetComponentValueAction action) {
 
 void ItemNodes::ShowItems(ItemSubtype subtype) {
   const lv::core::LifetimeToken alive = AliveToken();
-  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([alive, this, subtype]() -> lv::engine::Task<void> {
+  ProfileTown::Overlays().ExecuteWithAlphaOverlayVoid([alive, this, subtype]() -> lv::engine::Task<void> {
     if (!alive) return lv::engine::CompletedTask();
     return ShowItemsAsync(subtype);
   });
@@ -442,7 +442,7 @@ lv::engine::Task<void> ProfileEditor::Initialize(CloseEditorAction close, SetCom
   if (!self.Get()) co_return;
   if (lv::engine::ui::Button* button = closeButton.Get()) {
     button->onClick.AddListener([self] {
-      OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
+      ProfileTown::Overlays().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
         if (ProfileEditor* editor = self.Get()) return editor->CloseProfileEditor();
         return lv::engine::CompletedTask();
       });

@@ -110,7 +110,7 @@ void Popular::OnInteract() {
   if (!instantiateAsset) return;
   BaseProfileComponent::OnInteract();
   const lv::engine::Ref<Popular> self(this);
-  OverlayUITaskExecute::Instance().ExecuteWithClearOverlayVoid([self]() -> lv::engine::Task<void> {
+  ProfileTown::Overlays().ExecuteWithClearOverlayVoid([self]() -> lv::engine::Task<void> {
     if (Popular* badge = self.Get()) return badge->ShowPopup();
     return lv::engine::CompletedTask();
   });
@@ -130,7 +130,7 @@ lv::engine::Task<void> Popular::ShowPopup() {
   popularSelection = popup;
   std::function<void(std::string)> onSelect = [self](std::string id) {
     if (!self) return;
-    OverlayUITaskExecute::Instance().ExecuteWithClearOverlayVoid([self, id]() -> lv::engine::Task<void> {
+    ProfileTown::Overlays().ExecuteWithClearOverlayVoid([self, id]() -> lv::engine::Task<void> {
       if (Popular* badge = self.Get()) return badge->OnSelectPopular(id);
       return lv::engine::CompletedTask();
     });
@@ -207,7 +207,7 @@ void SelfIntroduction::OnEndEditIntroduction(const std::string& text) {
   const std::string censored = ProfanityChecker::Censoring(text);
   SetIntroductionText(censored);
   const lv::engine::Ref<SelfIntroduction> self(this);
-  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self, censored]() -> lv::engine::Task<void> {
+  ProfileTown::Overlays().ExecuteWithAlphaOverlayVoid([self, censored]() -> lv::engine::Task<void> {
     if (SelfIntroduction* component = self.Get()) return component->SaveProfileData(censored);
     return lv::engine::CompletedTask();
   });

@@ -69,7 +69,7 @@ lv::engine::Task<void> Follow::InitializeAsync() {
   followKeys.clear();
   followKeys[FollowAction::Follow] = {"follow", "icon_infor_following", "community_confirm_follow",
                                       "community_confirm_follow_desc", [self] {
-                                        OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid(
+                                        ProfileTown::Overlays().ExecuteWithAlphaOverlayVoid(
                                             [self]() -> lv::engine::Task<void> {
                                               if (Follow* follow = self.Get()) return follow->ConfirmFollowClickAsync();
                                               return lv::engine::CompletedTask();
@@ -77,7 +77,7 @@ lv::engine::Task<void> Follow::InitializeAsync() {
                                       }};
   followKeys[FollowAction::UnFollow] = {"community_confirm_unfollow", "icon_infor_unfollow", "community_confirm_unfollow",
                                         "community_confirm_unfollow_desc", [self] {
-                                          OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid(
+                                          ProfileTown::Overlays().ExecuteWithAlphaOverlayVoid(
                                               [self]() -> lv::engine::Task<void> {
                                                 if (Follow* follow = self.Get()) return follow->ConfirmUnFollowAsync();
                                                 return lv::engine::CompletedTask();
@@ -223,7 +223,7 @@ void Block::OnConfirmBlock() { RunBlock().Forget(); }
 void Block::OnConfirmUnblockUser() { RunUnblock().Forget(); }
 
 lv::engine::Task<void> Block::RunBlock() {
-  NavigatorState::ShowAlphaOverlay();
+  ProfileTown::Overlays().ShowAlphaOverlay();
   const std::string userId = TargetProfileData::UserId();
   const std::string username = TargetProfileData::Username();
   const lv::engine::Ref<Block> self(this);
@@ -236,7 +236,7 @@ lv::engine::Task<void> Block::RunBlock() {
   } else {
     NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_friend_block_failed"), true, true);
   }
-  NavigatorState::HideAlphaOverlay();
+  ProfileTown::Overlays().HideAlphaOverlay();
 }
 
 lv::engine::Task<void> Block::OnBlockComplete() {
@@ -267,7 +267,7 @@ void Block::UpdateProfileComponent() {
 }
 
 lv::engine::Task<void> Block::RunUnblock() {
-  NavigatorState::ShowAlphaOverlay();
+  ProfileTown::Overlays().ShowAlphaOverlay();
   const std::string userId = TargetProfileData::UserId();
   const std::string username = TargetProfileData::Username();
   const lv::engine::Ref<Block> self(this);
@@ -282,7 +282,7 @@ lv::engine::Task<void> Block::RunUnblock() {
   } else {
     NavigatorState::ShowNotification(LocalizationSystem::GetText("noti_friend_unblock_failed"), true, true);
   }
-  NavigatorState::HideAlphaOverlay();
+  ProfileTown::Overlays().HideAlphaOverlay();
 }
 
 // ---- Chat

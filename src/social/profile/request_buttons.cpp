@@ -129,7 +129,7 @@ void UserProfileFriend::SetupRemoveFriend(CommunitySubtype subtype) {
 void UserProfileFriend::AddFriend() {
   const lv::core::LifetimePtr<UserProfileFriend> token = AliveSelf(this);
   const CommunitySubtype state = friendState;
-  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([token, state]() -> lv::engine::Task<void> {
+  ProfileTown::Overlays().ExecuteWithAlphaOverlayVoid([token, state]() -> lv::engine::Task<void> {
     return RunAddFriend(token, TargetProfileData::UserId(), TargetProfileData::Username(), state);
   });
 }
@@ -148,7 +148,7 @@ void UserProfileFriend::RemoveFriend(bool isOnWaitingList) {
 void UserProfileFriend::OnConfirmRemoveFriend() {
   const lv::core::LifetimePtr<UserProfileFriend> token = AliveSelf(this);
   const CommunitySubtype state = friendState;
-  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([token, state]() -> lv::engine::Task<void> {
+  ProfileTown::Overlays().ExecuteWithAlphaOverlayVoid([token, state]() -> lv::engine::Task<void> {
     return RunRemoveFriend(token, TargetProfileData::UserId(), state);
   });
 }

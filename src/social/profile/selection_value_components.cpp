@@ -1,4 +1,5 @@
 #include "social/profile/selection_value_components.hpp"
+#include "social/profile/profile_town.hpp"
 #include "ui_state/navigator_state.hpp"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ lv::engine::Task<void> SelectionPopupComponent::SetValueAsync() {
 
 void SelectionPopupComponent::OnInteract() {
   const lv::engine::Ref<SelectionPopupComponent> self(this);
-  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
+  ProfileTown::Overlays().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
     if (SelectionPopupComponent* component = self.Get()) return component->ShowSelection();
     return lv::engine::CompletedTask();
   });
@@ -130,7 +131,7 @@ void SelectionPopupComponent::OnConfirmSelection(std::shared_ptr<SelectionKeys> 
   const std::string id = FirstValue(selectionValue);
   if (id != FirstValue(GetCurrentSelectKey())) {
     const lv::engine::Ref<SelectionPopupComponent> self(this);
-    OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self, id]() -> lv::engine::Task<void> {
+    ProfileTown::Overlays().ExecuteWithAlphaOverlayVoid([self, id]() -> lv::engine::Task<void> {
       if (SelectionPopupComponent* component = self.Get()) return component->RequestChangeSelectionId(id);
       return lv::engine::CompletedTask();
     });
@@ -334,7 +335,7 @@ void DateBirth::OnConfirmSelection(std::shared_ptr<SelectionKeys> selectionValue
     return;
   }
   const lv::engine::Ref<DateBirth> self(this);
-  auto job = OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlay(
+  auto job = ProfileTown::Overlays().ExecuteWithAlphaOverlay(
       OverlayUITaskExecute::TaskFunction<void>([self, day, month]() -> lv::engine::Task<void> {
         if (DateBirth* component = self.Get()) return component->RequestChangeSelection(day, month);
         return lv::engine::CompletedTask();

@@ -286,7 +286,7 @@ void Moon::OnInteract() {
     return;
   }
   if (MainSceneDoors* doors = ProfileTown::MainScene()) doors->CloseChat();
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) {
+  if (SceneNavigator* navigator = ProfileTown::Navigator()) {
     navigator->CloseAndOpenNewNode(Node::InAppPurchaseStore, nullptr, OpenNodeParameters{std::any(Store::ShopPanelType::Shop)});
   }
 }
@@ -304,7 +304,7 @@ lv::engine::Task<void> CharacterData::InitializeAsync() {
 void CharacterData::OnInteract() {
   BaseProfileComponent::OnInteract();
   if (lv::engine::GameObject* body = mainPanel.Get()) body->SetActive(false);
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::CharacterData, nullptr, false, true);
+  if (SceneNavigator* navigator = ProfileTown::Navigator()) navigator->GoTo(Node::CharacterData, nullptr, false, true);
 }
 
 void CharacterData::Dispose() {
@@ -333,7 +333,7 @@ lv::engine::Task<void> EditMode::InitializeAsync() {
 void EditMode::OnInteract() {
   BaseProfileComponent::OnInteract();
   const Ref<EditMode> self(this);
-  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
+  ProfileTown::Overlays().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
     if (EditMode* edit = self.Get()) return edit->CreateEditor();
     return lv::engine::CompletedTask();
   });

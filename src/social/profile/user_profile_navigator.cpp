@@ -1,4 +1,5 @@
 #include "social/profile/user_profile_navigator.hpp"
+#include "social/profile/profile_town.hpp"
 #include "ui_state/navigator_state.hpp"
 
 #include <exception>
@@ -64,7 +65,7 @@ void UserProfileNavigator::ShowPopupBlockProfile() {
 }
 
 void UserProfileNavigator::OpenUserProfile(AccountBulk account, OnCloseCallback onClose, bool additive) {
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = ProfileTown::Navigator();
   if (!navigator) {
     lv::engine::Debug::LogWarning("No navigator: the profile does not open");
     return;

@@ -14,6 +14,7 @@
 #include "engine/ui_animation.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
+#include "social/profile/profile_town.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
@@ -34,7 +35,7 @@ void LogComponentFault(BaseProfileComponent& component, const char* step, const 
 void UserProfileScene::PreInitailize() {
   mapProfileComponent.clear();
   lv::engine::Ref<UserProfileScene> self(this);
-  OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
+  ProfileTown::Overlays().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
     if (!self) return lv::engine::CompletedTask();
     return self->PreInitializeAndSetValue();
   });
@@ -87,7 +88,7 @@ lv::engine::Task<void> UserProfileScene::InitializeAndSetValue() {
       if (!self) return lv::engine::CompletedTask();
       return self->InitializeAndSetValueComponents(self->profileComponents);
     };
-    co_await OverlayUITaskExecute::Instance().ExecuteWithAlphaOverlay(std::move(mainPass));
+    co_await ProfileTown::Overlays().ExecuteWithAlphaOverlay(std::move(mainPass));
     if (alive) co_await InitializeAndSetValueComponents(postInitProfileComponents);
   } catch (...) {
     fault = std::current_exception();
@@ -121,7 +122,7 @@ lv::engine::Task<void> UserProfileScene::InitializeAndSetValueComponents(Compone
     component->SetActionUpdateComponent(
         [self](std::vector<ProfileComponentValue> values) {
           if (!self) return;
-          OverlayUITaskExecute::Instance().ExecuteWithClearOverlayVoid([self, values]() -> lv::engine::Task<void> {
+          ProfileTown::Overlays().ExecuteWithClearOverlayVoid([self, values]() -> lv::engine::Task<void> {
             if (!self) return lv::engine::CompletedTask();
             return self->UpdateComponentValues(values);
           });

@@ -114,7 +114,7 @@ FirstStepStorePanel* FirstStepStorePanel::Current() {
 
 FirstStepStorePanel* FirstStepStorePanel::Open() {
   if (FirstStepStorePanel* open = Current()) return open;
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = StoreTown::Navigator();
   if (navigator == nullptr) return nullptr;
   NavigatorCanvas* canvas = navigator->GetNavigatorCanvas();
   // Over the panels' area while it shows; else (no panel open) over the canvas itself, so that the

@@ -119,7 +119,7 @@ void GuaranteeDetail::BuildRows() {
 
 void GuaranteeDetail::OnConfirm() {
   for (GuaranteeItem& item : guaranteeItems_) item.ResetGuaranteeItem();
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->Back();
+  if (SceneNavigator* navigator = StoreTown::Navigator()) navigator->Back();
 }
 
 void GuaranteeDetail::RegisterTemplate() { RegisterClosablePanelTemplate<GuaranteeDetail>(Node::GuaranteeDetail); }

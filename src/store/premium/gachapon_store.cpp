@@ -29,6 +29,7 @@
 #include "store/premium/store_manager.hpp"
 #include "store/store_town.hpp"
 #include "ui/navigation/node.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/button_binding.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
@@ -248,9 +249,9 @@ void GachaponStore::SetInteractable(bool value) {
   if (ticketPullButton_) ticketPullButton_->SetInteractable(value);
   if (moonPullButton_) moonPullButton_->SetInteractable(value);
   if (value) {
-    NavigatorState::HideClearOverlay();
+    StoreTown::Overlays().HideClearOverlay();
   } else {
-    NavigatorState::ShowClearOverlay();
+    StoreTown::Overlays().ShowClearOverlay();
   }
 }
 
@@ -267,7 +268,7 @@ lv::engine::Task<void> GachaponStore::Pull(GachaponStore* self, lv::core::Lifeti
     lv::engine::Debug::LogException(std::current_exception());
   }
   if (!alive) {
-    NavigatorState::HideClearOverlay();
+    StoreTown::Overlays().HideClearOverlay();
     co_return;
   }
   if (!answer.first.rewardSet) {
@@ -287,7 +288,7 @@ lv::engine::Task<void> GachaponStore::Pull(GachaponStore* self, lv::core::Lifeti
     failure = std::current_exception();
   }
   if (!alive) {
-    NavigatorState::HideClearOverlay();
+    StoreTown::Overlays().HideClearOverlay();
     co_return;
   }
   const std::shared_ptr<RewardSetData> rewardSet = answer.first.rewardSet;
@@ -450,7 +451,7 @@ lv::engine::Task<bool> GachaponStore::StartRandomGachaEffect(GachaponStore* self
 }
 
 void GachaponStore::OpenGuaranteeDetail() {
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = StoreTown::Navigator();
   if (navigator == nullptr) return;
   const std::string gachaId = gachaId_;
   navigator->GoToNode(

@@ -33,6 +33,7 @@
 #include "protocol/op_code_const.hpp"
 #include "store/show_currency.hpp"
 #include "store/store_town.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "ui_state/popup_manager.hpp"
@@ -205,10 +206,10 @@ lv::engine::Task<PurchaseCallbackParam> PurchaseAuctionItem::ConfirmBuyItemAsync
     co_return Outcome(false);
   }
   AuctionRequest payload{auction_->AuctionId};
-  NavigatorState::ShowAlphaOverlay();
+  StoreTown::Overlays().ShowAlphaOverlay();
   RpcOutcome<CommonResponse> outcome =
       co_await NetworkService::_SendRpcAsyncCommon<CommonResponse, AuctionRequest>(eNetworkApi::RpcAuctionBuy, payload, true);
-  NavigatorState::HideAlphaOverlay();
+  StoreTown::Overlays().HideAlphaOverlay();
   if (!outcome.success || !outcome.result.IsRewardSetDataValid()) {
     ToastFailed();
     co_return Outcome(false);
@@ -338,7 +339,7 @@ lv::engine::Task<PurchaseCallbackParam> PurchaseAppearanceGachaItem::ConfirmBuyI
     ToastFailed();
     co_return Outcome(false);
   }
-  NavigatorState::ShowAlphaOverlay();
+  StoreTown::Overlays().ShowAlphaOverlay();
   if (onConfirmPurchase) onConfirmPurchase();
   AnswerSource source;
   FeatureOpCodeExecute::OnReceieveAppearanceGachaShopMessage = [source](std::optional<std::string> data) mutable {
@@ -349,13 +350,13 @@ lv::engine::Task<PurchaseCallbackParam> PurchaseAppearanceGachaItem::ConfirmBuyI
   const bool sent = co_await NetworkService::SendMatchMessageState(OpCodeType::ClientRequest, code, body, std::string());
   if (!sent) {
     FeatureOpCodeExecute::OnReceieveAppearanceGachaShopMessage = nullptr;
-    NavigatorState::HideAlphaOverlay();
+    StoreTown::Overlays().HideAlphaOverlay();
     ToastFailed();
     co_return Outcome(false);
   }
   GiveUpAppearanceAfter(source, true).Forget();
   std::optional<std::string> data = co_await source.GetTask();
-  NavigatorState::HideAlphaOverlay();
+  StoreTown::Overlays().HideAlphaOverlay();
   if (!data) {
     ToastFailed();
     co_return Outcome(false);

@@ -9,12 +9,11 @@
 #include "data/shop_data_container.hpp"
 #include "player/player_data.hpp"
 #include "store/store_town.hpp"
-#include "ui/navigation/scene_navigator.hpp"
 
 namespace Lumaville {
 
 BaseShopUIAndItemData::BaseShopUIAndItemData(std::string shopId, Gender gender)
-    : shopId_(shopId.empty() ? SceneNavigator::LastShopId : std::move(shopId)), gender_(gender) {}
+    : shopId_(std::move(shopId)), gender_(gender) {}
 
 void BaseShopUIAndItemData::LoadShopData() {
   if (!ShopDatas) ShopDatas = GetShopDatas(shopId_);

@@ -30,7 +30,7 @@ class BaseShopUIAndItemData {
   std::vector<std::shared_ptr<const RawItemData>> RawShopItemDatas;
   ::Lumaville::ShopType ShopType = ::Lumaville::ShopType::None;
 
-  // An empty shop id is the last opened shop's (SceneNavigator::LastShopId).
+  // An empty shop id names no shop: the data lists nothing.
   BaseShopUIAndItemData(std::string shopId, Gender gender);
   virtual ~BaseShopUIAndItemData() = default;
   BaseShopUIAndItemData(const BaseShopUIAndItemData&) = delete;

@@ -15,6 +15,7 @@
 #include "store/auction/auction_shop.hpp"
 #include "store/confirm_shop.hpp"
 #include "store/show_currency.hpp"
+#include "store/store_town.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/value_popups.hpp"
@@ -59,7 +60,7 @@ void BaseBuyItem::OnClickBuyItem() {
 bool BaseBuyItem::ShowConfirmBuyItem() {
   PurchaseItemData data = MakePurchase();
   if (data.ShopItemIdDict.empty()) return false;
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = StoreTown::Navigator();
   if (navigator == nullptr) return false;
   navigator->GoToNode(
       Node::ConfirmShop,
@@ -173,7 +174,7 @@ PurchaseItemData::ItemCounts BuyDefaultItem::ShopItemData() const {
 
 void BuyDefaultItem::ShowSlideValuePopup() {
   if (itemButtonData_ == nullptr) return;
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = StoreTown::Navigator();
   if (navigator == nullptr) return;
   const std::string itemId = itemButtonData_->ItemId;
   const ActionType action = GetRentOrBuyKey(*itemButtonData_);

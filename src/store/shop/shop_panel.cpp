@@ -67,7 +67,7 @@ std::unique_ptr<BaseShopPanel> ShopPanel::MakeShopPanel(const DefaultShopPanelPa
 void ShopPanel::WhenOpen() {
   ShowItemNode::WhenOpen();
   DisposePanel();
-  shopId_ = SceneNavigator::LastShopId;
+  shopId_ = SceneNavigator::ShopIdOf(initParameters);
   shopType_ = ShopDataContainer::GetShopType(shopId_);
   if (auto* header = headerText.Get()) header->SetText(LocalizationSystem::GetText(HeaderKey(shopType_)));
   DefaultShopPanelParams params;

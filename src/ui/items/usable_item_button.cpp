@@ -181,12 +181,12 @@ void BaseUsableItemButton::SetItemDetail() {
 }
 
 void BaseUsableItemButton::GetCurrencyIdAndPrice(CurrencyType& currencyId, std::int64_t& price) {
-  // The master buy cost's currency; the price the tile's shop (else the shop opened last) asks,
+  // The master buy cost's currency; the price the tile's shop asks,
   // the player's discount applied, as the confirmation charges it (ShopPriceSource).
   currencyId = itemRawData ? itemRawData->masterItem.buy.currency : CurrencyType::currency00;
   price = itemRawData ? itemRawData->masterItem.buy.amount : 0;
   if (!itemRawData) return;
-  const std::string& shopId = itemButtonData && !itemButtonData->shopId.empty() ? itemButtonData->shopId : SceneNavigator::LastShopId;
+  const std::string shopId = itemButtonData ? itemButtonData->shopId : std::string();
   std::int64_t shopPrice = 0;
   if (ShopPriceSource::TryGetPrice(shopId, itemRawData->itemId, shopPrice)) price = shopPrice;
 }

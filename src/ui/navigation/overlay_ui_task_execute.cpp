@@ -8,6 +8,7 @@ void OverlayUITaskExecute::ShowClear() { NavigatorState::ShowClearOverlay(); }
 void OverlayUITaskExecute::HideClear() { NavigatorState::HideClearOverlay(); }
 void OverlayUITaskExecute::ShowAlpha() { NavigatorState::ShowAlphaOverlay(); }
 void OverlayUITaskExecute::HideAlpha() { NavigatorState::HideAlphaOverlay(); }
+bool OverlayUITaskExecute::IsClearOverlayShown() const { return NavigatorState::IsClearOverlayShown(); }
 
 lv::engine::Task<void> OverlayUITaskExecute::ExecuteWithOverlay(TaskFunction<void> taskFunction, Action showOverlay,
                                                                 Action hideOverlay) {

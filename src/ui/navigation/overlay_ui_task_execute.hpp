@@ -1,9 +1,10 @@
 #pragma once
-// OverlayUITaskExecute: runs an awaitable job while one of the navigator's input-blocking
-// overlays is shown: the overlay goes up during the call, the job is awaited, the overlay comes
-// down whether the job completed, failed or was cancelled, and the job's result or failure passes
-// to the caller unchanged. A job that is complete when it returns runs all of it within the call.
-// Main thread only.
+// OverlayUITaskExecute: the features' one door to the navigator's input-blocking overlays (the
+// clear one and the alpha one), handed to them through their town. It raises and lowers an overlay
+// (NavigatorState presents it), and runs an awaitable job while one is shown: the overlay goes up
+// during the call, the job is awaited, the overlay comes down whether the job completed, failed or
+// was cancelled, and the job's result or failure passes to the caller unchanged. A job that is
+// complete when it returns runs all of it within the call. Main thread only.
 #include <exception>
 #include <functional>
 #include <optional>
@@ -21,6 +22,13 @@ class OverlayUITaskExecute : public Singleton<OverlayUITaskExecute> {
   using Action = std::function<void()>;
 
   OverlayUITaskExecute() = default;
+
+  // The overlays themselves, shown until hidden.
+  void ShowClearOverlay() { ShowClear(); }
+  void HideClearOverlay() { HideClear(); }
+  bool IsClearOverlayShown() const;
+  void ShowAlphaOverlay() { ShowAlpha(); }
+  void HideAlphaOverlay() { HideAlpha(); }
 
   template <class T>
   lv::engine::Task<T> ExecuteWithOverlay(TaskFunction<T> taskFunction, Action showOverlay, Action hideOverlay) {

@@ -53,6 +53,11 @@ using SceneInstance = lv::services::content::SceneInstance;
 
 namespace {
 
+// The nodes gone back to with the parameters they were last opened with, their panel having been
+// released meanwhile: the shops, which show the shop their id names. The others (the leaderboard
+// acts on its parameters at each opening) get none when gone back to.
+bool KeepsParameters(Node node) { return node == Node::Shop || node == Node::ExchangeShop; }
+
 constexpr float kPanelPadding = 30.0f;
 // Where a panel's unplaced widgets stand on the 1920 x 1080 canvas: the place of a closable panel's
 // sheet, clear of the HUD's bands at the top and the bottom.
@@ -378,6 +383,7 @@ void SceneNavigator::CloseAndOpenNewNode(Node newNode, NodeAction onFinish, Open
 
 void SceneNavigator::OpenNode(NodeData& record, bool clearStack, bool additive, Action onFinish,
                               OpenNodeParameters parameters) {
+  if (KeepsParameters(record.node)) openedWith_[record.node] = parameters;
   NodeData* pushed = &record;
   Action inBetween = [this, pushed, clearStack, additive] {
     if (clearStack || !additive) HideAllPanel();
@@ -519,7 +525,12 @@ Task<void> SceneNavigator::CloseAndOpenPreviousNode(Ref<SceneNavigator> self) {
 
 void SceneNavigator::OpenPreviousNode() {
   if (stack_.empty() || stack_.back()->nodeType == NodeType::Scene) return;
-  OpenNode(*stack_.back(), nullptr, nullptr, OpenNodeParameters{});
+  NodeData& below = *stack_.back();
+  OpenNodeParameters parameters;
+  if (KeepsParameters(below.node)) {
+    if (const auto kept = openedWith_.find(below.node); kept != openedWith_.end()) parameters = kept->second;
+  }
+  OpenNode(below, nullptr, nullptr, std::move(parameters));
 }
 
 void SceneNavigator::CloseNode(NodeData& record) {

@@ -71,8 +71,13 @@ class SceneNavigator final : public MonoSingleton<SceneNavigator> {
   static constexpr std::string_view kCannotRestartKey = "error_cannot_restart";
   static constexpr std::string_view kErrorTitleKey = "title_error_popup";
 
-  // The shop screen last opened; the shop screens write and read it.
-  static inline std::string LastShopId;
+  // A shop node (Shop, ExchangeShop) is opened with its shop id as its one parameter.
+  static OpenNodeParameters ShopParameters(std::string shopId) { return {std::any(std::move(shopId))}; }
+  // The shop id of a shop node's parameters; empty when they name none.
+  static std::string ShopIdOf(const OpenNodeParameters& parameters) {
+    const std::string* id = parameters.empty() ? nullptr : std::any_cast<std::string>(&parameters.front());
+    return id ? *id : std::string();
+  }
   // When set, closed panels are only deactivated; nothing sets it.
   static inline bool isCachePanelMode = false;
 
@@ -110,7 +115,8 @@ class SceneNavigator final : public MonoSingleton<SceneNavigator> {
 
   // ---- closing
   // Nothing while the alert popup shows or the stack is empty; with two or more entries closes
-  // the top and opens the one below again; with one, the base node of the last entry.
+  // the top and opens the one below again (a node that keeps its parameters, such as a shop,
+  // with those it was last opened with); with one, the base node of the last entry.
   void Back();
   void GotoFallbackNode();
   // Pops the panels and additive scenes above the top scene entry (their panels released without
@@ -165,8 +171,8 @@ class SceneNavigator final : public MonoSingleton<SceneNavigator> {
   // input-field popups, the alert; then the channel-select popup as its close button does.
   static void HideAllPopups();
 
-  // The overlays have one door, NavigatorState (ShowClearOverlay, ShowAlphaOverlay and their
-  // network one); the canvas presents them.
+  // The overlays are NavigatorState's (the features reach them through OverlayUITaskExecute, the
+  // network one through the net); the canvas presents them.
 
   // ---- fader and loading screen
   void FadeIn(Action onFinish = nullptr);
@@ -230,6 +236,8 @@ class SceneNavigator final : public MonoSingleton<SceneNavigator> {
 
   std::map<Node, std::unique_ptr<NodeData>> sceneAndNodeDict_;
   std::vector<NodeData*> stack_;  // back() is the top
+  // What the nodes that keep their parameters were last opened with.
+  std::map<Node, OpenNodeParameters> openedWith_;
   lv::engine::Ref<NavigatorCanvas> navigatorCanvas_;
   lv::engine::GameObject* canvasObject_ = nullptr;
   bool restarting_ = false;

@@ -98,7 +98,7 @@ void Release(std::vector<lv::engine::Ref<GameObject>>& objects, const char* pool
   for (const auto& object : objects) {
     if (!object) continue;
     if (pool != nullptr) {
-      Pooling::Instance()->ReturnObject(pool, object.Get());
+      WorkTown::Pools()->ReturnObject(pool, object.Get());
     } else {
       object->SetActive(false);
       lv::engine::Object::Destroy(object.Get());
@@ -554,7 +554,7 @@ void WorkBoardView::BuildSelect() {
   SelectWorkSlotPanel& panel = board->SlotPanel();
   const auto& items = panel.SlotItems();
   const auto& datas = panel.WorkSlotDatas();
-  Pooling* pools = Pooling::Instance();
+  Pooling* pools = WorkTown::Pools();
   for (std::size_t i = 0; i < items.size(); ++i) {
     const auto index = static_cast<std::int32_t>(i);
     if (items[i]) {

@@ -209,7 +209,7 @@ void CareerPanel::ShowConfirmSelectCareer(CareerCard& card) {
     SelectCareer(card);
     return;
   }
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = WorkTown::Navigator();
   if (navigator == nullptr) return;
   const auto self = AliveSelf(this);
   const std::string careerId = card.CardData().careerId;

@@ -57,13 +57,13 @@ Task<void> PartyGameArea::ReleasePartyGame(ePartyGame partyGameType) {
   std::string path = PartyGameSceneKey::GetPath(partyGameType);
   co_await AdditiveSceneHandler::UnLoadAddressableScene(std::move(path));
   co_await lv::engine::NextFrame();
-  if (Pooling* pools = Pooling::Instance()) pools->CleanAllPool();
+  if (Pooling* pools = WorldTown::Pools()) pools->CleanAllPool();
   SpriteLoader::Release();
   co_await MemoryUtils::ReleaseAssets();
 }
 
 Task<void> PartyGameArea::GotoMyRoom(Action onFinish) {
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->ShowLoading();
+  if (SceneNavigator* navigator = WorldTown::Navigator()) navigator->ShowLoading();
   const std::string userId = PlayerData::UserId;
   if (mainGameMatchManager != nullptr) {
     const bool found = co_await mainGameMatchManager->GetAndCheckMatch(SegmentType::MyRoom, std::string(), -1, userId,

@@ -9,6 +9,7 @@
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "world/player_character.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -20,7 +21,7 @@ std::map<std::string, std::int32_t>& Made() {
 }
 
 Pooling& Pools() {
-  Pooling* pooling = Pooling::Instance();
+  Pooling* pooling = WorldTown::Pools();
   if (pooling == nullptr) throw std::runtime_error("The character pools need the scene's Pooling object");
   return *pooling;
 }

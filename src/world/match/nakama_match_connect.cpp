@@ -12,6 +12,7 @@
 #include "localization/localization_system.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -50,7 +51,7 @@ Task<NakamaMatchConnect::FoundMatch> SendGroupRoomMatch(eNetworkApi api, Request
 
 template <class T>
 Task<T> UnderClearOverlay(std::function<Task<T>()> job) {
-  T result = co_await OverlayUITaskExecute::Instance().ExecuteWithClearOverlay<T>(std::move(job));
+  T result = co_await WorldTown::Overlays().ExecuteWithClearOverlay<T>(std::move(job));
   co_return result;
 }
 

@@ -142,7 +142,7 @@ void CameraMode::OnClickCapture() {
   renderPhotoCameraMode.CaptureScreen(this, [self](lv::engine::Camera* camera) {
     if (CameraMode* panel = self.Get()) panel->OnCapScreenComplete(camera);
   });
-  OverlayUITaskExecute::Instance().ExecuteWithClearOverlayVoid([self] { return ClaimSelfie(self); });
+  WorldTown::Overlays().ExecuteWithClearOverlayVoid([self] { return ClaimSelfie(self); });
   OnCapturePhoto().Invoke();
 }
 
@@ -199,7 +199,7 @@ lv::engine::Task<void> CameraMode::ApplyStickerToPhoto(lv::engine::Ref<CameraMod
 }
 
 void CameraMode::OpenEmotePanel() {
-  if (SceneNavigator* navigator = SceneNavigator::Instance()) navigator->GoTo(Node::Emotional, nullptr, false, true);
+  if (SceneNavigator* navigator = WorldTown::Navigator()) navigator->GoTo(Node::Emotional, nullptr, false, true);
 }
 
 void CameraMode::OnSelectFrame(const PhotoSprite& sprite) { renderPhotoCameraMode.SetFrameSprite(sprite); }

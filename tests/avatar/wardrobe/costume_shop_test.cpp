@@ -45,7 +45,6 @@ class CostumeShopTest : public EmoteFixture {
   void TearDown() override {
     FirebaseAnalyticsManager::SetService(nullptr);
     if (wardrobeObject) lv::engine::Object::DestroyImmediate(wardrobeObject);
-    SceneNavigator::LastShopId.clear();
     NavigatorState::ResetForTests();
     EmoteFixture::TearDown();
   }
@@ -102,7 +101,6 @@ TEST_F(CostumeShopTest, TheShopOffersItsCostumesOfThePlayersGender) {
   EXPECT_NE(std::find(ids.begin(), ids.end(), "cht10001__"), ids.end()) << "a men's hat";
   EXPECT_NE(std::find(ids.begin(), ids.end(), "clw00001__"), ids.end()) << "for every gender";
   EXPECT_EQ(std::find(ids.begin(), ids.end(), "cht20002_ff6699_"), ids.end()) << "not the women's beret";
-  EXPECT_EQ(SceneNavigator::LastShopId, "shop_cos_00");
   EXPECT_TRUE(panel.changeCostumeShop.showCurrency->gameObject()->activeSelf()) << "the currency bar shows";
   EXPECT_EQ(panel.changeCostumeShop.showCurrency->Mode(), Store::TopupMode::Replace)
       << "the moon top-up hides the wardrobe while the store is on top";
@@ -114,7 +112,6 @@ TEST_F(CostumeShopTest, TheShopOffersItsCostumesOfThePlayersGender) {
   EXPECT_FALSE(panel.CurrentSubtypeButtonList().empty());
   // Back in the wardrobe the shop's parts go.
   panel.OnSwapType(ItemType::costume);
-  EXPECT_TRUE(SceneNavigator::LastShopId.empty());
   EXPECT_FALSE(panel.changeCostumeShop.showCurrency->gameObject()->activeSelf());
   EXPECT_EQ(panel.currentShopCategory, ItemCategory::unknown);
 }

@@ -45,7 +45,6 @@ class AuctionShopTest : public test::MachineWorldFixture {
   }
   void TearDown() override {
     PlayerData::PlayerInfo.IsGameMaster = false;
-    SceneNavigator::LastShopId.clear();
     NavigatorState::ResetForTests();
     test::MachineWorldFixture::TearDown();
   }
@@ -60,8 +59,7 @@ class AuctionShopTest : public test::MachineWorldFixture {
   }
   void WriteSales(const json::object& records) { WriteStorage("SystemActivities", "AuctionRecords", json::object{{"records", records}}); }
   ShopPanel* OpenShop() {
-    SceneNavigator::LastShopId = kShop;
-    SceneNavigator::Instance()->GoTo(Node::Shop);
+    SceneNavigator::Instance()->GoTo(Node::Shop, SceneNavigator::ShopParameters(std::string(kShop)));
     EXPECT_TRUE(TickUntilReal([] { return Top() == Node::Shop; }));
     return Shown<ShopPanel>(Node::Shop);
   }

@@ -23,6 +23,8 @@
 #include "player/wallet.hpp"
 #include "server/player_records.hpp"
 #include "store/confirm_shop.hpp"
+#include "store/currency_show_topup.hpp"
+#include "store/in_app_purchase_store.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/text.hpp"
 #include "work/effect_manager.hpp"
@@ -61,7 +63,6 @@ class ItemShopTest : public test::MachineWorldFixture {
   void TearDown() override {
     PlayerData::PlayerInfo.IsGameMaster = false;
     PlayerData::IsInitialized = false;
-    SceneNavigator::LastShopId.clear();
     NavigatorState::ResetForTests();
     test::MachineWorldFixture::TearDown();
   }
@@ -75,8 +76,7 @@ class ItemShopTest : public test::MachineWorldFixture {
     PlayerHub::SetWallet(data);
   }
   ShopPanel* OpenShop(const std::string& shopId) {
-    SceneNavigator::LastShopId = shopId;
-    SceneNavigator::Instance()->GoTo(Node::Shop);
+    SceneNavigator::Instance()->GoTo(Node::Shop, SceneNavigator::ShopParameters(shopId));
     EXPECT_TRUE(TickUntilReal([] { return Top() == Node::Shop; }));
     return Shown<ShopPanel>(Node::Shop);
   }
@@ -246,7 +246,7 @@ TEST_F(ItemShopTest, TheGridShowsATileForEachItemWithItsIconAndPrice) {
 
 // The navigator's last shop is what other screens write as they open and close (the wardrobe
 // clears it, the room editor names its own); the purchase names the shop it was made in.
-TEST_F(ItemShopTest, ThePurchaseNamesTheShopItWasMadeInWhateverScreenWroteTheLastShopSince) {
+TEST_F(ItemShopTest, ThePurchaseNamesTheShopItWasMadeIn) {
   SetMint(1000);
   PlayerData::IsInitialized = true;
   ShopPanel* shop = OpenShop("shop_general_00001");
@@ -258,9 +258,7 @@ TEST_F(ItemShopTest, ThePurchaseNamesTheShopItWasMadeInWhateverScreenWroteTheLas
   ASSERT_NE(general, nullptr);
   EXPECT_EQ(general->ShopId(), "shop_general_00001");
 
-  SceneNavigator::LastShopId = "shop_fur_00";
   EXPECT_EQ(general->MakePurchase().ShopId, "shop_general_00001");
-  SceneNavigator::LastShopId.clear();
   general->SetAmount(2);
   const std::int64_t held = HeldOnServer("con00001__");
   ConfirmShop* confirm = OpenConfirmation(*general);
@@ -270,6 +268,27 @@ TEST_F(ItemShopTest, ThePurchaseNamesTheShopItWasMadeInWhateverScreenWroteTheLas
   ASSERT_TRUE(TickUntilReal([held] { return PlayerData::Inventory.GetItemAmount("con00001__") == held + 2; }))
       << "the world sold from the shop the record names";
   EXPECT_EQ(Server::IntMember(Server::PlayerRecords(server).Wallet(session.UserId), "currency01"), 900);
+}
+
+// The moon top-up over the shop, laid over it or in its place: closing the store shows the same
+// shop again, its grid filled from that shop.
+TEST_F(ItemShopTest, BackFromTheMoonTopupShowsTheSameShop) {
+  InAppPurchaseStore::RegisterTemplate();
+  for (const Store::TopupMode mode : {Store::TopupMode::Additive, Store::TopupMode::Replace}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    ShopPanel* shop = OpenShop("shop_general_00001");
+    ASSERT_NE(shop, nullptr);
+    CurrencyShowTopup::Show(CurrencyType::currency02, mode, nullptr);
+    ASSERT_TRUE(TickUntilReal([] { return Top() == Node::InAppPurchaseStore; }));
+    Shown<InAppPurchaseStore>(Node::InAppPurchaseStore)->TriggerOnClose();
+    ASSERT_TRUE(TickUntilReal([] { return Top() == Node::Shop; }));
+    shop = Shown<ShopPanel>(Node::Shop);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->ShopId(), "shop_general_00001");
+    EXPECT_NE(ShownItem(*shop, "con00001__"), nullptr) << "the grid lists that shop's items";
+    shop->OnClose();
+    ASSERT_TRUE(TickUntilReal([] { return Top() != Node::Shop; }));
+  }
 }
 
 TEST_F(ItemShopTest, TheShopDiscountIsOnTheTileAndTheInfoAndIsWhatTheWorldTakes) {
@@ -296,9 +315,7 @@ TEST_F(ItemShopTest, TheShopDiscountIsOnTheTileAndTheInfoAndIsWhatTheWorldTakes)
   shop->showItemShop.OnSelectItem(drink);
   EXPECT_EQ(shop->shopInfo.priceText->text(), "48") << "50 less 5 %, cut to a whole number";
   EXPECT_EQ(shop->shopInfo.ShownItemId(), "con00001__");
-  // Another screen has named its shop to the navigator since: the block, the confirmation and the
-  // purchase keep the shop the player buys in.
-  SceneNavigator::LastShopId = "shop_cos_00";
+  // Selected again: the block, the confirmation and the purchase keep the shop the player buys in.
   shop->showItemShop.OnSelectItem(drink);
   EXPECT_EQ(shop->shopInfo.priceText->text(), "48") << "the price in the shop the block shows";
 

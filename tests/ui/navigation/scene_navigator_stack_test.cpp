@@ -131,6 +131,21 @@ TEST_F(SceneNavigatorStackTest, TheStackRules) {
        },
        {"MainGame", "Bag"},
        {"Bag.WhenOpen(2)", "Bag.WhenClose", "Costume.WhenOpen(0)", "Costume.WhenClose", "Bag.WhenOpen(0)"}},
+      {"a shop closed under a panel is made anew on back with the shop it was last opened with", "MainGame",
+       [](SceneNavigatorStackTest& t) {
+         t.Navigator().GoTo(Node::Shop, SceneNavigator::ShopParameters("shop_one"));
+         t.BackAndSettle();
+         t.Navigator().GoTo(Node::Shop, SceneNavigator::ShopParameters("shop_two"));
+         t.Navigator().GoTo(Node::InAppPurchaseStore, OpenNodeParameters{std::any(3)});
+         EXPECT_EQ(t.Navigator().Record(Node::Shop).nodeObject, nullptr) << "released, its entry kept";
+         t.BackAndSettle();
+         NavigationNode* shop = t.Navigator().Record(Node::Shop).nodeObject;
+         ASSERT_NE(shop, nullptr);
+         EXPECT_EQ(SceneNavigator::ShopIdOf(shop->initParameters), "shop_two");
+       },
+       {"MainGame", "Shop"},
+       {"Shop.WhenOpen(1)", "Shop.WhenClose", "Shop.WhenOpen(1)", "Shop.WhenClose", "InAppPurchaseStore.WhenOpen(1)",
+        "InAppPurchaseStore.WhenClose", "Shop.WhenOpen(1)"}},
       {"the node on top is not opened again", "MainGame",
        [](SceneNavigatorStackTest& t) {
          t.Navigator().GoTo(Node::Bag);

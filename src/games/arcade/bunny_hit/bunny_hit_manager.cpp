@@ -20,6 +20,7 @@
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "games/arcade/arcade_town.hpp"
 #include "localization/localization_system.hpp"
 
 namespace Lumaville {
@@ -33,7 +34,7 @@ using lv::engine::Vector3;
 
 namespace {
 
-Pooling& Pools() { return *Pooling::Instance(); }
+Pooling& Pools() { return *ArcadeTown::Pools(); }
 
 void ReturnToPool(const GameObject* prefab, GameObject* object) {
   if (prefab == nullptr || object == nullptr) return;

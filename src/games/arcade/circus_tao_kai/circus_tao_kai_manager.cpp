@@ -21,6 +21,7 @@
 #include "engine/tags.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/text.hpp"
+#include "games/arcade/arcade_town.hpp"
 #include "localization/localization_system.hpp"
 
 namespace Lumaville {
@@ -287,7 +288,7 @@ void CircusToaKaiMainGamePanel::SetStartDisplay(const std::string& text) {
 void CircusToaKaiMainGamePanel::CreateScoreBonusPopup(std::int32_t scoreBonus, Vector3 position) {
   lastBubble_ = fmt::format("+{0} pt", scoreBonus);
   const ArcadeBubblePopup* prefab = scoreBonusPopupTemplate.Get();
-  Pooling* pools = Pooling::Instance();
+  Pooling* pools = ArcadeTown::Pools();
   if (prefab == nullptr || pools == nullptr) return;
   ArcadeBubblePopup* popup = pools->GetObject(prefab->gameObject()->name(), prefab, popupContainer.Get());
   if (popup == nullptr) return;
@@ -296,7 +297,7 @@ void CircusToaKaiMainGamePanel::CreateScoreBonusPopup(std::int32_t scoreBonus, V
 }
 
 void CircusToaKaiMainGamePanel::ClearScoreBonusPopup() {
-  Pooling* pools = Pooling::Instance();
+  Pooling* pools = ArcadeTown::Pools();
   for (const Ref<ArcadeBubblePopup>& popup : scorePopups) {
     if (popup && pools != nullptr) pools->ReturnObject(popup->templateName, popup->gameObject());
   }
@@ -447,7 +448,7 @@ void CircusTaoKaiGameManager::SetDefaultData() {
 }
 
 void CircusTaoKaiGameManager::ClearObstacle() {
-  Pooling* pools = Pooling::Instance();
+  Pooling* pools = ArcadeTown::Pools();
   for (const Ref<GameObject>& placed : activeObstacle) {
     if (placed && pools != nullptr) pools->ReturnObject(placed->name(), placed.Get());
   }
@@ -534,7 +535,7 @@ Vector3 CircusTaoKaiGameManager::GetObstaclePosition(TaoKaiObstacleDistance dist
 
 void CircusTaoKaiGameManager::CreateObstacle(TaoKaiObstacleType type, TaoKaiObstacleDistance distance) {
   const GameObject* prefab = GetObstacleTemplate(type);
-  Pooling* pools = Pooling::Instance();
+  Pooling* pools = ArcadeTown::Pools();
   if (prefab == nullptr || pools == nullptr) return;
   GameObject* instance = pools->GetObject(prefab->name(), prefab);
   if (instance == nullptr) return;

@@ -1,3 +1,4 @@
+#include "games/arcade/arcade_town.hpp"
 #include "games/arcade/duel/rps_duel.hpp"
 
 #include <cmath>
@@ -18,7 +19,7 @@
 #include "games/arcade/arcade_town.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
-#include "ui_state/navigator_state.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "world/camera/camera_control.hpp"
 #include "world/camera_follow.hpp"
 #include "world/characters/character.hpp"
@@ -311,12 +312,12 @@ void RpsCharacterController::ResetRpsUi() {
 
 void RpsCharacterController::Show() {
   SetActive(rpsBattlePanel.bubble.Get(), true);
-  NavigatorState::ShowClearOverlay();
+  ArcadeTown::Overlays().ShowClearOverlay();
 }
 
 void RpsCharacterController::HideActionGame() {
   SetActive(rpsBattlePanel.bubble.Get(), false);
-  NavigatorState::HideClearOverlay();
+  ArcadeTown::Overlays().HideClearOverlay();
 }
 
 bool RpsCharacterController::IsShown() const { return IsActive(rpsBattlePanel.bubble.Get()); }

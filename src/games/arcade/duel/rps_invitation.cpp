@@ -1,3 +1,4 @@
+#include "games/arcade/arcade_town.hpp"
 #include "games/arcade/duel/rps_duel.hpp"
 
 #include <utility>
@@ -9,7 +10,7 @@
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "social/community/confirmation_notification_manager.hpp"
-#include "ui_state/navigator_state.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 
 namespace Lumaville {
 
@@ -85,7 +86,7 @@ void RpsInvitationController::SendRpsRequest(std::string userId) {
   property.message = LocalizationSystem::GetText("rps_request");
   property.duration = RpsRequestDuration;
   Confirmations().CreateUIWaittingResponse(property, {FeatureType::rps});
-  NavigatorState::HideAlphaOverlay();
+  ArcadeTown::Overlays().HideAlphaOverlay();
 }
 
 lv::engine::Task<void> RpsInvitationController::SendRpsRequestAsync(std::string selectedUserId) {
@@ -115,14 +116,14 @@ void RpsInvitationController::OnReceiveRpsRequest(const std::string& senderName,
 }
 
 lv::engine::Task<void> RpsInvitationController::SendAcceptRequest(std::string senderUserId, std::function<void()> onConfirm) {
-  NavigatorState::ShowAlphaOverlay();
+  ArcadeTown::Overlays().ShowAlphaOverlay();
   MatchData data;
   data[OperationHashKey::State] = MatchValue::Of(std::string(FeatureTypeName(FeatureType::rps)));
   data[OperationHashKey::Value1] = MatchValue::Of(senderUserId);
   data[OperationHashKey::Value2] = MatchValue::Of(PlayerData::UserId);
   co_await NetworkService::SendMatchMessageStateData(MatchOperationCode::ConfirmInvitation, std::move(data),
                                                      std::string(), std::string());
-  NavigatorState::HideAlphaOverlay();
+  ArcadeTown::Overlays().HideAlphaOverlay();
   if (RpsCharacterController* local = LocalRpsController()) local->StartPlayRps(senderUserId);
   if (onConfirm) onConfirm();
 }

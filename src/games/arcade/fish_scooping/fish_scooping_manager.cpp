@@ -24,6 +24,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "games/arcade/arcade_town.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/sound/sound_manager.hpp"
 
@@ -38,7 +39,7 @@ using lv::engine::Vector3;
 
 namespace {
 
-Pooling& FishPools() { return *Pooling::Instance(); }
+Pooling& FishPools() { return *ArcadeTown::Pools(); }
 
 void FishPlaySfx(SfxEnum sfx) {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));

@@ -18,6 +18,7 @@
 #include "engine/random.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/text.hpp"
+#include "games/arcade/arcade_town.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/sound/sound_manager.hpp"
 
@@ -31,7 +32,7 @@ using lv::engine::Vector3;
 
 namespace {
 
-Pooling& DuckPools() { return *Pooling::Instance(); }
+Pooling& DuckPools() { return *ArcadeTown::Pools(); }
 
 void DuckPlaySfx(SfxEnum sfx) {
   if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));

@@ -12,6 +12,7 @@
 #include "engine/player_loop.hpp"
 #include "engine/random.hpp"
 #include "engine/transform.hpp"
+#include "games/arcade/arcade_town.hpp"
 
 namespace Lumaville {
 
@@ -479,7 +480,7 @@ void MeowBoCombatManager::ShootStep() {
   const MeowBoWeapon* prefab = bo ? bone.Get() : fish.Get();
   lv::engine::Transform* aim = bo ? BoAimPoint.Get() : MeowAimPoint.Get();
   MvbAnimate(shooter_, MeowBoAnimationManager::ATTACK_KEY);
-  Pooling* pools = Pooling::Instance();
+  Pooling* pools = ArcadeTown::Pools();
   if (prefab == nullptr || aim == nullptr || pools == nullptr) {
     lv::engine::Debug::LogWarning("Reva Da Vo: the scene lacks a weapon template or an aim point; nothing is thrown");
     return;
@@ -514,13 +515,13 @@ void MeowBoCombatManager::OnWeaponMiss(MeowBoUnitType target) {
 void MeowBoCombatManager::ReturnWeapon(MeowBoWeapon* weapon) {
   if (weapon == nullptr) return;
   std::erase_if(activedWeapons, [weapon](const lv::engine::Ref<MeowBoWeapon>& listed) { return listed.Get() == weapon; });
-  if (Pooling* pools = Pooling::Instance()) pools->ReturnObject(weapon->templateName, weapon->gameObject());
+  if (Pooling* pools = ArcadeTown::Pools()) pools->ReturnObject(weapon->templateName, weapon->gameObject());
 }
 
 void MeowBoCombatManager::ClearAllActivedWeapon() {
   std::vector<lv::engine::Ref<MeowBoWeapon>> weapons = std::move(activedWeapons);
   activedWeapons.clear();
-  Pooling* pools = Pooling::Instance();
+  Pooling* pools = ArcadeTown::Pools();
   for (const lv::engine::Ref<MeowBoWeapon>& ref : weapons) {
     if (MeowBoWeapon* weapon = ref.Get(); weapon != nullptr && pools != nullptr) {
       pools->ReturnObject(weapon->templateName, weapon->gameObject());

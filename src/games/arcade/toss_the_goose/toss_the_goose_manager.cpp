@@ -22,6 +22,7 @@
 #include "engine/transform.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "games/arcade/arcade_town.hpp"
 #include "localization/localization_system.hpp"
 
 namespace Lumaville {
@@ -37,7 +38,7 @@ using lv::engine::Vector3;
 
 namespace {
 
-Pooling* GoosePools() { return Pooling::Instance(); }
+Pooling* GoosePools() { return ArcadeTown::Pools(); }
 
 void GooseReturnToPool(const std::string& poolName, GameObject* object) {
   if (object == nullptr) return;

@@ -1,4 +1,5 @@
 #include "games/board/spyfall/spyfall_history_panel.hpp"
+#include "games/board/board_game_town.hpp"
 #include "games/board/spyfall/spyfall_rules.hpp"
 
 #include <algorithm>
@@ -72,7 +73,7 @@ void SpyfallHistoryPanel::AddLine() {
 
 void SpyfallHistoryPanel::ClearHintLogs() {
   for (const Ref<SpyfallHintBox>& box : hintLogsBoxs) ReturnCard(spyfallHintBoxTemplate, box.Get());
-  Pooling* pooling = Pooling::Instance();
+  Pooling* pooling = BoardGameTown::Pools();
   for (const Ref<GameObject>& line : roundLines) {
     if (pooling != nullptr && line && roundLineTemplate) pooling->ReturnObject(roundLineTemplate->name(), line.Get());
   }

@@ -13,6 +13,7 @@
 #include "engine/transform.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/widgets_fwd.hpp"
+#include "games/board/board_game_town.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville::spyfall_parts {
@@ -116,7 +117,7 @@ T* TakeCard(const Ref<T>& cardTemplate, const Ref<GameObject>& into) {
 
 template <class T>
 void ReturnCard(const Ref<T>& cardTemplate, T* card) {
-  Pooling* pooling = Pooling::Instance();
+  Pooling* pooling = BoardGameTown::Pools();
   if (pooling != nullptr && card != nullptr && cardTemplate) {
     pooling->ReturnObject(cardTemplate->gameObject()->name(), card->gameObject());
   }

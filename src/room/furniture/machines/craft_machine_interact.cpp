@@ -238,7 +238,7 @@ SceneNavigator* CraftMachineInteract::PanelNavigator() {
     LeaveWithoutPermission();
     return nullptr;
   }
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = RoomTown::Navigator();
   if (navigator == nullptr) {
     lv::engine::Debug::LogWarning("The craft machine finds no navigator to open its panel");
     LeaveManual();
@@ -315,7 +315,7 @@ lv::engine::Task<void> CraftMachineInteract::ShowPopupRewardAsync(lv::engine::Re
     machine->rewardPopupPrefab = loaded != nullptr ? loaded->GetComponent<PublicMinigameRewardPopup>() : nullptr;
   }
   const PublicMinigameRewardPopup* prefab = machine->rewardPopupPrefab.Get();
-  Pooling* pooling = Pooling::Instance();
+  Pooling* pooling = RoomTown::Pools();
   if (prefab == nullptr || pooling == nullptr) {
     lv::engine::Debug::LogWarning(std::string("[CraftMachineInteract] No reward popup to show ") + itemId);
     co_return;
@@ -347,7 +347,7 @@ void CraftMachineInteract::ReturnReward() {
 }
 
 void CraftMachineInteract::ReturnToPool(PublicMinigameRewardPopup* popup) const {
-  Pooling* pooling = Pooling::Instance();
+  Pooling* pooling = RoomTown::Pools();
   if (popup == nullptr || pooling == nullptr) return;
   const PublicMinigameRewardPopup* prefab = rewardPopupPrefab.Get();
   pooling->ReturnObject(prefab != nullptr ? prefab->gameObject()->name() : popup->gameObject()->name(), popup->gameObject());

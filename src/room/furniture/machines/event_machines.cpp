@@ -46,7 +46,7 @@ void PlayForward(AvatarAnimationType type) {
 
 // Opens the node and hands it to `fill`; without a navigator the player is let go at once.
 void OpenFor(FurnitureInteraction& machine, Node node, std::function<void(NavigationNode*)> fill) {
-  SceneNavigator* navigator = SceneNavigator::Instance();
+  SceneNavigator* navigator = RoomTown::Navigator();
   if (navigator == nullptr) {
     lv::engine::Debug::LogWarning(std::string("No navigator opens ") + std::string(NodeName(node)) + " for a machine");
     machine.LeaveManual();

@@ -20,6 +20,7 @@
 #include "room/room_town.hpp"
 #include "ui/effects/particle_factory.hpp"
 #include "localization/localization_system.hpp"
+#include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "ui_state/popup_manager.hpp"
 #include "world/areas/area_data.hpp"
@@ -102,7 +103,7 @@ void PlotMachine::ActivateFurnitureAction() {
     EndExecuteInteraction();
     return;
   }
-  NavigatorState::ShowAlphaOverlay();
+  RoomTown::Overlays().ShowAlphaOverlay();
   SendAsync(lv::engine::Ref<PlotMachine>(this), lv::json::WriteText(plantPayload)).Forget();
 }
 
@@ -114,7 +115,7 @@ lv::engine::Task<void> PlotMachine::SendAsync(lv::engine::Ref<PlotMachine> self,
   PlotMachine* machine = self.Get();
   if (machine == nullptr) {
     // The piece went while the request was sent: nothing waits for the answer any more.
-    NavigatorState::HideAlphaOverlay();
+    RoomTown::Overlays().HideAlphaOverlay();
     co_return;
   }
   if (!sent) {
@@ -143,7 +144,7 @@ void PlotMachine::HandleResponse(bool isSuccess, std::optional<PlantResponses> a
     timeout_->Cancel();
     timeout_.reset();
   }
-  NavigatorState::HideAlphaOverlay();
+  RoomTown::Overlays().HideAlphaOverlay();
   if (!isSuccess) {
     EndExecuteInteraction();
     return;
@@ -171,7 +172,7 @@ lv::engine::Task<void> PlotMachine::ShowSuccessAsync(lv::engine::Ref<PlotMachine
 
 void PlotMachine::OnDestroy() {
   if (WaitsIn(*kind_.waitingSlot, this)) kind_.waitingSlot->reset();
-  if (waiting_) NavigatorState::HideAlphaOverlay();
+  if (waiting_) RoomTown::Overlays().HideAlphaOverlay();
   if (timeout_) timeout_->Cancel();
   FurnitureInteraction::OnDestroy();
 }

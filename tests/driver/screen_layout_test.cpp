@@ -181,12 +181,10 @@ void Opener(Node node) {
   SceneNavigator* navigator = SceneNavigator::Instance();
   switch (node) {
     case Node::Shop:
-      SceneNavigator::LastShopId = "shop_general_00001";
-      navigator->GoTo(node);
+      navigator->GoTo(node, SceneNavigator::ShopParameters("shop_general_00001"));
       break;
     case Node::ExchangeShop:
-      SceneNavigator::LastShopId = "exchange_00001";
-      navigator->GoTo(node);
+      navigator->GoTo(node, SceneNavigator::ShopParameters("exchange_00001"));
       break;
     case Node::CraftMachine:
       navigator->GoToNode(node, [](NavigationNode* opened) {

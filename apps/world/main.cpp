@@ -507,7 +507,8 @@ int main(int argc, char** argv) {
       world.Server().AdvanceMatches(std::chrono::duration_cast<std::chrono::milliseconds>(
                                         std::chrono::steady_clock::now() - started)
                                         .count());
-      if (peers && std::chrono::steady_clock::now() - leasesKept >= lv::services::gameserver::nats::kMatchLeaseRenewal) {
+      if (peers &&
+          std::chrono::steady_clock::now() - leasesKept >= lv::services::gameserver::nats::kMatchLeaseRenewal) {
         world.Server().KeepMatchLeases();
         leasesKept = std::chrono::steady_clock::now();
       }

@@ -45,7 +45,9 @@ void ClientWorldDoors::ReceiveCoupleActivity(const MessageStateData& message) {
   CoupleManager::Instance().ExecuteCoupleActivity(message);
 }
 
-void ClientWorldDoors::NpcDialogOpened(const std::string& npcId) { MarriageManager::CheckNpcToUpdateMarriageInfo(npcId); }
+void ClientWorldDoors::NpcDialogOpened(const std::string& npcId) {
+  MarriageManager::CheckNpcToUpdateMarriageInfo(npcId);
+}
 
 void ClientWorldDoors::ReleaseMaritalHouseEditor(const std::string& userId) {
   MaritalHouseManager::Instance().EditorInfo().TryResetInfoByUserId(userId);

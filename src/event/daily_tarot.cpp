@@ -376,7 +376,8 @@ void DailyTarot::RegisterTemplate() {
       setting_page::Fill(card->objectButton->GetComponent<lv::engine::RectTransform>());
       // The back: its picture over the whole card, its name along its foot.
       if (auto* back = card->objectButton->GetComponent<lv::engine::ui::Image>()) back->SetSprite(CardBackSprite());
-      lv::engine::ui::Text* backName = setting_page::LabelWithKey(card->objectButton->transform(), "tarot_card_back", 30);
+      lv::engine::ui::Text* backName =
+          setting_page::LabelWithKey(card->objectButton->transform(), "tarot_card_back", 30);
       setting_page::Place(backName->rectTransform(), {0.5f, 0}, {0, 16}, {kCardWidth - 24, 56});
       backName->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
       backName->SetColor(lv::engine::Color::white());

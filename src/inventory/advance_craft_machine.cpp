@@ -414,7 +414,8 @@ lv::engine::Task<void> AdvanceCraftMachine::RequestCraftCraftItem(lv::engine::Re
   panel = self.Get();
   if (!outcome.success) {
     if (panel != nullptr) panel->SetBusy(false);
-    else InventoryTown::Overlays().HideClearOverlay();
+    else
+      InventoryTown::Overlays().HideClearOverlay();
     co_return;
   }
   PlayerData::UpdatePlayerInfoData(std::move(outcome.result.playerInfo), outcome.result.rewardSet);

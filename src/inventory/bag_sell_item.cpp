@@ -15,7 +15,6 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/popups/value_popups.hpp"
 
-
 namespace Lumaville {
 
 void BagSellItem::OnClickSell(std::int32_t maxValue, const RawItemData& rawItemData) {

@@ -63,7 +63,8 @@ void MarkItem::RegisterMarkButton(lv::engine::GameObject* markItemPanel, lv::eng
   if (favoriteButton) {
     favoriteButton->onClick.RemoveAllListeners();
     favoriteButton->onClick.AddListener([this, itemId, favorite] {
-      InventoryTown::Overlays().ExecuteWithAlphaOverlayVoid([this, itemId, favorite] { return RequestFavorite(itemId, favorite); });
+      InventoryTown::Overlays().ExecuteWithAlphaOverlayVoid(
+          [this, itemId, favorite] { return RequestFavorite(itemId, favorite); });
     });
   }
   if (lockButton) {

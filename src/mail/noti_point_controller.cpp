@@ -81,8 +81,7 @@ void NotiPointData::SaveProgressData(NotiCategory category, const std::vector<st
       changed = true;
     }
   }
-  if (changed || !MailTown::LocalSave().IsInitialized() ||
-      !MailTown::LocalSave().HasKey(NotiDataLocalSaveKey)) {
+  if (changed || !MailTown::LocalSave().IsInitialized() || !MailTown::LocalSave().HasKey(NotiDataLocalSaveKey)) {
     Save(map);
   }
 }

@@ -61,10 +61,19 @@ TEST_F(RewardViewTest, TheIconOfEachKind) {
   // The shipped content has the item, currency, experience and VIP icons; the frame, effect and
   // event atlases are not in it, so those kinds find no sprite.
   const std::vector<Case> cases = {
-      {"cht00001__", "cht00001__"}, {"currency02", "icon_cur_currency02"},
-      {"currency01", "icon_cur_currency01"}, {"base", "icon_cur_exp"}, {"job-lv-micro", "icon_cur_jobexp"}, {"vip", "icon_vip"},
-      {"frame_spring", ""}, {"skill00012", ""}, {"sectionevent00044", ""}, {"fame", ""}, {"key_q_1", ""},
-      {"event_newyear25_01", ""}, {"cht00009__", ""},
+      {"cht00001__", "cht00001__"},
+      {"currency02", "icon_cur_currency02"},
+      {"currency01", "icon_cur_currency01"},
+      {"base", "icon_cur_exp"},
+      {"job-lv-micro", "icon_cur_jobexp"},
+      {"vip", "icon_vip"},
+      {"frame_spring", ""},
+      {"skill00012", ""},
+      {"sectionevent00044", ""},
+      {"fame", ""},
+      {"key_q_1", ""},
+      {"event_newyear25_01", ""},
+      {"cht00009__", ""},
   };
   for (const Case& c : cases) {
     const auto icon = Lumaville::GetRewardIcon(BaseReward{"any", c.key, 1});

@@ -202,7 +202,8 @@ void Opener(Node node) {
       break;
     case Node::RewardNotify:
       RewardSetDisplay::ShowRewardPopup(
-          std::make_shared<RewardSetData>(lv::json::Parse<RewardSetData>(R"({"baseExp": 10, "items": {"mat00002__": {"amount": 2}}})")),
+          std::make_shared<RewardSetData>(
+              lv::json::Parse<RewardSetData>(R"({"baseExp": 10, "items": {"mat00002__": {"amount": 2}}})")),
           [] {}, false, true, false);
       break;
     case Node::CommonDetail:

@@ -2676,12 +2676,13 @@ TEST_F(MultiplayerClusterTest, TwoPlayersOnTwoProcessesSeeEachOtherInOneTownChan
   const std::string url = StartCluster(3, {});
   ASSERT_FALSE(url.empty());
   // Each the client of one game process, the balancer aside: the two are surely on two.
-  ChildProcess& dario = StartPlayer(urls_[1], "Dario",
-                                    {"travel loc_downtown 1", "wait Player arrived: Elena", "walk -12 3", "walk -9 3",
-                                     "wait Player walked: Elena", "chat Hello from Dario", "friend Elena", "friends Elena"});
+  ChildProcess& dario =
+      StartPlayer(urls_[1], "Dario",
+                  {"travel loc_downtown 1", "wait Player arrived: Elena", "walk -12 3", "walk -9 3",
+                   "wait Player walked: Elena", "chat Hello from Dario", "friend Elena", "friends Elena"});
   ChildProcess& elena = StartPlayer(urls_[2], "Elena",
-                                    {"travel loc_downtown 1", "wait Player arrived: Dario", "walk -14 -3", "walk -11 -3",
-                                     "wait Player walked: Dario", "accept Dario", "friends Dario"});
+                                    {"travel loc_downtown 1", "wait Player arrived: Dario", "walk -14 -3",
+                                     "walk -11 -3", "wait Player walked: Dario", "accept Dario", "friends Dario"});
   ASSERT_TRUE(AllPrinted({{&dario, "Arrived: zone_town01, channel 1"},
                           {&elena, "Arrived: zone_town01, channel 1"},
                           {&dario, "Player arrived: Elena"},

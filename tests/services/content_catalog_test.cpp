@@ -426,8 +426,8 @@ TEST(ContentShippedFolder, EveryStickerBookCoverIsASpriteOfTheBooksAtlas) {
 // price paid in one (the treasure hunt's ticket) shows what it counts.
 TEST(ContentShippedFolder, EveryConsumableOfTheItemTableHasItsIcon) {
   const Catalog catalog = Shipped();
-  const boost::json::value items =
-      boost::json::parse(lv::engine::File::ReadAllText(kFolder / ".." / "masterdata" / "Static" / "ItemPrototypes.json"));
+  const boost::json::value items = boost::json::parse(
+      lv::engine::File::ReadAllText(kFolder / ".." / "masterdata" / "Static" / "ItemPrototypes.json"));
   ASSERT_TRUE(items.is_object());
   int consumables = 0;
   for (const auto& [id, item] : items.as_object()) {

@@ -185,9 +185,8 @@ class Relaying final : public MatchHandler {
 
 TEST_F(LinkedWorlds, APlayerOfTheOtherServerJoinsTheNamedMatchOnItsHolderAndBothHearEachOther) {
   for (LocalServer* each : {&server, &other}) {
-    each->RegisterMatchHandler("relay", [](const std::map<std::string, std::string>&) {
-      return std::make_unique<Relaying>();
-    });
+    each->RegisterMatchHandler("relay",
+                               [](const std::map<std::string, std::string>&) { return std::make_unique<Relaying>(); });
   }
   Player& ann = AddPlayer("ann");
   Player& bob = AddOtherPlayer("bob");

@@ -513,8 +513,11 @@ void RequireDataSize(const std::string& data) {
 // ---- the bodies of the match traffic between processes
 
 json::object PresenceBody(const UserPresence& p) {
-  return {{"user_id", p.UserId}, {"session_id", p.SessionId}, {"username", p.Username},
-          {"persistence", p.Persistence}, {"status", p.Status}};
+  return {{"user_id", p.UserId},
+          {"session_id", p.SessionId},
+          {"username", p.Username},
+          {"persistence", p.Persistence},
+          {"status", p.Status}};
 }
 
 json::array PresencesBody(const std::vector<UserPresence>& presences) {
@@ -547,14 +550,17 @@ std::string ReadData(const lv::json::StrictObject& in, std::string_view key) {
 }
 
 json::object MatchBody(const IMatch& m) {
-  return {{"id", m.Id}, {"authoritative", m.Authoritative}, {"label", m.Label}, {"size", m.Size},
-          {"presences", PresencesBody(m.Presences)}, {"self", PresenceBody(m.Self)}};
+  return {{"id", m.Id},     {"authoritative", m.Authoritative},        {"label", m.Label},
+          {"size", m.Size}, {"presences", PresencesBody(m.Presences)}, {"self", PresenceBody(m.Self)}};
 }
 
 IMatch ReadMatch(const json::value& value) {
   const lv::json::StrictObject in(value, "the answer.match");
-  return IMatch{in.Str("id"), in.Bool("authoritative"), in.Str("label"),
-                static_cast<std::int32_t>(in.IntIn("size", 0, 1 << 30)), ReadPresences(in, "presences"),
+  return IMatch{in.Str("id"),
+                in.Bool("authoritative"),
+                in.Str("label"),
+                static_cast<std::int32_t>(in.IntIn("size", 0, 1 << 30)),
+                ReadPresences(in, "presences"),
                 ReadPresence(in.At("self"), in.Path("self"))};
 }
 
@@ -584,7 +590,6 @@ class PeerSink final : public RealtimeSink {
   std::string node_;
   std::string sid_;
 };
-
 
 // Joins the socket to the match its holder runs on another process: the holder admits it or
 // refuses it as it would one of its own sockets. One that does not answer: the match is not found.
@@ -721,7 +726,9 @@ IMatch LocalServer::SocketJoinMatch(const std::string& sessionId, const std::str
     if (!holder.empty() && c.node.empty()) {
       json::object carried;
       for (const auto& [key, value] : metadata) carried[key] = value;
-      asked = json::serialize(json::object{{"op", "join"}, {"node", rt.node}, {"match", matchId},
+      asked = json::serialize(json::object{{"op", "join"},
+                                           {"node", rt.node},
+                                           {"match", matchId},
                                            {"presence", PresenceBody(Realtime::PresenceOf(c))},
                                            {"metadata", std::move(carried)}});
       request = rt.request;
@@ -809,8 +816,11 @@ void LocalServer::SocketSendMatchState(const std::string& sessionId, const std::
         Fail(GrpcCode::InvalidArgument, "Opcode type " + std::to_string(type) + " is not sent by clients");
       }
       rt.PublishLater(out, kPeerMatch + holder,
-                      json::serialize(json::object{{"op", "send"}, {"node", rt.node}, {"match", matchId},
-                                                   {"sid", c.sid}, {"op_code", opCode},
+                      json::serialize(json::object{{"op", "send"},
+                                                   {"node", rt.node},
+                                                   {"match", matchId},
+                                                   {"sid", c.sid},
+                                                   {"op_code", opCode},
                                                    {"data", lv::Base64Encode(std::string_view(state))},
                                                    {"presences", PresencesBody(presences)}}));
       return;
@@ -875,8 +885,7 @@ std::string MakeAuthoritativeMatch(LocalServer::Realtime& rt, const std::string&
 
 }  // namespace
 
-std::string LocalServer::CreateAuthoritativeMatch(const std::string& handlerName,
-                                                  const std::string& label,
+std::string LocalServer::CreateAuthoritativeMatch(const std::string& handlerName, const std::string& label,
                                                   const std::map<std::string, std::string>& params) {
   return MakeAuthoritativeMatch(Rt(), handlerName, label, params, {}, {});
 }
@@ -905,8 +914,8 @@ std::string LocalServer::NamedAuthoritativeMatch(const std::string& handlerName,
     holder = directory.claim(name, id);
   } catch (const std::exception& e) {
     // Without the directory the match is this process's alone.
-    lv::engine::Debug::LogWarning("LocalServer: the match " + label + " could not be claimed, it runs here unclaimed: " +
-                                  e.what());
+    lv::engine::Debug::LogWarning("LocalServer: the match " + label +
+                                  " could not be claimed, it runs here unclaimed: " + e.what());
     return MakeAuthoritativeMatch(rt, handlerName, label, params, {}, {});
   }
   if (holder != id) return holder;
@@ -1672,7 +1681,8 @@ void PeerSink::Deliver(RealtimeEvent event) {
   if (!publish) return;
   if (const auto* state = std::get_if<SharedMatchState>(&event)) {
     const IMatchState& m = **state;
-    json::object sent{{"match", m.MatchId}, {"op_code", m.OpCode}, {"data", lv::Base64Encode(std::string_view(m.State))}};
+    json::object sent{
+        {"match", m.MatchId}, {"op_code", m.OpCode}, {"data", lv::Base64Encode(std::string_view(m.State))}};
     if (m.UserPresence) sent["sender"] = PresenceBody(*m.UserPresence);
     body["state"] = std::move(sent);
   } else if (const auto* presence = std::get_if<IMatchPresenceEvent>(&event)) {
@@ -1748,7 +1758,7 @@ void LocalServer::KeepMatchLeases() {
   if (gone.empty()) return;
   for (const std::string& other : gone) {
     lv::engine::Debug::Log("LocalServer: the process " + other + " is gone: its players leave the matches here, " +
-                               "and its matches end for the players here");
+                           "and its matches end for the players here");
   }
   Act(rt, [&](Outbox& out) {
     std::vector<std::string> theirs;
@@ -1780,7 +1790,8 @@ void LocalServer::KeepMatchLeases() {
 std::string LocalServer::AnswerPeer(const std::string& subject, const std::string& body) {
   Realtime& rt = Rt();
   auto error = [](GrpcCode code, const std::string& message) {
-    return json::serialize(json::object{{"error", json::object{{"code", static_cast<int>(code)}, {"message", message}}}});
+    return json::serialize(
+        json::object{{"error", json::object{{"code", static_cast<int>(code)}, {"message", message}}}});
   };
   std::string from;
   std::string matchId;
@@ -1789,7 +1800,8 @@ std::string LocalServer::AnswerPeer(const std::string& subject, const std::strin
   try {
     {
       std::lock_guard lock(rt.m);
-      if (rt.node.empty() || subject != kPeerMatchJoin + rt.node) throw StateFileError("its subject is not this process's");
+      if (rt.node.empty() || subject != kPeerMatchJoin + rt.node)
+        throw StateFileError("its subject is not this process's");
     }
     const json::value value = ParseBody(body);
     const lv::json::StrictObject in(value, "the request");
@@ -1802,7 +1814,8 @@ std::string LocalServer::AnswerPeer(const std::string& subject, const std::strin
       metadata[std::string(key)] = carried.Str(key);
     }
   } catch (const std::runtime_error& e) {
-    engine::Debug::LogWarning("LocalServer: a request from another process on " + subject + " was refused: " + e.what());
+    engine::Debug::LogWarning("LocalServer: a request from another process on " + subject +
+                              " was refused: " + e.what());
     return error(GrpcCode::InvalidArgument, std::string("The request does not read: ") + e.what());
   }
   // nullopt: the session id is a socket of this process or of a third.
@@ -1887,7 +1900,8 @@ void FromPeerPush(LocalServer::Realtime& rt, const lv::json::StrictObject& in, c
   } else {
     const lv::json::StrictObject presence(in.At("presence"), in.Path("presence"));
     IMatchPresenceEvent e{presence.Str("match"), ReadPresences(presence, "joins"), ReadPresences(presence, "leaves")};
-    leftItself = std::any_of(e.Leaves.begin(), e.Leaves.end(), [&](const UserPresence& p) { return p.SessionId == sid; });
+    leftItself =
+        std::any_of(e.Leaves.begin(), e.Leaves.end(), [&](const UserPresence& p) { return p.SessionId == sid; });
     matchId = e.MatchId;
     event = std::move(e);
   }

@@ -360,7 +360,8 @@ void EmotionalPanel::ShowItemByType(EmotionMenuType kind) {
     }
   }
   // A tab without emotes (the favourites before any was used) says so.
-  if (lv::engine::ui::Text* words = emptyText.Get()) words->gameObject()->SetActive(emotionalButtons->Buttons().empty());
+  if (lv::engine::ui::Text* words = emptyText.Get())
+    words->gameObject()->SetActive(emotionalButtons->Buttons().empty());
 }
 
 lv::engine::Task<void> EmotionalPanel::LockMenuEmote(lv::engine::Ref<EmotionalPanel> self, EmotionMenuType start,

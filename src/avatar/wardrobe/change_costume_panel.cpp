@@ -308,9 +308,7 @@ void ChangeCostumePanel::OpenShareAvatarPopup() {
   if (SceneNavigator* navigator = AvatarTown::Navigator()) navigator->GoTo(Node::SaveAvatar);
 }
 
-void ChangeCostumePanel::WhenClose() {
-  BaseAvatarPanel::WhenClose();
-}
+void ChangeCostumePanel::WhenClose() { BaseAvatarPanel::WhenClose(); }
 
 void ChangeCostumePanel::OnClose() {
   if (AvatarUiManager* avatar = avatarUiManager.Get()) {

@@ -264,8 +264,8 @@ lv::engine::Task<void> ScratchCard::SendRequestGacha() {
   }
   ++requestsSent;
   OverlayUITaskExecute::TaskFunction<scratch_page::DrawAnswer> draw = &scratch_page::RequestDraw;
-  scratch_page::DrawAnswer answer = co_await EventTown::Overlays().ExecuteWithAlphaOverlay<scratch_page::DrawAnswer>(
-      std::move(draw));
+  scratch_page::DrawAnswer answer =
+      co_await EventTown::Overlays().ExecuteWithAlphaOverlay<scratch_page::DrawAnswer>(std::move(draw));
   ScratchCardResponse& response = answer.first;
   if (answer.second != ResponseErrorType::None || !response.rewardSet) co_return;
   ScratchCard* page = self.Get();

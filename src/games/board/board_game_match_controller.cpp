@@ -214,7 +214,8 @@ Task<bool> BoardGameMatchController::Play(BoardGameType gameType) {
   }
   // The collection panel the game was picked in closes; the town's own node stays.
   if (SceneNavigator* navigator = BoardGameTown::Navigator();
-      navigator != nullptr && !navigator->IsStackEmpty() && navigator->GetCurrentNode().node == Node::BoardGameCollection) {
+      navigator != nullptr && !navigator->IsStackEmpty() &&
+      navigator->GetCurrentNode().node == Node::BoardGameCollection) {
     SceneNavigator::CloseCurrentNode();
   }
   HideLoading();

@@ -175,7 +175,8 @@ lv::engine::Task<void> QuestPanel::RefreshData(lv::engine::Ref<QuestPanel> self)
   if (self->loadingLabel) self->loadingLabel->SetActive(true);
   const int opening = self->openings_;
   co_await RefreshLoggingFailure(PlayerHub::RefreshPlayerInfo(true), std::string("player"));
-  if (QuestTown::Clubs().PlayerClub().HasClub()) co_await RefreshLoggingFailure(ClubManager::RefreshMyClub(), std::string("club"));
+  if (QuestTown::Clubs().PlayerClub().HasClub())
+    co_await RefreshLoggingFailure(ClubManager::RefreshMyClub(), std::string("club"));
   if (PlayerData::Marry.IsMarried()) co_await RefreshLoggingFailure(MarriageManager::LoadCoupleRecord(), std::string("couple"));
   if (!self || self->openings_ != opening) co_return;
   self->isRefreshAchievementData_ = true;

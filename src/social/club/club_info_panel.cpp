@@ -70,20 +70,22 @@ void ClubDonate::Init(std::function<void()> onDonate) {
   InfoText(mintRequireText, lv::Format("{0:N0}", Config::ClubMintDonate()));
   InfoText(moonRequireText, lv::Format("{0:N0}", Config::ClubMoonDonate()));
   UpdateDonateCount();
-  if (donateMintButton) donateMintButton->onClick.AddListener([self] {
-    ClubTown::Overlays().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
-      return [](lv::core::LifetimePtr<ClubDonate> me) -> lv::engine::Task<void> {
-        if (ClubDonate* d = me.Get()) co_await d->Donate(1, 0);
-      }(self);
+  if (donateMintButton)
+    donateMintButton->onClick.AddListener([self] {
+      ClubTown::Overlays().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
+        return [](lv::core::LifetimePtr<ClubDonate> me) -> lv::engine::Task<void> {
+          if (ClubDonate* d = me.Get()) co_await d->Donate(1, 0);
+        }(self);
+      });
     });
-  });
-  if (donateMoonButton) donateMoonButton->onClick.AddListener([self] {
-    ClubTown::Overlays().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
-      return [](lv::core::LifetimePtr<ClubDonate> me) -> lv::engine::Task<void> {
-        if (ClubDonate* d = me.Get()) co_await d->Donate(0, 1);
-      }(self);
+  if (donateMoonButton)
+    donateMoonButton->onClick.AddListener([self] {
+      ClubTown::Overlays().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
+        return [](lv::core::LifetimePtr<ClubDonate> me) -> lv::engine::Task<void> {
+          if (ClubDonate* d = me.Get()) co_await d->Donate(0, 1);
+        }(self);
+      });
     });
-  });
 }
 
 void ClubDonate::UpdateDonateCount() {
@@ -232,7 +234,8 @@ ClubProfileImage::ClubProfileImage() : stickerCategoryData(ItemCategory::etc, It
 void ClubProfileImage::Init() {
   const std::shared_ptr<ClubInfo> info = InfoClub();
   ShowClubProfileImage(info ? info->ProfileImage() : std::string(BaseClubInfo::DefaultAvatarId));
-  if (profileButton) profileButton->SetInteractable(ClubTown::Clubs().CheckPermission(ClubActivityAction::announce, ""));
+  if (profileButton)
+    profileButton->SetInteractable(ClubTown::Clubs().CheckPermission(ClubActivityAction::announce, ""));
   if (handlersAttached_) return;
   handlersAttached_ = true;
   const lv::core::LifetimePtr<ClubProfileImage> self = AliveSelf(this);
@@ -346,13 +349,14 @@ void ClubInfoPanel::Init() {
   if (leaveButton) leaveButton->onClick.AddListener([self] {
     if (ClubInfoPanel* p = self.Get()) p->ShowConfirmLeaveClub();
   });
-  if (checkInButton) checkInButton->onClick.AddListener([self] {
-    ClubTown::Overlays().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
-      return [](lv::core::LifetimePtr<ClubInfoPanel> me) -> lv::engine::Task<void> {
-        if (ClubInfoPanel* p = me.Get()) co_await p->CheckIn();
-      }(self);
+  if (checkInButton)
+    checkInButton->onClick.AddListener([self] {
+      ClubTown::Overlays().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
+        return [](lv::core::LifetimePtr<ClubInfoPanel> me) -> lv::engine::Task<void> {
+          if (ClubInfoPanel* p = me.Get()) co_await p->CheckIn();
+        }(self);
+      });
     });
-  });
   auto refresh = [self] {
     if (ClubInfoPanel* p = self.Get()) p->RefreshWorkboard().Forget();
   };

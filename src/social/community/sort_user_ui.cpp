@@ -111,8 +111,8 @@ Task<SortUserUI::SortResult> SortUserUI::SortShowData(UserButtonList datas, bool
     std::optional<UserButtonList> withWallets;
     std::exception_ptr error;
     try {
-      withWallets = co_await CommunityTown::Overlays().ExecuteWithAlphaOverlay<std::optional<UserButtonList>>(
-          initWallet_);
+      withWallets =
+          co_await CommunityTown::Overlays().ExecuteWithAlphaOverlay<std::optional<UserButtonList>>(initWallet_);
     } catch (...) {
       error = std::current_exception();
     }

@@ -67,22 +67,21 @@ bool IsOpenedFromFriendSuggestion() {
 lv::engine::Task<void> Follow::InitializeAsync() {
   const lv::engine::Ref<Follow> self(this);
   followKeys.clear();
-  followKeys[FollowAction::Follow] = {"follow", "icon_infor_following", "community_confirm_follow",
-                                      "community_confirm_follow_desc", [self] {
-                                        ProfileTown::Overlays().ExecuteWithAlphaOverlayVoid(
-                                            [self]() -> lv::engine::Task<void> {
-                                              if (Follow* follow = self.Get()) return follow->ConfirmFollowClickAsync();
-                                              return lv::engine::CompletedTask();
-                                            });
-                                      }};
-  followKeys[FollowAction::UnFollow] = {"community_confirm_unfollow", "icon_infor_unfollow", "community_confirm_unfollow",
-                                        "community_confirm_unfollow_desc", [self] {
-                                          ProfileTown::Overlays().ExecuteWithAlphaOverlayVoid(
-                                              [self]() -> lv::engine::Task<void> {
-                                                if (Follow* follow = self.Get()) return follow->ConfirmUnFollowAsync();
-                                                return lv::engine::CompletedTask();
-                                              });
-                                        }};
+  followKeys[FollowAction::Follow] = {
+      "follow", "icon_infor_following", "community_confirm_follow", "community_confirm_follow_desc", [self] {
+        ProfileTown::Overlays().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
+          if (Follow* follow = self.Get()) return follow->ConfirmFollowClickAsync();
+          return lv::engine::CompletedTask();
+        });
+      }};
+  followKeys[FollowAction::UnFollow] = {
+      "community_confirm_unfollow", "icon_infor_unfollow", "community_confirm_unfollow",
+      "community_confirm_unfollow_desc", [self] {
+        ProfileTown::Overlays().ExecuteWithAlphaOverlayVoid([self]() -> lv::engine::Task<void> {
+          if (Follow* follow = self.Get()) return follow->ConfirmUnFollowAsync();
+          return lv::engine::CompletedTask();
+        });
+      }};
   co_return;
 }
 

@@ -284,7 +284,8 @@ lv::engine::GameObject* ShopPanel::BuildTemplate() {
   // The figure trying the item on at the right, the buy button under it.
   BuildPreview(*panel, at);
   if (GameObject* frame = panel->previewAvatar.panelObject.Get()) {
-    setting_page::Place(frame->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-40, kShopTop + 40}, kPreviewFrameSize);
+    setting_page::Place(frame->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-40, kShopTop + 40},
+                        kPreviewFrameSize);
   }
   panel->buyItemShopUI.buyButton = setting_page::MakeButton("Buy", at);
   setting_page::Place(panel->buyItemShopUI.buyButton->GetComponent<lv::engine::RectTransform>(), {1, 0}, {-150, 40},

@@ -1,8 +1,8 @@
 #pragma once
 // The item shop (node Shop): the NPC shops of the town. It opens the shop its opening names
 // (SceneNavigator::ShopParameters), of the kind its id gives, with the header of the kind and the
-// shop panel of the kind (BaseShopPanel: DefaultShopPanel, HairGachaShopPanel, ColorAppearanceShopPanel, AuctionShopPanel),
-// which fills the item list (ShowItemShop) and the buy area (BuyItemShopUI) of this screen. A kind
+// shop panel of the kind (BaseShopPanel: DefaultShopPanel, HairGachaShopPanel, ColorAppearanceShopPanel,
+// AuctionShopPanel), which fills the item list (ShowItemShop) and the buy area (BuyItemShopUI) of this screen. A kind
 // without a shop panel opens with its header and stays empty. The figure in its frame wears the
 // player's look and every part tried on (Avatar::PreviewAvatar). Main thread.
 #include <memory>

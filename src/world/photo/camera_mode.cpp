@@ -166,7 +166,8 @@ void CameraMode::OnCapScreenComplete(lv::engine::Camera* camera) {
     if (lv::engine::Transform* mat = frame->parent() ? frame->parent()->Find(kPhotoMatName) : nullptr) {
       auto* matRect = dynamic_cast<RectTransform*>(mat);
       Centred(mat->gameObject())->SetAnchoredPosition({0, 0});
-      if (matRect != nullptr) matRect->SetSizeDelta({ratio * size.x + 2 * kPhotoMatBorder, DefaultHeight + 2 * kPhotoMatBorder});
+      if (matRect != nullptr)
+        matRect->SetSizeDelta({ratio * size.x + 2 * kPhotoMatBorder, DefaultHeight + 2 * kPhotoMatBorder});
       mat->gameObject()->SetActive(true);
     }
   }
@@ -275,7 +276,8 @@ GameObject* CameraMode::BuildTemplate() {
   Place(buttons->GetComponent<RectTransform>(), {1, 1}, {-kEdgeMargin, SideSlotY(1)},
         {kSideButton, 2 * kSideButton + kSideGap});
   float y = 0;
-  for (lv::engine::ui::Button* button : {panel->cameraModeFrame.frameButton.Get(), panel->cameraModeSticker.stickerButton.Get()}) {
+  for (lv::engine::ui::Button* button :
+       {panel->cameraModeFrame.frameButton.Get(), panel->cameraModeSticker.stickerButton.Get()}) {
     Place(button->GetComponent<RectTransform>(), {1, 1}, {0, y}, {kSideButton, kSideButton});
     y -= kSideButton + kSideGap;
   }

@@ -51,8 +51,7 @@ void BaseTravel::ReTravel() {
 }
 
 bool BaseTravel::Gone() const {
-  return levelLife_.expired() || mainGameMatchManager == nullptr ||
-         WorldTown::Match() != mainGameMatchManager;
+  return levelLife_.expired() || mainGameMatchManager == nullptr || WorldTown::Match() != mainGameMatchManager;
 }
 
 Task<void> BaseTravel::ChangeMainGameState() {

@@ -219,7 +219,8 @@ TEST_F(ItemShopTest, TheGridShowsATileForEachItemWithItsIconAndPrice) {
   ShopPanel* shop = OpenShop("shop_general_00001");
   ASSERT_NE(shop, nullptr);
   ASSERT_NE(shop->loopScrollRect.Get(), nullptr);
-  const CategoryData materials = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("mat00001__")->CategoryData();
+  const CategoryData materials =
+      GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("mat00001__")->CategoryData();
   MenuButton* tab = ItemMenuParts::FindTab(shop->MenuButtons(), materials.category);
   ASSERT_NE(tab, nullptr);
   shop->ShowSubtypeMenuByMenuButton(tab);

@@ -190,9 +190,11 @@ class Checker {
     }
     // A number on a picture (a badge, a tile) is that picture's.
     if (Explains(holder->gameObject()->GetComponent<ui::Graphic>())) return;
-    Add(LayoutFault::BareNumber, number.rect, "\"" + Trimmed(static_cast<const ui::Text*>(
-                                                         number.rect->gameObject()->GetComponent<ui::Graphic>())
-                                                         ->GetParsedText()) + "\" with no caption or icon");
+    Add(LayoutFault::BareNumber, number.rect,
+        "\"" +
+            Trimmed(
+                static_cast<const ui::Text*>(number.rect->gameObject()->GetComponent<ui::Graphic>())->GetParsedText()) +
+            "\" with no caption or icon");
   }
 
   bool Explains(const ui::Graphic* graphic) const {
@@ -202,7 +204,8 @@ class Checker {
       return ShownText(text, words) && !NumberAlone(words);
     }
     // A count on its bar ("0/3" over the quest's progress) is the bar's.
-    if (const auto* bar = dynamic_cast<const ui::Image*>(graphic); bar != nullptr && bar->type() == ui::Image::Type::Filled) {
+    if (const auto* bar = dynamic_cast<const ui::Image*>(graphic);
+        bar != nullptr && bar->type() == ui::Image::Type::Filled) {
       return true;
     }
     if (ShowsPicture(graphic)) {

@@ -121,7 +121,8 @@ TEST_F(SceneNavigatorStackTest, TheStackRules) {
     std::vector<std::string> events;
   };
   const std::vector<Case> cases = {
-      {"a panel over a panel closes it; back makes it anew without its parameters", "MainGame",
+      {"a panel over a panel closes it; back makes it anew without its parameters",
+       "MainGame",
        [](SceneNavigatorStackTest& t) {
          t.Navigator().GoTo(Node::Bag, OpenNodeParameters{std::any(1), std::any(std::string("two"))});
          t.Navigator().GoTo(Node::Costume);
@@ -131,7 +132,8 @@ TEST_F(SceneNavigatorStackTest, TheStackRules) {
        },
        {"MainGame", "Bag"},
        {"Bag.WhenOpen(2)", "Bag.WhenClose", "Costume.WhenOpen(0)", "Costume.WhenClose", "Bag.WhenOpen(0)"}},
-      {"a shop closed under a panel is made anew on back with the shop it was last opened with", "MainGame",
+      {"a shop closed under a panel is made anew on back with the shop it was last opened with",
+       "MainGame",
        [](SceneNavigatorStackTest& t) {
          t.Navigator().GoTo(Node::Shop, SceneNavigator::ShopParameters("shop_one"));
          t.BackAndSettle();
@@ -146,7 +148,8 @@ TEST_F(SceneNavigatorStackTest, TheStackRules) {
        {"MainGame", "Shop"},
        {"Shop.WhenOpen(1)", "Shop.WhenClose", "Shop.WhenOpen(1)", "Shop.WhenClose", "InAppPurchaseStore.WhenOpen(1)",
         "InAppPurchaseStore.WhenClose", "Shop.WhenOpen(1)"}},
-      {"the node on top is not opened again", "MainGame",
+      {"the node on top is not opened again",
+       "MainGame",
        [](SceneNavigatorStackTest& t) {
          t.Navigator().GoTo(Node::Bag);
          int finished = 0;
@@ -156,7 +159,8 @@ TEST_F(SceneNavigatorStackTest, TheStackRules) {
        },
        {"MainGame", "Bag"},
        {"Bag.WhenOpen(0)"}},
-      {"an additive panel keeps the panel below, which back shows again", "MainGame",
+      {"an additive panel keeps the panel below, which back shows again",
+       "MainGame",
        [](SceneNavigatorStackTest& t) {
          t.Navigator().GoTo(Node::Bag);
          t.Navigator().GoTo(Node::Costume, nullptr, false, true);
@@ -164,7 +168,8 @@ TEST_F(SceneNavigatorStackTest, TheStackRules) {
        },
        {"MainGame", "Bag"},
        {"Bag.WhenOpen(0)", "Costume.WhenOpen(0)", "Costume.WhenClose", "Bag.WhenReOpen"}},
-      {"a node deeper in the stack is opened again", "MainGame",
+      {"a node deeper in the stack is opened again",
+       "MainGame",
        [](SceneNavigatorStackTest& t) {
          t.Navigator().GoTo(Node::Bag);
          t.Navigator().GoTo(Node::Costume, nullptr, false, true);
@@ -172,7 +177,8 @@ TEST_F(SceneNavigatorStackTest, TheStackRules) {
        },
        {"MainGame", "Bag", "Costume", "Bag"},
        {"Bag.WhenOpen(0)", "Costume.WhenOpen(0)", "Bag.WhenReOpen"}},
-      {"an additive scene is pushed before it loads, gets its parameters, and back unloads it", "MainGame",
+      {"an additive scene is pushed before it loads, gets its parameters, and back unloads it",
+       "MainGame",
        [](SceneNavigatorStackTest& t) {
          t.Navigator().GoTo(Node::Bag);
          t.Navigator().GoTo(Node::UserProfile, OpenNodeParameters{std::any(7)});
@@ -193,7 +199,8 @@ TEST_F(SceneNavigatorStackTest, TheStackRules) {
        {"MainGame", "Bag"},
        {"Bag.WhenOpen(0)", "Bag.WhenClose", "UserProfile.WhenOpen(1)", "UserProfile.Initialize", "Bag.WhenOpen(0)",
         "UserProfile.WhenReOpen(2)", "Bag.WhenClose", "UserProfile.WhenReOpen(0)", "Bag.WhenOpen(0)"}},
-      {"the active scene's node is not opened again", "MainGame",
+      {"the active scene's node is not opened again",
+       "MainGame",
        [](SceneNavigatorStackTest& t) {
          int finished = 0;
          t.Navigator().GoTo(Node::MainGame, [&finished] { ++finished; });
@@ -203,7 +210,8 @@ TEST_F(SceneNavigatorStackTest, TheStackRules) {
        },
        {"MainGame"},
        {}},
-      {"a scene node fades, is pushed and replaces the scenes; back over it only pops it", "Lobby",
+      {"a scene node fades, is pushed and replaces the scenes; back over it only pops it",
+       "Lobby",
        [](SceneNavigatorStackTest& t) {
          t.OpenScene(Node::StartGame);
          t.OpenScene(Node::MainGame);
@@ -213,10 +221,13 @@ TEST_F(SceneNavigatorStackTest, TheStackRules) {
        },
        {"StartGame"},
        {}},
-      {"the base of StartGame is an empty stack", "StartGame", [](SceneNavigatorStackTest& t) { t.BackAndSettle(); },
+      {"the base of StartGame is an empty stack",
+       "StartGame",
+       [](SceneNavigatorStackTest& t) { t.BackAndSettle(); },
        {},
        {}},
-      {"the base of a gathering minigame is the main scene", "Lobby",
+      {"the base of a gathering minigame is the main scene",
+       "Lobby",
        [](SceneNavigatorStackTest& t) {
          t.Navigator().GoTo(Node::Fishing);
          t.Navigator().Back();
@@ -224,14 +235,16 @@ TEST_F(SceneNavigatorStackTest, TheStackRules) {
        },
        {"MainGame"},
        {"Fishing.WhenOpen(0)", "Fishing.WhenClose"}},
-      {"the base of a dialog only closes it", "Lobby",
+      {"the base of a dialog only closes it",
+       "Lobby",
        [](SceneNavigatorStackTest& t) {
          t.Navigator().GoTo(Node::Dialog);
          t.BackAndSettle();
        },
        {},
        {"Dialog.WhenOpen(0)", "Dialog.WhenClose"}},
-      {"the base of any other node is StartGame", "Lobby",
+      {"the base of any other node is StartGame",
+       "Lobby",
        [](SceneNavigatorStackTest& t) {
          t.Navigator().GoTo(Node::Bag);
          t.Navigator().Back();
@@ -239,7 +252,8 @@ TEST_F(SceneNavigatorStackTest, TheStackRules) {
        },
        {"StartGame"},
        {"Bag.WhenOpen(0)"}},
-      {"clearing pops the panels and scenes above the scene, without their close", "MainGame",
+      {"clearing pops the panels and scenes above the scene, without their close",
+       "MainGame",
        [](SceneNavigatorStackTest& t) {
          t.Navigator().GoTo(Node::Bag);
          t.OpenAdditive(Node::UserProfile);
@@ -252,8 +266,10 @@ TEST_F(SceneNavigatorStackTest, TheStackRules) {
          EXPECT_EQ(t.Scenes().GetSceneByName("UserProfile"), nullptr) << "unloaded";
        },
        {"MainGame"},
-       {"Bag.WhenOpen(0)", "Bag.WhenClose", "UserProfile.WhenOpen(0)", "UserProfile.Initialize", "Costume.WhenOpen(0)"}},
-      {"clearing a stack without a scene empties it", "Lobby",
+       {"Bag.WhenOpen(0)", "Bag.WhenClose", "UserProfile.WhenOpen(0)", "UserProfile.Initialize",
+        "Costume.WhenOpen(0)"}},
+      {"clearing a stack without a scene empties it",
+       "Lobby",
        [](SceneNavigatorStackTest& t) {
          t.Navigator().GoTo(Node::Bag);
          t.Navigator().GoTo(Node::Costume, nullptr, false, true);

@@ -45,7 +45,8 @@ PhotoSprite MakeSprite(const std::string& name, int size = 100) {
 // The rectangle's corners on the screen.
 lv::engine::Rect ScreenRect(const lv::engine::Transform* transform) {
   lv::engine::Vector3 corners[4];
-  lv::engine::ui::RectTransformUtility::GetWorldCorners(dynamic_cast<const lv::engine::RectTransform*>(transform), corners);
+  lv::engine::ui::RectTransformUtility::GetWorldCorners(dynamic_cast<const lv::engine::RectTransform*>(transform),
+                                                        corners);
   return lv::engine::Rect::MinMaxRect(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
 }
 
@@ -107,8 +108,9 @@ TEST_F(CameraModeTest, ACaptureShowsTheScreenThroughTheOffScreenCameraNineHundre
   EXPECT_GT(matBox.height, frame.height);
   EXPECT_NEAR(matBox.center().x, frame.center().x, 1.0f);
   EXPECT_LT(mat->GetSiblingIndex(), panel->photoFrame->GetSiblingIndex());
-  for (lv::engine::ui::Button* button : {panel->saveImageButton.Get(), panel->cameraModeFrame.frameButton.Get(),
-                                         panel->cameraModeSticker.stickerButton.Get(), panel->closePhotoFrameUIButton.Get()}) {
+  for (lv::engine::ui::Button* button :
+       {panel->saveImageButton.Get(), panel->cameraModeFrame.frameButton.Get(),
+        panel->cameraModeSticker.stickerButton.Get(), panel->closePhotoFrameUIButton.Get()}) {
     SCOPED_TRACE(button->gameObject()->name());
     const lv::engine::Rect box = ScreenRect(button->transform());
     EXPECT_FALSE(box.Overlaps(frame));

@@ -20,6 +20,7 @@
 #include "engine/skeleton/skeleton.hpp"
 #include "engine/skeleton/skeleton_renderers.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/rect_transform_utility.hpp"
 #include "road_fixture.hpp"
@@ -284,6 +285,13 @@ TEST_F(PreviewFiguresTest, TheWorkBoardsFigurePerformsTheRunningJobInThePlayersL
   EXPECT_TRUE(avatar->gameObject()->activeInHierarchy());
   EXPECT_EQ(avatar->CurrentAnimationName(), work->action);
   ExpectWornInsideItsFrame(*avatar->skeletonGraphic.Get());
+  // The career tier's cover and the end button's background come from the content.
+  ASSERT_TRUE(Frames([&] { return !graphic.CoverName().empty(); }, 600)) << "no cover\n" << Lines();
+  EXPECT_EQ(graphic.CoverName(), WorkingGraphic::CoverNameOf(work->careerTier));
+  ASSERT_TRUE(graphic.coverImage);
+  EXPECT_TRUE(graphic.coverImage->enabled());
+  ASSERT_TRUE(graphic.endWorkingButtonImage);
+  EXPECT_EQ(graphic.endWorkingButtonImage->sprite(), WorkingGraphic::kEndButtonSprite);
   const lv::engine::Vector2 screenSize{static_cast<float>(lv::engine::Screen::width()),
                                        static_cast<float>(lv::engine::Screen::height())};
   for (const test::LayoutFinding& finding : test::CheckLayout(board->gameObject(), screenSize)) {

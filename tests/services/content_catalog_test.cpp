@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -402,6 +403,54 @@ TEST(ContentShippedFolder, EverySpriteHasPixelsOrAnIcon) {
   ASSERT_TRUE(items.is_object());
   EXPECT_GT(items.as_object().size(), 100u);
   for (const auto& [id, item] : items.as_object()) EXPECT_TRUE(icons.contains(id)) << std::string(id) << " has no icon";
+}
+
+// The work board's running job: a cover for each career tier a job names ("wb_cover_0000" for tier
+// 1), the end button's background in the interface's atlas, and the auto-worker's look, an avatar
+// record whose every item has pictures of its parts.
+TEST(ContentShippedFolder, TheWorkBoardFindsItsCoversItsEndButtonAndTheAutoWorkersLook) {
+  const Catalog catalog = Shipped();
+  const boost::json::value jobs = boost::json::parse(
+      lv::engine::File::ReadAllText(kFolder / ".." / "resources" / "Data" / "WorkAnimationData.json"));
+  ASSERT_TRUE(jobs.is_array());
+  std::set<std::int64_t> tiers;
+  for (const boost::json::value& job : jobs.as_array()) tiers.insert(job.at("careerTier").to_number<std::int64_t>());
+  ASSERT_FALSE(tiers.empty());
+  for (const std::int64_t tier : tiers) {
+    char cover[32];
+    std::snprintf(cover, sizeof cover, "wb_cover_%04lld", static_cast<long long>(tier - 1));
+    EXPECT_EQ(catalog.Locate(cover, AssetType::Sprite).size(), 1u) << "career tier " << tier << ": no " << cover;
+  }
+  EXPECT_EQ(catalog.Locate("UI[button_03]", AssetType::Sprite).size(), 1u);
+
+  const std::string bot = "Assets/QvResources/BotWorkingAvatarData.json";
+  const auto located = catalog.Locate(bot, AssetType::TextAsset);
+  ASSERT_EQ(located.size(), 1u);
+  const auto bundle =
+      content::Bundle::Parse(located[0].bundle,
+                             lv::engine::File::ReadAllText(kFolder / ("bundles/" + located[0].bundle + ".bundle")));
+  content::ResourceLocation loc;
+  loc.internalId = bot;
+  loc.resourceType = AssetType::TextAsset;
+  const auto text = std::dynamic_pointer_cast<const content::TextAsset>(bundle->CreateAsset(loc));
+  ASSERT_NE(text, nullptr);
+  const boost::json::value look = boost::json::parse(std::string(text->text()));
+  ASSERT_TRUE(look.is_object());
+  EXPECT_TRUE(look.at("info").at("gender").is_string());
+  std::set<std::string> addresses;
+  for (const content::CatalogEntry& e : catalog.Data().assets) addresses.insert(e.address);
+  int worn = 0;
+  for (const char* kind : {"costumes", "appearances"}) {
+    for (const auto& [subtype, id] : look.at(kind).as_object()) {
+      ++worn;
+      // The parts' pictures: ".../<subtype>/<item without its colour>_<slot>.png".
+      const std::string prefix = "/" + std::string(subtype) + "/" + std::string(id.as_string()).substr(0, 8) + "_";
+      EXPECT_TRUE(std::any_of(addresses.begin(), addresses.end(),
+                              [&prefix](const std::string& a) { return a.find(prefix) != std::string::npos; }))
+          << kind << " " << std::string(subtype) << ": " << id << " has no picture";
+    }
+  }
+  EXPECT_GT(worn, 4);
 }
 
 // Every furniture model has a colour and lies within its footprint, from the floor up.

@@ -1088,9 +1088,21 @@ PROFILE_COLORS = [
 
 CURRENCIES = ["icon_cur_currency%02d" % i for i in range(1, 10)]
 GENDERS = ["icon_gender_all", "icon_gender_male", "icon_gender_female"]
-# The sub-menu tabs' backgrounds: the chosen tab light (its icon drawn in the tabs' blue), the others
-# in that blue (their icons white); plain tiles without a glyph.
-TAB_BACKGROUND_TINTS = {"button_type_01": "#F4F8FC", "button_type_02": "#3988AF"}
+# The buttons' backgrounds, plain tiles without a glyph: the sub-menu tabs' (the chosen tab light, its
+# icon drawn in the tabs' blue, the others in that blue, their icons white) and the work board's end
+# button (red under its white label).
+TAB_BACKGROUND_TINTS = {"button_type_01": "#F4F8FC", "button_type_02": "#3988AF", "button_03": "#E0564B"}
+
+# The work board's running job: the covers of the career tiers (tier 1 is "wb_cover_0000"), one
+# glyph and tint each, and the auto-worker's look, a worker in a red cap.
+WORK_BOARD_COVERS = [("\U0001F3A3", "#CFEFFF"), ("\U0001F33E", "#E8F5C8"), ("\U0001F528", "#FFE2C2"),
+                     ("\U0001F4BC", "#E3DBFF"), ("\U0001F451", "#FFF1A8")]
+BOT_WORKING_AVATAR = {"costumes": {"hat": "cht10001__", "upper": "csh10002__", "lower": "clw10001__",
+                                   "shoes": "cse10001__"},
+                      "info": {"gender": "male"},
+                      "appearances": {"hair": "ahr10001__", "eyes": "aey10001__", "eyebrow": "aeb00001__",
+                                      "nose": "ano00001__", "mouth": "amo00001__"},
+                      "skin": "shd00001__"}
 
 ASSETS = {
     "g_Data": [
@@ -1106,6 +1118,7 @@ ASSETS = {
         ]}},
         text("ProfileSkinColorData", PROFILE_SKINS),
         text("ProfileColor", PROFILE_COLORS),
+        text(R + "BotWorkingAvatarData.json", BOT_WORKING_AVATAR),
         data(R + "Data/Item/ItemCategoryData.asset",
              [{"categoryId": "cht", "category": 2, "type": 2, "subtype": 13},
               {"categoryId": "csh", "category": 2, "type": 2, "subtype": 14},
@@ -1219,7 +1232,8 @@ ASSETS = {
                        loose(R + "Furniture/Texture/fif00001__.png")] + FURNITURE_TEXTURES + CHRISTMAS_TREE_TEXTURES,
     "g_FurnitureAniamtion": [text(R + "Furniture/Animation/fii00001__.controller", {"states": FURNITURE_STATES})] +
                             FURNITURE_CONTROLLERS + CHRISTMAS_TREE_CONTROLLERS,
-    "g_Workboard": [atlas("Workboard", ["work_fishing", "work_mining", "work_farming"])],
+    "g_Workboard": [atlas("Workboard", ["work_fishing", "work_mining", "work_farming"])] +
+                   [loose("wb_cover_%04d" % n, 640, 360, 600) for n in range(len(WORK_BOARD_COVERS))],
     "g_Npc": [prefab(R + "Prefabs/Npc/npc_mayor.prefab", "Prefabs/Npc/npc_mayor")],
     "g_Map": [loose("map/zone_town01.png", 256, 256, 1400), loose("map/zone_beach01.png", 256, 256, 1400)],
     "g_Cutscene": [scene("Cutscene/Opening.scene", "Cutscene/Opening")] + CUTSCENES,
@@ -1384,6 +1398,7 @@ ICON_GLYPHS = [
     # Effects, work, events.
     (r"icon_effect", "\u2728", "#FFF3C4"), (r"work_fishing$", "\U0001F3A3", "#CFEFFF"),
     (r"work_mining$", "\u26CF", "#E4DCD2"), (r"work_farming$", "\U0001F33E", "#E8F5C8"),
+] + [(r"^wb_cover_%04d$" % n, glyph, tint) for n, (glyph, tint) in enumerate(WORK_BOARD_COVERS)] + [
     (r"event_songkran$", "\U0001F4A6", "#CFF0FF"), (r"event_loykratong$", "\U0001F3EE", "#FFE0C2"),
     (r"event_newyear$", "\U0001F386", "#E3DBFF"),
     # Items by the three letters of their category.

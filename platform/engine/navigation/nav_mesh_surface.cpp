@@ -155,11 +155,12 @@ void NavMeshSurface::BuildNavMesh() {
   }
   if (!floor_) return;
   std::vector<std::uint32_t> gone;
-  for (const auto& [id, box] : floor_->obstacles()) {
+  for (const auto& placed : floor_->obstacles()) {
+    const WalkableObstacle& box = placed.second;
     const auto kept =
         std::find_if(obstacles.begin(), obstacles.end(), [&](const WalkableObstacle& o) { return SameBox(o, box); });
     if (kept == obstacles.end()) {
-      gone.push_back(id);
+      gone.push_back(placed.first);
     } else {
       obstacles.erase(kept);
     }

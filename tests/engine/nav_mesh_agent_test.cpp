@@ -272,64 +272,6 @@ INSTANTIATE_TEST_SUITE_P(Crowds, NavMeshCrowdCircle,
                          ::testing::Values(CrowdCase{"two head-on", 2}, CrowdCase{"six across a square", 6},
                                            CrowdCase{"twelve across a square", 12}));
 
-struct MixedCrowdCase {
-  const char* what;
-  std::vector<Vector3> standing;
-  int walkers;       // on a circle of 6, each walking to the point opposite
-  bool playerMoves;  // one moved by the player from the west to the east through the middle
-};
-
-class NavMeshMixedCrowd : public NavMeshCrowdTest, public ::testing::WithParamInterface<MixedCrowdCase> {};
-
-// Walkers, characters standing and one moved by the player share the floor: at no frame do two
-// of them overlap, the walkers reach their goals, and the one the player moves gets through.
-TEST_P(NavMeshMixedCrowd, NoTwoOverlapWhetherWalkingStandingOrMovedByThePlayer) {
-  const MixedCrowdCase& c = GetParam();
-  std::vector<NavMeshAgent*> all;
-  std::vector<NavMeshAgent*> walkers;
-  std::vector<Vector3> goals;
-  for (const Vector3& at : c.standing) all.push_back(MakeAgent(at));
-  for (int i = 0; i < c.walkers; ++i) {
-    const float angle = 2 * Mathf::PI * (static_cast<float>(i) + 0.25f) / static_cast<float>(c.walkers);
-    const Vector3 at{6 * std::cos(angle), 0, 6 * std::sin(angle)};
-    walkers.push_back(MakeAgent(at));
-    goals.push_back(Vector3{-at.x, 0, -at.z});
-    ASSERT_TRUE(walkers.back()->SetDestination(goals.back())) << c.what;
-    all.push_back(walkers.back());
-  }
-  NavMeshAgent* player = c.playerMoves ? MakeAgent({-6, 0, 0.2f}) : nullptr;
-  if (player != nullptr) all.push_back(player);
-  float least = std::numeric_limits<float>::max();
-  for (int frame = 0; frame < 20 * 60; ++frame) {
-    if (player != nullptr && frame < 5 * 60) player->Move(Vector3{player->speed / 60, 0, 0});
-    Tick(1.0 / 60);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      for (std::size_t j = i + 1; j < all.size(); ++j) {
-        const Vector3 a = all[i]->transform()->position(), b = all[j]->transform()->position();
-        least = std::min(least, std::hypot(a.x - b.x, a.z - b.z) - all[i]->radius - all[j]->radius);
-      }
-    }
-  }
-  EXPECT_GE(least, -1e-3f) << c.what << ": two overlapped";
-  for (std::size_t i = 0; i < walkers.size(); ++i) {
-    EXPECT_LT(Vector3::Distance(walkers[i]->transform()->position(), goals[i]), 0.01f) << c.what << ": walker " << i;
-  }
-  for (std::size_t i = 0; i < c.standing.size(); ++i) {
-    EXPECT_LT(Vector3::Distance(all[i]->transform()->position(), c.standing[i]), 0.01f) << c.what << ": one standing";
-  }
-  if (player != nullptr) {
-    EXPECT_GT(player->transform()->position().x, 3.0f) << c.what << ": the player got through";
-  }
-}
-
-const std::vector<Vector3> kGroup = {{0, 0, -0.9f}, {0, 0, 0.9f}, {1.2f, 0, 0}, {-1.2f, 0, 0}};
-
-INSTANTIATE_TEST_SUITE_P(Crowds, NavMeshMixedCrowd,
-                         ::testing::Values(MixedCrowdCase{"walkers through a group standing", kGroup, 6, false},
-                                           MixedCrowdCase{"the player through a group standing", kGroup, 0, true},
-                                           MixedCrowdCase{"the player across walkers", {}, 6, true},
-                                           MixedCrowdCase{"the player and walkers through a group", kGroup, 6, true}));
-
 TEST_F(NavMeshCrowdTest, WalksToOneSpotAndPastOneStandingThereAllEndWhereTheyLead) {
   // One stands on the spot; two walk to it from either side, meeting on the way.
   auto* standing = MakeAgent({0, 0, 0});

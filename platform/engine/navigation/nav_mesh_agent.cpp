@@ -208,15 +208,8 @@ bool NavMeshAgent::Warp(Vector3 position) {
 
 void NavMeshAgent::Move(Vector3 offset) {
   if (!Sync()) return;
-  const Vector3 from = position_;
-  Vector3 target{position_.x + offset.x, position_.y, position_.z + offset.z};
-  // Moved by the player, it does not step into the others (it slides round them); they see it in
-  // their crowd and steer round it.
-  if (avoidOthers && radius > 0) target = KeepClear(target, Neighbours(from, std::hypot(offset.x, offset.z)));
-  position_ = surface_->MoveAlongSurface(from, triangle_, target, triangle_);
-  const float dt = Time::DeltaTime();
-  velocity_ = dt > 0 ? Vector3{(position_.x - from.x) / dt, 0, (position_.z - from.z) / dt} : Vector3::zero();
-  movedFrame_ = Time::FrameCount();
+  const Vector3 target{position_.x + offset.x, position_.y, position_.z + offset.z};
+  position_ = surface_->MoveAlongSurface(position_, triangle_, target, triangle_);
   WriteTransform();
 }
 
@@ -252,48 +245,24 @@ std::size_t NavMeshAgent::WalkCorners(float step, Vector3& pos) const {
   return reached;
 }
 
-std::vector<NavMeshAgent::Neighbour> NavMeshAgent::Neighbours(const Vector3& from, float reach) const {
-  std::vector<Neighbour> near;
-  for (const NavMeshAgent* other : Crowd()) {
-    // Walking, standing or moved by the player: every other agent on the surface is in the crowd.
-    if (other == this || !other->placed_ || other->surface_ != surface_ || other->radius <= 0) continue;
-    const float gap = Flat(from, other->position_) - radius - other->radius;
-    if (gap <= reach) near.push_back(Neighbour{gap, other});
-  }
-  std::stable_sort(near.begin(), near.end(), [](const Neighbour& a, const Neighbour& b) { return a.gap < b.gap; });
-  if (near.size() > static_cast<std::size_t>(kMaxNeighbours)) near.resize(kMaxNeighbours);
-  return near;
-}
-
-Vector3 NavMeshAgent::KeepClear(Vector3 target, const std::vector<Neighbour>& near) const {
-  // Never into another: the centre keeps the two radii from the other's. Pushed out of one it may
-  // be pushed into the next, so the others are looked at again, a few rounds at most.
-  for (int round = 0; round < 4; ++round) {
-    bool pushed = false;
-    for (const Neighbour& n : near) {
-      const NavMeshAgent* other = n.agent;
-      const Vector3 away{target.x - other->position_.x, 0, target.z - other->position_.z};
-      const float least = radius + other->radius;
-      const float length = away.magnitude();
-      if (length >= least) continue;
-      // Two on one spot have no side to part to: the sampled velocity parts them.
-      if (length <= 1e-6f) continue;
-      target = Vector3{other->position_.x + away.x * (least / length), target.y,
-                       other->position_.z + away.z * (least / length)};
-      pushed = true;
-    }
-    if (!pushed) break;
-  }
-  return target;
-}
-
 bool NavMeshAgent::WalkInCrowd(float dt, const Vector3& from) {
   if (!avoidOthers || radius <= 0 || dt <= 0 || speed <= 0) return false;
   // The walk's last stretch is walked as it is, so that a walk always ends where it leads (a seat,
   // an NPC, a spot another stands on).
   if (remainingDistance() <= kLastStretch) return false;
-  const std::vector<Neighbour> near = Neighbours(from, speed * kReachSeconds);
+  std::vector<std::pair<float, const NavMeshAgent*>> near;
+  const float reach = speed * kReachSeconds;
+  for (const NavMeshAgent* other : Crowd()) {
+    // Walkers make way for walkers; one standing is walked past, as the walk's end may be its spot.
+    if (other == this || !other->placed_ || !other->hasPath() || other->surface_ != surface_ || other->radius <= 0) {
+      continue;
+    }
+    const float gap = Flat(from, other->position_) - radius - other->radius;
+    if (gap <= reach) near.emplace_back(gap, other);
+  }
   if (near.empty()) return false;
+  std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (near.size() > static_cast<std::size_t>(kMaxNeighbours)) near.resize(kMaxNeighbours);
 
   const Vector3 toCorner{corners_.front().x - from.x, 0, corners_.front().z - from.z};
   const float toCornerLength = toCorner.magnitude();
@@ -301,8 +270,7 @@ bool NavMeshAgent::WalkInCrowd(float dt, const Vector3& from) {
   const Vector3 desired = toCornerLength > 0 ? toCorner * (pace / toCornerLength) : Vector3::zero();
   dtObstacleAvoidanceQuery& query = *sampler_.Get().query;
   query.reset();
-  for (const Neighbour& n : near) {
-    const NavMeshAgent* other = n.agent;
+  for (const auto& [gap, other] : near) {
     const float p[3] = {other->position_.x, other->position_.y, other->position_.z};
     const float v[3] = {other->velocity_.x, 0, other->velocity_.z};
     query.addCircle(p, other->radius, v, v);
@@ -314,7 +282,18 @@ bool NavMeshAgent::WalkInCrowd(float dt, const Vector3& from) {
   const dtObstacleAvoidanceParams params = SamplerWeights();
   query.sampleVelocityAdaptive(pos, radius, speed, vel, dvel, nvel, &params);
 
-  const Vector3 target = KeepClear(Vector3{from.x + nvel[0] * dt, from.y, from.z + nvel[2] * dt}, near);
+  Vector3 target{from.x + nvel[0] * dt, from.y, from.z + nvel[2] * dt};
+  // Never into another: the centre keeps the two radii from the other's.
+  for (const auto& [gap, other] : near) {
+    const Vector3 away{target.x - other->position_.x, 0, target.z - other->position_.z};
+    const float least = radius + other->radius;
+    const float length = away.magnitude();
+    if (length >= least) continue;
+    // Two on one spot have no side to part to: the sampled velocity parts them.
+    if (length <= 1e-6f) continue;
+    target = Vector3{other->position_.x + away.x * (least / length), target.y,
+                     other->position_.z + away.z * (least / length)};
+  }
   position_ = surface_->MoveAlongSurface(from, triangle_, target, triangle_);
   velocity_ = Vector3{(position_.x - from.x) / dt, 0, (position_.z - from.z) / dt};
 
@@ -327,8 +306,7 @@ bool NavMeshAgent::WalkInCrowd(float dt, const Vector3& from) {
 void NavMeshAgent::Update() {
   if (!Sync()) return;
   if (corners_.empty()) {
-    // Moved by the player this frame or the last, it keeps the velocity of its move.
-    if (movedFrame_ < Time::FrameCount() - 1) velocity_ = Vector3::zero();
+    velocity_ = Vector3::zero();
     return;
   }
   const Vector3 from = position_;

@@ -18,13 +18,11 @@
 //   path is kept); Warp puts it somewhere and drops the path.
 // - autoRepath: when its surface was taken out of force and the agent is placed on a surface
 //   again, a destination it was walking to is asked for again.
-// - The crowd: a walking agent with avoidOthers steers round the other agents on its surface that
-//   come within reach, walking, standing or moved by Move (Detour's velocity sampling over their
-//   circles and velocities), and never steps into one: its centre keeps the two radii from theirs.
-//   The walk's last unit is walked exactly, so it ends where it leads (a seat, the spot one stands
-//   on). An agent with no other within reach walks its path exactly as above. An agent moved by
-//   Move with avoidOthers does not step into the others either (it slides round them), and keeps
-//   the velocity of its move for the others to steer by.
+// - The crowd: a walking agent with avoidOthers steers round the other walking agents on its
+//   surface that come within reach (Detour's velocity sampling over their circles and velocities),
+//   and never steps into one: its centre keeps the two radii from theirs. The walk's last unit is
+//   walked exactly, so it ends where it leads; agents standing are walked past. An agent with no
+//   other walker within reach walks its path exactly as above.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -93,15 +91,6 @@ class NavMeshAgent : public Cloneable<NavMeshAgent> {
   bool Place(Vector3 position);
   // One frame's walk along the corners, step world units long; `pos` ends where it leads.
   std::size_t WalkCorners(float step, Vector3& pos) const;
-  struct Neighbour {
-    float gap;  // between the two circles
-    const NavMeshAgent* agent;
-  };
-  // The other agents of the crowd on its surface whose circle lies within reach of its circle at
-  // `from`, nearest first, at most the sampler's count.
-  std::vector<Neighbour> Neighbours(const Vector3& from, float reach) const;
-  // The target moved out of the neighbours' circles widened by its radius.
-  Vector3 KeepClear(Vector3 target, const std::vector<Neighbour>& near) const;
   // One frame's walk round the others within reach, or false when none is: the agent then walks
   // its corners.
   bool WalkInCrowd(float dt, const Vector3& from);
@@ -113,11 +102,10 @@ class NavMeshAgent : public Cloneable<NavMeshAgent> {
   std::uint64_t seenVersion_ = 0;
   bool placed_ = false;
   Vector3 position_;
-  Vector3 seenTransform_;         // the object's position as the agent last saw or wrote it
+  Vector3 seenTransform_;  // the object's position as the agent last saw or wrote it
   std::vector<Vector3> corners_;  // corners still ahead
   NavMeshPathStatus status_ = NavMeshPathStatus::PathInvalid;
   Vector3 velocity_;
-  std::int64_t movedFrame_ = -2;  // the frame of the last Move
   bool wantsRepath_ = false;
   Vector3 repathTarget_;
   // Detour's velocity sampler, made at the agent's first walk in a crowd; a copy makes its own.

@@ -47,7 +47,11 @@ lv::engine::Task<void> PlayerCharacter::InitAsync() {
   DeregisterEvent();
   moveEvents_ = MoveEvents::None;
   SetExecuteType(ExecuteType::OnMouseUpAsButton);
+  // The character can be destroyed while a step waits (its scene unloaded when the connection
+  // went): nothing of it is touched after that.
+  lv::engine::Ref<PlayerCharacter> self(this);
   co_await InitAvatarData();
+  if (!self) co_return;
   if (CharacterControl* control = Control()) {
     control->SetUserId(UserId);
     control->InitCharacter(this);
@@ -55,6 +59,7 @@ lv::engine::Task<void> PlayerCharacter::InitAsync() {
   if (CharacterAnimator* animator = Animator()) {
     animator->ResetAnimationState();
     co_await animator->Init(this);
+    if (!self) co_return;
   } else {
     SetNameText();
   }

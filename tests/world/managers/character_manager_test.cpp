@@ -169,6 +169,17 @@ TEST_F(CharacterManagerTest, AnOnlineCharacterWithoutAServerRecordKeepsItsNameAn
   EXPECT_EQ(characters.GetPlayerCharacter("ghost"), character);
 }
 
+// A character destroyed while its player's record is on its way (its scene unloaded when the
+// connection went) is not touched again when the record comes: its making ends with nothing.
+TEST_F(CharacterManagerTest, ACharacterDestroyedWhileItsRecordIsOnItsWayIsNotTouchedWhenItComes) {
+  const std::string anna = AddPlayer("Anna", R"({"avatar":{"skin":"skin_anna"}})");
+  Task<PlayerCharacter*> making = characters.CreateOnlineCharacter(anna, "Anna");
+  ASSERT_TRUE(lv::test::TickUntil(loop_, [&] { return characters.GetPlayerCharacter(anna) != nullptr; }));
+  ASSERT_FALSE(making.IsCompleted()) << "the record is read over the network, a frame or more later";
+  lv::engine::Object::DestroyImmediate(characters.GetPlayerCharacter(anna)->gameObject());
+  EXPECT_EQ(Run(std::move(making)), nullptr);
+}
+
 TEST_F(CharacterManagerTest, ASecondCharacterOfAUserReplacesTheFirstWhichIsPooledInALaterFrame) {
   PlayerCharacter* first = Online(characters, "anna", "Anna");
   PlayerCharacter* second = Online(characters, "anna", "Anna");

@@ -2,6 +2,7 @@
 
 #include "driver/script_actions.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "social/marriage/couple_effect.hpp"
 #include "social/marriage/couple_privilege_manager.hpp"
 #include "engine/line_renderer.hpp"
+#include "engine/player_loop.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_control.hpp"
 #include "world/match/match_player_manager.hpp"
@@ -160,8 +162,15 @@ namespace {
 constexpr int kStillPolls = 15;
 // How far a character must have gone from its spot to count as walking (world units).
 constexpr float kWalkDistance = 0.5f;
-// A step longer than this between two polls is a placement, not a walk.
+// A step longer than this between two polls is a placement, not a walk, unless the frame was long
+// enough for the character's agent to walk it (a loaded machine draws a frame in half a second).
 constexpr float kPlacedDistance = 2.0f;
+
+float LongestWalkStep(const Character& character) {
+  const CharacterControl* control = character.Control();
+  const float speed = control != nullptr ? control->characterMoveController.navMeshAgentController.Speed() : 0.0f;
+  return std::max(kPlacedDistance, 1.5f * speed * lv::engine::Time::DeltaTime());
+}
 
 std::string OneDecimal(float value) {
   char text[32];
@@ -199,7 +208,7 @@ void ClientTextView::PollCharacters(const std::map<std::string, PlayerCharacter*
     now.stillPolls = step < 0.01f ? now.stillPolls + 1 : 0;
     now.x = at.x;
     now.z = at.z;
-    if (!now.hasSpot || step > kPlacedDistance) {
+    if (!now.hasSpot || step > LongestWalkStep(*character)) {
       // Where it is first seen, or put in one go (its place on arrival), is a spot it did not walk to.
       now.spotX = at.x;
       now.spotZ = at.z;

@@ -111,6 +111,7 @@ class WorldFolderLock {
 LocalWorld::LocalWorld(LocalWorldSettings settings) {
   folder_ = settings.folder.empty() ? std::filesystem::path(lv::engine::PersistentDataPath()) / "world"
                                     : settings.folder;
+  publicContentUrl_ = settings.contentUrl;
   appVersion_ = settings.appVersion.empty() ? lv::engine::Application::Version() : settings.appVersion;
   const std::filesystem::path masterdata =
       settings.masterdataFolder.empty() ? MasterdataBundle::SourceTreeFolder() : settings.masterdataFolder;
@@ -148,7 +149,11 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   const std::filesystem::path content = folder_ / std::string(kContentFolderName);
   std::filesystem::create_directories(content);
   const std::filesystem::path portFile = folder_ / "content-port";
-  contentHost_ = std::make_unique<lv::services::content::LocalContentHost>(content, ReadKeptPort(portFile));
+  contentHost_ = std::make_unique<lv::services::content::LocalContentHost>(
+      content, settings.contentPort > 0 ? settings.contentPort : ReadKeptPort(portFile));
+  if (settings.contentPort > 0 && contentHost_->Port() != settings.contentPort) {
+    throw std::runtime_error("The content host's port " + std::to_string(settings.contentPort) + " is not free");
+  }
   KeepPort(portFile, contentHost_->Port());
   // The banners' web pictures are named by their addresses on this host.
   masterdataDigest = MasterdataWorld::EntriesDigestAfter(
@@ -501,7 +506,7 @@ void LocalWorld::SetContentDownloadFailing(bool failing) {
 std::filesystem::path LocalWorld::BoardDataFolder() const { return folder_ / "resources"; }
 
 std::string LocalWorld::ContentUrl() const {
-  std::string url = contentHost_->BaseUrl();
+  std::string url = publicContentUrl_.empty() ? contentHost_->BaseUrl() : publicContentUrl_;
   if (!url.empty() && url.back() == '/') url.pop_back();
   return url;
 }

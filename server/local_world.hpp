@@ -95,6 +95,14 @@ struct LocalWorldSettings {
   // At most this many new guests (anonymous sign-ups) from one address in any hour over the
   // network (IdentityRouteSettings::signUpsPerHour; 0: no limit).
   int signUpsPerHour = lv::services::identity::IdentityRouteSettings{}.signUpsPerHour;
+  // The content host's port; 0: the last start's while it is free, or a free one. A port that is
+  // not free stops the start.
+  int contentPort = 0;
+  // The content's address as clients reach it (the discovery answer, the remote configuration,
+  // the board and banner records): a balancer in front of the content hosts of several world
+  // processes, so that a client whose process went down still downloads from the others; empty:
+  // this world's own host.
+  std::string contentUrl;
 };
 
 // The server status the remote-configuration document publishes.
@@ -208,6 +216,8 @@ class LocalWorld {
   // First: it is let go last, once everything the world wrote in the folder is closed.
   std::unique_ptr<WorldFolderLock> folderLock_;
   std::filesystem::path folder_;
+  // LocalWorldSettings::contentUrl.
+  std::string publicContentUrl_;
   std::string appVersion_;
   std::string masterdataHash_;
   WorldServerStatus status_;

@@ -104,6 +104,10 @@ struct WorldOptions {
   bool version = false;  // "--version": the version is printed and nothing starts
   // New guests from one address in an hour (unset: the world's default; 0: no limit).
   std::optional<std::int32_t> signUpsPerHour;
+  // The content host's port (unset: the last start's, or a free one) and the content's address as
+  // clients reach it (unset: the host's own).
+  std::optional<std::int32_t> contentPort;
+  std::optional<std::string> contentUrl;
   // The balancers in front of the world, whose requests name their clients (X-Forwarded-For).
   std::set<std::string> trustedProxies;
   // A developer's world: the console's "raise" brings a player's level and moon up (off unless asked).
@@ -296,6 +300,20 @@ Lumaville::OptionTable WorldOptionTable(WorldOptions& options) {
                if (url.rfind("nats://", 0) != 0) throw std::invalid_argument("--nats needs a nats:// address");
                options.nats = url;
              })
+      .Value("--content-port", "PORT", "the content host's port (default: the last start's, or a free one)",
+             [&options](const std::string& value) {
+               options.contentPort = WholeNumber("--content-port", value, 1);
+               if (*options.contentPort > 65535) throw std::invalid_argument("--content-port needs a port up to 65535");
+             })
+      .Value("--content-url", "URL",
+             "the content's address as clients reach it, e.g. a balancer in front of the processes' content hosts "
+             "(default: the host's own)",
+             [&options](const std::string& url) {
+               if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+                 throw std::invalid_argument("--content-url needs an http:// or https:// address");
+               }
+               options.contentUrl = url;
+             })
       .Value("--sign-ups-per-hour", "N", "new guests one address may make in an hour (default 30, 0: no limit)",
              [&options](const std::string& value) {
                options.signUpsPerHour = WholeNumber("--sign-ups-per-hour", value, 0);
@@ -417,6 +435,8 @@ int main(int argc, char** argv) {
     if (cli.data) settings.folder = *cli.data / "world";
     cli.world.ApplyTo(settings);
     if (cli.signUpsPerHour) settings.signUpsPerHour = *cli.signUpsPerHour;
+    if (cli.contentPort) settings.contentPort = *cli.contentPort;
+    if (cli.contentUrl) settings.contentUrl = *cli.contentUrl;
     settings.voice = lv::services::voice::VoiceOptions::FromEnvironment();
     if (const char* key = std::getenv(kProviderKeyVariable); key != nullptr) settings.providerKey = key;
     // What the operator has to see of the store (commits found missing, a full disk) is printed

@@ -2558,6 +2558,10 @@ class MultiplayerClusterTest : public MultiplayerTest {
     const std::string key(64, 'a');
     std::string identity;
     std::string worlds;
+    std::string contents;
+    // The processes' content hosts behind the balancer too: a client whose process is gone
+    // downloads the content from the others.
+    const int contentPort = FreeLoopbackPort();
     for (int i = 0; i < processes; ++i) {
       const fs::path data = folder_.Path() / ("world" + std::to_string(i));
       fs::create_directories(data / "world" / "identity");
@@ -2566,8 +2570,22 @@ class MultiplayerClusterTest : public MultiplayerTest {
         out << key;
       }
       fs::permissions(data / "world" / "identity" / "token-key", fs::perms::owner_read | fs::perms::owner_write);
-      std::vector<std::string> argv{testWorld_, "--listen", "127.0.0.1:0", "--data",    data.string(),
-                                    "--store",  store,      "--nats",      nats_->Url()};
+      const int ownContentPort = FreeLoopbackPort();
+      std::vector<std::string> argv{testWorld_,
+                                    "--listen",
+                                    "127.0.0.1:0",
+                                    "--data",
+                                    data.string(),
+                                    "--store",
+                                    store,
+                                    "--nats",
+                                    nats_->Url(),
+                                    "--content-port",
+                                    std::to_string(ownContentPort),
+                                    "--content-url",
+                                    "http://127.0.0.1:" + std::to_string(contentPort)};
+      contents += "    server content" + std::to_string(i) + " 127.0.0.1:" + std::to_string(ownContentPort) +
+                  " check inter 300ms fall 2 rise 2\n";
       argv.insert(argv.end(), headStart.begin(), headStart.end());
       auto process = std::make_unique<ChildProcess>("world" + std::to_string(i), argv);
       std::string url;
@@ -2608,7 +2626,10 @@ class MultiplayerClusterTest : public MultiplayerTest {
              "backend worlds\n    balance hash var(txn.account)\n    hash-type consistent\n"
              "    option httpchk GET /healthz\n    http-check expect status 200\n"
           << worlds << "backend identity\n    option httpchk GET /healthz\n"
-          << identity;
+          << identity << "frontend content\n    bind 127.0.0.1:" << contentPort
+          << "\n    default_backend contents\n"
+             "backend contents\n    balance roundrobin\n    option httpchk GET /catalog.json\n"
+          << contents;
     }
     balancer_ =
         std::make_unique<ChildProcess>("haproxy", std::vector<std::string>{haproxy_, "-db", "-f", config.string()});

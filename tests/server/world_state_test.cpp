@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 #include <memory>
@@ -81,6 +82,31 @@ TEST(WorldState, ARestartedWorldKeepsItsContentAddressWhileThePortIsFree) {
     LocalWorld second(other);
     EXPECT_NE(second.ContentUrl(), first);
   }
+}
+
+// A world behind a balancer of content hosts listens on the port it is given and hands out the
+// balancer's address; a given port that is taken stops the start instead of moving elsewhere.
+TEST(WorldState, AGivenContentPortAndAddressAreTheOnesTheWorldUses) {
+  lv::test::TempDataDir dataDir;
+  LocalWorldSettings settings;
+  settings.folder = dataDir.Path() / "world";
+  int port = 0;
+  {
+    LocalWorld world(settings);
+    port = world.ContentHost().Port();
+    LocalWorldSettings taken;
+    taken.folder = dataDir.Path() / "taken";
+    taken.contentPort = port;
+    EXPECT_THROW(LocalWorld{taken}, std::runtime_error);
+  }
+  LocalWorldSettings given;
+  given.folder = dataDir.Path() / "given";
+  given.contentPort = port;
+  given.contentUrl = "http://content.example:8080/";
+  LocalWorld world(given);
+  EXPECT_EQ(world.ContentHost().Port(), port);
+  EXPECT_EQ(world.ContentUrl(), "http://content.example:8080");
+  EXPECT_EQ(world.RemoteConfigUrl(), "http://content.example:8080/v2/rpc/game_configs");
 }
 
 // A start over a kept state writes only what differs from it: the shipped master data that the

@@ -557,15 +557,16 @@ TEST_F(MultiplayerTest, ThreePlayersInTheTownSeeEachOtherArriveWalkChatAndLeave)
     for (const std::string& other : names) {
       if (other != names[i]) actions.push_back("wait Player arrived: " + other);
     }
-    // Seen to arrive is not yet seen by all: the second walk is the one the slowest sees.
+    // Seen to arrive is not yet seen by all: a client still making the others' characters misses
+    // their first walks. So each, once it has seen the others walk (they have its character by
+    // then), walks once more, which every other client sees.
     actions.push_back("walk " + std::to_string(spots[i].first) + " " + std::to_string(spots[i].second));
     actions.push_back("walk " + std::to_string(spots[i].first + 3) + " " + std::to_string(spots[i].second));
-    if (i == 0) {
-      for (const std::string& other : names) {
-        if (other != names[i]) actions.push_back("wait Player walked: " + other);
-      }
-      actions.push_back("chat Hello from Albina");
+    for (const std::string& other : names) {
+      if (other != names[i]) actions.push_back("wait Player walked: " + other);
     }
+    actions.push_back("walk " + std::to_string(spots[i].first) + " " + std::to_string(spots[i].second));
+    if (i == 0) actions.push_back("chat Hello from Albina");
     players.push_back(&StartPlayer(url, names[i], actions));
   }
   std::vector<std::pair<ChildProcess*, std::string>> seen;
@@ -2697,13 +2698,14 @@ TEST_F(MultiplayerClusterTest, TwoPlayersOnTwoProcessesSeeEachOtherInOneTownChan
   const std::string url = StartCluster(3, {});
   ASSERT_FALSE(url.empty());
   // Each the client of one game process, the balancer aside: the two are surely on two.
-  ChildProcess& dario =
-      StartPlayer(urls_[1], "Dario",
-                  {"travel loc_downtown 1", "wait Player arrived: Elena", "walk -12 3", "walk -9 3",
-                   "wait Player walked: Elena", "chat Hello from Dario", "friend Elena", "friends Elena"});
-  ChildProcess& elena = StartPlayer(urls_[2], "Elena",
-                                    {"travel loc_downtown 1", "wait Player arrived: Dario", "walk -14 -3",
-                                     "walk -11 -3", "wait Player walked: Dario", "accept Dario", "friends Dario"});
+  ChildProcess& dario = StartPlayer(
+      urls_[1], "Dario",
+      {"travel loc_downtown 1", "wait Player arrived: Elena", "walk -12 3", "walk -9 3", "wait Player walked: Elena",
+       "walk -12 3", "chat Hello from Dario", "friend Elena", "friends Elena"});
+  ChildProcess& elena =
+      StartPlayer(urls_[2], "Elena",
+                  {"travel loc_downtown 1", "wait Player arrived: Dario", "walk -14 -3", "walk -11 -3",
+                   "wait Player walked: Dario", "walk -14 -3", "accept Dario", "friends Dario"});
   ASSERT_TRUE(AllPrinted({{&dario, "Arrived: zone_town01, channel 1"},
                           {&elena, "Arrived: zone_town01, channel 1"},
                           {&dario, "Player arrived: Elena"},

@@ -54,7 +54,7 @@ void main() {
 }
 )";
 
-// Modes: 1 lit, 2 tile, 4 alpha cut, 16 blended, 32 textured; each mode is a program of its own
+// Modes: 1 lit, 2 tile, 4 alpha cut, 8 vertex colours, 16 blended, 32 textured; each mode is a program of its own
 // (MODE, defined before this source), so a pixel runs only what its draw needs.
 constexpr const char* kFragmentShader = R"(
 precision highp float;
@@ -66,7 +66,7 @@ in vec4 vColor;
 flat in float vLight;
 out vec4 outColor;
 void main() {
-  vec4 c = uTint * vColor;
+  vec4 c = (uMode & 8) != 0 ? uTint * vColor : uTint;
   if ((uMode & 32) != 0) {
     vec4 t = texture(uTexture, vUv);
     if ((uMode & 4) != 0 && t.a < 0.5) discard;
@@ -77,7 +77,6 @@ void main() {
   }
   if ((uMode & 1) != 0) c.rgb *= vLight;
   if ((uMode & 16) != 0) {
-    if (c.a <= 0.002) discard;
     c.a = min(c.a, 1.0);
   } else {
     c.a = 1.0;
@@ -348,6 +347,7 @@ struct GlDraw::Impl {
     if (s.lit) m |= 1;
     if (s.tile) m |= 2;
     if (s.alphaCut) m |= 4;
+    if (s.vertexColors) m |= 8;
     if (s.blend) m |= 16;
     if (s.texture) m |= 32;
     const Program* p = Use(m);

@@ -64,6 +64,7 @@ struct GlDrawState {
   bool blend = false;     // blended over what is there, no depth written
   bool tile = false;      // the checker of something without pixels
   bool alphaCut = false;  // texture pixels below half alpha are not drawn
+  bool vertexColors = true;  // false: the vertices' colours are all white (a mesh's)
   const GlBone* bones = nullptr;
   int boneCount = 0;
 };

@@ -1156,6 +1156,7 @@ struct SceneRenderer::Impl {
       state.model = GlMatrix::Place(t->position(), t->rotation(), t->lossyScale());
       state.tint = MaterialColor(item.material);
       state.lit = Lit(item.material);
+      state.vertexColors = false;
       if (!item.mesh || item.mesh->triangleCount() == 0) {
         // The tile of a mesh that is not there: a unit square facing the camera at the object.
         state.model = GlMatrix::Place(t->position(), cameraTurn, {1, 1, 1});

@@ -1310,6 +1310,16 @@ struct SceneRenderer::Impl {
     FlushBatch();
   }
 
+  // Whether clearing the camera's view paints every pixel of its target of width x height in an
+  // opaque colour (as DrawCameraGpu clears it).
+  static bool ClearsWholeTarget(const Camera& camera, int width, int height) {
+    const CameraClearFlags flags = camera.clearFlags();
+    if (flags != CameraClearFlags::Skybox && flags != CameraClearFlags::SolidColor) return false;
+    if (camera.backgroundColor().a < 0.998f) return false;
+    const SceneView v = ViewOf(camera, width, height);
+    return v.x0 == 0 && v.y0 == 0 && v.x1 == width && v.y1 == height;
+  }
+
   // The camera into its target on the GPU, then the target's pixels back into the texture.
   bool DrawIntoTargetGpu(const Camera& camera, bool clear, bool collect) {
     const std::shared_ptr<RenderTexture>& target = camera.targetTexture();
@@ -1323,7 +1333,8 @@ struct SceneRenderer::Impl {
       BeginFrame();
     }
     gpu->BeginTarget(target.get(), w, h);
-    gpu->LoadTarget(target->pixels().data());
+    // What the target held shows only where the camera's clear does not paint over all of it.
+    if (!clear || !ClearsWholeTarget(camera, w, h)) gpu->LoadTarget(target->pixels().data());
     DrawCameraGpu(camera, w, h, clear);
     gpu->ReadColors(targetColors);
     target->SetPixels32(targetColors);

@@ -54,8 +54,8 @@ void main() {
 }
 )";
 
-// Modes: 1 lit, 2 tile, 4 alpha cut, 8 vertex colours, 16 blended, 32 textured; each mode is a program of its own
-// (MODE, defined before this source), so a pixel runs only what its draw needs.
+// Modes: 1 lit, 2 tile, 4 alpha cut, 8 vertex colours, 16 blended, 32 textured; each mode is a
+// program of its own (MODE, defined before this source), so a pixel runs only what its draw needs.
 constexpr const char* kFragmentShader = R"(
 precision highp float;
 const int uMode = MODE;
@@ -111,7 +111,6 @@ struct Target {
   // The screen's frame: drawn upside down, so that GL's bottom row is the surface's top one, and
   // in the surface's byte order where the driver can draw in it; read back as it stands.
   bool flipped = false;
-  bool bgra = false;
 };
 
 // The projection that turns a frame upside down (y to -y), on the left of a camera's matrix.
@@ -286,11 +285,7 @@ struct GlDraw::Impl {
     t.width = width;
     t.height = height;
     t.flipped = flipped;
-    if (flipped && MakeColor(t, true)) {
-      t.bgra = true;
-    } else {
-      MakeColor(t, false);
-    }
+    if (!flipped || !MakeColor(t, true)) MakeColor(t, false);
     if (withDepth) {
       glGenRenderbuffers(1, &t.depth);
       glBindRenderbuffer(GL_RENDERBUFFER, t.depth);

@@ -26,13 +26,16 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aBone;
+layout(location = 4) in vec3 aNormal;
 uniform mat4 uViewProjection;
 uniform mat4 uModel;
+uniform mat3 uNormal;
+uniform vec3 uLight;
 uniform vec4 uBones[240];
 uniform int uBoneCount;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;
+flat out float vLight;
 void main() {
   vec4 p = vec4(aPosition, 1.0);
   if (uBoneCount > 0) {
@@ -41,28 +44,29 @@ void main() {
     vec4 t = uBones[2 * b + 1];
     p.xy = vec2(m.x * p.x + m.z * p.y + t.x, m.y * p.x + m.w * p.y + t.y);
   }
-  vec4 w = uModel * p;
-  vWorld = w.xyz;
+  // A face is flat: its light is the same over it, taken here from its normal in the world.
+  vec3 n = uNormal * aNormal;
+  float len = length(n);
+  vLight = len > 0.0 ? 0.58 + 0.42 * abs(dot(n / len, uLight)) : 1.0;
   vUv = aUv;
   vColor = aColor;
-  gl_Position = uViewProjection * w;
+  gl_Position = uViewProjection * (uModel * p);
 }
 )";
 
-// Modes: 1 lit, 2 tile, 4 alpha cut, 16 blended, 32 textured; each mode is a program of its own
-// (MODE, defined before this source), so a pixel runs only what its draw needs.
+// Modes: 1 lit, 2 tile, 4 alpha cut, 8 vertex colours, 16 blended, 32 textured; each mode is a
+// program of its own (MODE, defined before this source), so a pixel runs only what its draw needs.
 constexpr const char* kFragmentShader = R"(
 precision highp float;
 const int uMode = MODE;
 uniform sampler2D uTexture;
 uniform vec4 uTint;
-uniform vec3 uLight;
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
+flat in float vLight;
 out vec4 outColor;
 void main() {
-  vec4 c = uTint * vColor;
+  vec4 c = (uMode & 8) != 0 ? uTint * vColor : uTint;
   if ((uMode & 32) != 0) {
     vec4 t = texture(uTexture, vUv);
     if ((uMode & 4) != 0 && t.a < 0.5) discard;
@@ -71,13 +75,8 @@ void main() {
     ivec2 cell = ivec2(gl_FragCoord.xy) / 6;
     if (((cell.x + cell.y) & 1) != 0) c.rgb *= 0.72;
   }
-  if ((uMode & 1) != 0) {
-    vec3 n = cross(dFdx(vWorld), dFdy(vWorld));
-    float len = length(n);
-    if (len > 0.0) c.rgb *= 0.58 + 0.42 * abs(dot(n / len, uLight));
-  }
+  if ((uMode & 1) != 0) c.rgb *= vLight;
   if ((uMode & 16) != 0) {
-    if (c.a <= 0.002) discard;
     c.a = min(c.a, 1.0);
   } else {
     c.a = 1.0;
@@ -109,12 +108,36 @@ struct Target {
   int width = 0;
   int height = 0;
   int lastFrame = 0;
+  // The screen's frame: drawn upside down, so that GL's bottom row is the surface's top one, and
+  // in the surface's byte order where the driver can draw in it; read back as it stands.
+  bool flipped = false;
 };
+
+// The projection that turns a frame upside down (y to -y), on the left of a camera's matrix.
+GlMatrix FlipY(const GlMatrix& m) {
+  GlMatrix r = m;
+  for (int column = 0; column < 4; ++column) r.at(1, column) = -m.at(1, column);
+  return r;
+}
+
+// The normals' matrix of a model matrix: its 3 x 3 part's cofactors (the inverse transposed times
+// the determinant: the same directions up to their sign, which the light ignores, and defined
+// for a flattened object too), column by column.
+std::array<float, 9> NormalMatrix(const GlMatrix& model) {
+  const auto column = [&model](int c) { return Vector3{model.at(0, c), model.at(1, c), model.at(2, c)}; };
+  const Vector3 x = column(0);
+  const Vector3 y = column(1);
+  const Vector3 z = column(2);
+  const Vector3 a = Vector3::Cross(y, z);
+  const Vector3 b = Vector3::Cross(z, x);
+  const Vector3 c = Vector3::Cross(x, y);
+  return {a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z};
+}
 
 // One program of the fragment shader's modes, and where its uniforms are.
 struct Program {
   GLuint id = 0;
-  GLint viewProjection = -1, model = -1, bones = -1, boneCount = -1, tint = -1, light = -1, sampler = -1;
+  GLint viewProjection = -1, model = -1, normal = -1, bones = -1, boneCount = -1, tint = -1, light = -1, sampler = -1;
 };
 
 constexpr int kModes = 64;
@@ -160,7 +183,6 @@ struct GlDraw::Impl {
   Vector3 cameraLight{0, 0, 1};
   GLuint vertexArray = 0;
   GLuint vertexBuffer = 0;
-  GLuint indexBuffer = 0;
   std::map<const void*, Target> targets;
   Target* current = nullptr;
   std::unordered_map<const void*, CachedTexture> textures;
@@ -185,7 +207,6 @@ struct GlDraw::Impl {
     if (Use(0) == nullptr) return false;
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(1, &vertexBuffer);
-    glGenBuffers(1, &indexBuffer);
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     const auto stride = static_cast<GLsizei>(sizeof(GlVertex));
@@ -197,7 +218,8 @@ struct GlDraw::Impl {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(GlVertex, r)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(GlVertex, bone)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(GlVertex, nx)));
     return true;
   }
 
@@ -233,6 +255,7 @@ struct GlDraw::Impl {
       p.id = id;
       p.viewProjection = glGetUniformLocation(id, "uViewProjection");
       p.model = glGetUniformLocation(id, "uModel");
+      p.normal = glGetUniformLocation(id, "uNormal");
       p.bones = glGetUniformLocation(id, "uBones");
       p.boneCount = glGetUniformLocation(id, "uBoneCount");
       p.tint = glGetUniformLocation(id, "uTint");
@@ -242,7 +265,8 @@ struct GlDraw::Impl {
       glUniform1i(p.sampler, 0);
     }
     glUseProgram(p.id);
-    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, cameraMatrix.m.data());
+    const GlMatrix seen = current && current->flipped ? FlipY(cameraMatrix) : cameraMatrix;
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, seen.m.data());
     glUniform3f(p.light, cameraLight.x, cameraLight.y, cameraLight.z);
     return &p;
   }
@@ -254,20 +278,14 @@ struct GlDraw::Impl {
     t = {};
   }
 
-  static void Make(Target& t, int width, int height, bool withDepth) {
+  // Makes the target's texture and buffers; a frame (flipped) in the surface's byte order where
+  // the driver draws into that, else as the others.
+  static void Make(Target& t, int width, int height, bool withDepth, bool flipped) {
     Free(t);
     t.width = width;
     t.height = height;
-    glGenTextures(1, &t.color);
-    glBindTexture(GL_TEXTURE_2D, t.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenFramebuffers(1, &t.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    t.flipped = flipped;
+    if (!flipped || !MakeColor(t, true)) MakeColor(t, false);
     if (withDepth) {
       glGenRenderbuffers(1, &t.depth);
       glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
@@ -276,28 +294,62 @@ struct GlDraw::Impl {
     }
   }
 
+  // The target's colour texture and its framebuffer; false, nothing kept, when the driver cannot
+  // draw into a texture of that byte order.
+  static bool MakeColor(Target& t, bool bgra) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    if (bgra) {
+      glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(kBgra), t.width, t.height, 0, kBgra, GL_UNSIGNED_BYTE, nullptr);
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    const bool drawable =
+        glGetError() == GL_NO_ERROR && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (bgra && !drawable) {
+      glDeleteFramebuffers(1, &t.framebuffer);
+      glDeleteTextures(1, &t.color);
+      t.framebuffer = 0;
+      t.color = 0;
+      return false;
+    }
+    return true;
+  }
+
   void Viewport(int x, int y, int w, int h) {
     viewport[0] = x;
     viewport[1] = y;
     viewport[2] = w;
     viewport[3] = h;
+    // Upside down, the part from the bottom is as far from the top.
+    if (current && current->flipped) y = current->height - y - h;
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
   }
 
-  void Submit(const GlVertex* vertices, std::size_t count, const std::uint32_t* indices, std::size_t indexCount,
-              const GlDrawState& s) {
+  void Submit(const GlVertex* vertices, std::size_t count, const GlDrawState& s) {
     if (!current || count == 0) return;
     int m = 0;
     if (s.lit) m |= 1;
     if (s.tile) m |= 2;
     if (s.alphaCut) m |= 4;
+    if (s.vertexColors) m |= 8;
     if (s.blend) m |= 16;
     if (s.texture) m |= 32;
     const Program* p = Use(m);
     if (!p) return;
     glBindVertexArray(vertexArray);
     glUniformMatrix4fv(p->model, 1, GL_FALSE, s.model.m.data());
+    if (s.lit) glUniformMatrix3fv(p->normal, 1, GL_FALSE, NormalMatrix(s.model).data());
     glUniform4f(p->tint, s.tint.r, s.tint.g, s.tint.b, s.tint.a);
     const int n = s.bones ? std::min(s.boneCount, kMaxBones) : 0;
     glUniform1i(p->boneCount, n);
@@ -330,14 +382,7 @@ struct GlDraw::Impl {
     }
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(GlVertex)), vertices, GL_STREAM_DRAW);
-    if (indices) {
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(std::uint32_t)), indices,
-                   GL_STREAM_DRAW);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr);
-    } else {
-      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
-    }
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
   }
 
   // A rectangle over the whole viewport in normalised coordinates, drawn with the state given
@@ -361,7 +406,8 @@ struct GlDraw::Impl {
     if (state.blend) m |= 16;
     const Program* p = Use(m);
     if (!p) return;
-    glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, identity.m.data());
+    const GlMatrix seen = current && current->flipped ? FlipY(identity) : identity;
+    glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, seen.m.data());
     glUniform1i(p->boneCount, 0);
     glUniformMatrix4fv(p->model, 1, GL_FALSE, identity.m.data());
     glUniform4f(p->tint, state.tint.r, state.tint.g, state.tint.b, state.tint.a);
@@ -387,7 +433,6 @@ GlDraw::~GlDraw() {
   for (auto& [key, t] : d.targets) Impl::Free(t);
   for (auto& [key, t] : d.textures) glDeleteTextures(1, &t.name);
   if (d.vertexBuffer) glDeleteBuffers(1, &d.vertexBuffer);
-  if (d.indexBuffer) glDeleteBuffers(1, &d.indexBuffer);
   if (d.vertexArray) glDeleteVertexArrays(1, &d.vertexArray);
   for (const Program& p : d.programs) {
     if (p.id) glDeleteProgram(p.id);
@@ -403,7 +448,7 @@ void GlDraw::BeginTarget(const void* key, int width, int height) {
   Impl& d = *impl_;
   d.context->MakeCurrent();
   Target& t = d.targets[key];
-  if (t.width != width || t.height != height || !t.framebuffer) Impl::Make(t, width, height, true);
+  if (t.width != width || t.height != height || !t.framebuffer) Impl::Make(t, width, height, true, key == nullptr);
   t.lastFrame = d.frame;
   d.current = &t;
   glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
@@ -471,13 +516,7 @@ unsigned GlDraw::TextureOf(const GlPicture& p) {
 }
 
 void GlDraw::Draw(const GlVertex* vertices, std::size_t count, const GlDrawState& state) {
-  impl_->Submit(vertices, count, nullptr, 0, state);
-}
-
-void GlDraw::DrawIndexed(const GlVertex* vertices, std::size_t count, const std::uint32_t* indices,
-                         std::size_t indexCount, const GlDrawState& state) {
-  if (indexCount == 0) return;
-  impl_->Submit(vertices, count, indices, indexCount, state);
+  impl_->Submit(vertices, count, state);
 }
 
 void GlDraw::ReadArgb(std::uint8_t* out, int stride) {
@@ -485,11 +524,13 @@ void GlDraw::ReadArgb(std::uint8_t* out, int stride) {
   if (!d.current || !out) return;
   const int w = d.current->width;
   const int h = d.current->height;
-  // Read as BGRA bytes, a row is the surface's 0xAARRGGBB words; GL gives the bottom row first.
+  // Read as BGRA bytes, a row is the surface's 0xAARRGGBB words; GL gives its bottom row first,
+  // which is the top one of a frame drawn upside down.
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ROW_LENGTH, stride / 4);
   glReadPixels(0, 0, w, h, kBgra, GL_UNSIGNED_BYTE, out);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  if (d.current->flipped) return;
   const auto row = static_cast<std::size_t>(w) * 4;
   for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom) {
     std::swap_ranges(out + static_cast<std::ptrdiff_t>(top) * stride,

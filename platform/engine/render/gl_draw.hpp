@@ -1,10 +1,12 @@
 #pragma once
 // GlDraw: the GPU's side of the scene and the frame, over OpenGL ES 3 in a GlContext. It keeps
 // off-screen targets (a colour texture and a depth buffer each; the screen's frame is one of
-// them), the textures of the pictures drawn (filtered and mipmapped, uploaded again when their
-// version changes, forgotten after a few frames unused) and one program: vertices placed by a
-// model matrix and, for figures, by their bones' matrices; colour times texture; light per pixel
-// from the surface's own slope; blended or depth-written. Main thread, the context current.
+// them, kept top row first in the surface's byte order so that it is read back as it stands), the
+// textures of the pictures drawn (filtered and mipmapped, uploaded again when their version
+// changes, forgotten after a few frames unused) and one program: vertices placed by a model matrix
+// and, for figures, by their bones' matrices; colour times texture; light from each face's slope
+// (its normal turned into the world), taken once a face; blended or depth-written. Main thread,
+// the context current.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,12 +20,14 @@ namespace lv::engine::render {
 class GlContext;
 
 // One vertex: position (model units), texture coordinates, colour, the bone that places it (the
-// bones' list of the draw; ignored without bones).
+// bones' list of the draw; ignored without bones) and the normal of its face (model units; what a
+// lit draw's light follows: the three vertices of a face carry the same one).
 struct GlVertex {
   float x = 0, y = 0, z = 0;
   float u = 0, v = 0;
   float r = 1, g = 1, b = 1, a = 1;
   float bone = 0;
+  float nx = 0, ny = 0, nz = 0;
 };
 
 // A picture to draw with: `key` names it from frame to frame and `version` tells when its pixels
@@ -60,6 +64,7 @@ struct GlDrawState {
   bool blend = false;     // blended over what is there, no depth written
   bool tile = false;      // the checker of something without pixels
   bool alphaCut = false;  // texture pixels below half alpha are not drawn
+  bool vertexColors = true;  // false: the vertices' colours are all white (a mesh's)
   const GlBone* bones = nullptr;
   int boneCount = 0;
 };
@@ -93,10 +98,8 @@ class GlDraw {
 
   // The texture of the picture, uploaded when new or its version changed. 0 without pixels.
   unsigned TextureOf(const GlPicture& picture);
-  // Triangles: three vertices each, or three indices each into the vertices.
+  // Triangles: three vertices each.
   void Draw(const GlVertex* vertices, std::size_t count, const GlDrawState& state);
-  void DrawIndexed(const GlVertex* vertices, std::size_t count, const std::uint32_t* indices, std::size_t indexCount,
-                   const GlDrawState& state);
 
   // The target's pixels as 0xAARRGGBB words, top row first, `stride` bytes a row.
   void ReadArgb(std::uint8_t* out, int stride);

@@ -997,10 +997,10 @@ struct SceneRenderer::Impl {
     return GlPicture{p.key ? p.key : p.pixels, p.version, p.width, p.height, p.pixels};
   }
 
-  // A mesh's vertices and indices, made once a frame for all its renderers.
+  // A mesh's triangles, three vertices each with their face's normal (so that a lit face takes
+  // its light once), made once a frame for all its renderers.
   struct GpuMesh {
     std::vector<GlVertex> vertices;
-    std::vector<std::uint32_t> indices;
   };
   std::map<const Mesh*, GpuMesh> gpuMeshes;
 
@@ -1011,26 +1011,30 @@ struct SceneRenderer::Impl {
     const std::vector<Vector3>& verts = mesh.vertices();
     const std::vector<Vector2>& uvs = mesh.uv();
     const bool hasUv = uvs.size() == verts.size();
-    g.vertices.resize(verts.size());
-    for (std::size_t i = 0; i < verts.size(); ++i) {
-      GlVertex& out = g.vertices[i];
-      out.x = verts[i].x;
-      out.y = verts[i].y;
-      out.z = verts[i].z;
-      if (hasUv) {
-        out.u = uvs[i].x;
-        out.v = uvs[i].y;
-      }
-    }
     const std::vector<int>& tris = mesh.triangles();
-    g.indices.reserve(tris.size());
+    g.vertices.reserve(tris.size());
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
       const bool ok =
           std::all_of(tris.begin() + static_cast<std::ptrdiff_t>(i), tris.begin() + static_cast<std::ptrdiff_t>(i + 3),
                       [&](int idx) { return idx >= 0 && static_cast<std::size_t>(idx) < verts.size(); });
       if (!ok) continue;
-      for (int k = 0; k < 3; ++k)
-        g.indices.push_back(static_cast<std::uint32_t>(tris[i + static_cast<std::size_t>(k)]));
+      const auto corner = [&](std::size_t k) { return static_cast<std::size_t>(tris[i + k]); };
+      const Vector3 normal = Vector3::Cross(verts[corner(1)] - verts[corner(0)], verts[corner(2)] - verts[corner(0)]);
+      for (std::size_t k = 0; k < 3; ++k) {
+        const std::size_t at = corner(k);
+        GlVertex out;
+        out.x = verts[at].x;
+        out.y = verts[at].y;
+        out.z = verts[at].z;
+        if (hasUv) {
+          out.u = uvs[at].x;
+          out.v = uvs[at].y;
+        }
+        out.nx = normal.x;
+        out.ny = normal.y;
+        out.nz = normal.z;
+        g.vertices.push_back(out);
+      }
     }
     return g;
   }
@@ -1152,6 +1156,7 @@ struct SceneRenderer::Impl {
       state.model = GlMatrix::Place(t->position(), t->rotation(), t->lossyScale());
       state.tint = MaterialColor(item.material);
       state.lit = Lit(item.material);
+      state.vertexColors = false;
       if (!item.mesh || item.mesh->triangleCount() == 0) {
         // The tile of a mesh that is not there: a unit square facing the camera at the object.
         state.model = GlMatrix::Place(t->position(), cameraTurn, {1, 1, 1});
@@ -1175,8 +1180,8 @@ struct SceneRenderer::Impl {
         state.alphaCut = !blendPass;
       }
       const GpuMesh& mesh = GpuMeshOf(*item.mesh);
-      stats.trianglesDrawn += static_cast<int>(mesh.indices.size() / 3);
-      g.DrawIndexed(mesh.vertices.data(), mesh.vertices.size(), mesh.indices.data(), mesh.indices.size(), state);
+      stats.trianglesDrawn += static_cast<int>(mesh.vertices.size() / 3);
+      g.Draw(mesh.vertices.data(), mesh.vertices.size(), state);
       ++stats.gpuDraws;
       return;
     }
@@ -1305,6 +1310,16 @@ struct SceneRenderer::Impl {
     FlushBatch();
   }
 
+  // Whether clearing the camera's view paints every pixel of its target of width x height in an
+  // opaque colour (as DrawCameraGpu clears it).
+  static bool ClearsWholeTarget(const Camera& camera, int width, int height) {
+    const CameraClearFlags flags = camera.clearFlags();
+    if (flags != CameraClearFlags::Skybox && flags != CameraClearFlags::SolidColor) return false;
+    if (camera.backgroundColor().a < 0.998f) return false;
+    const SceneView v = ViewOf(camera, width, height);
+    return v.x0 == 0 && v.y0 == 0 && v.x1 == width && v.y1 == height;
+  }
+
   // The camera into its target on the GPU, then the target's pixels back into the texture.
   bool DrawIntoTargetGpu(const Camera& camera, bool clear, bool collect) {
     const std::shared_ptr<RenderTexture>& target = camera.targetTexture();
@@ -1318,7 +1333,8 @@ struct SceneRenderer::Impl {
       BeginFrame();
     }
     gpu->BeginTarget(target.get(), w, h);
-    gpu->LoadTarget(target->pixels().data());
+    // What the target held shows only where the camera's clear does not paint over all of it.
+    if (!clear || !ClearsWholeTarget(camera, w, h)) gpu->LoadTarget(target->pixels().data());
     DrawCameraGpu(camera, w, h, clear);
     gpu->ReadColors(targetColors);
     target->SetPixels32(targetColors);

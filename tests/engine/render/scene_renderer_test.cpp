@@ -478,6 +478,45 @@ TEST_P(SceneRendererTest, TheFrameDrawsTheCamerasTargetsForTheWidgetsThatShowThe
   EXPECT_TRUE(Near(target->GetPixel32(2, 16), Color32(0, 0, 0, 255)));
 }
 
+// What a camera's target held before the frame shows where the camera's clear leaves it: outside
+// the camera's rectangle and under a clear that is not opaque, and nowhere under one that paints
+// the whole target.
+TEST_P(SceneRendererTest, ATargetKeepsWhatItHeldWhereItsCameraDoesNotPaintOverIt) {
+  struct Case {
+    const char* name;
+    Rect rect;
+    float backgroundAlpha;
+    Color32 left;
+    Color32 right;
+  };
+  const Color32 black(0, 0, 0, 255);
+  const Color32 held(255, 0, 255, 255);
+  const Case cases[] = {
+      {"the whole target, opaque", {0, 0, 1, 1}, 1, black, black},
+      {"its left half, opaque", {0, 0, 0.5f, 1}, 1, black, held},
+      {"the whole target, half clear", {0, 0, 1, 1}, 0.5f, Color32(128, 0, 128, 255), Color32(128, 0, 128, 255)},
+  };
+  Piece("Block", {0, 0, 0}, {1, 1, 1}, kGreen);
+  auto* go = GameObject::Create("Photo camera");
+  auto* photo = go->AddComponent<Camera>();
+  go->transform()->SetPosition({0, 0.5f, -5});
+  photo->SetOrthographic(true);
+  photo->SetOrthographicSize(1);
+  photo->SetClearFlags(CameraClearFlags::SolidColor);
+  auto target = std::make_shared<RenderTexture>(64, 32);
+  photo->SetTargetTexture(target);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    photo->SetRect(c.rect);
+    photo->SetBackgroundColor(Color(0, 0, 0, c.backgroundAlpha));
+    target->Create();
+    target->Clear(Color(1, 0, 1, 1));
+    Draw();
+    EXPECT_TRUE(Near(target->GetPixel32(2, 16), c.left));
+    EXPECT_TRUE(Near(target->GetPixel32(61, 16), c.right));
+  }
+}
+
 TEST_P(SceneRendererTest, WhatHasNoPixelsDrawsAsATileAndIsLoggedOnce) {
   test::LogCapture log;
   auto* go = GameObject::Create("Lost");

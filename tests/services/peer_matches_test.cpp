@@ -443,7 +443,8 @@ TEST_F(ListedMatches, ARoomOfOneProcessIsListedOnTheOtherAsItChangesUntilItEnds)
   second.SocketLeaveMatch(bob.self.SessionId, two);
   EXPECT_EQ(Rooms(second)[1], two + " two, playing 1");
 
-  // A room of the second comes after the first's older ones; an ended one is listed nowhere.
+  // A room of the second comes after the first's older ones (made in the same millisecond, after
+  // those of the node named first), on both; an ended one is listed nowhere.
   const std::string four = second.CreateAuthoritativeMatch("room", "four");
   first.SocketSendMatchState(ann.self.SessionId, two, 1001, "end", {});
   EXPECT_EQ(Rooms(second), (std::vector<std::string>{one + " one 0", three + " three 0", four + " four 0"}));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "engine/debug.hpp"
@@ -2173,22 +2174,34 @@ void LocalServer::ListAcrossProcesses(const std::string& handlerName) {
 
 std::vector<LocalServer::ListedMatch> LocalServer::ListedMatches(const std::string& handlerName) const {
   Realtime& rt = Rt();
-  std::vector<ListedMatch> found;
+  // Each with its process's node and its place in that process's making order: matches made in
+  // the same millisecond on two processes stand in the order of their nodes, the same on each.
+  struct Found {
+    ListedMatch listed;
+    std::string node;
+    std::size_t place = 0;
+  };
+  std::vector<Found> found;
   {
     std::lock_guard lock(rt.m);
     for (const MatchRec* m : rt.ListedHere(&handlerName)) {
-      found.push_back({IApiMatch{m->id, true, m->label, static_cast<std::int32_t>(m->presences.size()), m->handlerName},
-                       m->madeMs});
+      ListedMatch listed{
+          IApiMatch{m->id, true, m->label, static_cast<std::int32_t>(m->presences.size()), m->handlerName}, m->madeMs};
+      found.push_back({std::move(listed), rt.node, found.size()});
     }
     for (const auto& [other, listed] : rt.remoteListings) {
-      for (const ListedMatch& entry : listed) {
-        if (entry.match.HandlerName == handlerName) found.push_back(entry);
+      for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (listed[i].match.HandlerName == handlerName) found.push_back({listed[i], other, i});
       }
     }
   }
-  std::stable_sort(found.begin(), found.end(),
-                   [](const ListedMatch& a, const ListedMatch& b) { return a.madeMs < b.madeMs; });
-  return found;
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return std::tie(a.listed.madeMs, a.node, a.place) < std::tie(b.listed.madeMs, b.node, b.place);
+  });
+  std::vector<ListedMatch> oldestFirst;
+  oldestFirst.reserve(found.size());
+  for (Found& f : found) oldestFirst.push_back(std::move(f.listed));
+  return oldestFirst;
 }
 
 // ============================================================================ faults

@@ -633,7 +633,8 @@ std::int64_t Capacity(gs::LocalServer& server) {
   return limit > 0 ? limit : bp::kDefaultCapacity;
 }
 
-// The open match of that type (not playing, with a free seat) the world already has; "" when none.
+// The open match of that type (not playing, with a free seat) the world already has, on this world
+// process or another; "" when none.
 // Players who choose one game at the same moment each find no match to join and ask for one: the
 // first asking makes it, and the others are given it, so that they meet in one lobby.
 std::string OpenBoardGameMatch(const Call& call, const std::string& type) {
@@ -678,6 +679,8 @@ void AddBoardGameFeature(World& world) {
     return std::unique_ptr<gs::MatchHandler>(
         std::make_unique<BoardGameMatch>(type == params.end() ? "SpyfallTextMode" : type->second, Capacity(server), words));
   });
+  // An open lobby on another world process is found as one here is: the player joins it there.
+  server.ListAcrossProcesses(std::string(bp::kMatchHandler));
   AddProcedure<ProcedureId::RpcCreateBoardgameMatch>(world, &CreateBoardgameMatch, ProcedureRun::MatchLookUp);
 }
 

@@ -1,8 +1,9 @@
 // The party games of the world: creating a VuduvAdido or a RuDiruDivove match, listing the open
-// matches of a game, and the base every party-game match runs on: join attempts (full, started, a
-// private room's password), the lobby's ready map, the host's edits and start, and the match's end
-// when its host leaves. The caller of a procedure and the sender of a request are the acting
-// players, never an id of a payload; no answer ever carries a room's password.
+// matches of a game (those of every world process: a match's label is its listing), and the base
+// every party-game match runs on: join attempts (full, started, a private room's password), the
+// lobby's ready map, the host's edits and start, and the match's end when its host leaves. The
+// caller of a procedure and the sender of a request are the acting players, never an id of a
+// payload; no answer ever carries a room's password.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -129,7 +130,6 @@ json::object PublicMetaOf(const PartyGameMatchMeta& meta) {
 
 // One party-game match as the world keeps it.
 struct Room {
-  std::uint64_t order = 0;  // creation order: the list is oldest first
   std::string gameId;
   std::string hostUserId;
   RoomMeta meta;
@@ -172,7 +172,6 @@ struct Room {
 struct Rooms {
   std::mutex mutex;
   std::map<std::string, Room> rooms;
-  std::uint64_t made = 0;
 };
 
 // The base of both games' matches.
@@ -470,28 +469,41 @@ PartyGameCreateResponse CreatePartyGame(const Call& call, const QueryMinigameMat
   const std::string matchId = server.CreateAuthoritativeMatch(std::string(pg::kMatchHandler), label);
   {
     std::lock_guard lock(rooms->mutex);
-    room.order = ++rooms->made;
     rooms->rooms.emplace(matchId, std::move(room));
   }
   return PartyGameCreateResponse{matchId};
 }
 
-// "party_game_query_match" {gameId}: the matches of that game ("" or none: of every game), oldest
-// first: {"matchInfos": [{matchId, meta, population, isPlaying}]}.
-json::value QueryPartyGames(const Call& call, const std::shared_ptr<Rooms>& rooms) {
-  // An empty payload asks for the matches of every game.
-  const std::string gameId = call.object ? PayloadAs<QueryMinigameMatchRequest>(call).gameId : std::string();
-  std::vector<std::pair<std::uint64_t, PartyGameMatchData>> found;
-  {
-    std::lock_guard lock(rooms->mutex);
-    for (const auto& [matchId, room] : rooms->rooms) {
-      if (!gameId.empty() && room.gameId != gameId) continue;
-      found.emplace_back(room.order, room.Listed(matchId));
+// A listed match as the listing shows it, read from its label (its public meta); nullopt, logged,
+// for a label that does not read as one.
+std::optional<PartyGameMatchData> ListedRoom(const gs::IApiMatch& match) {
+  boost::system::error_code error;
+  const json::value label = json::parse(match.Label, error);
+  if (!error && label.is_object()) {
+    try {
+      PartyGameMatchMeta meta = lv::json::Read<PartyGameMatchMeta>(label, lv::json::ReadOptions{});
+      meta.password.clear();
+      const std::int32_t population = meta.playerCount;
+      const bool playing = meta.isPlaying;
+      return PartyGameMatchData{match.MatchId, std::move(meta), population, playing};
+    } catch (const lv::json::JsonError&) {
     }
   }
-  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  lv::engine::Debug::LogWarning("The party-game match " + match.MatchId + " is not listed: its label does not read");
+  return std::nullopt;
+}
+
+// "party_game_query_match" {gameId}: the matches of that game ("" or none: of every game), on any
+// world process, oldest first: {"matchInfos": [{matchId, meta, population, isPlaying}]}.
+json::value QueryPartyGames(const Call& call) {
+  // An empty payload asks for the matches of every game.
+  const std::string gameId = call.object ? PayloadAs<QueryMinigameMatchRequest>(call).gameId : std::string();
   QueryMinigameMatchResponse listing;
-  for (auto& [order, info] : found) listing.matchInfos.push_back(std::move(info));
+  for (const gs::LocalServer::ListedMatch& listed : call.world.Server().ListedMatches(std::string(pg::kMatchHandler))) {
+    std::optional<PartyGameMatchData> room = ListedRoom(listed.match);
+    if (!room || (!gameId.empty() && room->meta.gameId != gameId)) continue;
+    listing.matchInfos.push_back(std::move(*room));
+  }
   json::value written = AnswerOf(listing);
   for (json::value& info : written.at("matchInfos").as_array()) {
     json::object& match = info.as_object();
@@ -508,6 +520,8 @@ void AddPartyGameFeature(World& world) {
   server.RegisterMatchHandler(std::string(pg::kMatchHandler), [rooms, &server](const std::map<std::string, std::string>&) {
     return std::unique_ptr<gs::MatchHandler>(std::make_unique<PartyGameMatch>(rooms, server));
   });
+  // A player picks a room from those of every world process; it runs on the one that made it.
+  server.ListAcrossProcesses(std::string(pg::kMatchHandler));
   const auto create = [rooms](const char* gameId) {
     return [rooms, gameId](const Call& call, const QueryMinigameMatchRequest& request) {
       return CreatePartyGame(call, request, rooms, gameId);
@@ -515,8 +529,7 @@ void AddPartyGameFeature(World& world) {
   };
   AddProcedure<ProcedureId::RpcCreatePartyGameKKR>(world, create(kVuduvAdido), ProcedureRun::MatchLookUp);
   AddProcedure<ProcedureId::RpcCreatePartyGameHideAndSeek>(world, create(kRuDiruDivove), ProcedureRun::MatchLookUp);
-  AddProcedure<ProcedureId::RpcQueryPartyGame>(world, [rooms](const Call& call) { return QueryPartyGames(call, rooms); },
-                                               ProcedureRun::MatchLookUp);
+  AddProcedure<ProcedureId::RpcQueryPartyGame>(world, &QueryPartyGames, ProcedureRun::MatchLookUp);
 }
 
 }  // namespace Lumaville::Server

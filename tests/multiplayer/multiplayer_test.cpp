@@ -360,6 +360,56 @@ class MultiplayerTest : public testing::Test {
     return *clients_.back();
   }
 
+  // A VuduvAdido room made by Hanako, the host, on the world at hostUrl and joined by Bojana, the
+  // guest, from the world at guestUrl; the two play its round (the ghosts calm) to their rewards
+  // and are back in its lobby.
+  void PlayAVuduvAdidoRound(const std::string& hostUrl, const std::string& guestUrl) {
+    // The first escape gives the others a minute before the round ends: the host searches and tries
+    // the code beside the guest, then waits for the guest's escape before its own, so that a slow
+    // machine cannot close the door on the second player.
+    const auto end = [](const char* card) {
+      return std::vector<std::string>{"kkr await Victory", std::string("kkr pick ") + card,
+                                      "kkr await Reward:", "kkr await Back in the lobby"};
+    };
+    std::vector<std::string> hostScript{"party create vuduvadidorun Haunt 2",
+                                        "wait Party lobby: Haunt-(2/2)",
+                                        "wait Bojana (Ready)",
+                                        "party start",
+                                        "kkr await The round begins",
+                                        "kkr search all",
+                                        "kkr cipher auto",
+                                        "kkr await Bojana escaped",
+                                        "kkr escape"};
+    std::vector<std::string> guestScript{"party find Haunt", "party join Haunt", "party ready",
+                                         "kkr await The round begins", "kkr play"};
+    for (const std::string& line : end("2")) hostScript.push_back(line);
+    for (const std::string& line : end("1")) guestScript.push_back(line);
+    ChildProcess& host = StartPlayer(hostUrl, "Hanako", hostScript);
+    ChildProcess& guest = StartPlayer(guestUrl, "Bojana", guestScript);
+    ASSERT_TRUE(AllPrinted({{&host, "Party match created: Haunt"}, {&guest, "Joined party match Haunt"}}));
+    ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: The house: Hall (1)"}, {&guest, "VuduvAdido: The house: Hall (1)"}}));
+    ASSERT_TRUE(AllPrinted({{&host, "Escaped through the exit door"}, {&guest, "Escaped through the exit door"}},
+                           std::chrono::seconds(240)));
+    ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: Round over: rank "},
+                            {&guest, "VuduvAdido: Victory"},
+                            {&host, "Seen in the game: Reward:"},
+                            {&guest, "Seen in the game: Reward:"},
+                            {&host, "Seen in the game: Back in the lobby"},
+                            {&guest, "Seen in the game: Back in the lobby"}},
+                           std::chrono::seconds(120)));
+    for (ChildProcess* player : {&host, &guest}) {
+      EXPECT_TRUE(player->FindLine("VuduvAdido: The code is solved")) << player->Transcript();
+      EXPECT_TRUE(player->FindLine("VuduvAdido: The four keys are in the bag")) << player->Transcript();
+      EXPECT_TRUE(player->FindLine("the code was solved")) << player->Transcript();
+      EXPECT_FALSE(player->FindLine("The card could not be pressed")) << player->Transcript();
+    }
+    // Out of the house first, the guest watches the host, who is still in it; the host, last out,
+    // has nobody left to watch.
+    EXPECT_TRUE(guest.FindLine("VuduvAdido: Watching Hanako in room ")) << guest.Transcript();
+    EXPECT_FALSE(host.FindLine("VuduvAdido: Watching ")) << host.Transcript();
+    EXPECT_TRUE(guest.FindLine("Party lobby: Haunt-(2/2): Hanako (Host), Bojana (Not ready)")) << guest.Transcript();
+  }
+
   // Albina (a client of herUrl) proposes to Bruno (of hisUrl) in the town, he accepts, she
   // registers them, he accepts: both are married and see their couple line, which her divorce then
   // takes away on both. She buys the ring first: the world has to give new players the moon for it.
@@ -1568,46 +1618,7 @@ TEST_F(MultiplayerTest, TwoPlayersPlayAVuduvAdidoRoundToTheirRewardsAndAreBackIn
   // The ghosts roam without seeing anyone: the round is about the house.
   const std::string url = StartTestWorld({"--calm-ghosts"});
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
-  // The first escape gives the others a minute before the round ends: the host searches and tries
-  // the code beside the guest, then waits for the guest's escape before its own, so that a slow
-  // machine cannot close the door on the second player.
-  const auto end = [](const char* card) {
-    return std::vector<std::string>{"kkr await Victory", std::string("kkr pick ") + card, "kkr await Reward:",
-                                    "kkr await Back in the lobby"};
-  };
-  std::vector<std::string> hostScript{"party create vuduvadidorun Haunt 2", "wait Party lobby: Haunt-(2/2)",
-                                      "wait Bojana (Ready)",                "party start",
-                                      "kkr await The round begins",         "kkr search all",
-                                      "kkr cipher auto",                    "kkr await Bojana escaped",
-                                      "kkr escape"};
-  std::vector<std::string> guestScript{"party find Haunt", "party join Haunt", "party ready",
-                                       "kkr await The round begins", "kkr play"};
-  for (const std::string& line : end("2")) hostScript.push_back(line);
-  for (const std::string& line : end("1")) guestScript.push_back(line);
-  ChildProcess& host = StartPlayer(url, "Hanako", hostScript);
-  ChildProcess& guest = StartPlayer(url, "Bojana", guestScript);
-  ASSERT_TRUE(AllPrinted({{&host, "Party match created: Haunt"}, {&guest, "Joined party match Haunt"}}));
-  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: The house: Hall (1)"}, {&guest, "VuduvAdido: The house: Hall (1)"}}));
-  ASSERT_TRUE(AllPrinted({{&host, "Escaped through the exit door"}, {&guest, "Escaped through the exit door"}},
-                         std::chrono::seconds(240)));
-  ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: Round over: rank "},
-                          {&guest, "VuduvAdido: Victory"},
-                          {&host, "Seen in the game: Reward:"},
-                          {&guest, "Seen in the game: Reward:"},
-                          {&host, "Seen in the game: Back in the lobby"},
-                          {&guest, "Seen in the game: Back in the lobby"}},
-                         std::chrono::seconds(120)));
-  for (ChildProcess* player : {&host, &guest}) {
-    EXPECT_TRUE(player->FindLine("VuduvAdido: The code is solved")) << player->Transcript();
-    EXPECT_TRUE(player->FindLine("VuduvAdido: The four keys are in the bag")) << player->Transcript();
-    EXPECT_TRUE(player->FindLine("the code was solved")) << player->Transcript();
-    EXPECT_FALSE(player->FindLine("The card could not be pressed")) << player->Transcript();
-  }
-  // Out of the house first, the guest watches the host, who is still in it; the host, last out,
-  // has nobody left to watch.
-  EXPECT_TRUE(guest.FindLine("VuduvAdido: Watching Hanako in room ")) << guest.Transcript();
-  EXPECT_FALSE(host.FindLine("VuduvAdido: Watching ")) << host.Transcript();
-  EXPECT_TRUE(guest.FindLine("Party lobby: Haunt-(2/2): Hanako (Host), Bojana (Not ready)")) << guest.Transcript();
+  PlayAVuduvAdidoRound(url, url);
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
@@ -2749,6 +2760,35 @@ TEST_F(MultiplayerClusterTest, TheTownOfAKilledProcessIsGoneAndItsPlayerOnTheOth
       << Transcripts(all);
   EXPECT_EQ(SocketsOf(urls_[2]), 1) << Transcripts(all);
   EXPECT_FALSE(bruno.Ended()) << bruno.Transcript();
+}
+
+// A VuduvAdido room made on one world process is listed on another: its player finds it on the
+// party board, joins it on the process that made it and the two play a round there, to their
+// rewards and back to its lobby.
+TEST_F(MultiplayerClusterTest, TwoPlayersOnTwoProcessesMeetInOnePartyRoomAndPlayARound) {
+  const std::string url = StartCluster(3, {"--calm-ghosts"});
+  ASSERT_FALSE(url.empty());
+  PlayAVuduvAdidoRound(urls_[1], urls_[2]);
+  EXPECT_EQ(SocketsOf(urls_[1]), 1) << Transcripts(All());
+  EXPECT_EQ(SocketsOf(urls_[2]), 1) << Transcripts(All());
+}
+
+// A board game's open lobby on one world process is the one a player of another process is given:
+// he joins it on its holder, and both learn that the first is its host.
+TEST_F(MultiplayerClusterTest, APlayerOfAnotherProcessIsGivenTheOpenBoardGameLobbyAndJoinsItThere) {
+  const std::string url = StartCluster(3, {});
+  ASSERT_FALSE(url.empty());
+  ChildProcess& albina = StartPlayer(urls_[1], "Albina", {"boardgame join SpyfallTextMode", "boardgame host"});
+  ASSERT_TRUE(AllPrinted({{&albina, "Board-game host: "}}, std::chrono::seconds(240)));
+  const std::string joined = *albina.FindLine("Board-game match joined: ");
+  const std::string matchId = joined.substr(joined.find(": ") + 2);
+  ChildProcess& bruno = StartPlayer(urls_[2], "Bruno", {"boardgame join SpyfallTextMode", "boardgame host"});
+  ASSERT_TRUE(AllPrinted({{&bruno, "Board-game host: "}}, std::chrono::seconds(240)));
+  EXPECT_TRUE(bruno.FindLine("Board-game match joined: " + matchId)) << Transcripts(All());
+  const std::string host = *bruno.FindLine("Board-game host: ");
+  EXPECT_EQ(host.find("(this player)"), std::string::npos) << host;
+  EXPECT_EQ(SocketsOf(urls_[1]), 1) << Transcripts(All());
+  EXPECT_EQ(SocketsOf(urls_[2]), 1) << Transcripts(All());
 }
 
 // A proposal, its acceptance, a registration and a divorce between two players whose clients are on

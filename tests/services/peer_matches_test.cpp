@@ -381,6 +381,132 @@ TEST_F(PeerMatches, AMatchIdWhoseNodeIsNotANodeNameIsNotFoundAndNobodyIsAsked) {
   EXPECT_EQ(requests, 0);
 }
 
+// Sets its label to what a request carries, and ends its match on "end".
+class RoomHandler final : public MatchHandler {
+ public:
+  void Received(MatchDispatcher& d, const UserPresence&, std::int64_t, const std::string& state) override {
+    if (state == "end") {
+      d.Terminate();
+      return;
+    }
+    d.SetLabel(state);
+  }
+};
+
+class ListedMatches : public PeerMatches {
+ protected:
+  void SetUp() override {
+    PeerMatches::SetUp();
+    for (LocalServer* server : {&first, &second}) {
+      server->RegisterMatchHandler(
+          "room", [](const std::map<std::string, std::string>&) { return std::make_unique<RoomHandler>(); });
+      server->ListAcrossProcesses("room");
+    }
+  }
+  // The listed rooms the server knows: id, label and size, oldest first.
+  static std::vector<std::string> Rooms(const LocalServer& server) {
+    std::vector<std::string> rooms;
+    for (const LocalServer::ListedMatch& m : server.ListedMatches("room")) {
+      rooms.push_back(m.match.MatchId + " " + m.match.Label + " " + std::to_string(m.match.Size));
+    }
+    return rooms;
+  }
+  void Up(LocalServer& server) {
+    std::lock_guard lock(busMutex);
+    down.erase(&server);
+  }
+};
+
+TEST_F(ListedMatches, ARoomOfOneProcessIsListedOnTheOtherAsItChangesUntilItEnds) {
+  Player ann = Connect(first, "ann");
+  Player bob = Connect(second, "bob");
+  const std::string one = first.CreateAuthoritativeMatch("room", "one");
+  const std::string two = first.CreateAuthoritativeMatch("room", "two");
+  const std::string three = first.CreateAuthoritativeMatch("room", "three");
+  // A match of a handler that is not listed across stays the first's alone.
+  const std::string town = first.NamedAuthoritativeMatch("echo", kTown);
+  EXPECT_EQ(Rooms(second), (std::vector<std::string>{one + " one 0", two + " two 0", three + " three 0"}));
+  EXPECT_EQ(Rooms(first), Rooms(second));
+  EXPECT_EQ(Population(second, bob.session, town), 0u);
+
+  // Joins here and from the other process, and a new label, reach the other's list; the list
+  // finds it by its label, as it finds one of its own.
+  first.SocketJoinMatch(ann.self.SessionId, two, {});
+  second.SocketJoinMatch(bob.self.SessionId, two, {});
+  first.SocketSendMatchState(ann.self.SessionId, two, 1001, "two, playing", {});
+  EXPECT_EQ(Rooms(second)[1], two + " two, playing 2");
+  const IApiMatchList found = second.ListMatches(bob.session, 0, 2, 10, true, std::string("two, playing"));
+  ASSERT_EQ(found.Matches.size(), 1u);
+  EXPECT_EQ(found.Matches[0].MatchId, two);
+  EXPECT_EQ(found.Matches[0].HandlerName, "room");
+  EXPECT_TRUE(second.ListMatches(bob.session, 0, 1, 10, true, std::string("two, playing")).Matches.empty());
+  second.SocketLeaveMatch(bob.self.SessionId, two);
+  EXPECT_EQ(Rooms(second)[1], two + " two, playing 1");
+
+  // A room of the second comes after the first's older ones (made in the same millisecond, after
+  // those of the node named first), on both; an ended one is listed nowhere.
+  const std::string four = second.CreateAuthoritativeMatch("room", "four");
+  first.SocketSendMatchState(ann.self.SessionId, two, 1001, "end", {});
+  EXPECT_EQ(Rooms(second), (std::vector<std::string>{one + " one 0", three + " three 0", four + " four 0"}));
+  EXPECT_EQ(Rooms(first), Rooms(second));
+}
+
+TEST_F(ListedMatches, AProcessThatMissedTheListLearnsItAtTheNextRenewalAndLosesItWithTheProcess) {
+  {
+    std::lock_guard lock(busMutex);
+    down.insert(&second);
+  }
+  const std::string room = first.CreateAuthoritativeMatch("room", "early");
+  EXPECT_TRUE(Rooms(second).empty());
+  Up(second);
+  first.KeepMatchLeases();
+  EXPECT_EQ(Rooms(second), std::vector<std::string>{room + " early 0"});
+  second.KeepMatchLeases();  // the first lives on: its list stays
+  EXPECT_EQ(Rooms(second).size(), 1u);
+
+  Down(first);
+  second.KeepMatchLeases();
+  EXPECT_TRUE(Rooms(second).empty());
+  EXPECT_EQ(Rooms(first).size(), 1u);
+}
+
+// A list that does not read, or names a match of another process or of a handler not listed
+// across, is dropped whole: what was listed stays as it was.
+TEST_F(ListedMatches, AListThatDoesNotReadOrIsNotTheSendersChangesNothing) {
+  const std::string room = first.CreateAuthoritativeMatch("room", "kept");
+  const std::vector<std::string> before{room + " kept 0"};
+  ASSERT_EQ(Rooms(second), before);
+  const auto entry = [](const std::string& id, const std::string& rest) {
+    return R"({"match":")" + id + R"(",)" + rest + "}";
+  };
+  const std::string good = R"("handler":"room","label":"forged","size":1,"made":1)";
+  const std::string bodies[] = {
+      "",
+      "[]",
+      R"({"matches":[]})",
+      R"({"node":"al.pha","matches":[]})",
+      R"({"node":"alpha"})",
+      R"({"node":"alpha","matches":{}})",
+      // a match of a third process, or of none a subject can name
+      R"({"node":"alpha","matches":[)" + entry("x.gamma", good) + "]}",
+      R"({"node":"alpha","matches":[)" + entry("x", good) + "]}",
+      // the good one beside a bad one
+      R"({"node":"alpha","matches":[)" + entry("x.alpha", good) + "," +
+          entry("y.alpha", R"("handler":"echo","label":"forged","size":1,"made":1)") + "]}",
+      R"({"node":"alpha","matches":[)" + entry("x.alpha", R"("handler":"room","label":7,"size":1,"made":1)") + "]}",
+      R"({"node":"alpha","matches":[)" + entry("x.alpha", R"("handler":"room","label":"forged","size":-1,"made":1)") +
+          "]}",
+      R"({"node":"alpha","matches":[)" + entry("x.alpha", R"("handler":"room","label":"forged","size":1)") + "]}",
+      // a list in the second's own name
+      R"({"node":"beta","matches":[)" + entry("x.beta", good) + "]}",
+  };
+  for (const std::string& body : bodies) {
+    SCOPED_TRACE(body);
+    second.FromPeer(LocalServer::kPeerListing, body);
+    EXPECT_EQ(Rooms(second), before);
+  }
+}
+
 TEST(PeerMatchHome, ANodeNameIsLettersAndDigits) {
   LocalServer server;
   for (const char* bad : {"", "a.b", "a>", "a b", "local", "a123456789012345678901234567890123"}) {

@@ -539,7 +539,8 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   void SetPeerPublish(PeerPublish publish);
   // What another process published: a channel's message reaches the members connected here (and
   // the channel's history here, when kept), a notification the user's sockets here (and its
-  // list). A body that does not read is logged and dropped.
+  // list), a listing (kPeerListing) replaces that process's matches listed here. A body that does
+  // not read, or a listing naming a match of another process, is logged and dropped.
   void FromPeer(const std::string& subject, const std::string& body);
   // ---- the matches of several processes (apps/world): a named match runs on one process, the
   // holder; a player whose socket is on another joins it there, that process forwarding the
@@ -579,6 +580,21 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   std::string AnswerPeer(const std::string& subject, const std::string& body);
   // The directory's name of a node's lease.
   static std::string NodeLeaseName(const std::string& node);
+  // ---- matches listed on every process: the open rooms a player picks from wherever it is
+  // connected. Each process publishes the list of its own (kPeerListing) when one of them is made,
+  // ends, or changes its label or its presences, and again each KeepMatchLeases; a process whose
+  // lease lapsed is listed no more.
+  static constexpr const char* kPeerListing = "lumaville.world.listing";
+  // The handler's matches are listed across the processes from now on (beside ListMatches's own).
+  void ListAcrossProcesses(const std::string& handlerName);
+  // A match of a listing and when it was made (milliseconds of the Unix clock of its process).
+  struct ListedMatch {
+    IApiMatch match;
+    std::int64_t madeMs = 0;
+  };
+  // The authoritative matches of the handler, this process's and, for a handler listed across
+  // processes, the others', oldest first (this process's in the order they were made).
+  std::vector<ListedMatch> ListedMatches(const std::string& handlerName) const;
   // Sends a notification to the user: delivered to the user's sockets when online, and kept for
   // ListNotifications (and the store) when persistent. senderId "" is the system. Its id. While
   // the thread holds a HeldDeliveries of this server, it is delivered only when that ends.

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "engine/debug.hpp"
@@ -68,6 +70,10 @@ struct MatchRec {
   std::optional<std::int64_t> nextTickMs;
   // The directory's name the match holds ("": none).
   std::string claimed;
+  // Listed on the other processes too (its handler is listed across them), and when it was made.
+  bool listed = false;
+  std::int64_t madeMs = 0;
+  std::uint64_t madeOrder = 0;  // this process's count of the matches made, at its making
 };
 
 struct ChannelMember {
@@ -161,6 +167,47 @@ struct LocalServer::Realtime {
   std::string node;
   LocalServer::MatchDirectory directory;
   LocalServer::PeerRequest request;
+  // The handlers whose matches are listed across the processes, the other processes' listed
+  // matches by node, and whether a listed match here changed since this process's list was last
+  // published.
+  std::set<std::string> listedHandlers;
+  std::map<std::string, std::vector<LocalServer::ListedMatch>> remoteListings;
+  bool listingChanged = false;
+  std::uint64_t madeCount = 0;
+  void ListingChanged(const MatchRec& m) {
+    if (m.listed) listingChanged = true;
+  }
+  // This process's listed matches in the order they were made.
+  std::vector<const MatchRec*> ListedHere(const std::string* handlerName = nullptr) const {
+    std::vector<const MatchRec*> listed;
+    for (const auto& [id, m] : matches) {
+      if (m.authoritative && (handlerName ? m.handlerName == *handlerName : m.listed)) listed.push_back(&m);
+    }
+    std::sort(listed.begin(), listed.end(),
+              [](const MatchRec* a, const MatchRec* b) { return a->madeOrder < b->madeOrder; });
+    return listed;
+  }
+  // This process's listed matches, as the other processes read them.
+  std::string ListingBody() const {
+    json::array listed;
+    for (const MatchRec* listedMatch : ListedHere()) {
+      const MatchRec& m = *listedMatch;
+      const std::string& id = m.id;
+      listed.push_back(json::object{{"match", id},
+                                    {"handler", m.handlerName},
+                                    {"label", m.label},
+                                    {"size", m.presences.size()},
+                                    {"made", m.madeMs}});
+    }
+    return json::serialize(json::object{{"node", node}, {"matches", std::move(listed)}});
+  }
+  // Publishes this process's list once the lock is let go when a listed match changed.
+  void ShareListingLater(Outbox& out) {
+    if (!listingChanged) return;
+    listingChanged = false;
+    if (node.empty() || !peers) return;
+    PublishLater(out, LocalServer::kPeerListing, ListingBody());
+  }
   // The node of another process holding the match, "" when the match is not another's.
   std::string HolderNode(const std::string& matchId) const {
     if (node.empty() || !request || matches.count(matchId)) return {};
@@ -306,6 +353,7 @@ struct LocalServer::Realtime {
     UserPresence left = *pos;
     m.sinks.erase(m.sinks.begin() + (pos - m.presences.begin()));
     m.presences.erase(pos);
+    ListingChanged(m);
     for (const auto& p : m.presences) Push(out, p.SessionId, IMatchPresenceEvent{m.id, {}, {left}});
     if (m.handler) {
       WithHandler(m, out, [&](MatchDispatcher& d) { m.handler->Left(d, left); });
@@ -420,7 +468,11 @@ class Dispatcher final : public MatchDispatcher {
     }
     rt_.PushMatchMessages(out_, std::move(messages));
   }
-  void SetLabel(const std::string& label) override { m_.label = label; }
+  void SetLabel(const std::string& label) override {
+    if (m_.label == label) return;
+    m_.label = label;
+    rt_.ListingChanged(m_);
+  }
   void Terminate() override { terminate = true; }
   bool terminate = false;
 
@@ -452,6 +504,7 @@ void LocalServer::Realtime::EndMatch(const std::string& matchId, Outbox& out) {
     if (Conn* c = FindConn(p.SessionId)) c->matches.erase(matchId);
   }
   if (!it->second.name.empty()) namedMatches.erase(it->second.name);
+  ListingChanged(it->second);
   if (!it->second.claimed.empty() && directory.release) {
     Later(out, [release = directory.release, name = it->second.claimed, holder = matchId] {
       try {
@@ -482,6 +535,7 @@ auto Act(LocalServer::Realtime& rt, Work&& work) {
     {
       std::lock_guard lock(rt.m);
       work(out);
+      rt.ShareListingLater(out);
       rt.Settle(out);
     }
     LocalServer::Realtime::Deliver(out);
@@ -490,6 +544,7 @@ auto Act(LocalServer::Realtime& rt, Work&& work) {
     {
       std::lock_guard lock(rt.m);
       result.emplace(work(out));
+      rt.ShareListingLater(out);
       rt.Settle(out);
     }
     LocalServer::Realtime::Deliver(out);
@@ -764,6 +819,7 @@ IMatch LocalServer::SocketJoinMatch(const std::string& sessionId, const std::str
     m.presences.push_back(self);
     m.sinks.push_back(c.sink);
     c.matches.insert(matchId);
+    rt.ListingChanged(m);
     IMatch answer = rt.MatchFor(m, c);
     if (m.handler) rt.WithHandler(m, out, [&](MatchDispatcher& d) { m.handler->Joined(d, self); });
     return answer;
@@ -869,18 +925,26 @@ std::string MakeAuthoritativeMatch(LocalServer::Realtime& rt, const std::string&
   std::unique_ptr<MatchHandler> handler = factory(params);
   if (!handler) Fail(GrpcCode::Internal, "Match handler factory made no handler");
   const std::int64_t interval = std::max<std::int64_t>(0, handler->TickIntervalMs());
-  std::lock_guard lock(rt.m);
-  MatchRec m;
-  m.id = id.empty() ? detail::NewUuid() + "." + (rt.node.empty() ? std::string("local") : rt.node) : std::move(id);
-  m.authoritative = true;
-  m.label = label;
-  m.handler = std::move(handler);
-  m.handlerName = handlerName;
-  m.tickIntervalMs = interval;
-  m.claimed = std::move(claimed);
-  std::string made = m.id;
-  rt.matches.emplace(made, std::move(m));
-  return made;
+  const std::int64_t madeMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+  return Act(rt, [&](Outbox&) {
+    MatchRec m;
+    m.id = id.empty() ? detail::NewUuid() + "." + (rt.node.empty() ? std::string("local") : rt.node) : std::move(id);
+    m.authoritative = true;
+    m.label = label;
+    m.handler = std::move(handler);
+    m.handlerName = handlerName;
+    m.tickIntervalMs = interval;
+    m.claimed = std::move(claimed);
+    m.listed = rt.listedHandlers.count(handlerName) > 0;
+    m.madeMs = madeMs;
+    m.madeOrder = ++rt.madeCount;
+    rt.ListingChanged(m);
+    std::string made = m.id;
+    rt.matches.emplace(made, std::move(m));
+    return made;
+  });
 }
 
 }  // namespace
@@ -1714,11 +1778,18 @@ void LocalServer::KeepMatchLeases() {
   std::string node;
   std::vector<std::pair<std::string, std::string>> claims;  // name, match
   std::set<std::string> others;  // the nodes of the other processes this one shares matches with
+  std::string listing;           // this process's listed matches, published again
+  PeerPublish publish;
   {
     std::lock_guard lock(rt.m);
     if (rt.node.empty() || !rt.directory.claim || !rt.directory.holderOf || !rt.directory.renew) return;
     directory = rt.directory;
     node = rt.node;
+    if (!rt.listedHandlers.empty() && rt.peers) {
+      listing = rt.ListingBody();
+      publish = rt.peers;
+    }
+    for (const auto& [other, listed] : rt.remoteListings) others.insert(other);
     for (const auto& [id, m] : rt.matches) {
       if (!m.claimed.empty()) claims.emplace_back(m.claimed, id);
     }
@@ -1747,6 +1818,8 @@ void LocalServer::KeepMatchLeases() {
       warn("the claim of match " + id + " could not be renewed", e);
     }
   }
+  // A process that starts after this one learns its list from here.
+  if (publish) publish(kPeerListing, listing);
   std::set<std::string> gone;
   for (const std::string& other : others) {
     try {
@@ -1761,6 +1834,7 @@ void LocalServer::KeepMatchLeases() {
                            "and its matches end for the players here");
   }
   Act(rt, [&](Outbox& out) {
+    for (const std::string& other : gone) rt.remoteListings.erase(other);
     std::vector<std::string> theirs;
     for (const auto& [sid, c] : rt.conns) {
       if (gone.count(c.node)) theirs.push_back(sid);
@@ -1914,6 +1988,39 @@ void FromPeerPush(LocalServer::Realtime& rt, const lv::json::StrictObject& in, c
   });
 }
 
+// Another process's list of its listed matches: it replaces what was listed of that process. A
+// match it names must be its own and of a handler listed here too.
+void FromPeerListing(LocalServer::Realtime& rt, const lv::json::StrictObject& in) {
+  const std::string from = ReadNode(in);
+  std::vector<LocalServer::ListedMatch> listed;
+  const json::array& list = in.Array("matches");
+  std::set<std::string> handlers;
+  {
+    std::lock_guard lock(rt.m);
+    if (rt.node.empty() || from == rt.node) return;
+    handlers = rt.listedHandlers;
+  }
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const lv::json::StrictObject item(list[i], lv::json::StrictObject::Item(in.Path("matches"), i));
+    LocalServer::ListedMatch m;
+    m.match.MatchId = item.Str("match");
+    if (NodeOfMatch(m.match.MatchId) != from) item.Fail(item.Path("match"), "is not a match of the process");
+    m.match.Authoritative = true;
+    m.match.HandlerName = item.Str("handler");
+    if (!handlers.count(m.match.HandlerName)) item.Fail(item.Path("handler"), "is not listed across the processes");
+    m.match.Label = item.Str("label");
+    m.match.Size = static_cast<std::int32_t>(item.IntIn("size", 0, 1 << 30));
+    m.madeMs = item.Int("made");
+    listed.push_back(std::move(m));
+  }
+  std::lock_guard lock(rt.m);
+  if (listed.empty()) {
+    rt.remoteListings.erase(from);
+  } else {
+    rt.remoteListings[from] = std::move(listed);
+  }
+}
+
 // Besides the channels' messages and the notifications, on kPeerMatch and kPeerSocket of this node:
 // another process's socket's leave or message for a match here, or a push of its match for a socket
 // here; one about a socket or match that is not the sender's is dropped.
@@ -1933,6 +2040,10 @@ void LocalServer::FromPeer(const std::string& subject, const std::string& body) 
     }
     if (!node.empty() && subject == kPeerSocket + node) {
       FromPeerPush(rt, in, value.get_object());
+      return;
+    }
+    if (subject == kPeerListing) {
+      FromPeerListing(rt, in);
       return;
     }
     const std::uint64_t seq = in.Count("seq");
@@ -2034,7 +2145,63 @@ IApiMatchList LocalServer::ListMatches(const Session& session, std::optional<std
     if (static_cast<int>(list.Matches.size()) == n) break;
     list.Matches.push_back(IApiMatch{id, m.authoritative, m.label, size, m.handlerName});
   }
+  // Then those the other processes list.
+  for (const auto& [other, listed] : rt.remoteListings) {
+    for (const ListedMatch& entry : listed) {
+      const IApiMatch& m = entry.match;
+      if (min && m.Size < *min) continue;
+      if (max && m.Size > *max) continue;
+      if (authoritative && !*authoritative) continue;
+      if (label && m.Label != *label) continue;
+      if (static_cast<int>(list.Matches.size()) == n) return list;
+      list.Matches.push_back(m);
+    }
+  }
   return list;
+}
+
+void LocalServer::ListAcrossProcesses(const std::string& handlerName) {
+  Realtime& rt = Rt();
+  Act(rt, [&](Outbox&) {
+    if (!rt.listedHandlers.insert(handlerName).second) return;
+    for (auto& [id, m] : rt.matches) {
+      if (!m.authoritative || m.handlerName != handlerName) continue;
+      m.listed = true;
+      rt.ListingChanged(m);
+    }
+  });
+}
+
+std::vector<LocalServer::ListedMatch> LocalServer::ListedMatches(const std::string& handlerName) const {
+  Realtime& rt = Rt();
+  // Each with its process's node and its place in that process's making order: matches made in
+  // the same millisecond on two processes stand in the order of their nodes, the same on each.
+  struct Found {
+    ListedMatch listed;
+    std::string node;
+    std::size_t place = 0;
+  };
+  std::vector<Found> found;
+  {
+    std::lock_guard lock(rt.m);
+    for (const MatchRec* m : rt.ListedHere(&handlerName)) {
+      ListedMatch listed{
+          IApiMatch{m->id, true, m->label, static_cast<std::int32_t>(m->presences.size()), m->handlerName}, m->madeMs};
+      found.push_back({std::move(listed), rt.node, found.size()});
+    }
+    for (const auto& [other, listed] : rt.remoteListings) {
+      for (std::size_t i = 0; i < listed.size(); ++i) {
+        if (listed[i].match.HandlerName == handlerName) found.push_back({listed[i], other, i});
+      }
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return std::tie(a.listed.madeMs, a.node, a.place) < std::tie(b.listed.madeMs, b.node, b.place);
+  });
+  std::vector<ListedMatch> oldestFirst;
+  oldestFirst.reserve(found.size());
+  for (Found& f : found) oldestFirst.push_back(std::move(f.listed));
+  return oldestFirst;
 }
 
 // ============================================================================ faults

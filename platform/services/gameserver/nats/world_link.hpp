@@ -1,7 +1,7 @@
 #pragma once
 // The world processes that share one world, linked over NATS: the chat and notifications each
-// publishes, the match traffic of its players in another's matches, and the directory where its
-// named matches are claimed.
+// publishes, the lists of its matches listed across the processes, the match traffic of its
+// players in another's matches, and the directory where its named matches are claimed.
 #include <chrono>
 #include <string>
 

@@ -29,8 +29,10 @@ void ClientScenes::Register(lv::engine::SceneManager& scenes) {
   scenes.RegisterScene(GameDatabaseAppHooks::kSplashScene, [](lv::engine::Scene&) {
     // The navigator and its canvas live from the splash on: the splash's alerts (the download size,
     // the stopping checks) are presented by the canvas's alert popup. The features open their
-    // screens through the one the town is handed here.
+    // screens through the one the town is handed here, and play their sounds through the sound
+    // manager made with it.
     MakeClientNavigator();
+    MakeClientSound();
     auto* splash = lv::engine::GameObject::Create("Splash")->AddComponent<SplashSceneManager>();
     splash->CreateSplash();
     splash->StartSplash(NetworkService::RemoteConfigUrl()).Forget();

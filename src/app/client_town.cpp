@@ -16,6 +16,7 @@
 #include "games/vuduvadido/vuduvadido_town.hpp"
 #include "inventory/inventory_town.hpp"
 #include "mail/mail_town.hpp"
+#include "mail/noti_point_controller.hpp"
 #include "minigame/minigame_town.hpp"
 #include "quest/quest_town.hpp"
 #include "room/room_town.hpp"
@@ -29,6 +30,8 @@
 #include "town/town.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/sound/sound_manager.hpp"
+#include "work/effect_manager.hpp"
 #include "work/work_town.hpp"
 #include "world/world_town.hpp"
 
@@ -45,11 +48,21 @@ struct TownFeature {
   void (*handDatabase)(GameDatabase* database);
   void (*handClubs)(ClubManager* clubs);
   void (*handLocalSave)(LocalSaveManager* saves);
+  void (*handNotiPoints)(NotiPointController* notiPoints);
+  void (*handEffects)(EffectManager* effects);
 };
 
 template <class Hold>
 constexpr TownFeature Feature(const char* hold, const char* folder) {
-  return {hold, folder, &Hold::Hand, &Hold::Held, &Hold::HandDatabase, &Hold::HandClubs, &Hold::HandLocalSave};
+  return {hold,
+          folder,
+          &Hold::Hand,
+          &Hold::Held,
+          &Hold::HandDatabase,
+          &Hold::HandClubs,
+          &Hold::HandLocalSave,
+          &Hold::HandNotiPoints,
+          &Hold::HandEffects};
 }
 
 // The features that stand on the town, one line each.
@@ -76,6 +89,16 @@ constexpr TownFeature kTownFeatures[] = {
     Feature<WorkTown>("WorkTown", "work"),
 };
 
+// Takes the town and all it was handed back from the feature's hold.
+void TakeBack(const TownFeature& feature) {
+  feature.hand(nullptr);
+  feature.handDatabase(nullptr);
+  feature.handClubs(nullptr);
+  feature.handLocalSave(nullptr);
+  feature.handNotiPoints(nullptr);
+  feature.handEffects(nullptr);
+}
+
 HudDoors hudDoors;
 MainSceneChat mainSceneChat;
 Town clientTown(hudDoors, mainSceneChat);
@@ -88,11 +111,15 @@ void HandClientTown() {
   GameDatabase& database = GameDatabase::Instance();
   ClubManager& clubs = ClubManager::Instance();
   LocalSaveManager& saves = LocalSaveManager::Instance();
+  NotiPointController& notiPoints = NotiPointController::Instance();
+  EffectManager& effects = EffectManager::Instance();
   for (const TownFeature& feature : kTownFeatures) {
     feature.hand(&clientTown);
     feature.handDatabase(&database);
     feature.handClubs(&clubs);
     feature.handLocalSave(&saves);
+    feature.handNotiPoints(&notiPoints);
+    feature.handEffects(&effects);
   }
 }
 
@@ -103,15 +130,17 @@ SceneNavigator& MakeClientNavigator() {
   return navigator;
 }
 
+SoundManager& MakeClientSound() {
+  SoundManager& sound = *SoundManager::Instance();
+  clientTown.HandSound(&sound);
+  return sound;
+}
+
 void TakeBackClientTown() {
   clientTown.HandNavigator(nullptr);
   clientTown.HandPools(nullptr);
-  for (const TownFeature& feature : kTownFeatures) {
-    feature.hand(nullptr);
-    feature.handDatabase(nullptr);
-    feature.handClubs(nullptr);
-    feature.handLocalSave(nullptr);
-  }
+  clientTown.HandSound(nullptr);
+  for (const TownFeature& feature : kTownFeatures) TakeBack(feature);
   clientTown.HandOverlays(nullptr);
   TakeBackClientDoors(clientTown);
 }
@@ -135,14 +164,9 @@ void AddTownSlots(SlotList& list) {
     list.Add(
         std::string("`") + feature.hold + "` town", feature.folder,
         "`HandClientTown();` (the main scene's doors over the HUD and its chat, `HudDoors`, `MainSceneChat`; "
-        "the master data, `GameDatabase`; the clubs, `ClubManager`; the local store, `LocalSaveManager`)",
-        [held = feature.held] { return held() != nullptr; },
-        [feature] {
-          feature.hand(nullptr);
-          feature.handDatabase(nullptr);
-          feature.handClubs(nullptr);
-          feature.handLocalSave(nullptr);
-        });
+        "the master data, `GameDatabase`; the clubs, `ClubManager`; the local store, `LocalSaveManager`; "
+        "the notification dots, `NotiPointController`; the skills and effects, `EffectManager`)",
+        [held = feature.held] { return held() != nullptr; }, [feature] { TakeBack(feature); });
   }
   list.Add(
       "`Town` overlays", "town", "`HandClientTown();` (`OverlayUITaskExecute`)",

@@ -7,6 +7,7 @@ namespace Lumaville {
 
 class SceneNavigator;
 class SlotList;
+class SoundManager;
 struct TownScene;
 
 // Hands the client's town, with its doors, to every feature of the table; takes it back (a test's
@@ -21,6 +22,10 @@ void TakeBackClientScene(const TownScene& scene);
 // and restarts) and hands them to the town the features stand on. The splash's scene runs it
 // first, where the navigator and its canvas begin.
 SceneNavigator& MakeClientNavigator();
+// Makes the game's music and sound effects (once: they live across scene loads and restarts, and
+// are made again by the next read once destroyed) and hands them to the town. The splash's scene
+// runs it with the navigator.
+SoundManager& MakeClientSound();
 // The features' holds in the client's slot list: each holds the town once the client is wired,
 // none after.
 void AddTownSlots(SlotList& list);

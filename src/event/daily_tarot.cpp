@@ -50,7 +50,7 @@ constexpr int kReadingSlideMs = 1400;
 constexpr int kAlertWaitMs = 1000;
 
 void PlaySound(SfxEnum sfx) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
+  if (SoundManager* sound = EventTown::Sound()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
 }
 
 void SetActive(const lv::engine::Ref<lv::engine::GameObject>& object, bool active) {

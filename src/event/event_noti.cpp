@@ -21,7 +21,7 @@ namespace Lumaville::Event {
 namespace event_badges {
 
 // The map lives with the red-dot badges' controller, which goes back to empty with it.
-EventNoti::EventFlags& Map() { return NotiPointController::Instance().EventBadges(); }
+EventNoti::EventFlags& Map() { return EventTown::NotiPoints().EventBadges(); }
 
 bool EventAchievementFinishable(AchievementType type) { return AchievementManager::Event().HasFinishable(type.type); }
 

@@ -329,7 +329,7 @@ void BagPanel::WhenClose() {
   ClearItemInfo();
   if (isBag_) {
     opened_ = false;
-    NotiPointController::Instance().RefreshAndGetNotiStatusAysnc(NotiCategory::bag, false).Forget();
+    InventoryTown::NotiPoints().RefreshAndGetNotiStatusAysnc(NotiCategory::bag, false).Forget();
     bagItemInfo.Dispose();
   }
   ShowItemNode::WhenClose();

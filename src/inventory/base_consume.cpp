@@ -65,7 +65,7 @@ std::string SkillTitle(const std::string& skillId) {
 }  // namespace
 
 bool HasStackEffect(const std::string& itemId, std::string& activeSkillId) {
-  return EffectManager::Instance().HasStackEffect(ConsumeIdOf(itemId), activeSkillId);
+  return InventoryTown::Effects().HasStackEffect(ConsumeIdOf(itemId), activeSkillId);
 }
 
 // ---- the usable items

@@ -48,7 +48,7 @@ namespace {
 namespace exchange_panel {
 
 void PlaySfx(SfxEnum sfx) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
+  if (SoundManager* sound = InventoryTown::Sound()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
 }
 
 template <class Widget>

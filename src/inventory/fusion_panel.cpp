@@ -61,7 +61,7 @@ namespace {
 namespace fusion_panel {
 
 void PlaySfx(SfxEnum sfx) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
+  if (SoundManager* sound = InventoryTown::Sound()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
 }
 
 }  // namespace fusion_panel

@@ -21,6 +21,7 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
+#include "mail/mail_town.hpp"
 #include "mail/mobile_schedule_notification.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "player/player_data.hpp"
@@ -89,7 +90,7 @@ std::string MailSpriteName(std::string_view name) {
 }
 
 void UpdateMailBadge() {
-  NotiPointController::Instance().SetStatusByCategory(NotiCategory::mail, Mail::Current().HasMailUnread(), false);
+  MailTown::NotiPoints().SetStatusByCategory(NotiCategory::mail, Mail::Current().HasMailUnread(), false);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ class AddFriendHandle final : public NotificationHandle {
  public:
   lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string) override {
     CommunityParts::FriendOf(PlayerSocial::Community()).HasNotiFriendRequest = true;
-    NotiPointController::Instance().SetStatusByCategory(NotiCategory::friendAdded, true, false);
+    MailTown::NotiPoints().SetStatusByCategory(NotiCategory::friendAdded, true, false);
     co_return;
   }
 };
@@ -95,7 +95,7 @@ class GroupRequestHandle final : public NotificationHandle {
  public:
   lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string) override {
     co_await MailTown::Clubs().PlayerClub().RefreshClubMemberList();
-    NotiPointController::Instance().SetStatusByCategory(NotiCategory::clubRequest, true, true);
+    MailTown::NotiPoints().SetStatusByCategory(NotiCategory::clubRequest, true, true);
   }
 };
 
@@ -106,7 +106,7 @@ class MailHandle final : public NotificationHandle {
     if (!data.mail) co_return;
     if (!TimeUtils::IsTimePassed(data.mail->expiredAt, TimeUtils::Now())) {
       Mail::Current().UpdateMailEntry(data.uuid, *data.mail);
-      NotiPointController::Instance().SetStatusByCategory(NotiCategory::mail, Mail::Current().HasMailUnread(), false);
+      MailTown::NotiPoints().SetStatusByCategory(NotiCategory::mail, Mail::Current().HasMailUnread(), false);
       co_return;
     }
     co_await Mail::Current().DeleteExpiredMail(data.uuid);
@@ -146,7 +146,7 @@ class RingBellHandle final : public NotificationHandle {
   lv::engine::Task<void> HandleNotificationAsync(std::int32_t code, std::string, std::string content) override {
     const RingBellContent data = lv::json::Parse<RingBellContent>(content);
     if (data.ringLog.Type == HouseLog::LogType::visit) {
-      if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::bellring));
+      if (SoundManager* sound = MailTown::Sound()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::bellring));
     }
     SendSystemChatMessage(GetMapText(code) + HouseLog::GetLogText(data.ringLog));
     co_return;
@@ -174,7 +174,7 @@ class DivorceHandle final : public NotificationHandle {
 class SplashWaterHandle final : public NotificationHandle {
  public:
   lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string) override {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(std::string(kSplashWaterSound));
+    if (SoundManager* sound = MailTown::Sound()) sound->PlayOneShotSFX(std::string(kSplashWaterSound));
     SceneNavigator* navigator = MailTown::Navigator();
     NavigatorCanvas* canvas = navigator != nullptr ? navigator->GetNavigatorCanvas() : nullptr;
     if (canvas != nullptr && canvas->OverlayEffects() != nullptr) {

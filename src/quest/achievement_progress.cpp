@@ -438,7 +438,7 @@ std::vector<const AchievementExtra*> AchievementManager::GetTagsByAchievementIds
 
 void AchievementManager::CheckNotiPoint() {
   if (keySource_ != AchievementKeySource::Personal) return;
-  NotiPointController::Instance().RefreshAndGetNotiStatusAysnc(NotiCategory::achievement, false).Forget();
+  QuestTown::NotiPoints().RefreshAndGetNotiStatusAysnc(NotiCategory::achievement, false).Forget();
   PlayerSocial::Trophy().RefreshMyTrophiesNoti();
 }
 

@@ -50,7 +50,7 @@ struct ConfirmShop::Report {
 namespace {
 
 void PlaySound(SfxEnum sfx) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
+  if (SoundManager* sound = StoreTown::Sound()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
 }
 
 std::string PriceLine(const BasePurchase::PriceMap& prices, std::int32_t times) {

@@ -17,6 +17,7 @@ class ChatDoors;
 class ClubManager;
 class ConfirmationBarDoors;
 class DetailSheetDoors;
+class EffectManager;
 class GameDatabase;
 class GiftPointsDoors;
 class HouseDoors;
@@ -25,10 +26,12 @@ class LocalSaveManager;
 class MainGameCharacterManager;
 class MainGameMatchManager;
 class MainSceneModules;
+class NotiPointController;
 class OverlayUITaskExecute;
 class Pooling;
 class ProfileDoors;
 class SceneNavigator;
+class SoundManager;
 class WorkingButtonDoors;
 class WorldDoors;
 struct CharacterCreationDoors;
@@ -62,6 +65,10 @@ class Town {
   // The one door to the navigator's input-blocking overlays; null until the application hands it.
   OverlayUITaskExecute* Overlays() const { return overlays_; }
   void HandOverlays(OverlayUITaskExecute* overlays) { overlays_ = overlays; }
+  // The music and sound effects of the game, once the composition root has made them (the splash's
+  // start); null before then and once they are destroyed.
+  SoundManager* Sound() const { return sound_.Get(); }
+  void HandSound(lv::engine::Ref<SoundManager> sound) { sound_ = std::move(sound); }
 
   // The doors of one kind a feature opens into a feature or the application above it (the detail
   // sheet, a profile, the houses, the world's radio ...), none until the application hands them.
@@ -81,6 +88,7 @@ class Town {
   lv::engine::Ref<SceneNavigator> navigator_;
   lv::engine::Ref<Pooling> pools_;
   OverlayUITaskExecute* overlays_ = nullptr;
+  lv::engine::Ref<SoundManager> sound_;
   // One door of each kind (town/<kind>.hpp declares it).
   std::tuple<DetailSheetDoors*, ProfileDoors*, MainSceneModules*, ConfirmationBarDoors*, HouseDoors*, GiftPointsDoors*,
              WorldDoors*, const CharacterCreationDoors*, ChatDoors*, WorkingButtonDoors*>
@@ -162,6 +170,15 @@ class TownHold {
     }
     return Door::Instance();
   }
+  // The music and sound effects (`RoomTown::Sound()->PlayOneShotSFX(...)`): the town's or, before it
+  // has them or once they are destroyed, the process's own (made at this read when there is none).
+  template <class S = SoundManager>
+  static S* Sound() {
+    if (hold_.town != nullptr) {
+      if (S* sound = hold_.town->Sound()) return sound;
+    }
+    return S::Instance();
+  }
 
   static void HandDatabase(GameDatabase* database) { hold_.database = database; }
   static GameDatabase* HeldDatabase() { return hold_.database; }
@@ -189,6 +206,20 @@ class TownHold {
   static S& LocalSave() {
     return hold_.saves != nullptr ? *hold_.saves : S::Instance();
   }
+  // The same for the badges' notification dots (`MailTown::NotiPoints()`) and the local player's
+  // active skills and effects (`WorkTown::Effects()`).
+  static void HandNotiPoints(NotiPointController* notiPoints) { hold_.notiPoints = notiPoints; }
+  static NotiPointController* HeldNotiPoints() { return hold_.notiPoints; }
+  template <class N = NotiPointController>
+  static N& NotiPoints() {
+    return hold_.notiPoints != nullptr ? *hold_.notiPoints : N::Instance();
+  }
+  static void HandEffects(EffectManager* effects) { hold_.effects = effects; }
+  static EffectManager* HeldEffects() { return hold_.effects; }
+  template <class E = EffectManager>
+  static E& Effects() {
+    return hold_.effects != nullptr ? *hold_.effects : E::Instance();
+  }
 
   // What the composition root hands the feature of its own, empty before it is registered.
   static Handed& Own() { return hold_.handed; }
@@ -199,6 +230,8 @@ class TownHold {
     GameDatabase* database = nullptr;
     ClubManager* clubs = nullptr;
     LocalSaveManager* saves = nullptr;
+    NotiPointController* notiPoints = nullptr;
+    EffectManager* effects = nullptr;
     Handed handed{};
   };
   static inline Holding hold_{};

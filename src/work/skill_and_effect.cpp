@@ -52,7 +52,7 @@ void RefreshFromOwnLog() {
   if (const auto& activity = PlayerData::Activities()) log = activity->ActiveSkills;
   state.localLog = EntriesOf(log);
   state.localSkills = ActiveSkillIds(log, TimeUtils::Now());
-  EffectManager::Instance().Refresh();
+  WorkTown::Effects().Refresh();
 }
 
 void SubscribeOnActionUpdate() {
@@ -107,7 +107,7 @@ void LocalSkillAndEffect::InitSelf(std::optional<SharedTextMap<SkillRecieveLog>>
   state.localSkills = ActiveSkillIds(log, TimeUtils::Now());
   state.localInitialized = true;
   ++state.localInitCount;
-  EffectManager::Instance().Refresh();
+  WorkTown::Effects().Refresh();
   SubscribeOnActionUpdate();
 }
 
@@ -116,7 +116,7 @@ void LocalSkillAndEffect::ClearData() { SkillAndEffectState().localInitialized =
 const std::vector<std::string>& LocalSkillAndEffect::Skills() { return SkillAndEffectState().localSkills; }
 
 float LocalSkillAndEffect::GetEffectValue(SkillAndEffect::RawEffectValueType type) {
-  return EffectManager::Instance().LocalBuffValues().GetValue(type);
+  return WorkTown::Effects().LocalBuffValues().GetValue(type);
 }
 
 std::int32_t LocalSkillAndEffect::GetEffectValueInt(SkillAndEffect::RawEffectValueType type) {
@@ -124,7 +124,7 @@ std::int32_t LocalSkillAndEffect::GetEffectValueInt(SkillAndEffect::RawEffectVal
 }
 
 bool LocalSkillAndEffect::HasEffectValue(SkillAndEffect::RawEffectValueType type) {
-  return EffectManager::Instance().LocalBuffValues().HasRawValue(type);
+  return WorkTown::Effects().LocalBuffValues().HasRawValue(type);
 }
 
 int LocalSkillAndEffect::InitCount() { return SkillAndEffectState().localInitCount; }
@@ -150,7 +150,7 @@ void RemoteSkillAndEffect::InitOtherPlayer(Character& character, const SharedTex
   }
   EffectManager::ClearSkillVfx(character, false);
   ChatEffectData chat;
-  EffectManager::Instance().ProcessSkillEffect(&character, chat, processed);
+  WorkTown::Effects().ProcessSkillEffect(&character, chat, processed);
   SkillState& state = SkillAndEffectState();
   state.remoteSkills[character.UserId] = std::move(skills);
   state.remoteChat[character.UserId] = std::move(chat);

@@ -245,7 +245,7 @@ Task<bool> WorkBoard::RentWorkSlotOf(lv::core::LifetimePtr<WorkBoard> self) {
   PlayerData::UpdatePlayerInfoDataPartial(std::move(answer.playerInfo));
   RewardSetDisplay::UpdateWallet(*answer.rewardSet);
   // The rent skill's end, read by the slots, comes with the merged skill log.
-  EffectManager::Instance().Refresh();
+  WorkTown::Effects().Refresh();
   if (WorkBoard* board = self.Get()) {
     board->workSlotPanel.RefreshDropSlot();
     board->OnChanged.Invoke();

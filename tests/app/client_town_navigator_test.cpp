@@ -1,16 +1,19 @@
-// The navigator, its pools and the overlays' door as the features reach them through their holds:
-// the ones the composition root made and handed, the process's own before then, and never one a
-// test's reset has destroyed.
+// The navigator, its pools, the overlays' door and the sound manager as the features reach them
+// through their holds: the ones the composition root made and handed, the process's own before
+// then, and never one a test's reset has destroyed.
 #include <gtest/gtest.h>
 
 #include "app/client_town.hpp"
 #include "core/pooling.hpp"
+#include "engine/game_object.hpp"
+#include "games/vuduvadido/vuduvadido_town.hpp"
 #include "room/room_town.hpp"
 #include "social/profile/profile_town.hpp"
 #include "store/store_town.hpp"
 #include "ui/navigation/navigator_fixture.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/sound/sound_manager.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -56,6 +59,31 @@ TEST_F(ClientTownNavigatorTest, BeforeTheSplashAFeatureReadsTheProcesssOwnNaviga
   EXPECT_EQ(read, SceneNavigator::GetExitInstance());
   TakeBackClientTown();
   EXPECT_EQ(StoreTown::Navigator(), read) << "a feature built alone reads the same navigator";
+}
+
+TEST_F(ClientTownNavigatorTest, FeaturesPlayThroughTheSoundManagerTheSplashMade) {
+  HandClientTown();
+  SoundManager& made = MakeClientSound();
+  EXPECT_EQ(&made, SoundManager::GetExitInstance()) << "the one sound manager of the process";
+  EXPECT_EQ(RoomTown::Sound(), &made);
+  EXPECT_EQ(VuduvAdidoTown::Sound(), &made);
+  EXPECT_EQ(&MakeClientSound(), &made) << "a restart's splash keeps the sound manager it made";
+  TakeBackClientTown();
+  EXPECT_EQ(StoreTown::Sound(), &made) << "a feature built alone plays through the same one";
+}
+
+TEST_F(ClientTownNavigatorTest, ASoundManagerDestroyedByAResetIsNeverTheOneAFeatureReads) {
+  HandClientTown();
+  SoundManager& made = MakeClientSound();
+  lv::engine::Object::DestroyImmediate(made.gameObject());
+  ASSERT_EQ(SoundManager::GetExitInstance(), nullptr) << "the reset destroyed it";
+  SoundManager* read = RoomTown::Sound();
+  ASSERT_NE(read, nullptr) << "a fresh one is made at the read";
+  EXPECT_TRUE(read->IsAlive());
+  EXPECT_EQ(read, SoundManager::GetExitInstance());
+  EXPECT_EQ(ProfileTown::Sound(), read) << "every feature reads the same fresh one";
+  // The destroyed one read through the hold would be freed memory here.
+  EXPECT_EQ(read->CurrentBgm(), nullptr);
 }
 
 TEST_F(ClientTownNavigatorTest, TheOverlaysDoorRaisesAndLowersTheNavigatorsOverlays) {

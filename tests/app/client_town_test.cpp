@@ -1,6 +1,7 @@
 // The client's town: the main scene hands it its level, match module and characters while it runs,
-// so a feature finds the scene's own even where another was built after it; the process's clubs and
-// local store handed to the features stay theirs across a test's reset.
+// so a feature finds the scene's own even where another was built after it; the process's clubs,
+// local store, notification dots and effects handed to the features stay theirs across a test's
+// reset.
 #include "app/client_town.hpp"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,15 @@
 #include <memory>
 
 #include "app/main_scene/module_controller.hpp"
+#include "mail/mail_town.hpp"
+#include "mail/noti_point_controller.hpp"
 #include "player/local_save_manager.hpp"
 #include "room/room_town.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/marriage/marriage_town.hpp"
 #include "town/town.hpp"
+#include "work/effect_manager.hpp"
+#include "work/work_town.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/match/main_game_match_manager.hpp"
@@ -71,6 +76,28 @@ TEST_F(ClientTownTest, TheClubsAndLocalStoreHandedAtRegistrationAreTheProcesssOw
   TakeBackClientTown();
   EXPECT_EQ(RoomTown::HeldClubs(), nullptr);
   EXPECT_EQ(RoomTown::HeldLocalSave(), nullptr);
+  HandClientTown();
+}
+
+TEST_F(ClientTownTest, TheNotificationDotsAndEffectsHandedAtRegistrationAreTheProcesssOwnAfterAReset) {
+  NotiPointController& handed = MailTown::NotiPoints();
+  EXPECT_EQ(&handed, &NotiPointController::Instance());
+  EXPECT_EQ(&RoomTown::NotiPoints(), &handed) << "every feature holds the same dots";
+  handed.SetStatusByCategory(NotiCategory::mail, true, true);
+  NotiPointController::ResetForTests();
+  EXPECT_EQ(MailTown::HeldNotiPoints(), &NotiPointController::Instance());
+  EXPECT_FALSE(MailTown::NotiPoints().HasStoredStatus(NotiCategory::mail))
+      << "the handed reference reaches the fresh dots";
+
+  EXPECT_EQ(&WorkTown::Effects(), &EffectManager::Instance());
+  EXPECT_EQ(RoomTown::HeldEffects(), &EffectManager::Instance());
+
+  TakeBackClientTown();
+  EXPECT_EQ(MailTown::HeldNotiPoints(), nullptr);
+  EXPECT_EQ(WorkTown::HeldEffects(), nullptr);
+  EXPECT_EQ(&MailTown::NotiPoints(), &NotiPointController::Instance())
+      << "a feature built alone reads the process's own";
+  EXPECT_EQ(&WorkTown::Effects(), &EffectManager::Instance());
   HandClientTown();
 }
 

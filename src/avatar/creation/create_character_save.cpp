@@ -95,7 +95,7 @@ lv::engine::Task<bool> CreateCharacterSave::RunSave(std::string nameText, Avatar
       doors != nullptr && doors->resetTutorial) {
     doors->resetTutorial();
   }
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(std::string(kConfirmSound));
+  if (SoundManager* sound = AvatarTown::Sound()) sound->PlayOneShotSFX(std::string(kConfirmSound));
   co_return true;
 }
 

@@ -239,7 +239,7 @@ void ChangeCostumePanel::EquipShopItem(const std::string& newItemId, const Categ
 }
 
 void ChangeCostumePanel::ConfirmBuy() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::confirm));
+  if (SoundManager* sound = AvatarTown::Sound()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::confirm));
   changeCostumeShop.BuyNewEquipItem(newEquipItemDict);
 }
 
@@ -300,7 +300,7 @@ lv::engine::Task<void> ChangeCostumePanel::SaveAndExit(lv::engine::Ref<ChangeCos
     PopupManager::ShowMessagePopup(PopupMessageType::RequestFailed);
     co_return;
   }
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::confirm));
+  if (SoundManager* sound = AvatarTown::Sound()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::confirm));
   if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) navigator->Back();
 }
 

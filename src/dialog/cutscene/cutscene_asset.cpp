@@ -5,6 +5,7 @@
 #include "avatar/view/avatar_manager.hpp"
 #include "base/text.hpp"
 #include "dialog/dialog_manager.hpp"
+#include "dialog/dialog_town.hpp"
 #include "engine/animator.hpp"
 #include "engine/audio.hpp"
 #include "engine/debug.hpp"
@@ -101,7 +102,7 @@ lv::engine::Task<void> CutsceneAsset::SetupScene(tl::PlayableDirector* director)
   }
   co_await BindCharacters();
   if (!self || !chosen) co_return;
-  if (auto* sound = SoundManager::Instance()) {
+  if (auto* sound = DialogTown::Sound()) {
     BgmAudioSource = sound->TakeAudioSource(SoundManager::BgmPoolName);
     SfxAudioSource = sound->TakeAudioSource(SoundManager::SfxPoolName);
   }
@@ -217,7 +218,7 @@ lv::engine::Task<void> CutsceneAsset::PlayCutscene() {
   // get their earlier state back now, not later over the restored world.
   if (played) TimeAtEnd = played->time();
   if (played && played->HasGraph()) played->Stop();
-  if (auto* sound = SoundManager::Instance()) {
+  if (auto* sound = DialogTown::Sound()) {
     if (BgmAudioSource) sound->GiveBackAudioSource(SoundManager::BgmPoolName, BgmAudioSource.Get());
     if (SfxAudioSource) sound->GiveBackAudioSource(SoundManager::SfxPoolName, SfxAudioSource.Get());
     sound->UnpauseBgm();

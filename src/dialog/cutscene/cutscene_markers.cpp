@@ -10,6 +10,7 @@
 #include "data/dialogue_master_data.hpp"
 #include "dialog/cutscene/cutscene_asset.hpp"
 #include "dialog/dialog_manager.hpp"
+#include "dialog/dialog_town.hpp"
 #include "engine/audio.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
@@ -172,7 +173,7 @@ void SoundSignalReceiver::PlayAudio(const SoundMarker& marker) {
   lv::engine::AudioSource* source =
       marker.audioType == SoundMarker::Audio::SFX ? asset->SfxAudioSource.Get() : asset->BgmAudioSource.Get();
   if (marker.audioType == SoundMarker::Audio::BGM) {
-    if (auto* sound = SoundManager::Instance()) sound->PauseBgm();
+    if (auto* sound = DialogTown::Sound()) sound->PauseBgm();
   }
   if (source == nullptr) return;
   source->clip = marker.audioClip;

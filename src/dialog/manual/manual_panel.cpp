@@ -119,7 +119,7 @@ void ManualPanel::SetCellSize() {
 }
 
 void ManualPanel::InitManualTopic() {
-  const std::vector<std::string> seen = NotiPointController::Instance().Data().GetNotiSaveData(NotiCategory::manual);
+  const std::vector<std::string> seen = DialogTown::NotiPoints().Data().GetNotiSaveData(NotiCategory::manual);
   newManualType.clear();
   for (std::size_t value = 0; value < ManualTypeNames.size(); ++value) {
     const auto type = static_cast<ManualType>(value);
@@ -158,7 +158,7 @@ void ManualPanel::OnClickNodeTopic(ManualType newType) {
   const auto row = manualNodes.find(newType);
   if (HasNoti(newType)) {
     lv::engine::Debug::Log(lv::Format("SaveProgress : {0}", name));
-    NotiPointController::Instance().SaveProgressAndSetUpdateStatus(NotiCategory::manual, {name});
+    DialogTown::NotiPoints().SaveProgressAndSetUpdateStatus(NotiCategory::manual, {name});
     newManualType.erase(std::remove(newManualType.begin(), newManualType.end(), newType), newManualType.end());
     if (row != manualNodes.end() && row->second) row->second->SetNotiStatus(false);
   }

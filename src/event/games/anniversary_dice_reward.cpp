@@ -44,7 +44,7 @@ namespace Lumaville::Event {
 namespace dice_page {
 
 void PlaySound(SfxEnum sfx) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
+  if (SoundManager* sound = EventTown::Sound()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
 }
 
 void SetShown(const lv::engine::Ref<lv::engine::GameObject>& object, bool shown) {

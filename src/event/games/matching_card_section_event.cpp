@@ -33,7 +33,7 @@ namespace Lumaville::Event {
 namespace matching_page {
 
 void PlaySound(SfxEnum sfx) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
+  if (SoundManager* sound = EventTown::Sound()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
 }
 
 std::shared_ptr<EventNewYear2025Data> Record() {

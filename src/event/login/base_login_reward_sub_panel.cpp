@@ -49,7 +49,7 @@ void CommonLoginRewardSubPanel::UpdateNotiPoint() {
   SetBadge(false);
   RewardManager& manager = RewardManager::Instance();
   manager.RemoveClaimableType(LoginRewardTypeName(LoginType()));
-  NotiPointController::Instance().SetStatusByCategory(GetNotiCategory(), !manager.GetClaimableRewardTypeList().empty(), true);
+  EventTown::NotiPoints().SetStatusByCategory(GetNotiCategory(), !manager.GetClaimableRewardTypeList().empty(), true);
 }
 
 void CommonLoginRewardSubPanel::Display(std::uint32_t tabId) {

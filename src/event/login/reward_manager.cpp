@@ -87,13 +87,13 @@ void RewardManager::Reset() {
 void RewardManager::InitListenerCheckDailyMissionNoti() {
   inventoryConnection_.Disconnect();
   inventoryConnection_ = PlayerData::Inventory.OnInventoryUpdated.Add([](const ItemInstanceMap&) {
-    NotiPointController::Instance().RefreshAndGetNotiStatusAysnc(NotiCategory::dailyMission, false).Forget();
+    EventTown::NotiPoints().RefreshAndGetNotiStatusAysnc(NotiCategory::dailyMission, false).Forget();
   });
-  NotiPointController::Instance().RefreshAndGetNotiStatusAysnc(NotiCategory::dailyMission, false).Forget();
+  EventTown::NotiPoints().RefreshAndGetNotiStatusAysnc(NotiCategory::dailyMission, false).Forget();
 }
 
 void RewardManager::SetRewardBadge(bool on) const {
-  NotiPointController::Instance().SetStatusByCategory(NotiCategory::reward, on, true);
+  EventTown::NotiPoints().SetStatusByCategory(NotiCategory::reward, on, true);
 }
 
 void RewardManager::AddClaimableType(std::string_view type) {

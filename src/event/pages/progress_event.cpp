@@ -323,7 +323,7 @@ std::vector<std::any> TreasureHuntProgress::DisplayObjects() const {
 }
 
 std::string SubscribeProgress::GetimeRemain() const {
-  const std::optional<lv::DateTimeOffset> expiry = EffectManager::Instance().GetExpireTimeOfSkill(SubscribeMissionSkillId);
+  const std::optional<lv::DateTimeOffset> expiry = EventTown::Effects().GetExpireTimeOfSkill(SubscribeMissionSkillId);
   const lv::DateTimeOffset now = TimeUtils::ClientNowOrOverride();
   if (!expiry || now > *expiry) return std::string();
   return TimeUtils::GetDurationText(*expiry - now, false);

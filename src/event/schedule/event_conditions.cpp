@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/time_utils.hpp"
+#include "event/event_town.hpp"
 #include "player/activity_records.hpp"
 #include "player/player_data.hpp"
 #include "protocol/effect_enums.hpp"
@@ -27,7 +28,7 @@ WelcomeType PlayerWelcomeBack() {
 
 bool SubscribeMission::IsPassCondition() const {
   if (PlayerData::IsDeveloper()) return true;
-  const std::optional<lv::DateTimeOffset> end = EffectManager::Instance().GetExpireTimeOfSkill("skill0185");
+  const std::optional<lv::DateTimeOffset> end = EventTown::Effects().GetExpireTimeOfSkill("skill0185");
   if (!end || *end < TimeUtils::ClientNowOrOverride()) return false;
   return LocalSkillAndEffect::HasEffectValue(SkillAndEffect::RawEffectValueType::SubscribeQuest);
 }

@@ -21,14 +21,14 @@ using lv::engine::Task;
 namespace {
 
 std::string CurrentBgmName() {
-  SoundManager* sound = SoundManager::Instance();
+  SoundManager* sound = ArcadeTown::Sound();
   if (sound == nullptr) return {};
   const std::shared_ptr<lv::engine::AudioClip>& clip = sound->currentBgmClip();
   return clip ? clip->name : std::string();
 }
 
 void PlayBgm(const std::string& name) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(name);
+  if (SoundManager* sound = ArcadeTown::Sound()) sound->PlayBGM(name);
 }
 
 std::string DescribeFailure(const std::exception_ptr& failure) {

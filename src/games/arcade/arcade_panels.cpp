@@ -16,6 +16,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "games/arcade/arcade_town.hpp"
 #include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
 #include "player/reward_display.hpp"
@@ -43,7 +44,7 @@ std::string ItemIconName(const std::string& itemId) {
 }
 
 void PlaySfx(SfxEnum sound) {
-  if (SoundManager* manager = SoundManager::Instance()) manager->PlayOneShotSFX(SfxData::GetSfxName(sound));
+  if (SoundManager* manager = ArcadeTown::Sound()) manager->PlayOneShotSFX(SfxData::GetSfxName(sound));
 }
 
 }  // namespace

@@ -226,7 +226,7 @@ Task<bool> BoardGameMatchController::Play(BoardGameType gameType) {
 Task<void> BoardGameMatchController::Quit(BoardGameType gameType, std::function<void()> onFinish) {
   const std::string path = ScenePath(gameType);
   Clear();
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX("confirm");
+  if (SoundManager* sound = BoardGameTown::Sound()) sound->PlayOneShotSFX("confirm");
   MatchPlayerManager::gameMode = GameMode::MainGame;
   if (SceneNavigator* navigator = BoardGameTown::Navigator()) navigator->ShowLoading();
   if (MainGameMatchManager* matches = BoardGameTown::Match()) {

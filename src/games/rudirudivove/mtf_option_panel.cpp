@@ -4,6 +4,7 @@
 
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "games/party/party_game_town.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/sound/sound_manager.hpp"
 
@@ -15,7 +16,7 @@ using lv::engine::Ref;
 namespace {
 
 void MtfSound(std::string name) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(std::move(name));
+  if (SoundManager* sound = PartyGameTown::Sound()) sound->PlayOneShotSFX(std::move(name));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/transform.hpp"
 #include "games/arcade/arcade_helpers.hpp"
 #include "games/party/party_game_character_control.hpp"
+#include "games/party/party_game_town.hpp"
 #include "games/rudirudivove/mtf_bushes.hpp"
 #include "games/rudirudivove/mtf_character_manager.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"
@@ -33,7 +34,7 @@ using en::Task;
 namespace {
 
 void MtfSceneSound(const std::string& name) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(name);
+  if (SoundManager* sound = PartyGameTown::Sound()) sound->PlayOneShotSFX(name);
 }
 
 Task<void> MtfSceneSend(std::int64_t code, std::optional<std::string> payload) {

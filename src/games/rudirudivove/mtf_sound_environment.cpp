@@ -6,6 +6,7 @@
 
 #include "data/sfx_data.hpp"
 #include "engine/debug.hpp"
+#include "games/party/party_game_town.hpp"
 #include "ui/sound/sound_manager.hpp"
 
 namespace Lumaville {
@@ -18,7 +19,7 @@ void MTFSoundManager::Note(std::string name) {
 // A sound that cannot play is logged; the game goes on without it.
 void MtfPlayThrough(const std::string& name, bool music) {
   try {
-    SoundManager* sound = SoundManager::Instance();
+    SoundManager* sound = PartyGameTown::Sound();
     if (sound == nullptr) return;
     if (music) {
       sound->PlayBGM(name);

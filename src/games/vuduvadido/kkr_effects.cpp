@@ -114,7 +114,7 @@ void KKRAudioPlayer::PlaySFX(SfxEnum sfx) {
   lastHeard_ = sfx;
   const std::string name = SfxData::GetSfxName(sfx);
   Debug::Log("VuduvAdido sound: " + name);
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(name);
+  if (SoundManager* sound = VuduvAdidoTown::Sound()) sound->PlayOneShotSFX(name);
 }
 
 void KKRAudioPlayer::PlaySFXWithRoomOcclusion(SfxEnum sfx, const std::string& fromRoomId) {
@@ -127,7 +127,7 @@ void KKRAudioPlayer::PlayLoopSFX(SfxEnum sfx) {
   if (std::find(loopSfxPlaying.begin(), loopSfxPlaying.end(), sfx) != loopSfxPlaying.end()) return;
   loopSfxPlaying.push_back(sfx);
   Debug::Log("VuduvAdido sound: " + SfxData::GetSfxName(sfx) + " loops");
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayLoopSFX(SfxData::GetSfxName(sfx));
+  if (SoundManager* sound = VuduvAdidoTown::Sound()) sound->PlayLoopSFX(SfxData::GetSfxName(sfx));
 }
 
 void KKRAudioPlayer::StopLoopSFX(SfxEnum sfx) {
@@ -148,11 +148,11 @@ void KKRAudioPlayer::StopAllLoopSFX() {
 }
 
 void KKRAudioPlayer::PlayLobbyBGM() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(kLobbyBgm);
+  if (SoundManager* sound = VuduvAdidoTown::Sound()) sound->PlayBGM(kLobbyBgm);
 }
 
 void KKRAudioPlayer::PlayGamePlayBGM() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayBGM(kPlayingBgm);
+  if (SoundManager* sound = VuduvAdidoTown::Sound()) sound->PlayBGM(kPlayingBgm);
 }
 
 void KKRAudioPlayer::CheckActiveGhostNearySound() {

@@ -17,6 +17,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "games/party/party_game_localize_key.hpp"
+#include "games/vuduvadido/vuduvadido_town.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
@@ -30,7 +31,7 @@ namespace ui = lv::engine::ui;
 namespace {
 
 void KKREndSound(const std::string& name) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(name);
+  if (SoundManager* sound = VuduvAdidoTown::Sound()) sound->PlayOneShotSFX(name);
 }
 
 void KKREndActive(GameObject* object, bool value) {

@@ -21,6 +21,7 @@
 #include "games/party/party_game_camera.hpp"
 #include "games/party/party_game_localize_key.hpp"
 #include "games/vuduvadido/kkr_characters.hpp"
+#include "games/vuduvadido/vuduvadido_town.hpp"
 #include "localization/localization_system.hpp"
 #include "social/chat/profanity_checker.hpp"
 #include "ui/sound/sound_manager.hpp"
@@ -36,7 +37,7 @@ namespace ui = lv::engine::ui;
 namespace {
 
 void KKRHudSound(const std::string& name) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(name);
+  if (SoundManager* sound = VuduvAdidoTown::Sound()) sound->PlayOneShotSFX(name);
 }
 
 void KKRHudActive(const lv::engine::Ref<GameObject>& object, bool value) {

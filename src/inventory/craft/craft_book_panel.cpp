@@ -64,7 +64,7 @@ CraftBookNotiPoint::NotiMap CraftBookNotiPoint::GenerateNotiPointData() const {
 }
 
 std::vector<std::string> CraftBookNotiPoint::GetNonSelectedCraftBookItemIds(const std::vector<std::string>& craftUnlockeds) const {
-  const std::vector<std::string> seen = NotiPointController::Instance().Data().GetNotiSaveData(NotiCategory::craft);
+  const std::vector<std::string> seen = InventoryTown::NotiPoints().Data().GetNotiSaveData(NotiCategory::craft);
   std::vector<std::string> ids;
   for (const std::string& id : craftUnlockeds) {
     if (std::find(ids.begin(), ids.end(), id) != ids.end()) continue;
@@ -92,7 +92,7 @@ void CraftBookNotiPoint::SavePassNotiData(SubtypeItemIds& selected) const {
   std::vector<std::string> ids;
   for (const auto& [subtype, list] : selected) ids.insert(ids.end(), list.begin(), list.end());
   selected.clear();
-  NotiPointController::Instance().SaveProgressAndSetUpdateStatus(NotiCategory::craft, std::move(ids));
+  InventoryTown::NotiPoints().SaveProgressAndSetUpdateStatus(NotiCategory::craft, std::move(ids));
 }
 
 // ---- CraftBookItemButton
@@ -138,7 +138,7 @@ void CraftBookPanel::Init(std::function<void()> onClose, OnSelectCraftItem onSel
 }
 
 void CraftBookPanel::WhenOpen() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::openMenu));
+  if (SoundManager* sound = InventoryTown::Sound()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::openMenu));
   if (isInitialized_) {
     RefreshShowItem();
     return;

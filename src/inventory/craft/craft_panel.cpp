@@ -417,7 +417,7 @@ lv::engine::Task<void> CraftPanel::ResultStep(lv::engine::Ref<CraftPanel> self, 
     panel->candyLine.Send();
     panel->craftResultPanel.ShowResult();
     // A learned recipe may light the craft badge.
-    NotiPointController::Instance().RefreshAndGetNotiStatusAysnc(NotiCategory::craft, false).Forget();
+    InventoryTown::NotiPoints().RefreshAndGetNotiStatusAysnc(NotiCategory::craft, false).Forget();
   } else {
     if (auto* effect = panel->craftFailed.Get()) effect->SetActive(true);
     panel->starRingLine.Send();

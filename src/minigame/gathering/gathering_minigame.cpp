@@ -66,7 +66,7 @@ float BaseGatheringMinigameGameplay::AreaWidth() const {
 }
 
 void BaseGatheringMinigameGameplay::PlaySound(const char* soundName) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(soundName);
+  if (SoundManager* sound = MinigameTown::Sound()) sound->PlayOneShotSFX(soundName);
 }
 
 lv::engine::Transform* BaseGatheringMinigameGameplay::WidgetParent() {

@@ -145,9 +145,9 @@ void DailyMissionComponents::CheckAccessToPremiumBoard() {
     return;
   }
   std::string skillId;
-  HasAccessToPremiumBoard = EffectManager::Instance().HasKeyAndEffecting(condition->value, skillId);
+  HasAccessToPremiumBoard = QuestTown::Effects().HasKeyAndEffecting(condition->value, skillId);
   if (HasAccessToPremiumBoard) {
-    PremiumAccessExpireTime = EffectManager::Instance().GetExpireTimeOfSkill(skillId).value_or(lv::DateTimeOffset());
+    PremiumAccessExpireTime = QuestTown::Effects().GetExpireTimeOfSkill(skillId).value_or(lv::DateTimeOffset());
   }
 }
 
@@ -172,7 +172,7 @@ bool DailyMissionComponents::RefreshNotiStatus() {
   bool premium = false;
   const bool status = EvaluateNotiStatus(&general, &premium);
   if (SwapButtonNoti != nullptr) SwapButtonNoti->SetNotiStatus(IsOnSpecialBoard ? general : premium);
-  NotiPointController::Instance().SetStatusByCategory(NotiCategory::dailyMission, status, false);
+  QuestTown::NotiPoints().SetStatusByCategory(NotiCategory::dailyMission, status, false);
   return status;
 }
 

@@ -779,7 +779,7 @@ lv::engine::Task<void> DailyMissionPanel::RequestPurchasePremium(lv::engine::Ref
   DailyMissionPanel* panel = self.Get();
   if (panel == nullptr) co_return;
   if (!refreshed) lv::engine::Debug::LogWarning("The player record could not be read after the rising-star purchase");
-  EffectManager::Instance().Refresh();
+  QuestTown::Effects().Refresh();
   LocalSkillAndEffect::InitSelf(std::nullopt, true);
   panel->OnClickSwapBoard();
 }

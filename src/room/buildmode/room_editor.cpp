@@ -63,7 +63,7 @@ namespace Lumaville {
 namespace {
 
 void PlaySfx(SfxEnum sfx) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
+  if (SoundManager* sound = RoomTown::Sound()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
 }
 
 SegmentSpawner* SpawnerOf(RoomManager* roomManager) {

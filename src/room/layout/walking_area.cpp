@@ -11,6 +11,7 @@
 #include "engine/renderer.hpp"
 #include "engine/tasks.hpp"
 #include "engine/transform.hpp"
+#include "room/room_town.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_control.hpp"
@@ -96,7 +97,7 @@ bool WalkingArea::ExecuteInteraction() {
   std::function<void(lv::engine::Vector3)> onPathValidate = [self](lv::engine::Vector3 position) {
     WalkingArea* area = self.Get();
     if (area == nullptr) return;
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(kClickToWalkSound);
+    if (SoundManager* sound = RoomTown::Sound()) sound->PlayOneShotSFX(kClickToWalkSound);
     area->destinationPosition = position;
   };
   std::function<void(bool)> onStop = [self](bool) {

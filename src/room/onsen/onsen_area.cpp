@@ -9,6 +9,7 @@
 
 #include "app/hud/ui_main_game.hpp"
 #include "app/hud/ui_main_game_skill_dropdown.hpp"
+#include "room/room_town.hpp"
 #include "world/match/main_game_match_manager.hpp"
 #include "content/addressable_helper.hpp"
 #include "core/firebase_analytics_manager.hpp"
@@ -106,7 +107,7 @@ void OnsenArea::OnHudOpened() {
 }
 
 void OnsenArea::RefreshOnsenOpcode() {
-  const auto& active = EffectManager::Instance().ActiveList();
+  const auto& active = RoomTown::Effects().ActiveList();
   const bool isVip = std::find(active.begin(), active.end(), OnsenVipSkillId) != active.end();
   const std::int64_t opcode = isVip ? OpCodeOnsenVip : OpCodeOnsen;
   PlayerHub::Stamina().SetOnsenInterval(isVip);
@@ -194,7 +195,7 @@ lv::engine::Task<void> OnsenArea::StayOnsenUpdateDisplay(std::int32_t previousSe
     s.duration = WholeSecondsSince(s.startEnterOnsen);
     s.totalOnsenSoakTime = s.duration + previousSessionSeconds;
     if (uiMainGameOnsen != nullptr) uiMainGameOnsen->UpdateOnsenSoakDuration(s.totalOnsenSoakTime, true);
-    if (EffectManager::Instance().CheckOnsenSkillUpdate(s.totalOnsenSoakTime) && uiMainGameOnsen != nullptr) {
+    if (RoomTown::Effects().CheckOnsenSkillUpdate(s.totalOnsenSoakTime) && uiMainGameOnsen != nullptr) {
       uiMainGameOnsen->UpdateOnsenSoakDuration("MAX");
     }
     if (IsMaxOnsen()) {
@@ -255,7 +256,7 @@ void OnsenArea::OnLeaveMatch() {
   s.leaveMatch.Disconnect();
   PlayerHub::Stamina().EndSimulateStaminaRegenBonus();
   PlayerHub::Stamina().ResetCollectiveStaminaRegenBonus();
-  EffectManager::Instance().CheckShouldPlayerReceiveOnsenSkill(s.totalOnsenSoakTime);
+  RoomTown::Effects().CheckShouldPlayerReceiveOnsenSkill(s.totalOnsenSoakTime);
 }
 
 void OnsenArea::OnDestroy() {

@@ -451,8 +451,8 @@ lv::engine::Task<void> ClubInfoPanel::OnConfirmDisbandClub() {
 }
 
 lv::engine::Task<void> ClubInfoPanel::OnLeaveClub(ClubManager* clubs) {
-  NotiPointController::Instance().SetStatusByCategory(NotiCategory::clubRequest, false, true);
-  NotiPointController::Instance().SetStatusByCategory(NotiCategory::clubCheckIn, false, true);
+  ClubTown::NotiPoints().SetStatusByCategory(NotiCategory::clubRequest, false, true);
+  ClubTown::NotiPoints().SetStatusByCategory(NotiCategory::clubCheckIn, false, true);
   if (TownChat* chat = ClubTown::Chat()) co_await chat->LeaveClubChat();
   co_await PlayerSocial::Community().UnFollowAllClubMember();
   co_await PlayerHub::RefreshPlayerInfo(true);
@@ -468,7 +468,7 @@ lv::engine::Task<void> ClubInfoPanel::CheckIn() {
     if (checkInButton) checkInButton->SetInteractable(true);
     co_return;
   }
-  NotiPointController::Instance().SetStatusByCategory(NotiCategory::clubCheckIn, false, true);
+  ClubTown::NotiPoints().SetStatusByCategory(NotiCategory::clubCheckIn, false, true);
   co_await RefreshWorkboard();
   NavigatorState::ShowNotification(LocalizationSystem::GetText("club_checkin_success"), false, true);
 }

@@ -88,8 +88,8 @@ lv::engine::Task<void> ClubPanel::InitClub(lv::core::LifetimePtr<ClubPanel> self
   const std::shared_ptr<PlayerClubInfo>& own = PlayerData::ClubInfo();
   const std::string ownId = own ? own->ClubUid : std::string();
   panel->isSelfClub = AreaData::LastVisitedClubId == ownId;
-  co_await NotiPointController::Instance().RefreshAndGetNotiStatusAysnc(NotiCategory::clubRequest, true);
-  co_await NotiPointController::Instance().RefreshAndGetNotiStatusAysnc(NotiCategory::clubCheckIn, true);
+  co_await ClubTown::NotiPoints().RefreshAndGetNotiStatusAysnc(NotiCategory::clubRequest, true);
+  co_await ClubTown::NotiPoints().RefreshAndGetNotiStatusAysnc(NotiCategory::clubCheckIn, true);
   panel = self.Get();
   if (panel == nullptr) co_return;
   panel->BuildModuleTable();

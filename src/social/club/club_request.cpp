@@ -87,7 +87,7 @@ bool ClubRequest::IsUserInCoolDown(const PlayerClubMetadata& userClubMeta, const
 
 void ClubRequest::SetNotiPointStatus() {
   if (manager->PlayerClub().IsHasRequest()) return;
-  NotiPointController::Instance().SetStatusByCategory(NotiCategory::clubRequest, false, true);
+  ClubTown::NotiPoints().SetStatusByCategory(NotiCategory::clubRequest, false, true);
 }
 
 void ClubRequest::RemoveRow(const std::string& userId) {

@@ -64,7 +64,7 @@ lv::engine::Task<bool> RingBellButton::RingBell(std::shared_ptr<BaseRingBellInfo
   std::map<OperationHashKey, MatchValue> noData;
   co_await NetworkService::SendMatchMessageStateData(MatchOperationCode::RingBell, std::move(noData), std::string(),
                                                      std::string());
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::bellring));
+  if (SoundManager* sound = CommunityTown::Sound()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::bellring));
   PlayerData::UpdatePlayerInfoData(std::move(answer->PlayerInfo), answer->RewardSetData);
   FirebaseAnalyticsManager::LogEvent(AnalyticsEvent, SegmentName(info->GetSegmentType()));
   co_return true;

@@ -7,6 +7,7 @@
 #include "data/sfx_data.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "social/profile/profile_town.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -32,7 +33,7 @@ void BaseProfileComponent::SetActionUpdateComponent(UpdateComponentValuesAction 
 }
 
 void BaseProfileComponent::OnInteract() {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::openMenu));
+  if (SoundManager* sound = ProfileTown::Sound()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::openMenu));
 }
 
 lv::engine::Task<void> BaseProfileComponent::SetValueAsync() { co_return; }

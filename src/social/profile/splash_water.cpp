@@ -98,7 +98,7 @@ lv::engine::Task<void> SplashWater::Splash(lv::engine::Ref<SplashWater> self) {
 
 void SplashWater::SetGraphics() {
   if (animator) animator->SetEnabled(true);
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(std::string(SfxSplashWaterName));
+  if (SoundManager* sound = ProfileTown::Sound()) sound->PlayOneShotSFX(std::string(SfxSplashWaterName));
   MainCharacterControl::PlayOneShotAnimation(std::string(SplashWaterAnimationId), [] {
     if (Character* character = MainCharacterControl::GetCharacter()) character->TriggerOnStop();
   });

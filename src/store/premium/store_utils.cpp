@@ -29,7 +29,7 @@ namespace {
 // The player's skill log entry under the key is in force (EffectManager::HasKeyAndEffecting).
 bool HasKeyAndEffecting(const std::string& key) {
   std::string skillId;
-  return EffectManager::Instance().HasKeyAndEffecting(key, skillId);
+  return StoreTown::Effects().HasKeyAndEffecting(key, skillId);
 }
 
 // The special condition hides the package from the player now.
@@ -181,7 +181,7 @@ std::string StoreUtils::GetItemMasterId(std::string_view productId) {
 }
 
 lv::engine::Task<bool> StoreUtils::RefreshBadge(NotiCategory category) {
-  return NotiPointController::Instance().RefreshAndGetNotiStatusAysnc(category, false);
+  return StoreTown::NotiPoints().RefreshAndGetNotiStatusAysnc(category, false);
 }
 
 }  // namespace Lumaville

@@ -7,6 +7,7 @@
 #include "core/time_utils.hpp"
 #include "work/effect_manager.hpp"
 #include "work/skill_and_effect.hpp"
+#include "work/work_town.hpp"
 
 namespace Lumaville {
 
@@ -37,7 +38,7 @@ WorkSlotUnlocks WorkSlotUnlocks::OfLocalPlayer() {
   unlocks.vipWorkSlot = LocalSkillAndEffect::GetEffectValueInt(RawEffectValueType::VipWorkSlot);
   unlocks.levelWorkSlot = LocalSkillAndEffect::HasEffectValue(RawEffectValueType::LevelWorkSlot);
   unlocks.subscribeWorkSlot = LocalSkillAndEffect::HasEffectValue(RawEffectValueType::SubscribeWorkSlot);
-  unlocks.rentExpire = EffectManager::Instance().GetExpireTimeOfSkill(Config::WorkboardRentSkillId());
+  unlocks.rentExpire = WorkTown::Effects().GetExpireTimeOfSkill(Config::WorkboardRentSkillId());
   unlocks.now = TimeUtils::Now();
   return unlocks;
 }

@@ -166,7 +166,7 @@ void CareerPanel::Init() {
 }
 
 void CareerPanel::GenerateNotiPointData() {
-  const std::vector<std::string> seen = NotiPointController::Instance().Data().GetNotiSaveData(NotiCategory::career);
+  const std::vector<std::string> seen = WorkTown::NotiPoints().Data().GetNotiSaveData(NotiCategory::career);
   newCareerIds.clear();
   for (const std::string& careerId : UnlockedCareerIds()) {
     if (std::find(seen.begin(), seen.end(), careerId) == seen.end()) newCareerIds.push_back(careerId);
@@ -255,7 +255,7 @@ lv::engine::Task<void> CareerPanel::ChangeActiveCareer(lv::core::LifetimePtr<Car
 
 void CareerPanel::WhenClose() {
   if (initialised) {
-    NotiPointController::Instance().SaveProgressAndSetUpdateStatus(NotiCategory::career, newCareerIds);
+    WorkTown::NotiPoints().SaveProgressAndSetUpdateStatus(NotiCategory::career, newCareerIds);
   }
   initialised = false;
   NavigationNode::WhenClose();

@@ -57,7 +57,7 @@ void WorkCareerButtons::CreateAndInitSubButton() {
 }
 
 void WorkCareerButtons::SetNotiCareerDatas() {
-  const std::vector<std::string> seen = NotiPointController::Instance().Data().GetNotiSaveData(NotiCategory::workBoard);
+  const std::vector<std::string> seen = WorkTown::NotiPoints().Data().GetNotiSaveData(NotiCategory::workBoard);
   newCareerIds.clear();
   for (const std::string& careerId : PlayerData::LevelAndExp.GetUnlockCareerIds()) {
     if (!Contains(seen, careerId)) newCareerIds.push_back(careerId);
@@ -79,7 +79,7 @@ void WorkCareerButtons::AddCareerPassed(const std::string& careerId) {
 }
 
 void WorkCareerButtons::SavePassedCareerIds() {
-  NotiPointController::Instance().SaveProgressAndSetUpdateStatus(NotiCategory::workBoard, newCareerPassedIds);
+  WorkTown::NotiPoints().SaveProgressAndSetUpdateStatus(NotiCategory::workBoard, newCareerPassedIds);
 }
 
 WorkBoardSubmenuButton* WorkCareerButtons::TabOf(const std::string& careerId) const {

@@ -101,7 +101,7 @@ void OnlineCharacterControl::ReceiveMatchStateMessage(MatchOperationCode operati
       return;
     }
     case MatchOperationCode::RingBell:
-      if (auto* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::bellring));
+      if (auto* sound = WorldTown::Sound()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::bellring));
       return;
     case MatchOperationCode::EditRoom:
       WorldControl::EditRoomSendReceive(data, target);

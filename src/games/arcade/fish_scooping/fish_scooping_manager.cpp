@@ -42,7 +42,7 @@ namespace {
 Pooling& FishPools() { return *ArcadeTown::Pools(); }
 
 void FishPlaySfx(SfxEnum sfx) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
+  if (SoundManager* sound = ArcadeTown::Sound()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
 }
 
 FishScoopingGameManager* RunningFishGame() {

@@ -35,7 +35,7 @@ namespace {
 Pooling& DuckPools() { return *ArcadeTown::Pools(); }
 
 void DuckPlaySfx(SfxEnum sfx) {
-  if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
+  if (SoundManager* sound = ArcadeTown::Sound()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
 }
 
 // A template of the group: the only one, or one at random.

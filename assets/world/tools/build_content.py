@@ -1471,7 +1471,7 @@ BUTTON_GLYPHS = {
     "Currency": ("\U0001FA99", "#FFF1C2"), "TierBorder": ("", "#00000000"), "Border": ("", "#00000000"),
     "TierBackground": ("", "#00000000"), "Icon": ("", "#00000000"), "NoItem": ("\U0001F4ED", "#EEEEEE"),
     "SortIcon": ("\u21C5", "#E8E8E8"), "ScrollUp": ("\u25B2", "#E0ECFF"), "ScrollDown": ("\u25BC", "#E0ECFF"),
-    "ReturnToInventory": ("\U0001F4E5", "#FFE2C2"),
+    "ReturnToInventory": ("\U0001F4E5", "#FFE2C2"), "Help": ("\u2753", "#D8F0FF"),
     "Add": ("\u2795", "#CFF3D0"), "Background": ("", "#F4EBDD"), "GenderButton": ("\u26A5", "#E0ECFF"), "SwapButton": ("\U0001F504", "#E0ECFF"),
 }
 # The figures of the arcade games' own scenes (their sprites have no pixels): a glyph alone, without

@@ -905,8 +905,8 @@ lv::engine::GameObject* RoomEditor::BuildTemplate() {
   editor->showCurrency = Store::ShowCurrency::BuildBar(at);
   setting_page::Place(RectOf(editor->showCurrency.Get()), {1, 1}, {-250, -34}, {560, 70});
 
-  // Above the list: the swap between the own pieces and the build-mode shop, and the button that
-  // hides the list (or shows it again) to see the room whole.
+  // Above the list: the swap between the own pieces and the build-mode shop; at the top row's end,
+  // the button that hides the list (or shows it again) to see the room whole.
   GameObject* swapHolder = setting_page::MakePage("SwapHolder", at);
   setting_page::Place(RectOf(swapHolder->transform()), {0, 1}, {kColumnLeft, -130}, {300, 68});
   GameObject* swapObject = GameObject::Create("Swap", swapHolder->transform());
@@ -923,9 +923,9 @@ lv::engine::GameObject* RoomEditor::BuildTemplate() {
   swap->text->SetAlignment(ui::TextAnchor::MiddleCenter);
   editor->swapButton = swap;
   editor->hidePopupButton = setting_page::MakeButton("HidePanel", at);
-  setting_page::Place(RectOf(editor->hidePopupButton.Get()), {0, 1}, {kColumnLeft + kColumnWidth - 68, -130}, {68, 68});
+  setting_page::Place(RectOf(editor->hidePopupButton.Get()), {0, 1}, {kColumnLeft + kColumnWidth - 68, -30}, {68, 68});
   editor->showPopupButton = setting_page::MakeButton("ShowPanel", at);
-  setting_page::Place(RectOf(editor->showPopupButton.Get()), {0, 1}, {kColumnLeft + kColumnWidth - 68, -130}, {68, 68});
+  setting_page::Place(RectOf(editor->showPopupButton.Get()), {0, 1}, {kColumnLeft + kColumnWidth - 68, -30}, {68, 68});
   editor->showPopupButton->gameObject()->SetActive(false);
 
   // The list column; a club floor or a marital house, which have no shop, raise it into the swap

@@ -149,6 +149,8 @@ Started StartCostume(const ScriptLine& line) {
 
 Started StartRoom(const ScriptLine& line) {
   if (line.Size() == 2 && line.words[1] == "save") return SaveRoomInEditor(line.print, line.limit);
+  if (line.Size() >= 2 && line.words[1] == "shop")
+    return BuyInRoomEditor(line.print, After(line, 2), line.limit, false);
   if (line.Size() < 3) return std::nullopt;
   if (line.words[1] == "buy") return BuyInRoomEditor(line.print, After(line, 2), line.limit);
   if (line.words[1] == "place") return PlaceInRoomEditor(line.print, After(line, 2), line.limit, true);

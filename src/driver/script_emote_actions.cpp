@@ -1,5 +1,6 @@
 #include "driver/script_emote_actions.hpp"
 
+#include <optional>
 #include <utility>
 
 #include "app/hud/chat_ui_main_game.hpp"
@@ -48,14 +49,31 @@ std::string PlayingNow() {
   return animator ? animator->GetCurrentAnimation() : std::string();
 }
 
+// The tab a script names: its subtype's name, "favorite" for the favourites.
+std::optional<ActionEmotion::EmotionMenuType> TabNamed(const std::string& name) {
+  using ActionEmotion::EmotionMenuType;
+  static const std::pair<const char*, EmotionMenuType> kTabs[] = {{"favorite", EmotionMenuType::Favorite},
+                                                                  {"action", EmotionMenuType::Action},
+                                                                  {"emoticon", EmotionMenuType::FaceEmotion},
+                                                                  {"sticker", EmotionMenuType::Sticker},
+                                                                  {"symbol", EmotionMenuType::Symbol}};
+  for (const auto& [tabName, kind] : kTabs) {
+    if (name == tabName) return kind;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 lv::engine::Task<void> RunEmoteAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
-  if (words.size() > 2) {
-    print("An emote is \"emote [ITEM]\"");
+  const bool leaveOpen = words.size() >= 2 && words[1] == "open";
+  std::optional<ActionEmotion::EmotionMenuType> tab = ActionEmotion::EmotionMenuType::Action;
+  if (leaveOpen && words.size() == 3) tab = TabNamed(words[2]);
+  if (words.size() > (leaveOpen ? 3u : 2u) || !tab) {
+    print("An emote is \"emote [ITEM]\" or \"emote open [favorite|action|emoticon|sticker|symbol]\"");
     co_return;
   }
-  const std::string wanted = words.size() == 2 ? words[1] : std::string();
+  const std::string wanted = words.size() == 2 && !leaveOpen ? words[1] : std::string();
   const auto started = EmoteClock::now();
   if (OpenEmotePanel() == nullptr) PressEmoteButton();
   while (OpenEmotePanel() == nullptr) {
@@ -70,10 +88,18 @@ lv::engine::Task<void> RunEmoteAction(ScriptPrint print, std::vector<std::string
   co_await lv::engine::NextFrame();
   co_await lv::engine::NextFrame();
   if (!panel || !panel->emotionalButtons) co_return;
-  panel->ShowItemByType(ActionEmotion::EmotionMenuType::Action);
+  panel->ShowItemByType(*tab);
   co_await lv::engine::NextFrame();
   if (!panel) co_return;
   const std::vector<std::string> shown = panel->emotionalButtons->ShownItemIds();
+  if (leaveOpen) {
+    // The panel stays open on the tab, to be looked at.
+    std::string list;
+    for (const std::string& id : shown) list += " " + id;
+    print("Emote panel on " + (words.size() == 3 ? words[2] : std::string("action")) + ":" +
+          (list.empty() ? std::string(" none") : list));
+    co_return;
+  }
   const auto& buttons = panel->emotionalButtons->Buttons();
   std::size_t index = shown.size();
   for (std::size_t i = 0; i < shown.size(); ++i) {

@@ -418,7 +418,7 @@ lv::engine::Task<RoomEditor*> OpenEditorOfTheRoom(std::function<void(const std::
 }  // namespace
 
 lv::engine::Task<void> BuyInRoomEditor(std::function<void(const std::string&)> print, std::vector<std::string> itemIds,
-                                       std::chrono::seconds limit) {
+                                       std::chrono::seconds limit, bool buy) {
   const auto until = std::chrono::steady_clock::now() + limit;
   RoomEditor* editor = co_await OpenEditorOfTheRoom(print, until, limit);
   if (editor == nullptr) co_return;
@@ -441,7 +441,7 @@ lv::engine::Task<void> BuyInRoomEditor(std::function<void(const std::string&)> p
     print("Placed from the shop: " + itemId);
   }
   editor = self.Get();
-  if (editor == nullptr) co_return;
+  if (editor == nullptr || !buy) co_return;
   editor->OpenConfirmShop();
   const std::optional<std::string> order = co_await ConfirmOpenedPurchase(print, "room editor", until);
   if (!order) co_return;

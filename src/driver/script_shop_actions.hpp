@@ -44,9 +44,10 @@ lv::engine::Task<void> BuyInCostumeTab(std::function<void(const std::string&)> p
 // "room buy ITEM...": the own room's editor opened as the HUD's room-editor button opens it and
 // swapped to its shop, each piece placed as a tap on its cell does, the editor's confirm button and
 // the purchase confirmation confirmed; prints the confirmation's order and price, the outcome with
-// the wallet, then leaves the editor.
+// the wallet, then leaves the editor. "room shop [ITEM...]" (buy false) opens and swaps the same,
+// places the pieces as previews and leaves the editor open on its shop.
 lv::engine::Task<void> BuyInRoomEditor(std::function<void(const std::string&)> print, std::vector<std::string> itemIds,
-                                       std::chrono::seconds limit);
+                                       std::chrono::seconds limit, bool buy = true);
 // "room place ITEM...": the room editor opened as the HUD's build button does (or the one open),
 // each piece placed from the entries the editor lists (the player's own, or in a club room the
 // club's warehouse) as a tap on its tile does, then the editor's confirm button saving the room;

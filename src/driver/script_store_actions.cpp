@@ -176,6 +176,17 @@ lv::engine::Task<void> RunStoreAction(ScriptPrint print, std::vector<std::string
   }
   if (what == "tab" && words.size() == 3) {
     if (!store->PressTab(ShopPanelType(std::string_view(words[2])))) print("No tab " + words[2] + " shows");
+  } else if (what == "look" && words.size() == 3) {
+    // The card tapped and its sheet left open to be read.
+    Store::PackageListStore* list = store->ActiveList();
+    if (list == nullptr || !list->Press(words[2])) {
+      print("No card " + words[2] + " on the tab " + store->CurrentPanel().ToString());
+      co_return;
+    }
+    for (int frame = 0; frame < 120 && OpenDetail() == nullptr; ++frame) co_await lv::engine::NextFrame();
+    print(OpenDetail() != nullptr ? "The card " + words[2] + " opened its sheet"
+                                  : "The card " + words[2] + " opened no sheet");
+    co_return;
   } else if (what == "buy" && words.size() == 3) {
     Store::PackageListStore* list = store->ActiveList();
     const std::string before = IapPurchases::Instance().lastReport;

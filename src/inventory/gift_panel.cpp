@@ -13,6 +13,16 @@
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
+#include "engine/ui/text.hpp"
+#include "ui/items/item_tile.hpp"
+#include "ui/items/sub_menu_buttons.hpp"
+#include "ui/items/usable_item_button.hpp"
+#include "ui/widgets/labelled_button.hpp"
+#include "ui/widgets/menu_button.hpp"
 #include "ui/effects/particle_factory.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
@@ -167,8 +177,38 @@ void GiftPanel::WhenClose() {
   BagPanel::WhenClose();
 }
 
+namespace {
+
+lv::engine::RectTransform* RectOf(lv::engine::Component* component) {
+  return component ? component->GetComponent<lv::engine::RectTransform>() : nullptr;
+}
+
+// The gift screen's measures: the bag's grid of tiles under a row of category tabs, the subtype
+// column at its left; the points bar, the chosen item's name and description and the give button
+// at the right.
+constexpr float kTop = -130;
+constexpr float kLeft = 80;
+constexpr float kTabHeight = 76;
+constexpr float kSubtypeWidth = 200;
+constexpr float kBodyTop = kTop - kTabHeight - 24;
+constexpr float kGridLeft = kLeft + kSubtypeWidth + 24;
+constexpr float kGridWidth =
+    BagPanel::kCellsPerRow * BagPanel::kCellSize + (BagPanel::kCellsPerRow - 1) * BagPanel::kCellSpacing;
+constexpr float kSideWidth = 440;
+
+void PlaceText(lv::engine::ui::Text* text, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
+               lv::engine::Vector2 size, int fontSize, lv::engine::ui::TextAnchor alignment) {
+  if (text == nullptr) return;
+  setting_page::Place(text->rectTransform(), anchor, offset, size);
+  text->SetFontSize(fontSize);
+  text->SetAlignment(alignment);
+}
+
+}  // namespace
+
 lv::engine::GameObject* GiftPanel::BuildTemplate() {
   using lv::engine::GameObject;
+  namespace ui = lv::engine::ui;
   GameObject* root = GameObject::Create(std::string(NodeName(Node::Gift)));
   auto* rect = root->AddComponent<lv::engine::RectTransform>();
   rect->SetAnchorMin({0, 0});
@@ -177,22 +217,94 @@ lv::engine::GameObject* GiftPanel::BuildTemplate() {
   panel->popup = rect;
   BuildParts(*panel, root);
   lv::engine::Transform* at = root->transform();
+  // The title and its help at the top left, the close cross in the top right corner.
   panel->headerText = setting_page::MakeText("Header", at);
-  panel->buttonText = setting_page::MakeText("Label", panel->confirmButton->gameObject()->transform());
+  PlaceText(panel->headerText.Get(), {0, 1}, {kLeft, -34}, {600, 64}, 44, ui::TextAnchor::MiddleLeft);
+  GameObject* help = GameObject::Create("Help", at);
+  setting_page::Place(help->AddComponent<lv::engine::RectTransform>(), {0, 1}, {kLeft + 610, -36}, {60, 60});
+  help->AddComponent<ui::Image>();
+  auto* tooltip = help->AddComponent<ToolTipButton>();
+  tooltip->button = help->AddComponent<ui::Button>();
+  panel->toolTipButton = tooltip;
+  setting_page::Place(RectOf(panel->closeButton), {1, 1}, {-40, -30}, {90, 90});
+
+  // The category tabs in a row, the subtype column and the grid of the items to give.
+  auto* tabs = RectOf(panel->menuButtonContainer.Get());
+  setting_page::Place(tabs, {0, 1}, {kLeft, kTop}, {kSubtypeWidth + 24 + kGridWidth, kTabHeight});
+  auto* tabRow = tabs->gameObject()->AddComponent<ui::HorizontalLayoutGroup>();
+  tabRow->SetSpacing(12);
+  tabRow->SetChildForceExpandWidth(false);
+  tabRow->SetChildForceExpandHeight(false);
+  tabRow->SetChildControlWidth(false);
+  tabRow->SetChildControlHeight(false);
+  if (MenuButton* tab = panel->menuButtonPrefab.Get()) {
+    RectOf(tab)->SetSizeDelta({190, kTabHeight});
+    if (ui::Text* label = tab->menuText.Get()) {
+      setting_page::Fill(label->rectTransform(), 4);
+      label->SetFontSize(26);
+      label->SetAlignment(ui::TextAnchor::MiddleCenter);
+    }
+  }
+  panel->PlaceSubtypeColumn({kLeft, kBodyTop}, {kSubtypeWidth, BagPanel::kGridHeight});
+  GameObject* cell = GameObject::Create("GiftItemButton", at);
+  cell->AddComponent<lv::engine::RectTransform>();
+  BuildItemTile(*cell->AddComponent<BaseUsableItemButton>(), BagPanel::kCellSize);
+  ui::LoopScrollRect* grid =
+      BuildItemTileGrid(at, "ItemGrid", {kGridLeft, kBodyTop}, {kGridWidth, BagPanel::kGridHeight}, BagPanel::kCellSize,
+                        BagPanel::kCellsPerRow, cell);
+  panel->startInfiniteLoop.SetLoopScrollRect(grid);
+  // A tab with nothing to give says so over the grid.
+  GameObject* none = GameObject::Create("NoItem", grid->transform());
+  setting_page::Place(none->AddComponent<lv::engine::RectTransform>(), {0.5f, 1}, {0, -60}, {kGridWidth - 40, 120});
+  panel->noItemImage = none->AddComponent<ui::Image>();
+  panel->noItemImage->SetColor({0, 0, 0, 0});
+  panel->noItemImage->SetRaycastTarget(false);
+  panel->noItemImage->SetEnabled(false);
+  ui::Text* noneWords = setting_page::MakeKeyText("Label", "bag_no_item", none->transform(), 28);
+  noneWords->SetAlignment(ui::TextAnchor::MiddleCenter);
+  setting_page::Fill(noneWords->rectTransform());
+  noneWords->gameObject()->SetActive(false);
+  // Under the grid: the sort button and the order it sorts by.
+  const float underGrid = kBodyTop - BagPanel::kGridHeight - 24;
+  setting_page::Place(RectOf(panel->switchSortButton.Get()), {0, 1}, {kGridLeft, underGrid}, {90, 70});
+  PlaceText(panel->sortText.Get(), {0, 1}, {kGridLeft + 100, underGrid - 10}, {300, 50}, 24,
+            ui::TextAnchor::MiddleLeft);
+
+  // At the right: the points the gifts have earned on their bar, the chosen item's name and
+  // description, and the give button under them.
   GameObject* bar = GameObject::Create("Points", at);
-  bar->AddComponent<lv::engine::RectTransform>();
+  setting_page::Place(bar->AddComponent<lv::engine::RectTransform>(), {1, 1}, {-60, kBodyTop}, {kSideWidth, 48});
+  auto* track = bar->AddComponent<ui::Image>();
+  track->SetColor({0.16f, 0.18f, 0.25f, 1});
+  track->SetRaycastTarget(false);
+  GameObject* fill = GameObject::Create("Fill", bar->transform());
+  setting_page::Fill(fill->AddComponent<lv::engine::RectTransform>(), 4);
   panel->npcRelationshipObject = bar;
-  panel->relationshipPointFill = bar->AddComponent<lv::engine::ui::Image>();
+  panel->relationshipPointFill = fill->AddComponent<ui::Image>();
+  panel->relationshipPointFill->SetType(ui::Image::Type::Filled);
+  panel->relationshipPointFill->SetFillMethod(ui::Image::FillMethod::Horizontal);
+  panel->relationshipPointFill->SetColor({0.95f, 0.45f, 0.65f, 1});
+  panel->relationshipPointFill->SetRaycastTarget(false);
   panel->relationshipPointText = setting_page::MakeText("PointText", bar->transform());
+  setting_page::Fill(panel->relationshipPointText->rectTransform(), 4);
+  panel->relationshipPointText->SetFontSize(26);
+  panel->relationshipPointText->SetAlignment(ui::TextAnchor::MiddleCenter);
   GameObject* vfx = GameObject::Create("PointVfx", bar->transform());
-  vfx->AddComponent<lv::engine::RectTransform>();
+  setting_page::Place(vfx->AddComponent<lv::engine::RectTransform>(), {0.5f, 1}, {0, 40}, {120, 40});
   panel->vfxPoint = vfx->transform();
   bar->SetActive(false);
-  GameObject* help = GameObject::Create("Help", at);
-  help->AddComponent<lv::engine::RectTransform>();
-  auto* tooltip = help->AddComponent<ToolTipButton>();
-  tooltip->button = help->AddComponent<lv::engine::ui::Button>();
-  panel->toolTipButton = tooltip;
+  if (GameObject* info = panel->itemInfo.root.Get()) {
+    setting_page::Place(RectOf(info->transform()), {1, 1}, {-60, kBodyTop - 80}, {kSideWidth, 360});
+    PlaceText(panel->itemInfo.nameText.Get(), {0.5f, 1}, {0, 0}, {kSideWidth, 50}, 32, ui::TextAnchor::MiddleCenter);
+    PlaceText(panel->itemInfo.descriptionText.Get(), {0.5f, 1}, {0, -64}, {kSideWidth, 290}, 24,
+              ui::TextAnchor::UpperLeft);
+  }
+  setting_page::Place(RectOf(panel->confirmButton.Get()), {1, 1}, {-60 - (kSideWidth - 300) / 2, underGrid}, {300, 80});
+  panel->buttonText = setting_page::MakeText("Label", panel->confirmButton->gameObject()->transform());
+  setting_page::Fill(panel->buttonText->rectTransform(), 6);
+  panel->buttonText->SetFontSize(30);
+  panel->buttonText->SetColor({0.08f, 0.12f, 0.22f, 1});
+  panel->buttonText->SetAlignment(ui::TextAnchor::MiddleCenter);
   return root;
 }
 

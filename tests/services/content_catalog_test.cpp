@@ -490,6 +490,41 @@ TEST(ContentShippedFolder, EveryConsumableOfTheItemTableHasItsIcon) {
   EXPECT_GT(consumables, 2);
 }
 
+// The room editor's tabs show their subtypes' icons and the emote panel's action and face buttons
+// their emotes': every furniture tab of the tab layouts has "icon_furniture_{type}_{subtype}" in
+// the Subtype atlas, every action and face emote of the item table its icon in its subtype's atlas.
+TEST(ContentShippedFolder, TheFurnitureTabsAndTheEmotesHaveTheirIcons) {
+  const Catalog catalog = Shipped();
+  int tabs = 0;
+  for (const char* layout : {"CategoryUIData", "DevCategoryUIData"}) {
+    const boost::json::value data = boost::json::parse(lv::engine::File::ReadAllText(
+        kFolder / ".." / "resources" / "Data" / "Item" / "Category" / (std::string(layout) + ".json")));
+    for (const auto& [type, subtypes] : data.at("furniture").as_object()) {
+      for (const boost::json::value& subtype : subtypes.as_array()) {
+        ++tabs;
+        const std::string name = "icon_furniture_" + std::string(type) + "_" + std::string(subtype.as_string());
+        const auto located = catalog.Locate("Subtype[" + name + "]");
+        ASSERT_EQ(located.size(), 1u) << layout << ": no tab icon " << name;
+        EXPECT_EQ(located[0].resourceType, AssetType::Sprite);
+      }
+    }
+  }
+  EXPECT_GT(tabs, 6);
+  const boost::json::value items = boost::json::parse(
+      lv::engine::File::ReadAllText(kFolder / ".." / "masterdata" / "Static" / "ItemPrototypes.json"));
+  int emotes = 0;
+  for (const auto& [id, item] : items.as_object()) {
+    const std::string key(id);
+    const char* atlas = key.starts_with("eca") ? "Action" : key.starts_with("ece") ? "Emoticon" : nullptr;
+    if (atlas == nullptr) continue;
+    ++emotes;
+    const auto located = catalog.Locate(std::string(atlas) + "[" + key + "]");
+    ASSERT_EQ(located.size(), 1u) << key << " has no icon";
+    EXPECT_EQ(located[0].resourceType, AssetType::Sprite);
+  }
+  EXPECT_GT(emotes, 4);
+}
+
 // Each interactable object's button picture is a sprite of the UI atlas, so that the HUD's big
 // button by a spot or a seat shows what it does rather than a blank square.
 TEST(ContentShippedFolder, EveryInteractionButtonPictureIsAUiSprite) {

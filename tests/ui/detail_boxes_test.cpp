@@ -86,7 +86,7 @@ TEST_F(DetailBoxesTest, TheClaimLooksFollowTheState) {
   };
   const std::vector<BaseReward> one = Rewards(1);
   for (const Case& c : cases) {
-    box->Init(&one, S::cannotClaim, nullptr);
+    box->Init(&one, S::cannotClaim, [] {});
     box->SetShouldShowClaimedLabel(c.showClaimedLabel);
     box->SetClaimState(c.state);
     const std::string name = std::string(lv::EnumName(c.state)) + (c.showClaimedLabel ? "" : " without the label");
@@ -96,6 +96,11 @@ TEST_F(DetailBoxesTest, TheClaimLooksFollowTheState) {
     }
     EXPECT_EQ(box->claimedLabel->activeSelf(), c.claimedLook) << name;
     EXPECT_EQ(box->claimedAlphaGroup->enabled(), c.claimedLook) << name;
+  }
+  // Rewards not claimed from the box (a pack's contents) show no claim button in any state.
+  for (S state : {S::canClaim, S::cannotClaim}) {
+    box->Init(&one, state, nullptr);
+    EXPECT_FALSE(box->claimRewardButton->gameObject()->activeSelf()) << lv::EnumName(state) << " without a claim";
   }
   box->Dispose();
   box->SetClaimState(S::alreadyClaimed);

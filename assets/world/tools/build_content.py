@@ -660,29 +660,31 @@ PROFILE_EDITOR_TEMPLATES = ["Profile_ProfileEditor", "Profile_EditMenuButton", "
 EMOTE_TAB_ICONS = ["icon_etc_unknown_all"] + ["icon_etc_chat_" + s for s in ["action", "emoticon", "sticker", "symbol"]]
 PROFILE_EDITOR_MENU_ICONS = ["icon_etc_profile_" + s for s in ["framelevel", "frameavatar", "backgroundavatar",
                                                                "backgroundprofile", "fontColor", "barColor"]]
-# The item screens' subtype tabs of the avatar (character creation, the wardrobe, the bag): an icon
-# "icon_avatar_{type}_{subtype}" in the Subtype atlas for every tab of the tab-layout files.
+# The item screens' subtype tabs of the avatar (character creation, the wardrobe, the bag) and of the
+# room editor's furniture: an icon "icon_{category}_{type}_{subtype}" in the Subtype atlas for every
+# tab of the tab-layout files.
 SUBTYPE_TAB_LAYOUTS = ["CategoryUIData", "AppearanceUIData", "DevCategoryUIData"]
 
 
-def avatar_subtype_tab_icons():
+def subtype_tab_icons():
     names = []
     for layout in SUBTYPE_TAB_LAYOUTS:
         with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "Data", "Item",
                                "Category", layout + ".json"), encoding="utf-8") as layout_file:
-            types = json.load(layout_file).get("avatar", {})
-        for type_name, subtypes in types.items():
-            for subtype in subtypes:
-                name = "icon_avatar_%s_%s" % (type_name, subtype)
-                if name not in names:
-                    names.append(name)
+            layout_data = json.load(layout_file)
+        for category in ["avatar", "furniture"]:
+            for type_name, subtypes in layout_data.get(category, {}).items():
+                for subtype in subtypes:
+                    name = "icon_%s_%s_%s" % (category, type_name, subtype)
+                    if name not in names:
+                        names.append(name)
     # Character creation adds the mustache tab to the appearance tabs of every gender but female.
     if "icon_avatar_appearance_mustache" not in names:
         names.append("icon_avatar_appearance_mustache")
     return names
 
 
-AVATAR_SUBTYPE_TAB_ICONS = avatar_subtype_tab_icons()
+SUBTYPE_TAB_ICONS = subtype_tab_icons()
 # The status components: the VIP tier icons and the six level-band backgrounds.
 PROFILE_VIP_ICONS = ["icon_vip%03d" % n for n in range(0, 17)]
 LEVEL_BACKGROUNDS = ["Level%02d" % n for n in range(6)]
@@ -1142,6 +1144,9 @@ ASSETS = {
                                                          "follower", "search", "personality", "facebook")]),
         # The chat stickers' icons: the sticker picker of the photo mode shows them.
         atlas("Sticker", ["ecs00001__", "ecs00002__", "ecs00003__"], 128, 128),
+        # The emote panel's action and face buttons show their emotes' icons.
+        atlas("Action", ["eca00001__", "eca00002__", "eca00003__", "eca00123__"], 128, 128),
+        atlas("Emoticon", ["ece00001__", "ece00002__", "ece00003__"], 128, 128),
         # The sticker books' covers: the album browser and the book's own page show them.
         atlas("StickerBook", STICKER_BOOK_COVERS, 256, 256),
         # The minigames' equipment and baits: the HUD's side buttons and their item panels show them.
@@ -1294,7 +1299,7 @@ ASSETS = {
                              PROFILE_LOOK_SPRITES + PROFILE_VIP_ICONS),
                   atlas("BackgroundProfile", ["bgp00001__", "ebf00000__", "ebf00001__"]),
                   atlas("BackgroundAvatar", ["eba00000__", "eba00001__"]),
-                  atlas("Subtype", PROFILE_EDITOR_MENU_ICONS + AVATAR_SUBTYPE_TAB_ICONS + EMOTE_TAB_ICONS),
+                  atlas("Subtype", PROFILE_EDITOR_MENU_ICONS + SUBTYPE_TAB_ICONS + EMOTE_TAB_ICONS),
                   atlas("FrameAvatarProfile", ["fap00001__"]),
                   atlas("Trophy", ["trp00401", "trp00402"])] +
                  [prefab(address, address) for address in PROFILE_SELECTION_TEMPLATES + PROFILE_EDITOR_TEMPLATES] +
@@ -1389,6 +1394,10 @@ ICON_GLYPHS = [
     ("upper", "\U0001F455"), ("lower", "\U0001F456"), ("shoes", "\U0001F45F"), ("glasses", "\U0001F453"),
     ("wing", "\U0001FABD"), ("toolR", "\U0001F9F0"), ("bag", "\U0001F45C"), ("flag", "\U0001F6A9"),
     ("tail", "\U0001F98A")]] + [
+    # The room editor's furniture tabs, by the subtype that ends the name.
+] + [(r"^icon_furniture_[a-z]+_%s$" % subtype, glyph, "#F3E6D3") for subtype, glyph in [
+    ("table", "\U0001FA91"), ("seat", "\U0001F6CB"), ("decor", "\U0001F3FA"), ("interactive", "\U0001F579"),
+    ("plant", "\U0001FAB4"), ("wallpaper", "\U0001F5BC"), ("floor", "\U0001F7EB")]] + [
     # The community tabs.
     (r"icon_social_friend$", "\U0001F46B", "#D8F0FF"), (r"icon_social_pending$", "\u23F3", "#FFF0C8"),
     (r"icon_social_request$", "\U0001F4E8", "#E6F2D8"), (r"icon_social_block$", "\U0001F6AB", "#FFD8D8"),
@@ -1415,6 +1424,9 @@ ICON_GLYPHS = [
     (r"cta\d", "\U0001F98A", "#FFE3CC"), (r"csp\d", "\U0001F47B", "#EDE7F6"),
     (r"fii\d|foi\d", "\U0001F579", "#E6DAF0"), (r"fip\d", "\U0001FAB4", "#DDF2DA"), (r"foe\d", "\U0001F4E6", "#EBDFD0"),
     (r"fow\d", "\U0001F7EB", "#EBDFD0"), (r"fob\d", "\U0001F304", "#DDEBFF"),
+    # The emotes, each by what it plays, then any other of its kind.
+    (r"eca00001", "\U0001F44B", "#FFF2C2"), (r"eca00003", "\U0001F647", "#FFF2C2"), (r"eca00123", "\U0001F9CE", "#FFF2C2"),
+    (r"ece00002", "\U0001F622", "#FFF2C2"), (r"ece00003", "\U0001F609", "#FFF2C2"),
     (r"eca\d", "\U0001F483", "#FFF2C2"), (r"ece\d", "\U0001F60A", "#FFF2C2"), (r"ecy\d", "\U0001F4AC", "#FFF2C2"),
     (r"eiq\d", "\U0001F4DC", "#F3E9D2"), (r"eis\d", "\U0001F3AB", "#FFE3EC"),
     (r"sti\d", "\U0001F4D4", "#FFE9B0"),
@@ -1459,6 +1471,7 @@ BUTTON_GLYPHS = {
     "Currency": ("\U0001FA99", "#FFF1C2"), "TierBorder": ("", "#00000000"), "Border": ("", "#00000000"),
     "TierBackground": ("", "#00000000"), "Icon": ("", "#00000000"), "NoItem": ("\U0001F4ED", "#EEEEEE"),
     "SortIcon": ("\u21C5", "#E8E8E8"), "ScrollUp": ("\u25B2", "#E0ECFF"), "ScrollDown": ("\u25BC", "#E0ECFF"),
+    "ReturnToInventory": ("\U0001F4E5", "#FFE2C2"), "Help": ("\u2753", "#D8F0FF"),
     "Add": ("\u2795", "#CFF3D0"), "Background": ("", "#F4EBDD"), "GenderButton": ("\u26A5", "#E0ECFF"), "SwapButton": ("\U0001F504", "#E0ECFF"),
 }
 # The figures of the arcade games' own scenes (their sprites have no pixels): a glyph alone, without

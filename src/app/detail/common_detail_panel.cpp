@@ -215,8 +215,19 @@ void CommonDetailPanel::SetConfirmButtonActive(const std::string& text1, const s
     if (onClick) onClick();
   });
   if (confirmLabel1) confirmLabel1->SetText(text1);
-  if (confirmLabel2) confirmLabel2->SetText(text2);
-  if (!icon.empty() && confirmUnitIcon) confirmUnitIcon->SetSprite(icon);
+  if (confirmLabel2) {
+    confirmLabel2->SetText(text2);
+    SetShown(confirmLabel2->gameObject(), !text2.empty());
+  }
+  if (confirmUnitIcon) {
+    if (!icon.empty()) confirmUnitIcon->SetSprite(icon);
+    SetShown(confirmUnitIcon->gameObject(), !icon.empty());
+  }
+  // The price beside the currency's icon, or across the button without one.
+  if (confirmLabel1) {
+    setting_page::Place(confirmLabel1->rectTransform(), {0, 0.5f}, {icon.empty() ? 10.0f : 72.0f, 0},
+                        {icon.empty() ? 280.0f : 210.0f, 70});
+  }
   if (contentScroll) {
     RectTransform* rect = contentScroll->rectTransform();
     rect->SetOffsetMin({rect->offsetMin().x, ContentBottomOffsetWithConfirmButton});
@@ -407,6 +418,9 @@ GameObject* CommonDetailPanel::BuildTemplate() {
   // In the screen's middle on any shape of screen (placed, so the panel's arrangement keeps it there).
   setting_page::Place(frame, {0.5f, 0.5f}, {0, 1}, SizeOf(ePanelSize::Small));
   frame->gameObject()->AddComponent<lv::engine::ui::Image>()->SetColor(kSheetColor);
+  // The inner panel first, under the title, the buttons and the lists.
+  panel->innerBg = PopupParts::Fill("InnerBg", frame, 40)->gameObject();
+  panel->innerBg->AddComponent<lv::engine::ui::Image>()->SetColor(kInnerColor);
   panel->popup = frame;
   panel->contentSize = frame;
   panel->closeButton = PopupParts::PushButton("Close", frame, nullptr, {80, 80});
@@ -422,8 +436,6 @@ GameObject* CommonDetailPanel::BuildTemplate() {
   title->SetFontSize(38);
   title->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   panel->popupTitle = ITextTarget::Find(title->gameObject());
-  panel->innerBg = PopupParts::Fill("InnerBg", frame, 40)->gameObject();
-  panel->innerBg->AddComponent<lv::engine::ui::Image>()->SetColor(kInnerColor);
 
   // The list mode: a scroll view over the vertical list of boxes.
   RectTransform* view = PopupParts::Fill("ContentScroll", frame, 40);
@@ -464,6 +476,14 @@ GameObject* CommonDetailPanel::BuildTemplate() {
   panel->confirmLabel1 = label1;
   panel->confirmLabel2 = PopupParts::Label("Label2", panel->confirmButton->transform(), {200, 40});
   panel->confirmUnitIcon = PopupParts::Picture("UnitIcon", panel->confirmButton->transform(), {40, 40});
+  // The price in the button, the currency's icon before it, a second line under it.
+  setting_page::Place(panel->confirmUnitIcon->rectTransform(), {0, 0.5f}, {18, 0}, {48, 48});
+  setting_page::Place(label1->rectTransform(), {0, 0.5f}, {72, 0}, {210, 70});
+  label1->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  label1->SetFontSize(34);
+  setting_page::Place(panel->confirmLabel2->rectTransform(), {0.5f, 0}, {0, 2}, {260, 28});
+  panel->confirmLabel2->gameObject()->SetActive(false);
+  panel->confirmUnitIcon->gameObject()->SetActive(false);
   setting_page::Place(panel->confirmButton->rectTransform(), {0.5f, 0}, {170, 30}, {300, 90});
   panel->confirmButton->gameObject()->SetActive(false);
 

@@ -1,5 +1,7 @@
 #include "app/detail/detail_modules.hpp"
 
+#include "ui/popups/base_popup.hpp"
+
 #include <algorithm>
 #include <any>
 #include <exception>
@@ -16,6 +18,7 @@
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
 #include "data/item_utils.hpp"
+#include "ui/popups/base_popup.hpp"
 #include "protocol/request_records.hpp"
 #include "protocol/ring_bell_records.hpp"
 #include "data/ring_bell_data_container.hpp"
@@ -353,7 +356,10 @@ void ProductDetailModule::Build(CommonDetailPanel& panel, const OpenNodeParamete
   if (!data.purchaseDetail.empty()) panel.AddLabelBox(data.purchaseDetail);
   if (!data.limitText.empty()) panel.AddLabelBox(data.limitText);
   if (!data.rewards.empty()) panel.AddRewardBox(std::string(), &data.rewards, eRewardClaimState::cannotClaim, nullptr);
-  panel.SetConfirmButtonActive(data.priceText, std::string(), data.currencyIcon, *confirm);
+  // The price's currency by its icon (a store product's real money has none).
+  const std::string currencyIcon =
+      data.currencyIcon.empty() ? std::string() : PopupParts::CurrencyIconName(data.currencyIcon);
+  panel.SetConfirmButtonActive(data.priceText, std::string(), currencyIcon, *confirm);
   panel.RebuildMainLayout();
 }
 

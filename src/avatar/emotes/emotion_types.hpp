@@ -20,6 +20,13 @@ inline constexpr int LimitSaveEmote = 150;    // favourite ids kept
 inline constexpr std::string_view FavoriteEmoteSaveKey = "FavoriteEmotion";
 inline constexpr std::string_view EmoButtonPoolName = "emoButton";
 inline constexpr float ChatPanelWidth = 1030;  // layout units the open chat panel takes
+// The panel's measures in layout units: what it leaves the HUD's side buttons at the right and
+// below its sheet, a tab, an emote's button.
+inline constexpr float SideColumnWidth = 170;
+inline constexpr float SheetBottomMargin = 40;
+inline constexpr float TabWidth = 96;
+inline constexpr float TabHeight = 80;
+inline constexpr float EmoteButtonSize = 150;
 
 class EmotionExtension {
  public:

@@ -50,18 +50,13 @@ void ShowLook(Lumaville::EmotionalButton& button, const RawItemData* item, const
   std::string label;
   if (item == nullptr) {
     label = "(" + itemId + ")";
-  } else if (isSymbol) {
-    label = item->ItemName();
   } else {
+    label = item->ItemName();
     // Without a content system (a headless check of the panel) no icon can load.
-    const SpriteLoader::Sprite sprite = lv::services::content::ContentSystem::Current() != nullptr
+    const SpriteLoader::Sprite sprite = !isSymbol && lv::services::content::ContentSystem::Current() != nullptr
                                             ? SpriteLoader::LoadItemIcon(itemId, item->CategoryData())
                                             : SpriteLoader::Sprite();
-    if (sprite && icon != nullptr) {
-      icon->SetSprite(sprite->name());
-    } else {
-      label = item->ItemName() + "(" + itemId + ")";
-    }
+    if (sprite && icon != nullptr) icon->SetSprite(sprite->name());
   }
   if (text != nullptr) {
     text->SetText(label);
@@ -140,11 +135,24 @@ void EmotionMenus::InitEmotionMenus(std::function<void(EmotionMenuType)> showIte
 void EmotionMenus::CreateToggle(EmotionMenuType kind) {
   if (GetMenuToggle(kind) != nullptr) return;
   GameObject* go = GameObject::Create("Toggle" + std::to_string(static_cast<int>(kind)), container.Get());
-  go->AddComponent<lv::engine::RectTransform>();
+  go->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({TabWidth, TabHeight});
   auto* menuToggle = go->AddComponent<EmotionMenuToggle>();
-  menuToggle->icon = go->AddComponent<lv::engine::ui::Image>();
+  // The tab's face, a frame over it while it is the one shown, and its kind's icon on both.
+  auto* face = go->AddComponent<lv::engine::ui::Image>();
+  face->SetColor({0.86f, 0.9f, 0.97f, 1});
   menuToggle->toggle = go->AddComponent<lv::engine::ui::Toggle>();
-  menuToggle->toggle->SetGraphic(menuToggle->icon.Get());
+  menuToggle->toggle->SetTargetGraphic(face);
+  GameObject* chosen = GameObject::Create("Selected", go->transform());
+  Lumaville::setting_page::Fill(chosen->AddComponent<lv::engine::RectTransform>());
+  auto* frame = chosen->AddComponent<lv::engine::ui::Image>();
+  frame->SetColor({1.0f, 0.8f, 0.25f, 0.55f});
+  frame->SetRaycastTarget(false);
+  menuToggle->toggle->SetGraphic(frame);
+  GameObject* picture = GameObject::Create("Icon", go->transform());
+  Lumaville::setting_page::Place(picture->AddComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {0, 0},
+                                 {TabHeight - 16, TabHeight - 16});
+  menuToggle->icon = picture->AddComponent<lv::engine::ui::Image>();
+  menuToggle->icon->SetRaycastTarget(false);
   if (lv::engine::ui::ToggleGroup* group = toggleGroup.Get()) menuToggle->toggle->SetGroup(group);
   menuToggle->SetOnToggle([this](bool isOn) { OnClickToggle(isOn); });
   menuToggle->SetupMenuToggle(kind);
@@ -408,6 +416,9 @@ void EmotionalPanel::WhenClose() {
 }
 
 lv::engine::GameObject* EmotionalPanel::BuildTemplate() {
+  using Lumaville::ActionEmotion::EmoteButtonSize;
+  using Lumaville::ActionEmotion::SheetBottomMargin;
+  using Lumaville::ActionEmotion::SideColumnWidth;
   using lv::engine::GameObject;
   GameObject* root = GameObject::Create(std::string(Lumaville::NodeName(Lumaville::Node::Emotional)));
   auto* rect = root->AddComponent<lv::engine::RectTransform>();
@@ -418,15 +429,29 @@ lv::engine::GameObject* EmotionalPanel::BuildTemplate() {
   panel->emotionMenus->panelRect = rect;
   lv::engine::Transform* at = root->transform();
   namespace setting_page = Lumaville::setting_page;
-  // The sheet along the screen's bottom: the tabs in a row along its top, the close cross in its
-  // upper right corner, the emotes in one scrolled row below.
+  // The sheet along the screen's bottom, left of the HUD's column of side buttons, which stays in
+  // reach beside it: the tabs in a row along its top, the close cross in its upper right corner,
+  // the emotes in one scrolled row below.
+  GameObject* sheetObject = GameObject::Create("Sheet", at);
+  auto* sheetRect = sheetObject->AddComponent<lv::engine::RectTransform>();
+  sheetRect->SetAnchorMin({0, 0});
+  sheetRect->SetAnchorMax({1, 1});
+  sheetRect->SetOffsetMin({0, SheetBottomMargin});
+  sheetRect->SetOffsetMax({-SideColumnWidth, 0});
+  auto* sheet = sheetObject->AddComponent<lv::engine::ui::Image>();
+  sheet->SetColor({0.97f, 0.95f, 0.91f, 0.94f});
   panel->closeButton = setting_page::MakeButton("Close", at);
-  setting_page::Place(panel->closeButton->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-20, -16}, {80, 80});
+  setting_page::Place(panel->closeButton->GetComponent<lv::engine::RectTransform>(), {1, 1},
+                      {-SideColumnWidth - 20, -16}, {80, 80});
 
   GameObject* tabs = GameObject::Create("Tabs", at);
   setting_page::Place(tabs->AddComponent<lv::engine::RectTransform>(), {0, 1}, {24, -16}, {900, 80});
   auto* row = tabs->AddComponent<lv::engine::ui::HorizontalLayoutGroup>();
   row->SetSpacing(12);
+  row->SetChildForceExpandWidth(false);
+  row->SetChildForceExpandHeight(false);
+  row->SetChildControlWidth(false);
+  row->SetChildControlHeight(false);
   panel->emotionMenus->container = tabs->transform();
   panel->emotionMenus->toggleGroup = tabs->AddComponent<lv::engine::ui::ToggleGroup>();
 
@@ -436,14 +461,19 @@ lv::engine::GameObject* EmotionalPanel::BuildTemplate() {
   view->SetAnchorMin({0, 0});
   view->SetAnchorMax({1, 1});
   view->SetPivot({0.5f, 0.5f});
-  view->SetOffsetMin({24, 24});
-  view->SetOffsetMax({-24, -112});
+  view->SetOffsetMin({24, SheetBottomMargin + 8});
+  view->SetOffsetMax({-24 - SideColumnWidth, -112});
   auto* scroll = emotes->AddComponent<lv::engine::ui::ScrollRect>();
   GameObject* content = GameObject::Create("Content", emotes->transform());
   auto* contentRect = content->AddComponent<lv::engine::RectTransform>();
-  setting_page::Place(contentRect, {0, 0.5f}, {0, 0}, {1800, 200});
+  setting_page::Place(contentRect, {0, 1}, {0, -8}, {1800, EmoteButtonSize + 58});
   auto* buttons = content->AddComponent<lv::engine::ui::HorizontalLayoutGroup>();
-  buttons->SetSpacing(16);
+  buttons->SetSpacing(24);
+  buttons->SetChildForceExpandWidth(false);
+  buttons->SetChildForceExpandHeight(false);
+  buttons->SetChildControlWidth(false);
+  buttons->SetChildControlHeight(false);
+  buttons->SetChildAlignment(lv::engine::ui::TextAnchor::UpperLeft);
   scroll->SetContent(contentRect);
   scroll->SetViewport(view);
   scroll->SetHorizontal(true);
@@ -451,18 +481,24 @@ lv::engine::GameObject* EmotionalPanel::BuildTemplate() {
   panel->emotionalButtons->scrollRect = scroll;
   panel->emptyText = setting_page::MakeKeyText("Empty", "emote_empty", emotes->transform(), 30);
   panel->emptyText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  panel->emptyText->SetColor({0.2f, 0.2f, 0.25f, 1});
   setting_page::Place(panel->emptyText->rectTransform(), {0.5f, 0.5f}, {0, 10}, {900, 60});
   panel->emptyText->gameObject()->SetActive(false);
 
-  // The pooled button: an icon that is the button, its text under it.
+  // The pooled button: an icon that is the button, the emote's name under it.
   GameObject* button = GameObject::Create("EmoButton", at);
-  button->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({160, 160});
+  button->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({EmoteButtonSize, EmoteButtonSize});
   button->AddComponent<lv::engine::ui::Image>();
   button->AddComponent<lv::engine::ui::Button>();
   panel->emotionalButtons->buttonTemplate = button->AddComponent<Lumaville::EmotionalButton>();
   GameObject* label = GameObject::Create("Text", button->transform());
-  label->AddComponent<lv::engine::RectTransform>();
-  label->AddComponent<lv::engine::ui::Text>();
+  setting_page::Place(label->AddComponent<lv::engine::RectTransform>(), {0.5f, 0}, {0, -54},
+                      {EmoteButtonSize + 20, 50});
+  auto* name = label->AddComponent<lv::engine::ui::Text>();
+  name->SetFontSize(20);
+  name->SetColor({0.12f, 0.14f, 0.2f, 1});
+  name->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  name->SetRaycastTarget(false);
   button->SetActive(false);
   return root;
 }

@@ -23,6 +23,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "room/interaction/world_control.hpp"
 #include "ui/widgets/button_binding.hpp"
@@ -48,6 +49,8 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
+#include "ui/items/item_tile.hpp"
+#include "ui/items/sub_menu_buttons.hpp"
 #include "ui/items/usable_item_button.hpp"
 #include "ui_state/popup_manager.hpp"
 #include "ui/widgets/small_widgets.hpp"
@@ -810,25 +813,36 @@ void RoomEditor::OnSelectFurniture(BaseFurnitureObject* furniture, bool isHidePa
 
 namespace {
 
-// The tile of one list entry: the item's picture on its tier colours, its name and the amount.
-lv::engine::GameObject* BuildItemTile(lv::engine::Transform* parent) {
-  using lv::engine::GameObject;
-  GameObject* cell = GameObject::Create("FurnitureItemButton", parent);
-  auto* rect = cell->AddComponent<lv::engine::RectTransform>();
-  rect->SetSizeDelta({RoomEditor::kTileSize, RoomEditor::kTileSize});
-  auto* tile = cell->AddComponent<BaseUsableItemButton>();
-  tile->tierBgImage = cell->AddComponent<lv::engine::ui::Image>();
-  tile->itemButton = cell->AddComponent<lv::engine::ui::Button>();
-  lv::engine::Transform* at = cell->transform();
-  tile->tierBorderImage = setting_page::MakePage("Border", at)->AddComponent<lv::engine::ui::Image>();
-  GameObject* highlight = setting_page::MakePage("Selected", at);
-  highlight->SetActive(false);
-  tile->selectionHighlightObject = highlight;
-  tile->iconContainer = setting_page::MakePage("Icon", at)->transform();
-  tile->itemImage = setting_page::MakePage("ItemImage", at)->AddComponent<lv::engine::ui::Image>();
-  tile->loadingImage = setting_page::MakePage("Loading", at)->AddComponent<lv::engine::ui::Image>();
-  tile->textScroll.textUI = setting_page::MakeText("Name", at);
-  tile->amountText = setting_page::MakeText("Amount", at);
+// The editor's list column down the left of the screen, under the title and the swap row: the
+// subtype tabs in a row along its top, the grid of the pieces below them.
+constexpr float kColumnLeft = 24;
+constexpr float kColumnPadding = 22;
+constexpr float kColumnWidth = RoomEditor::kGridWidth + 2 * kColumnPadding;
+constexpr float kColumnTop = -214;
+constexpr float kColumnHeight = 1080 + kColumnTop - 24;
+constexpr float kTabSize = 76;
+constexpr float kTabSpacing = 8;
+constexpr float kGridTop = -(kColumnPadding + kTabSize + 16);
+// The selected piece's buttons in a row at the lower right, where the right thumb rests.
+constexpr float kPieceButtonSize = 110;
+constexpr float kPieceButtonSpacing = 16;
+
+lv::engine::RectTransform* RectOf(lv::engine::Component* component) {
+  return component != nullptr ? component->GetComponent<lv::engine::RectTransform>() : nullptr;
+}
+
+// A light sheet behind a group of the editor's widgets, taking no taps.
+void AddSheet(lv::engine::GameObject* holder) {
+  auto* sheet = holder->AddComponent<lv::engine::ui::Image>();
+  sheet->SetColor({0.97f, 0.95f, 0.91f, 0.92f});
+  sheet->SetRaycastTarget(false);
+}
+
+// The tile of one list entry: the item tiles' picture on its tier colours, its name and the amount.
+lv::engine::GameObject* BuildFurnitureTile(lv::engine::Transform* parent) {
+  lv::engine::GameObject* cell = lv::engine::GameObject::Create("FurnitureItemButton", parent);
+  cell->AddComponent<lv::engine::RectTransform>();
+  BuildItemTile(*cell->AddComponent<BaseUsableItemButton>(), RoomEditor::kTileSize);
   cell->SetActive(false);
   return cell;
 }
@@ -837,40 +851,28 @@ lv::engine::GameObject* BuildItemTile(lv::engine::Transform* parent) {
 
 void RoomEditor::BuildItemGrid(RoomEditor& editor, lv::engine::Transform* panel, lv::engine::Transform* root) {
   using lv::engine::GameObject;
-  GameObject* view = GameObject::Create("ItemGrid", panel);
-  auto* viewRect = view->AddComponent<lv::engine::RectTransform>();
-  viewRect->SetSizeDelta({kGridWidth, kGridHeight});
-  auto* grid = view->AddComponent<lv::engine::ui::LoopScrollRect>();
-  GameObject* content = GameObject::Create("Content", view->transform());
-  auto* contentRect = content->AddComponent<lv::engine::RectTransform>();
-  contentRect->SetSizeDelta({kGridWidth, kGridHeight});
-  auto* cells = content->AddComponent<lv::engine::ui::GridLayoutGroup>();
-  cells->SetCellSize({kTileSize, kTileSize});
-  cells->SetSpacing({kTileSpacing, kTileSpacing});
-  cells->SetConstraint(lv::engine::ui::GridLayoutGroup::Constraint::FixedColumnCount);
-  cells->SetConstraintCount(kTilesPerRow);
-  grid->SetViewport(viewRect);
-  grid->SetContent(contentRect);
-  grid->SetVertical(true);
-  grid->SetHorizontal(false);
-  editor.itemButtonTemplate = BuildItemTile(root);
-  grid->SetPrefabSource(editor.itemButtonTemplate.Get());
+  editor.itemButtonTemplate = BuildFurnitureTile(root);
+  lv::engine::ui::LoopScrollRect* grid =
+      BuildItemTileGrid(panel, "ItemGrid", {kColumnPadding, kGridTop}, {kGridWidth, kGridHeight}, kTileSize,
+                        kTilesPerRow, editor.itemButtonTemplate.Get());
   editor.loopScrollRect = grid;
-  // A tab with no piece in it says so over the grid; its picture is clear, the words show.
-  GameObject* none = GameObject::Create("NoItem", view->transform());
-  setting_page::Place(none->AddComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {0, 20}, {kGridWidth - 40, 80});
+  // A tab with no piece in it says so over the grid's top rows; its picture is clear, the words show.
+  GameObject* none = GameObject::Create("NoItem", grid->transform());
+  setting_page::Place(none->AddComponent<lv::engine::RectTransform>(), {0.5f, 1}, {0, -40}, {kGridWidth - 40, 120});
   editor.noItemImage = none->AddComponent<lv::engine::ui::Image>();
   editor.noItemImage->SetColor({0, 0, 0, 0});
   editor.noItemImage->SetRaycastTarget(false);
   editor.noItemImage->SetEnabled(false);
   lv::engine::ui::Text* words = setting_page::MakeKeyText("Label", "bag_no_item", none->transform(), 28);
   words->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  words->SetColor({0.2f, 0.2f, 0.25f, 1});
   setting_page::Fill(words->rectTransform());
   words->gameObject()->SetActive(false);
 }
 
 lv::engine::GameObject* RoomEditor::BuildTemplate() {
   using lv::engine::GameObject;
+  namespace ui = lv::engine::ui;
   GameObject* root = GameObject::Create(std::string(NodeName(Node::RoomEditor)));
   auto* rect = root->AddComponent<lv::engine::RectTransform>();
   rect->SetAnchorMin({0, 0});
@@ -878,58 +880,128 @@ lv::engine::GameObject* RoomEditor::BuildTemplate() {
   auto* editor = root->AddComponent<RoomEditor>();
   editor->popup = rect;
   lv::engine::Transform* at = root->transform();
-  editor->closeButton = setting_page::MakeButton("Close", at);
-  editor->confirmButton = setting_page::MakeButton("Confirm", at);
-  editor->hidePopupButton = setting_page::MakeButton("HidePanel", at);
-  editor->showPopupButton = setting_page::MakeButton("ShowPanel", at);
-  editor->showPopupButton->gameObject()->SetActive(false);
+  // The title and the piece counter at the top left; the close cross in the top right corner, the
+  // save beside it, the wallet (in the shop) left of them.
   editor->headerText = setting_page::MakeText("Header", at);
-  editor->furnitureCountText = setting_page::MakeText("FurnitureCount", at);
+  setting_page::Place(editor->headerText->rectTransform(), {0, 1}, {kColumnLeft + 6, -26}, {320, 64});
+  editor->headerText->SetFontSize(44);
+  editor->headerText->SetAlignment(ui::TextAnchor::MiddleLeft);
+  GameObject* count = setting_page::MakePage("FurnitureCountHolder", at);
+  setting_page::Place(RectOf(count->transform()), {0, 1}, {kColumnLeft + 340, -34}, {220, 50});
+  GameObject* countIcon = setting_page::MakePage("FurnitureCountIcon", count->transform());
+  setting_page::Place(RectOf(countIcon->transform()), {0, 0.5f}, {0, 0}, {46, 46});
+  // The counter's picture: the furniture tabs' chair.
+  auto* countPicture = countIcon->AddComponent<ui::Image>();
+  countPicture->SetSprite("Subtype[icon_furniture_indoor_table]");
+  countPicture->SetRaycastTarget(false);
+  editor->furnitureCountText = setting_page::MakeText("FurnitureCount", count->transform());
+  setting_page::Place(editor->furnitureCountText->rectTransform(), {0, 0.5f}, {54, 0}, {166, 50});
+  editor->furnitureCountText->SetFontSize(30);
+  editor->furnitureCountText->SetAlignment(ui::TextAnchor::MiddleLeft);
+  editor->closeButton = setting_page::MakeButton("Close", at);
+  setting_page::Place(RectOf(editor->closeButton), {1, 1}, {-30, -24}, {90, 90});
+  editor->confirmButton = setting_page::MakeButton("Confirm", at);
+  setting_page::Place(RectOf(editor->confirmButton.Get()), {1, 1}, {-136, -24}, {90, 90});
+  editor->showCurrency = Store::ShowCurrency::BuildBar(at);
+  setting_page::Place(RectOf(editor->showCurrency.Get()), {1, 1}, {-250, -34}, {560, 70});
 
+  // Above the list: the swap between the own pieces and the build-mode shop; at the top row's end,
+  // the button that hides the list (or shows it again) to see the room whole.
   GameObject* swapHolder = setting_page::MakePage("SwapHolder", at);
+  setting_page::Place(RectOf(swapHolder->transform()), {0, 1}, {kColumnLeft, -130}, {300, 68});
   GameObject* swapObject = GameObject::Create("Swap", swapHolder->transform());
-  swapObject->AddComponent<lv::engine::RectTransform>();
+  setting_page::Fill(swapObject->AddComponent<lv::engine::RectTransform>());
+  auto* swapFace = swapObject->AddComponent<ui::Image>();
+  swapFace->SetColor({0.82f, 0.89f, 1, 1});
   auto* swap = swapObject->AddComponent<SwapButton>();
-  swap->button = swapObject->AddComponent<lv::engine::ui::Button>();
+  swap->button = swapObject->AddComponent<ui::Button>();
+  swap->button->SetTargetGraphic(swapFace);
   swap->text = setting_page::MakeText("Label", swapObject->transform());
+  setting_page::Fill(swap->text->rectTransform(), 6);
+  swap->text->SetFontSize(28);
+  swap->text->SetColor({0.08f, 0.12f, 0.22f, 1});
+  swap->text->SetAlignment(ui::TextAnchor::MiddleCenter);
   editor->swapButton = swap;
+  editor->hidePopupButton = setting_page::MakeButton("HidePanel", at);
+  setting_page::Place(RectOf(editor->hidePopupButton.Get()), {0, 1}, {kColumnLeft + kColumnWidth - 68, -30}, {68, 68});
+  editor->showPopupButton = setting_page::MakeButton("ShowPanel", at);
+  setting_page::Place(RectOf(editor->showPopupButton.Get()), {0, 1}, {kColumnLeft + kColumnWidth - 68, -30}, {68, 68});
+  editor->showPopupButton->gameObject()->SetActive(false);
 
+  // The list column; a club floor or a marital house, which have no shop, raise it into the swap
+  // row's place. Its sheet, tabs and grid hide together when the list is hidden.
   GameObject* content = setting_page::MakePage("ContentPanel", at);
+  setting_page::Place(RectOf(content->transform()), {0, 1}, {kColumnLeft, kColumnTop}, {kColumnWidth, kColumnHeight});
   editor->contentPanel = content->GetComponent<lv::engine::RectTransform>();
   GameObject* panel = setting_page::MakePage("FurniturePanel", content->transform());
+  setting_page::Fill(RectOf(panel->transform()));
+  AddSheet(panel);
   editor->furniturePanel = panel;
-  BuildItemGrid(*editor, panel->transform(), at);
   GameObject* category = setting_page::MakePage("CategoryButtonPanel", content->transform());
   category->SetActive(false);
   editor->categoryButtonPanel = category;
-  editor->showCurrency = Store::ShowCurrency::BuildBar(at);
 
-  // The subtype tabs and their pooled button.
-  GameObject* column = GameObject::Create("Subtypes", content->transform());
-  column->AddComponent<lv::engine::RectTransform>();
-  auto* scroll = column->AddComponent<lv::engine::ui::ScrollRect>();
-  GameObject* tabs = GameObject::Create("Content", column->transform());
-  scroll->SetContent(tabs->AddComponent<lv::engine::RectTransform>());
+  // The subtype tabs in a row along the column's top, and their pooled button: the subtype's icon.
+  GameObject* tabRow = GameObject::Create("Subtypes", panel->transform());
+  setting_page::Place(tabRow->AddComponent<lv::engine::RectTransform>(), {0, 1}, {kColumnPadding, -kColumnPadding},
+                      {kGridWidth, kTabSize});
+  auto* scroll = tabRow->AddComponent<ui::ScrollRect>();
+  GameObject* tabs = GameObject::Create("Content", tabRow->transform());
+  auto* tabsRect = tabs->AddComponent<lv::engine::RectTransform>();
+  setting_page::Place(tabsRect, {0, 1}, {0, 0}, {kGridWidth, kTabSize});
+  auto* row = tabs->AddComponent<ui::HorizontalLayoutGroup>();
+  row->SetSpacing(kTabSpacing);
+  row->SetChildForceExpandWidth(false);
+  row->SetChildForceExpandHeight(false);
+  row->SetChildControlWidth(false);
+  row->SetChildControlHeight(false);
+  scroll->SetContent(tabsRect);
+  scroll->SetViewport(RectOf(tabRow->transform()));
   scroll->SetVertical(false);
   scroll->SetHorizontal(true);
   editor->subtypeButtonScrollRect = scroll;
   GameObject* subtype = GameObject::Create("SubtypeButton", at);
-  subtype->AddComponent<lv::engine::RectTransform>();
+  subtype->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({kTabSize, kTabSize});
   auto* subtypeButton = subtype->AddComponent<SubtypeMenuButton>();
-  subtypeButton->button = subtype->AddComponent<lv::engine::ui::Button>();
-  subtypeButton->buttonImg = subtype->AddComponent<lv::engine::ui::Image>();
+  subtypeButton->button = subtype->AddComponent<ui::Button>();
+  subtypeButton->buttonImg = subtype->AddComponent<ui::Image>();
+  GameObject* icon = GameObject::Create("Icon", subtype->transform());
+  setting_page::Place(icon->AddComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {0, 0},
+                      {kTabSize - 16, kTabSize - 16});
+  subtypeButton->iconImg = icon->AddComponent<ui::Image>();
+  subtypeButton->iconImg->SetRaycastTarget(false);
+  // The subtype's name where the content has no icon for it.
+  ui::Text* name = setting_page::MakeText("Name", subtype->transform());
+  setting_page::Fill(name->rectTransform(), 4);
+  name->SetFontSize(16);
+  name->SetColor({0.08f, 0.12f, 0.22f, 1});
+  name->SetAlignment(ui::TextAnchor::MiddleCenter);
+  name->SetRaycastTarget(false);
+  name->gameObject()->SetActive(false);
+  subtypeButton->nameText = name;
   subtype->SetActive(false);
   editor->subtypeButtonPrefab = subtypeButton;
+  BuildItemGrid(*editor, panel->transform(), at);
 
-  // The overlay of the selected piece.
+  // The selected piece's buttons: turn it, put it back in the list, done.
   GameObject* overlayObject = GameObject::Create("RoomObjectOverlay", at);
-  overlayObject->AddComponent<lv::engine::RectTransform>();
+  setting_page::Fill(overlayObject->AddComponent<lv::engine::RectTransform>());
   GameObject* overlayPanel = setting_page::MakePage("Panel", overlayObject->transform());
+  constexpr float kPieceRowWidth = 3 * kPieceButtonSize + 4 * kPieceButtonSpacing;
+  setting_page::Place(RectOf(overlayPanel->transform()), {1, 0}, {-24, 24},
+                      {kPieceRowWidth, kPieceButtonSize + 2 * kPieceButtonSpacing});
+  AddSheet(overlayPanel);
   auto* overlay = overlayObject->AddComponent<RoomObjectOverlay>();
   overlay->panel = overlayPanel;
-  overlay->removeButton = setting_page::MakeButton("Done", overlayPanel->transform());
-  overlay->returnToInventoryButton = setting_page::MakeButton("ReturnToInventory", overlayPanel->transform());
   overlay->rotateButton = setting_page::MakeButton("Rotate", overlayPanel->transform());
+  overlay->returnToInventoryButton = setting_page::MakeButton("ReturnToInventory", overlayPanel->transform());
+  overlay->removeButton = setting_page::MakeButton("Done", overlayPanel->transform());
+  float x = kPieceButtonSpacing;
+  for (ui::Button* button :
+       {overlay->rotateButton.Get(), overlay->returnToInventoryButton.Get(), overlay->removeButton.Get()}) {
+    setting_page::Place(RectOf(button), {0, 0.5f}, {x, 0}, {kPieceButtonSize, kPieceButtonSize});
+    x += kPieceButtonSize + kPieceButtonSpacing;
+  }
   overlayPanel->SetActive(false);
   editor->roomObjectOverlay = overlay;
   return root;

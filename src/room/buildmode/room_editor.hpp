@@ -86,11 +86,11 @@ class RoomEditor : public ShowItemNode {
   static constexpr float YOffsetContentPanelClub = 80;
   static constexpr float CameraSize = 4.4F;
   // The item grid: tiles of kTileSize, kTilesPerRow to a row, in a view of kGridWidth x kGridHeight.
-  static constexpr float kTileSize = 180;
+  static constexpr float kTileSize = 140;
   static constexpr float kTileSpacing = 12;
   static constexpr int kTilesPerRow = 4;
   static constexpr float kGridWidth = kTilesPerRow * kTileSize + (kTilesPerRow - 1) * kTileSpacing;
-  static constexpr float kGridHeight = 600;
+  static constexpr float kGridHeight = 700;
 
   // The editor open now (build mode), or null.
   static inline lv::engine::Ref<RoomEditor> Current;

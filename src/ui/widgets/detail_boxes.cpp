@@ -9,6 +9,8 @@
 #include "engine/rect_transform.hpp"
 #include "engine/shown.hpp"
 #include "ui/popups/base_popup.hpp"
+#include "ui/widgets/labelled_button.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
 
@@ -51,9 +53,17 @@ void TitleBoxSubModule::Init(const std::string& icon, const std::string& title, 
 TitleBoxSubModule* TitleBoxSubModule::BuildTemplate(Transform* parent) {
   RectTransform* root = BoxRoot("TitleBox", parent, {960, 120});
   auto* box = root->gameObject()->AddComponent<TitleBoxSubModule>();
+  // The icon at the left, the title and its second line beside it.
   box->titleIcon = PopupParts::Picture("Icon", root, {100, 100});
+  setting_page::Place(box->titleIcon->rectTransform(), {0, 0.5f}, {24, 0}, {100, 100});
   box->titleLabel1 = PopupParts::Label("Title", root);
+  setting_page::Place(box->titleLabel1->rectTransform(), {0, 1}, {140, -12}, {796, 52});
+  box->titleLabel1->SetFontSize(32);
+  box->titleLabel1->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
   box->titleLabel2 = PopupParts::Label("SubTitle", root);
+  setting_page::Place(box->titleLabel2->rectTransform(), {0, 0}, {140, 12}, {796, 44});
+  box->titleLabel2->SetFontSize(24);
+  box->titleLabel2->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
   return box;
 }
 
@@ -74,8 +84,15 @@ DescriptionBoxSubModule* DescriptionBoxSubModule::BuildTemplate(Transform* paren
   RectTransform* root = BoxRoot("DescriptionBox", parent, {960, 160});
   auto* box = root->gameObject()->AddComponent<DescriptionBoxSubModule>();
   box->descLayout = root;
+  // The header along the top, the words under it.
   box->descHeader = PopupParts::Label("Header", root);
+  setting_page::Place(box->descHeader->rectTransform(), {0, 1}, {24, -6}, {912, 44});
+  box->descHeader->SetFontSize(28);
+  box->descHeader->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
   box->descLabel = PopupParts::Label("Description", root, {960, 100});
+  setting_page::Place(box->descLabel->rectTransform(), {0, 1}, {24, -54}, {912, 100});
+  box->descLabel->SetFontSize(24);
+  box->descLabel->SetAlignment(lv::engine::ui::TextAnchor::UpperLeft);
   return box;
 }
 
@@ -122,6 +139,7 @@ void RewardBoxSubModule::Init(const Rewards* rewards, eRewardClaimState state, s
   } else {
     FillRewards(rewards, isDisposeOnDisable);
   }
+  claimable_ = static_cast<bool>(onClickClaim);
   SetClaimState(state);
   lv::engine::ui::Button* button = claimRewardButton.Get();
   if (button == nullptr) return;
@@ -179,7 +197,8 @@ void RewardBoxSubModule::UpdateClaimStateGraphic() {
   SetShown(claimedLabel.Get(), claimedLook);
   if (claimedAlphaGroup) claimedAlphaGroup->SetEnabled(claimedLook);
   if (lv::engine::ui::Button* button = claimRewardButton.Get()) {
-    SetShown(button->gameObject(), !claimed);
+    // A box whose rewards are not claimed here (a pack's contents) shows no claim button.
+    SetShown(button->gameObject(), !claimed && claimable_);
     if (!claimed) button->SetInteractable(claimState == eRewardClaimState::canClaim);
   }
 }
@@ -225,25 +244,45 @@ void RewardBoxSubModule::InitInfiniteScrollView(const PackedDataWithTitle& data)
 }
 
 RewardBoxSubModule* RewardBoxSubModule::BuildTemplate(Transform* parent) {
+  // The box's title along its top, the rewards in a row under it, the claim button (or the
+  // claimed mark) at its right.
   RectTransform* root = BoxRoot("RewardBox", parent, {960, 220});
   auto* box = root->gameObject()->AddComponent<RewardBoxSubModule>();
   box->rewardHeader = PopupParts::Label("Header", root);
-  box->rewardLayout = PopupParts::Rect("RewardLayout", root, {720, 140});
-  RectTransform* view = PopupParts::Rect("Scroll", box->rewardLayout.Get(), {720, 140});
+  setting_page::Place(box->rewardHeader->rectTransform(), {0, 1}, {24, -6}, {700, 44});
+  box->rewardHeader->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+  box->rewardLayout = PopupParts::Rect("RewardLayout", root, {720, 150});
+  setting_page::Place(box->rewardLayout.Get(), {0, 1}, {24, -56}, {700, 150});
+  RectTransform* view = PopupParts::Rect("Scroll", box->rewardLayout.Get(), {700, 150});
+  setting_page::Fill(view);
   box->rewardScroll = view->gameObject()->AddComponent<lv::engine::ui::ScrollRect>();
-  box->rewardParent = PopupParts::Rect("Rewards", view, {720, 140});
-  box->rewardParent->gameObject()->AddComponent<lv::engine::ui::HorizontalLayoutGroup>()->SetSpacing(10);
+  box->rewardScroll->SetVertical(false);
+  box->rewardParent = PopupParts::Rect("Rewards", view, {700, 150});
+  setting_page::Place(box->rewardParent.Get(), {0, 1}, {0, 0}, {700, 150});
+  auto* row = box->rewardParent->gameObject()->AddComponent<lv::engine::ui::HorizontalLayoutGroup>();
+  row->SetSpacing(16);
+  row->SetChildForceExpandWidth(false);
+  row->SetChildForceExpandHeight(false);
+  row->SetChildControlWidth(false);
+  row->SetChildControlHeight(false);
   box->rewardScroll->SetViewport(view);
   box->rewardScroll->SetContent(box->rewardParent.Get());
-  // The icon template lies outside the icons' parent, so it never counts as an icon in use.
-  RectTransform* icon = PopupParts::Rect("MiniRewardItem", root, {120, 120});
+  // The icon template lies outside the icons' parent, so it never counts as an icon in use: its
+  // picture with the amount under it.
+  RectTransform* icon = PopupParts::Rect("MiniRewardItem", root, {120, 150});
   auto* mini = icon->gameObject()->AddComponent<MiniRewardItem>();
   mini->iconImage = PopupParts::Picture("Icon", icon, {100, 100});
-  mini->valueText = PopupParts::Label("Value", icon, {120, 30});
+  setting_page::Place(mini->iconImage->rectTransform(), {0.5f, 1}, {0, -4}, {100, 100});
+  mini->valueText = PopupParts::Label("Value", icon, {120, 36});
+  setting_page::Place(mini->valueText->rectTransform(), {0.5f, 0}, {0, 4}, {120, 36});
+  mini->valueText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   icon->gameObject()->SetActive(false);
   box->rewardPrefab = mini;
   box->claimRewardButton = PopupParts::PushButton("ClaimButton", root, nullptr, {200, 80});
+  setting_page::Place(box->claimRewardButton->rectTransform(), {1, 0.5f}, {-24, -20}, {200, 80});
+  setting_page::LabelWithKey(box->claimRewardButton->transform(), "achievement_claim", 28);
   box->claimedLabel = PopupParts::Label("Claimed", root, {200, 80})->gameObject();
+  setting_page::Place(box->claimedLabel->GetComponent<RectTransform>(), {1, 0.5f}, {-24, -20}, {200, 80});
   box->claimedLabel->SetActive(false);
   box->claimedAlphaGroup = root->gameObject()->AddComponent<lv::engine::ui::CanvasGroup>();
   box->claimedAlphaGroup->SetAlpha(0.5f);

@@ -162,6 +162,8 @@ class RewardBoxSubModule : public lv::engine::Cloneable<RewardBoxSubModule, lv::
 
   bool shouldShowClaimedLabel = true;
   eRewardClaimState claimState = eRewardClaimState::cannotClaim;
+  // Whether the box was given a claim action.
+  bool claimable_ = false;
 };
 
 class ItemListSubModule : public lv::engine::Cloneable<ItemListSubModule, MiniRewardItem>,

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/popups/base_popup.hpp"
+
 #include <any>
 #include <functional>
 #include <memory>
@@ -378,6 +380,28 @@ TEST_F(CommonDetailPanelTest, AProductSheetShowsEveryKindOfRewardAndItsConfirmBu
     EXPECT_TRUE(navigator->IsStackEmpty() || navigator->GetCurrentNode().node != Node::CommonDetail)
         << "the confirm closes the sheet";
   }
+}
+
+// A pack bought for moon shows its price by the moon's icon, not by the currency's name, and its
+// contents without a claim button: they are bought, not claimed, here.
+TEST_F(CommonDetailPanelTest, AGameCurrencyPackShowsItsPriceByTheCurrencysIconAndNoClaimButton) {
+  const std::vector<BaseReward> mint = {BaseReward("currency", "currency01", 1000)};
+  ProductDetailData product{"Welcome Pack", "For a new player", "", "1/1 left", mint, "60", "currency02"};
+  std::function<void()> confirm = [] {};
+  CommonDetailPanel* panel = Open(Module::Product, {std::any(product), std::any(confirm)});
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->Module(), nullptr);
+  EXPECT_EQ(panel->confirmLabel1->text(), "60");
+  ASSERT_NE(panel->confirmUnitIcon, nullptr);
+  const std::string moon = PopupParts::CurrencyIconName("currency02");
+  EXPECT_NE(panel->confirmUnitIcon->sprite(), "currency02") << "a currency's name is no picture";
+  EXPECT_EQ(panel->confirmUnitIcon->sprite(), moon);
+  EXPECT_EQ(panel->confirmUnitIcon->gameObject()->activeSelf(), !moon.empty());
+  EXPECT_FALSE(panel->confirmLabel2->gameObject()->activeSelf()) << "no second line to show";
+  const std::vector<RewardBoxSubModule*> boxes = RewardBoxes(*panel);
+  ASSERT_EQ(boxes.size(), 1u);
+  ASSERT_NE(boxes[0]->claimRewardButton.Get(), nullptr);
+  EXPECT_FALSE(boxes[0]->claimRewardButton->gameObject()->activeSelf());
 }
 
 }  // namespace

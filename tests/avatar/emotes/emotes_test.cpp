@@ -13,6 +13,9 @@
 #include "services/analytics/local_analytics.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "emote_fixture.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 #include "support/game/recorded_navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -70,6 +73,39 @@ TEST_F(EmotesTest, AFirstOpeningShowsAnEmptyFavouritesTabAndTheActionTabStartsWi
   // A second opening of the same panel neither fails nor shows a tab twice.
   OpenPanel();
   EXPECT_EQ(panel.emotionMenus->ShownKinds().size(), 3u);
+}
+
+// Every tab shows its kind's icon, the one shown and the others alike (the chosen one is marked by
+// a frame of its own), and an emote's button is named by the emote's name alone.
+TEST_F(EmotesTest, EveryTabShowsItsKindsIconOnOrOffAndAButtonItsEmotesName) {
+  EmotionalPanel& panel = OpenPanel();
+  panel.ShowItemByType(EmotionMenuType::Action);
+  const std::vector<EmotionMenuType> kinds = panel.emotionMenus->ShownKinds();
+  ASSERT_EQ(kinds.size(), 3u);
+  for (EmotionMenuType kind : kinds) {
+    ActionEmotion::EmotionMenuToggle* tab = panel.emotionMenus->GetMenuToggle(kind);
+    ASSERT_NE(tab, nullptr);
+    SCOPED_TRACE(ActionEmotion::EmotionMenuToggle::GetIconKey(kind) + (tab->IsOn() ? " on" : " off"));
+    EXPECT_EQ(tab->icon->sprite(), "Subtype[" + ActionEmotion::EmotionMenuToggle::GetIconKey(kind) + "]");
+    // What a tab shows: the pictures whose alpha the toggle leaves up.
+    const auto shows = [](const lv::engine::ui::Graphic* graphic) {
+      return graphic->IsActive() && graphic->canvasRendererAlpha() > 0;
+    };
+    EXPECT_TRUE(shows(tab->icon.Get()));
+    ASSERT_NE(tab->toggle->graphic(), nullptr);
+    EXPECT_EQ(shows(tab->toggle->graphic()), tab->IsOn()) << "the mark of the chosen tab";
+    const auto* rect = tab->GetComponent<lv::engine::RectTransform>();
+    EXPECT_EQ(rect->sizeDelta(), (lv::engine::Vector2{ActionEmotion::TabWidth, ActionEmotion::TabHeight}));
+  }
+  const auto& buttons = panel.emotionalButtons->Buttons();
+  ASSERT_EQ(buttons.size(), 4u);
+  const char* names[] = {"Sit on the floor", "Wave", "Dance", "Bow"};
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const auto* label = buttons[i]->GetComponentInChildren<lv::engine::ui::Text>(true);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), names[i]);
+    EXPECT_TRUE(label->gameObject()->activeSelf());
+  }
 }
 
 TEST_F(EmotesTest, AKindThePlayerOwnsNothingOfShowsNoButtonsAndLeavesTheTabsAlone) {

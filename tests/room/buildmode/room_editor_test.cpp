@@ -22,6 +22,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
+#include "ui/items/sub_menu_buttons.hpp"
 #include "ui/items/usable_item_button.hpp"
 #include "room/buildmode/room_editor.hpp"
 #include "room/furniture/base_furniture_object.hpp"
@@ -416,6 +417,38 @@ TEST_F(RoomEditorGridTest, ATabWithNoPieceSaysSoOverTheGridUntilAPieceIsThere) {
   editor->ShowItemBySubtypeBase(kTables);
   EXPECT_EQ(Grid()->cells().size(), 1u);
   EXPECT_FALSE(saysNone());
+}
+
+// The tabs along the list's top show their subtypes, by icon or by name, and go with the list
+// when it is hidden to see the room whole, and come back with it.
+TEST_F(RoomEditorGridTest, TheTabsShowTheirSubtypesAndHideWithTheList) {
+  Begin(SegmentType::MyRoom);
+  lv::engine::CancellationTokenSource closing;
+  lv::engine::Task<void> made = RoomEditor::InitSubtypeButton(lv::engine::Ref<RoomEditor>(editor), closing.Token());
+  Tick();
+  const ItemMenuParts::SubtypeButtons& tabs = editor->CurrentSubtypeButtonList();
+  ASSERT_EQ(tabs.size(), 7u) << "the furniture tabs of the tab layout";
+  for (const auto& ref : tabs) {
+    SubtypeMenuButton* tab = ref.Get();
+    ASSERT_NE(tab, nullptr);
+    SCOPED_TRACE(SubtypeMenuButton::IconName(tab->CategoryData()));
+    ASSERT_NE(tab->iconImg, nullptr);
+    ASSERT_NE(tab->nameText.Get(), nullptr);
+    const bool icon = !tab->iconImg->sprite().empty() && tab->iconImg->enabled();
+    const bool name = tab->nameText->gameObject()->activeSelf() && !tab->nameText->text().empty();
+    EXPECT_TRUE(icon != name) << "an icon, else the subtype's name";
+    EXPECT_TRUE(tab->gameObject()->activeInHierarchy());
+  }
+  editor->HidePanel();
+  for (const auto& ref : tabs) EXPECT_FALSE(ref->gameObject()->activeInHierarchy()) << "hidden with the list";
+  EXPECT_TRUE(editor->showPopupButton->gameObject()->activeSelf());
+  EXPECT_FALSE(editor->hidePopupButton->gameObject()->activeSelf());
+  editor->ShowPanel();
+  for (const auto& ref : tabs) EXPECT_TRUE(ref->gameObject()->activeInHierarchy()) << "back with the list";
+  closing.Cancel();
+  Tick();
+  Tick();
+  EXPECT_TRUE(made.IsCompleted());
 }
 
 }  // namespace

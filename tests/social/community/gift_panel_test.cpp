@@ -10,11 +10,14 @@
 
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "player/community.hpp"
 #include "social/community/friend_gift_controller.hpp"
 #include "social/community/gift_fixture.hpp"
 #include "support/log_capture.hpp"
+#include "ui/items/usable_item_button.hpp"
 #include "ui/widgets/small_widgets.hpp"
 
 namespace Lumaville::test {
@@ -233,6 +236,35 @@ TEST_F(NpcGifts, TheNpcScreenStaysOpenAndShowsEveryGainOnItsPointsBar) {
   EXPECT_TRUE(ShownIds(panel).empty());
   EXPECT_FALSE(panel.confirmButton->gameObject()->activeSelf());
   EXPECT_EQ(Top(), Node::Gift);
+}
+
+// The screen lists what may be given as the bag does, a tile per item with its amount, and says so
+// once nothing is left to give.
+TEST_F(NpcGifts, TheGridShowsATileForEachItemWithItsAmountAndSaysSoWhenNoneIsLeft) {
+  Hold({{"mat00002__", boost::json::object{{"amount", 5}, {"isLocked", false}}}});
+  GiftPanel& panel = Open(GiftConst::eGiftTarget::NPCs, {"npc001"});
+  lv::engine::ui::LoopScrollRect* grid = panel.startInfiniteLoop.loopScrollRect();
+  ASSERT_NE(grid, nullptr) << "the screen has a grid of the items";
+  ASSERT_TRUE(TickUntilReal([grid] { return grid->cells().size() == 1; }));
+  const auto* tile = grid->cells().front()->GetComponent<BaseUsableItemButton>();
+  ASSERT_NE(tile, nullptr);
+  EXPECT_EQ(tile->ItemButtonData()->ItemId, "mat00002__");
+  EXPECT_EQ(tile->amountText->text(), "5");
+  const auto saysNone = [&panel] {
+    const lv::engine::ui::Image* none = panel.noItemImage.Get();
+    return none != nullptr && none->enabled() && none->transform()->GetChild(0)->gameObject()->activeSelf();
+  };
+  EXPECT_FALSE(saysNone());
+
+  lv::engine::Ref<GiftPanel> self(&panel);
+  Await(GiftConst::OnConfirm(
+      "mat00002__",
+      [self] {
+        if (self) self->RefreshPanel();
+      },
+      5));
+  ASSERT_TRUE(TickUntilReal([grid] { return grid->cells().empty(); }));
+  EXPECT_TRUE(saysNone()) << "nothing left to give";
 }
 
 TEST_F(NpcGifts, TheExchangeScreenTradesAndKeepsThePreviousExchangeForAnUnreadablePayload) {

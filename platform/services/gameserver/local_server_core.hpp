@@ -307,6 +307,11 @@ struct LocalServer::Core {
   std::size_t entering = 0;
   // The most transactions written in one commit of the store.
   static constexpr std::size_t kGroupLimit = 64;
+  // The transactions asked for, counted as each asks (before it waits for its turn), and the count
+  // when the last look at other processes' changes began: a transaction asked for before that look
+  // began stands on it, as it stands on everything committed before it was asked for.
+  std::uint64_t transactionsAsked = 0;
+  std::uint64_t askedBeforeChangesRead = 0;
 
   std::int64_t Now() const;
   std::uint64_t NextSeq() { return ++data.seq; }

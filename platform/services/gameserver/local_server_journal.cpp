@@ -235,6 +235,7 @@ void LocalServer::Core::RollbackTo(std::size_t mark) {
 
 void LocalServer::Core::ReadOthersChanges() {
   if (!store) return;
+  const std::uint64_t asked = transactionsAsked;
   try {
     std::optional<std::vector<detail::JournalEntry>> changes = store->ReadChanges();
     if (!changes) {
@@ -247,6 +248,7 @@ void LocalServer::Core::ReadOthersChanges() {
       fresh.seq = std::max(fresh.seq, data.seq);
       data = std::move(fresh);
       dirty = true;
+      askedBeforeChangesRead = asked;
       return;
     }
     for (detail::JournalEntry& change : *changes) {
@@ -266,6 +268,7 @@ void LocalServer::Core::ReadOthersChanges() {
       JournalRestore(data, change);
     }
     if (!changes->empty()) dirty = true;
+    askedBeforeChangesRead = asked;
   } catch (const std::exception& e) {
     engine::Debug::LogError("LocalServer: the changes of other processes cannot be read: " + std::string(e.what()));
   }
@@ -362,15 +365,20 @@ void LocalServer::Core::CommitGroupedJournal() {
 void LocalServer::Enter(std::unique_lock<std::mutex>& lock) {
   const auto me = std::this_thread::get_id();
   const auto free = [&] { return core_->savepoints.empty() || core_->txOwner == me; };
+  const std::uint64_t asked = ++core_->transactionsAsked;
   if (!free()) {
     ++core_->entering;
     txFree_.wait(lock, free);
     --core_->entering;
   }
-  // A transaction begins with what other processes on the store committed before it. A
-  // transaction joining a group that waits for its commit stands on the group's changes; what it
-  // writes over a row another process changed meanwhile is refused at the group's commit.
-  if (core_->savepoints.empty() && !core_->pendingGroup) core_->ReadOthersChanges();
+  // A transaction begins with what other processes on the store committed before it was asked
+  // for: a look at their changes begun since then has read it (with many waiting, one look serves
+  // them all). A transaction joining a group that waits for its commit stands on the group's
+  // changes; what it writes over a row another process changed meanwhile is refused at the
+  // group's commit.
+  if (core_->savepoints.empty() && !core_->pendingGroup && asked > core_->askedBeforeChangesRead) {
+    core_->ReadOthersChanges();
+  }
   core_->txOwner = me;
   core_->savepoints.push_back(core_->journal.size());
   core_->groupEventMarks.push_back(core_->groupEvents.size());

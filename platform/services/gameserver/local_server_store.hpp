@@ -165,6 +165,8 @@ class Store {
   // The row's body as the store holds it now (a revoked token's: its expiry's digits); nullopt
   // when the store lacks it. A board's body is without its records.
   virtual std::optional<std::string> SelectRow(const RowId&) { return std::nullopt; }
+  // The bodies of the rows, in their order (as SelectRow reads each).
+  virtual std::vector<std::optional<std::string>> SelectRows(const std::vector<RowId>& rows);
   // The JSON object texts of the rows were checked when they were written or last read by this
   // server's run (a store unchanged since its close): they are taken as they are.
   virtual bool BodiesChecked() const { return false; }

@@ -297,6 +297,9 @@ void LocalServer::Core::CommitJournal() {
     }
   }
   journal.clear();
+  // The commit's round trip read what other processes committed before it (everything before the
+  // transactions asked for by now): taken in now, it spares them a look of their own.
+  if (store && store->ChangesListedWithCommit()) ReadOthersChanges();
 }
 
 void LocalServer::Core::StoreRefused(const std::exception& fault, std::string_view what) const {

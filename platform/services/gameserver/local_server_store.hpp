@@ -127,6 +127,9 @@ class Store {
   // (the process was idle past what it keeps) and the world is to be read whole again. A store no
   // other process writes lists none.
   std::optional<std::vector<JournalEntry>> ReadChanges();
+  // Whether the last commit (Write) read the list of other processes' changes after it, in its own
+  // round trip: the next ReadChanges takes that list, and stands on what was committed before it.
+  virtual bool ChangesListedWithCommit() const { return false; }
 
   // The sequences a store shared by processes keeps: the gacha machines' pulls, and the one order
   // of the kept messages and notifications (their places, which the lists' cursors name).

@@ -256,7 +256,12 @@ class PostgresStore final : public detail::Store {
       for (const auto& [row, before] : rows) WriteRow(data, row, before, batch);
       batch.statements.push_back({kPutSetting, {"seq", std::to_string(data.seq)}});
       if (!rows.empty()) ListChanges(rows, batch);
-      CommitAll(batch);
+      // The list is read in the same round trip, after the commit: what the other processes
+      // committed before it is read with no round trip of its own.
+      listed_.reset();
+      std::vector<PgResult> results =
+          CommitAll(batch, PgStatement{kReadChanges, {std::to_string(seenChange_)}});
+      listed_.emplace(std::move(results.back()));
       writtenSeq_ = data.seq;
     } catch (...) {
       Rethrow("written");
@@ -308,7 +313,8 @@ class PostgresStore final : public detail::Store {
 
   std::optional<std::vector<RowId>> ChangedRows() override {
     db_->ReconnectIfLost();
-    const PgResult listed = db_->Exec(kReadChanges, {std::to_string(seenChange_)});
+    const PgResult listed = listed_ ? std::move(*listed_) : db_->Exec(kReadChanges, {std::to_string(seenChange_)});
+    listed_.reset();
     if (static_cast<std::uint64_t>(listed.Int(0, 0)) > seenChange_) {
       // Changes this process has not read were dropped from the list: the world is read again.
       seenChange_ = static_cast<std::uint64_t>(db_->Exec(kLastChange).Int(0, 0));
@@ -354,6 +360,8 @@ class PostgresStore final : public detail::Store {
   }
 
   void SeqRead(std::uint64_t seq) override { writtenSeq_ = seq; }
+
+  bool ChangesListedWithCommit() const override { return listed_.has_value(); }
 
   [[noreturn]] void Rethrow(const char* action) const override {
     try {
@@ -404,12 +412,14 @@ class PostgresStore final : public detail::Store {
   // Runs the batch in one transaction in one round trip, committed before it returns; rolled back
   // when the store refuses a statement (StoreConflictError for a checked row another process
   // changed).
-  void CommitAll(Batch& batch) {
+  // `after` runs after the commit, in the same round trip: its result is the last.
+  std::vector<PgResult> CommitAll(Batch& batch, std::optional<PgStatement> after = std::nullopt) {
     db_->ReconnectIfLost();
     batch.statements.insert(batch.statements.begin(), PgStatement{"BEGIN", {}});
     batch.statements.push_back({"COMMIT", {}});
+    if (after) batch.statements.push_back(std::move(*after));
     try {
-      db_->ExecAll(batch.statements);
+      return db_->ExecAll(batch.statements);
     } catch (const PgError& e) {
       db_->RollbackIfOpen();
       const auto checked =
@@ -519,6 +529,8 @@ class PostgresStore final : public detail::Store {
   std::uint64_t seenChange_ = 0;
   bool startLocked_ = false;
   std::uint64_t commits_ = 0;
+  // The list of changes read after the last commit, until the next look takes it.
+  std::optional<PgResult> listed_;
   // The sequence counter the store holds, once known.
   std::optional<std::uint64_t> writtenSeq_;
 };

@@ -367,12 +367,16 @@ void LocalServer::Core::CommitGroupedJournal() {
 
 void LocalServer::Enter(std::unique_lock<std::mutex>& lock) {
   const auto me = std::this_thread::get_id();
-  const auto free = [&] { return core_->savepoints.empty() || core_->txOwner == me; };
   const std::uint64_t asked = ++core_->transactionsAsked;
-  if (!free()) {
+  const bool nested = !core_->savepoints.empty() && core_->txOwner == me;
+  if (!nested && (!core_->savepoints.empty() || !core_->turnQueue.empty())) {
+    // Behind the open transaction and those asked for before this one.
+    std::condition_variable turn;
+    core_->turnQueue.emplace(asked, &turn);
     ++core_->entering;
-    txFree_.wait(lock, free);
+    turn.wait(lock, [&] { return core_->savepoints.empty() && core_->turnQueue.begin()->first == asked; });
     --core_->entering;
+    core_->turnQueue.erase(core_->turnQueue.begin());
   }
   // A transaction begins with what other processes on the store committed before it was asked
   // for: a look at their changes begun since then has read it (with many waiting, one look serves
@@ -400,9 +404,8 @@ void LocalServer::Leave(bool commit) {
   if (!core.savepoints.empty()) return;
   core.txOwner = {};
   // One waiting thread is woken to take its turn, not every one of them to find all but one turned
-  // away (with many requests at work, that herd cost more than their transactions). A thread that
-  // takes the server's turn without waiting for it leaves it as this one does, waking the next.
-  txFree_.notify_one();
+  // away (with many requests at work, that herd cost more than their transactions).
+  PassTurn();
   if (core.store && core.entering > 0) {
     if (commit && GroupedCommits::OnThisThread() && core.pendingMembers < Core::kGroupLimit &&
         (core.pendingGroup || !core.journal.empty())) {
@@ -426,6 +429,11 @@ void LocalServer::Leave(bool commit) {
     return;
   }
   core.CommitGroupedJournal();
+}
+
+void LocalServer::PassTurn() {
+  if (!core_->turnQueue.empty()) core_->turnQueue.begin()->second->notify_one();
+  txFree_.notify_one();
 }
 
 LocalServer::Transaction::Transaction(LocalServer& server) : server_(server) {
@@ -508,7 +516,7 @@ LocalServer::StoreStart LocalServer::AdoptStore(std::unique_ptr<detail::Store> s
     std::unique_lock lock(mutex_);
     // Not while a transaction is open: the store takes the state whole.
     txFree_.wait(lock, [&] { return core_->savepoints.empty(); });
-    txFree_.notify_one();  // the turn it was woken with goes on once the lock is let go
+    PassTurn();  // the turn it was woken with goes on once the lock is let go
     if (loaded) {
       if (core_->data.secretFromSettings) {
         loaded->secret = core_->data.secret;

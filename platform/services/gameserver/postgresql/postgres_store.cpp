@@ -259,8 +259,7 @@ class PostgresStore final : public detail::Store {
       // The list is read in the same round trip, after the commit: what the other processes
       // committed before it is read with no round trip of its own.
       listed_.reset();
-      std::vector<PgResult> results =
-          CommitAll(batch, PgStatement{kReadChanges, {std::to_string(seenChange_)}});
+      std::vector<PgResult> results = CommitAll(batch, PgStatement{kReadChanges, {std::to_string(seenChange_)}});
       listed_.emplace(std::move(results.back()));
       writtenSeq_ = data.seq;
     } catch (...) {

@@ -369,14 +369,21 @@ void LocalServer::Enter(std::unique_lock<std::mutex>& lock) {
   const auto me = std::this_thread::get_id();
   const std::uint64_t asked = ++core_->transactionsAsked;
   const bool nested = !core_->savepoints.empty() && core_->txOwner == me;
-  if (!nested && (!core_->savepoints.empty() || !core_->turnQueue.empty())) {
-    // Behind the open transaction and those asked for before this one.
+  // On a store other processes share, the turn goes in the order of asking; on one of this process
+  // alone a look costs nothing, and a thread that finds the turn free takes it (waking a waiting
+  // thread to take a turn left free would hold every transaction for a wake-up).
+  const bool inOrder = core_->store && core_->store->SharedWithOthers();
+  const auto mine = [&] {
+    return core_->savepoints.empty() &&
+           (!inOrder || core_->turnQueue.empty() || core_->turnQueue.begin()->first == asked);
+  };
+  if (!nested && !mine()) {
     std::condition_variable turn;
-    core_->turnQueue.emplace(asked, &turn);
+    const auto place = core_->turnQueue.emplace(asked, &turn).first;
     ++core_->entering;
-    turn.wait(lock, [&] { return core_->savepoints.empty() && core_->turnQueue.begin()->first == asked; });
+    turn.wait(lock, mine);
     --core_->entering;
-    core_->turnQueue.erase(core_->turnQueue.begin());
+    core_->turnQueue.erase(place);
   }
   // A transaction begins with what other processes on the store committed before it was asked
   // for: a look at their changes begun since then has read it (with many waiting, one look serves

@@ -130,6 +130,8 @@ class Store {
   // Whether the last commit (Write) read the list of other processes' changes after it, in its own
   // round trip: the next ReadChanges takes that list, and stands on what was committed before it.
   virtual bool ChangesListedWithCommit() const { return false; }
+  // Whether other processes write the store (a look at their changes is a round trip to it).
+  virtual bool SharedWithOthers() const { return false; }
 
   // The sequences a store shared by processes keeps: the gacha machines' pulls, and the one order
   // of the kept messages and notifications (their places, which the lists' cursors name).

@@ -361,6 +361,7 @@ class PostgresStore final : public detail::Store {
   void SeqRead(std::uint64_t seq) override { writtenSeq_ = seq; }
 
   bool ChangesListedWithCommit() const override { return listed_.has_value(); }
+  bool SharedWithOthers() const override { return true; }
 
   [[noreturn]] void Rethrow(const char* action) const override {
     try {

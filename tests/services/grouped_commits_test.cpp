@@ -2,7 +2,8 @@
 // begin is written with that one in one commit of the store, and its Commit returns only once that
 // commit is written; a commit of the group that the store refuses fails every transaction of it and
 // keeps none of their changes; a transaction taken back after a group still writes the group.
-// Transactions that waited for another share one look at what other processes on the store changed.
+// Transactions that waited for another share one look at what other processes on the store changed;
+// on a store other processes share, they take the turn in the order they asked for it.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -52,8 +53,11 @@ class NotingStore final : public detail::Store {
 
   // Set while the test's second transaction ends: each commit notes whether it was.
   std::atomic<bool> ending{false};
-  // The looks at what other processes changed (this store lists none).
+  // The looks at what other processes changed (this store lists none), and whether the store says
+  // other processes share it.
   std::atomic<int> looks{0};
+  bool shared = false;
+  bool SharedWithOthers() const override { return shared; }
 
   void RefuseNext() {
     std::lock_guard lock(mutex_);
@@ -248,6 +252,31 @@ TEST_F(GroupedCommitsTest, TransactionsThatWaitedShareOneLookAtWhatOtherProcesse
     return;
   }
   ADD_FAILURE() << "the transactions that waited did not share one look";
+}
+
+// On a store other processes share, transactions asked for while one is open take the turn in the
+// order they asked (each asks once the one before it waits); the order of the scheduler's wake-ups
+// is not theirs.
+TEST_F(GroupedCommitsTest, OnASharedStoreTheTurnGoesInTheOrderOfAsking) {
+  store->shared = true;
+  std::optional<LocalServer::Transaction> open(std::in_place, server);
+  std::mutex turnsMutex;
+  std::vector<int> turns;
+  std::vector<std::thread> waiting;
+  for (int n = 0; n < 4; ++n) {
+    waiting.emplace_back([&, n] {
+      LocalServer::Transaction transaction(server);
+      {
+        std::lock_guard lock(turnsMutex);
+        turns.push_back(n);
+      }
+      transaction.Commit();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  open->Commit();
+  for (std::thread& thread : waiting) thread.join();
+  EXPECT_EQ(turns, (std::vector<int>{0, 1, 2, 3}));
 }
 
 }  // namespace

@@ -305,9 +305,9 @@ struct LocalServer::Core {
   std::condition_variable groupEnded;
   // The threads waiting for the open transaction's end to begin one of theirs.
   std::size_t entering = 0;
-  // Those threads by the number of their transaction's asking: the first is woken when the turn is
-  // free. On a store other processes share, the turn goes in that order, so those one look at the
-  // other processes' changes serves go before one that needs a new look.
+  // On a store other processes share, those threads by the number of their transaction's asking:
+  // the turn goes in that order, so those one look at the other processes' changes serves go before
+  // one that needs a new look. (On any other, they wait for the server's txFree_.)
   std::map<std::uint64_t, std::condition_variable*> turnQueue;
   // The most transactions written in one commit of the store.
   static constexpr std::size_t kGroupLimit = 64;

@@ -373,17 +373,18 @@ void LocalServer::Enter(std::unique_lock<std::mutex>& lock) {
   // alone a look costs nothing, and a thread that finds the turn free takes it (waking a waiting
   // thread to take a turn left free would hold every transaction for a wake-up).
   const bool inOrder = core_->store && core_->store->SharedWithOthers();
-  const auto mine = [&] {
-    return core_->savepoints.empty() &&
-           (!inOrder || core_->turnQueue.empty() || core_->turnQueue.begin()->first == asked);
-  };
-  if (!nested && !mine()) {
+  if (!nested && inOrder && (!core_->savepoints.empty() || !core_->turnQueue.empty())) {
+    // Behind the open transaction and those asked for before this one.
     std::condition_variable turn;
-    const auto place = core_->turnQueue.emplace(asked, &turn).first;
+    core_->turnQueue.emplace(asked, &turn);
     ++core_->entering;
-    turn.wait(lock, mine);
+    turn.wait(lock, [&] { return core_->savepoints.empty() && core_->turnQueue.begin()->first == asked; });
     --core_->entering;
-    core_->turnQueue.erase(place);
+    core_->turnQueue.erase(core_->turnQueue.begin());
+  } else if (!nested && !core_->savepoints.empty()) {
+    ++core_->entering;
+    txFree_.wait(lock, [&] { return core_->savepoints.empty(); });
+    --core_->entering;
   }
   // A transaction begins with what other processes on the store committed before it was asked
   // for: a look at their changes begun since then has read it (with many waiting, one look serves

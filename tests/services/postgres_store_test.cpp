@@ -223,6 +223,30 @@ TEST_F(PostgresStore, ATransactionAskedForWhileAnotherIsOpenHoldsWhatWasCommitte
   }
 }
 
+// A look at another server's changes cut short after the list was read (here its rows' table is
+// away) lists those changes again at the next look: the row is read then, not passed over.
+TEST_F(PostgresStore, AChangeWhoseRowCouldNotBeReadIsReadAtTheNextLook) {
+  LocalServer first;
+  ASSERT_EQ(postgresql::OpenPostgresStore(first, address), LocalServer::StoreStart::Created);
+  const Session ann = first.AuthenticateCustom("cut-ann", std::string("ann"), true, {});
+  first.AdminWriteStorage(ann.UserId, {Note("a", R"({"n":1})")});
+  LocalServer second;
+  ASSERT_EQ(postgresql::OpenPostgresStore(second, address), LocalServer::StoreStart::Loaded);
+  first.AdminWriteStorage(ann.UserId, {Note("a", R"({"n":2})")});
+  postgresql::PgConnection admin(address);
+  admin.Exec("ALTER TABLE storage RENAME TO storage_away");
+  {
+    // The look fails (logged); the transaction goes on with what the server holds.
+    LocalServer::Transaction cut(second);
+    EXPECT_EQ(NoteOf(second, ann.UserId, "a"), R"({"n":1})");
+    cut.Commit();
+  }
+  admin.Exec("ALTER TABLE storage_away RENAME TO storage");
+  LocalServer::Transaction again(second);
+  EXPECT_EQ(NoteOf(second, ann.UserId, "a"), R"({"n":2})");
+  again.Commit();
+}
+
 // Statements sent together: their results in order, however many they are; one the server refuses
 // is named by its place, none after it runs, and the connection takes statements again.
 TEST_F(PostgresStore, StatementsSentTogetherRunInOrderAndStopAtTheOneRefused) {

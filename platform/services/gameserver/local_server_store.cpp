@@ -409,6 +409,7 @@ std::optional<std::vector<JournalEntry>> Store::ReadChanges() {
     std::vector<JournalEntry> changes;
     json::parser parser;
     const std::vector<std::optional<std::string>> bodies = SelectRows(*rows);
+    ChangesTaken();
     for (std::size_t at = 0; at < rows->size(); ++at) {
       RowId& row = (*rows)[at];
       const std::optional<std::string>& text = bodies[at];

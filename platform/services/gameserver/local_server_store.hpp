@@ -172,6 +172,9 @@ class Store {
   virtual std::optional<std::string> SelectRow(const RowId&) { return std::nullopt; }
   // The bodies of the rows, in their order (as SelectRow reads each).
   virtual std::vector<std::optional<std::string>> SelectRows(const std::vector<RowId>& rows);
+  // The rows ChangedRows gave were read: the next call lists those after them. (Until then, a look
+  // cut short, by a lost connection, lists them again.)
+  virtual void ChangesTaken() {}
   // The JSON object texts of the rows were checked when they were written or last read by this
   // server's run (a store unchanged since its close): they are taken as they are.
   virtual bool BodiesChecked() const { return false; }

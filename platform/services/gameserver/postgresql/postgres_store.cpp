@@ -311,9 +311,11 @@ class PostgresStore final : public detail::Store {
   std::unique_ptr<Rows> Select(const char* sql) override { return std::make_unique<PgRows>(db_->Exec(sql)); }
 
   std::optional<std::vector<RowId>> ChangedRows() override {
-    db_->ReconnectIfLost();
-    const PgResult listed = listed_ ? std::move(*listed_) : db_->Exec(kReadChanges, {std::to_string(seenChange_)});
+    // The list read with the last commit serves this look only: taken before anything may fail.
+    std::optional<PgResult> taken = std::move(listed_);
     listed_.reset();
+    db_->ReconnectIfLost();
+    const PgResult listed = taken ? std::move(*taken) : db_->Exec(kReadChanges, {std::to_string(seenChange_)});
     if (static_cast<std::uint64_t>(listed.Int(0, 0)) > seenChange_) {
       // Changes this process has not read were dropped from the list: the world is read again.
       seenChange_ = static_cast<std::uint64_t>(db_->Exec(kLastChange).Int(0, 0));
@@ -321,13 +323,16 @@ class PostgresStore final : public detail::Store {
     }
     std::vector<RowId> rows;
     std::set<RowId> named;
+    listedUpTo_ = seenChange_;
     for (int at = 0; at < listed.Rows(); ++at) {
       if (listed.IsNull(at, 1)) break;
-      seenChange_ = static_cast<std::uint64_t>(listed.Int(at, 1));
+      listedUpTo_ = static_cast<std::uint64_t>(listed.Int(at, 1));
       if (listed.Text(at, 2) == writer_) continue;
       const std::int64_t kind = listed.Int(at, 3);
       if (kind < 0 || kind > static_cast<std::int64_t>(RowKind::Revoked)) {
-        throw StateFileError("store " + Name() + ": the row_changes " + std::to_string(seenChange_) +
+        // A damaged entry is passed over, with those before it, not met again at every look.
+        seenChange_ = listedUpTo_;
+        throw StateFileError("store " + Name() + ": the row_changes " + std::to_string(listedUpTo_) +
                              " names no kind of row");
       }
       RowId row{static_cast<RowKind>(kind), std::string(listed.Text(at, 4)), std::string(listed.Text(at, 5)),
@@ -362,6 +367,8 @@ class PostgresStore final : public detail::Store {
 
   bool ChangesListedWithCommit() const override { return listed_.has_value(); }
   bool SharedWithOthers() const override { return true; }
+
+  void ChangesTaken() override { seenChange_ = std::max(seenChange_, listedUpTo_); }
 
   [[noreturn]] void Rethrow(const char* action) const override {
     try {
@@ -527,6 +534,8 @@ class PostgresStore final : public detail::Store {
   // This run's name in the list of changes, and the last change of the list it has read.
   std::string writer_;
   std::uint64_t seenChange_ = 0;
+  // The last change of the list the current look read (seenChange_ once their rows are read).
+  std::uint64_t listedUpTo_ = 0;
   bool startLocked_ = false;
   std::uint64_t commits_ = 0;
   // The list of changes read after the last commit, until the next look takes it.

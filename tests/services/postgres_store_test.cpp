@@ -3,7 +3,9 @@
 // while the transaction was open (a storage object's version, an account's wallet) is refused with
 // nothing kept and the next one is taken, rows the others did not touch are written, two first
 // starts write one world, the gacha's pulls and the kept messages' places are one sequence for all
-// of them, and the database's password is never in what the store says.
+// of them, and the database's password is never in what the store says. A transaction asked for
+// while another is open reads what was committed before it was asked, a look cut short reads its
+// changes at the next one, and statements sent together stop at the one refused.
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -2,6 +2,8 @@
 // begin is written with that one in one commit of the store, and its Commit returns only once that
 // commit is written; a commit of the group that the store refuses fails every transaction of it and
 // keeps none of their changes; a transaction taken back after a group still writes the group.
+// Transactions that waited for another share one look at what other processes on the store changed;
+// on a store other processes share, they take the turn in the order they asked for it.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -51,6 +53,11 @@ class NotingStore final : public detail::Store {
 
   // Set while the test's second transaction ends: each commit notes whether it was.
   std::atomic<bool> ending{false};
+  // The looks at what other processes changed (this store lists none), and whether the store says
+  // other processes share it.
+  std::atomic<int> looks{0};
+  bool shared = false;
+  bool SharedWithOthers() const override { return shared; }
 
   void RefuseNext() {
     std::lock_guard lock(mutex_);
@@ -87,6 +94,10 @@ class NotingStore final : public detail::Store {
       std::int64_t Int(int) override { return 0; }
     };
     return std::make_unique<None>();
+  }
+  std::optional<std::vector<detail::RowId>> ChangedRows() override {
+    ++looks;
+    return std::vector<detail::RowId>{};
   }
   [[noreturn]] void Rethrow(const char*) const override { throw; }
 
@@ -214,6 +225,58 @@ TEST_F(GroupedCommitsTest, ATransactionTakenBackAfterAGroupStillWritesTheGroup) 
   EXPECT_TRUE(ending.firstKept);
   EXPECT_FALSE(ending.secondKept);
   EXPECT_EQ(store->Commits().back(), (std::set<std::string>{"first"}));
+}
+
+// Three transactions asked for while one is open look at the other processes' changes once, when
+// the first of them begins (everything committed before they were asked for is there by then); one
+// asked for after that look takes one of its own. Whether the three wait by then is the
+// scheduler's: the case runs until they did.
+TEST_F(GroupedCommitsTest, TransactionsThatWaitedShareOneLookAtWhatOtherProcessesChanged) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    std::optional<LocalServer::Transaction> open(std::in_place, server);
+    const int before = store->looks.load();
+    std::vector<std::thread> waiting;
+    for (int n = 0; n < 3; ++n) {
+      waiting.emplace_back([&] {
+        LocalServer::Transaction transaction(server);
+        transaction.Commit();
+      });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10 * (attempt + 1)));
+    open->Commit();
+    for (std::thread& thread : waiting) thread.join();
+    if (store->looks.load() - before != 1) continue;
+    LocalServer::Transaction after(server);
+    after.Commit();
+    EXPECT_EQ(store->looks.load() - before, 2);
+    return;
+  }
+  ADD_FAILURE() << "the transactions that waited did not share one look";
+}
+
+// On a store other processes share, transactions asked for while one is open take the turn in the
+// order they asked (each asks once the one before it waits); the order of the scheduler's wake-ups
+// is not theirs.
+TEST_F(GroupedCommitsTest, OnASharedStoreTheTurnGoesInTheOrderOfAsking) {
+  store->shared = true;
+  std::optional<LocalServer::Transaction> open(std::in_place, server);
+  std::mutex turnsMutex;
+  std::vector<int> turns;
+  std::vector<std::thread> waiting;
+  for (int n = 0; n < 4; ++n) {
+    waiting.emplace_back([&, n] {
+      LocalServer::Transaction transaction(server);
+      {
+        std::lock_guard lock(turnsMutex);
+        turns.push_back(n);
+      }
+      transaction.Commit();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  open->Commit();
+  for (std::thread& thread : waiting) thread.join();
+  EXPECT_EQ(turns, (std::vector<int>{0, 1, 2, 3}));
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 // while the transaction was open (a storage object's version, an account's wallet) is refused with
 // nothing kept and the next one is taken, rows the others did not touch are written, two first
 // starts write one world, the gacha's pulls and the kept messages' places are one sequence for all
-// of them, and the database's password is never in what the store says.
+// of them, and the database's password is never in what the store says. A transaction asked for
+// while another is open reads what was committed before it was asked, a look cut short reads its
+// changes at the next one, and statements sent together stop at the one refused.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <set>
@@ -193,6 +196,89 @@ TEST_F(PostgresStore, ATransactionBeginsWithWhatAnotherServerCommitted) {
   EXPECT_EQ(NoteOf(first, ann.UserId, "a"), R"({"n":3})");
   EXPECT_EQ(first.AdminGetAccount(ann.UserId)->Wallet, R"({"coins":6})");
   reading.Commit();
+}
+
+// A transaction asked for while another is open on the server (after that one read the others'
+// changes) holds what another server committed before it was asked for.
+TEST_F(PostgresStore, ATransactionAskedForWhileAnotherIsOpenHoldsWhatWasCommittedBeforeItWasAsked) {
+  LocalServer first;
+  ASSERT_EQ(postgresql::OpenPostgresStore(first, address), LocalServer::StoreStart::Created);
+  const Session ann = first.AuthenticateCustom("asked-ann", std::string("ann"), true, {});
+  first.AdminWriteStorage(ann.UserId, {Note("a", R"({"n":1})")});
+  LocalServer second;
+  ASSERT_EQ(postgresql::OpenPostgresStore(second, address), LocalServer::StoreStart::Loaded);
+  for (int n = 2; n < 5; ++n) {
+    const std::string value = "{\"n\":" + std::to_string(n) + "}";
+    std::optional<LocalServer::Transaction> open(std::in_place, second);
+    first.AdminWriteStorage(ann.UserId, {Note("a", value)});
+    std::string seen;
+    std::thread later([&] {
+      LocalServer::Transaction asked(second);
+      seen = NoteOf(second, ann.UserId, "a");
+      asked.Commit();
+    });
+    // Longer each round, so that the later one has surely waited for the open one in some.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 * n));
+    open->Commit();
+    later.join();
+    EXPECT_EQ(seen, value);
+  }
+}
+
+// A look at another server's changes cut short after the list was read (here its rows' table is
+// away) lists those changes again at the next look: the row is read then, not passed over.
+TEST_F(PostgresStore, AChangeWhoseRowCouldNotBeReadIsReadAtTheNextLook) {
+  LocalServer first;
+  ASSERT_EQ(postgresql::OpenPostgresStore(first, address), LocalServer::StoreStart::Created);
+  const Session ann = first.AuthenticateCustom("cut-ann", std::string("ann"), true, {});
+  first.AdminWriteStorage(ann.UserId, {Note("a", R"({"n":1})")});
+  LocalServer second;
+  ASSERT_EQ(postgresql::OpenPostgresStore(second, address), LocalServer::StoreStart::Loaded);
+  first.AdminWriteStorage(ann.UserId, {Note("a", R"({"n":2})")});
+  postgresql::PgConnection admin(address);
+  admin.Exec("ALTER TABLE storage RENAME TO storage_away");
+  {
+    // The look fails (logged); the transaction goes on with what the server holds.
+    LocalServer::Transaction cut(second);
+    EXPECT_EQ(NoteOf(second, ann.UserId, "a"), R"({"n":1})");
+    cut.Commit();
+  }
+  admin.Exec("ALTER TABLE storage_away RENAME TO storage");
+  LocalServer::Transaction again(second);
+  EXPECT_EQ(NoteOf(second, ann.UserId, "a"), R"({"n":2})");
+  again.Commit();
+}
+
+// Statements sent together: their results in order, however many they are; one the server refuses
+// is named by its place, none after it runs, and the connection takes statements again.
+TEST_F(PostgresStore, StatementsSentTogetherRunInOrderAndStopAtTheOneRefused) {
+  postgresql::PgConnection db(address);
+  db.Exec("CREATE TABLE numbers (n INTEGER PRIMARY KEY)");
+  std::vector<postgresql::PgStatement> many{{"BEGIN", {}}};
+  for (int n = 0; n < 1200; ++n) {
+    many.push_back({"INSERT INTO numbers (n) VALUES ($1::integer)", {std::to_string(n)}});
+  }
+  many.push_back({"SELECT COUNT(*) FROM numbers", {}});
+  many.push_back({"COMMIT", {}});
+  const std::vector<postgresql::PgResult> results = db.ExecAll(many);
+  ASSERT_EQ(results.size(), many.size());
+  EXPECT_EQ(results[results.size() - 2].Int(0, 0), 1200);
+
+  const std::vector<postgresql::PgStatement> refused{{"BEGIN", {}},
+                                                     {"INSERT INTO numbers (n) VALUES (5000)", {}},
+                                                     {"INSERT INTO numbers (n) VALUES (7)", {}},
+                                                     {"INSERT INTO numbers (n) VALUES (5001)", {}},
+                                                     {"COMMIT", {}}};
+  try {
+    db.ExecAll(refused);
+    ADD_FAILURE() << "a repeated key was taken";
+  } catch (const postgresql::PgError& e) {
+    EXPECT_EQ(e.Statement(), 2);
+    EXPECT_EQ(e.SqlState(), "23505");
+  }
+  db.RollbackIfOpen();
+  EXPECT_EQ(db.Exec("SELECT COUNT(*) FROM numbers WHERE n >= 5000").Int(0, 0), 0);
+  EXPECT_EQ(db.Exec("SELECT COUNT(*) FROM numbers").Int(0, 0), 1200);
 }
 
 // Two servers started at once on an empty database: one writes the world, the other reads it.

@@ -658,6 +658,9 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // it; the server's lock is held.
   void Enter(std::unique_lock<std::mutex>& lock);
   void Leave(bool commit);
+  // The server's turn is free: the first transaction waiting for it in the order of asking is woken,
+  // and one thread waiting on txFree_.
+  void PassTurn();
   template <class Work>
   auto Serve(std::string_view op, const Session* session, std::string payload, Work&& work);
   void AfterChange() const;

@@ -305,8 +305,17 @@ struct LocalServer::Core {
   std::condition_variable groupEnded;
   // The threads waiting for the open transaction's end to begin one of theirs.
   std::size_t entering = 0;
+  // On a store other processes share, those threads by the number of their transaction's asking:
+  // the turn goes in that order, so those one look at the other processes' changes serves go before
+  // one that needs a new look. (On any other, they wait for the server's txFree_.)
+  std::map<std::uint64_t, std::condition_variable*> turnQueue;
   // The most transactions written in one commit of the store.
   static constexpr std::size_t kGroupLimit = 64;
+  // The transactions asked for, counted as each asks (before it waits for its turn), and the count
+  // when the last look at other processes' changes began: a transaction asked for before that look
+  // began stands on it, as it stands on everything committed before it was asked for.
+  std::uint64_t transactionsAsked = 0;
+  std::uint64_t askedBeforeChangesRead = 0;
 
   std::int64_t Now() const;
   std::uint64_t NextSeq() { return ++data.seq; }

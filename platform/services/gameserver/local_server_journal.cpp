@@ -4,6 +4,7 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -235,6 +237,7 @@ void LocalServer::Core::RollbackTo(std::size_t mark) {
 
 void LocalServer::Core::ReadOthersChanges() {
   if (!store) return;
+  const std::uint64_t asked = transactionsAsked;
   try {
     std::optional<std::vector<detail::JournalEntry>> changes = store->ReadChanges();
     if (!changes) {
@@ -247,6 +250,7 @@ void LocalServer::Core::ReadOthersChanges() {
       fresh.seq = std::max(fresh.seq, data.seq);
       data = std::move(fresh);
       dirty = true;
+      askedBeforeChangesRead = asked;
       return;
     }
     for (detail::JournalEntry& change : *changes) {
@@ -266,6 +270,7 @@ void LocalServer::Core::ReadOthersChanges() {
       JournalRestore(data, change);
     }
     if (!changes->empty()) dirty = true;
+    askedBeforeChangesRead = asked;
   } catch (const std::exception& e) {
     engine::Debug::LogError("LocalServer: the changes of other processes cannot be read: " + std::string(e.what()));
   }
@@ -294,6 +299,9 @@ void LocalServer::Core::CommitJournal() {
     }
   }
   journal.clear();
+  // The commit's round trip read what other processes committed before it (everything before the
+  // transactions asked for by now): taken in now, it spares them a look of their own.
+  if (store && store->ChangesListedWithCommit()) ReadOthersChanges();
 }
 
 void LocalServer::Core::StoreRefused(const std::exception& fault, std::string_view what) const {
@@ -361,16 +369,33 @@ void LocalServer::Core::CommitGroupedJournal() {
 
 void LocalServer::Enter(std::unique_lock<std::mutex>& lock) {
   const auto me = std::this_thread::get_id();
-  const auto free = [&] { return core_->savepoints.empty() || core_->txOwner == me; };
-  if (!free()) {
+  const std::uint64_t asked = ++core_->transactionsAsked;
+  const bool nested = !core_->savepoints.empty() && core_->txOwner == me;
+  // On a store other processes share, the turn goes in the order of asking; on one of this process
+  // alone a look costs nothing, and a thread that finds the turn free takes it (waking a waiting
+  // thread to take a turn left free would hold every transaction for a wake-up).
+  const bool inOrder = core_->store && core_->store->SharedWithOthers();
+  if (!nested && inOrder && (!core_->savepoints.empty() || !core_->turnQueue.empty())) {
+    // Behind the open transaction and those asked for before this one.
+    std::condition_variable turn;
+    core_->turnQueue.emplace(asked, &turn);
     ++core_->entering;
-    txFree_.wait(lock, free);
+    turn.wait(lock, [&] { return core_->savepoints.empty() && core_->turnQueue.begin()->first == asked; });
+    --core_->entering;
+    core_->turnQueue.erase(core_->turnQueue.begin());
+  } else if (!nested && !core_->savepoints.empty()) {
+    ++core_->entering;
+    txFree_.wait(lock, [&] { return core_->savepoints.empty(); });
     --core_->entering;
   }
-  // A transaction begins with what other processes on the store committed before it. A
-  // transaction joining a group that waits for its commit stands on the group's changes; what it
-  // writes over a row another process changed meanwhile is refused at the group's commit.
-  if (core_->savepoints.empty() && !core_->pendingGroup) core_->ReadOthersChanges();
+  // A transaction begins with what other processes on the store committed before it was asked
+  // for: a look at their changes begun since then has read it (with many waiting, one look serves
+  // them all). A transaction joining a group that waits for its commit stands on the group's
+  // changes; what it writes over a row another process changed meanwhile is refused at the
+  // group's commit.
+  if (core_->savepoints.empty() && !core_->pendingGroup && asked > core_->askedBeforeChangesRead) {
+    core_->ReadOthersChanges();
+  }
   core_->txOwner = me;
   core_->savepoints.push_back(core_->journal.size());
   core_->groupEventMarks.push_back(core_->groupEvents.size());
@@ -389,9 +414,8 @@ void LocalServer::Leave(bool commit) {
   if (!core.savepoints.empty()) return;
   core.txOwner = {};
   // One waiting thread is woken to take its turn, not every one of them to find all but one turned
-  // away (with many requests at work, that herd cost more than their transactions). A thread that
-  // takes the server's turn without waiting for it leaves it as this one does, waking the next.
-  txFree_.notify_one();
+  // away (with many requests at work, that herd cost more than their transactions).
+  PassTurn();
   if (core.store && core.entering > 0) {
     if (commit && GroupedCommits::OnThisThread() && core.pendingMembers < Core::kGroupLimit &&
         (core.pendingGroup || !core.journal.empty())) {
@@ -415,6 +439,11 @@ void LocalServer::Leave(bool commit) {
     return;
   }
   core.CommitGroupedJournal();
+}
+
+void LocalServer::PassTurn() {
+  if (!core_->turnQueue.empty()) core_->turnQueue.begin()->second->notify_one();
+  txFree_.notify_one();
 }
 
 LocalServer::Transaction::Transaction(LocalServer& server) : server_(server) {
@@ -497,7 +526,7 @@ LocalServer::StoreStart LocalServer::AdoptStore(std::unique_ptr<detail::Store> s
     std::unique_lock lock(mutex_);
     // Not while a transaction is open: the store takes the state whole.
     txFree_.wait(lock, [&] { return core_->savepoints.empty(); });
-    txFree_.notify_one();  // the turn it was woken with goes on once the lock is let go
+    PassTurn();  // the turn it was woken with goes on once the lock is let go
     if (loaded) {
       if (core_->data.secretFromSettings) {
         loaded->secret = core_->data.secret;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <map>
@@ -394,14 +395,24 @@ Data Store::Load() {
   }
 }
 
+std::vector<std::optional<std::string>> Store::SelectRows(const std::vector<RowId>& rows) {
+  std::vector<std::optional<std::string>> bodies;
+  bodies.reserve(rows.size());
+  for (const RowId& row : rows) bodies.push_back(SelectRow(row));
+  return bodies;
+}
+
 std::optional<std::vector<JournalEntry>> Store::ReadChanges() {
   try {
     std::optional<std::vector<RowId>> rows = ChangedRows();
     if (!rows) return std::nullopt;
     std::vector<JournalEntry> changes;
     json::parser parser;
-    for (RowId& row : *rows) {
-      const std::optional<std::string> text = SelectRow(row);
+    const std::vector<std::optional<std::string>> bodies = SelectRows(*rows);
+    ChangesTaken();
+    for (std::size_t at = 0; at < rows->size(); ++at) {
+      RowId& row = (*rows)[at];
+      const std::optional<std::string>& text = bodies[at];
       RowValue value;
       if (text && row.kind == RowKind::Revoked) {
         try {

@@ -127,6 +127,11 @@ class Store {
   // (the process was idle past what it keeps) and the world is to be read whole again. A store no
   // other process writes lists none.
   std::optional<std::vector<JournalEntry>> ReadChanges();
+  // Whether the last commit (Write) read the list of other processes' changes after it, in its own
+  // round trip: the next ReadChanges takes that list, and stands on what was committed before it.
+  virtual bool ChangesListedWithCommit() const { return false; }
+  // Whether other processes write the store (a look at their changes is a round trip to it).
+  virtual bool SharedWithOthers() const { return false; }
 
   // The sequences a store shared by processes keeps: the gacha machines' pulls, and the one order
   // of the kept messages and notifications (their places, which the lists' cursors name).
@@ -165,6 +170,11 @@ class Store {
   // The row's body as the store holds it now (a revoked token's: its expiry's digits); nullopt
   // when the store lacks it. A board's body is without its records.
   virtual std::optional<std::string> SelectRow(const RowId&) { return std::nullopt; }
+  // The bodies of the rows, in their order (as SelectRow reads each).
+  virtual std::vector<std::optional<std::string>> SelectRows(const std::vector<RowId>& rows);
+  // The rows ChangedRows gave were read: the next call lists those after them. (Until then, a look
+  // cut short, by a lost connection, lists them again.)
+  virtual void ChangesTaken() {}
   // The JSON object texts of the rows were checked when they were written or last read by this
   // server's run (a store unchanged since its close): they are taken as they are.
   virtual bool BodiesChecked() const { return false; }

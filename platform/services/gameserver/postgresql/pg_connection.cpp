@@ -2,8 +2,13 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/debug.hpp"
 
@@ -75,21 +80,103 @@ void PgConnection::ReconnectIfLost() {
   }
 }
 
-PgResult PgConnection::Exec(const char* sql, const std::vector<PgParam>& params) {
+namespace {
+
+std::vector<const char*> ParamValues(const std::vector<PgParam>& params) {
   std::vector<const char*> values;
   values.reserve(params.size());
   for (const PgParam& param : params) values.push_back(param ? param->c_str() : nullptr);
+  return values;
+}
+
+bool Succeeded(pg_result* raw) {
+  const ExecStatusType status = raw ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
+  return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+// The server's refusal in `raw` (freed), or the connection's fault when there is no result.
+PgError ErrorOf(pg_conn* conn, pg_result* raw, int statement = -1) {
+  const char* state = raw ? PQresultErrorField(raw, PG_DIAG_SQLSTATE) : nullptr;
+  std::string why = PgMessage(raw ? PQresultErrorMessage(raw) : PQerrorMessage(conn));
+  std::string sqlState = state ? state : "";
+  if (raw) PQclear(raw);
+  return PgError(why, std::move(sqlState), statement);
+}
+
+}  // namespace
+
+PgResult PgConnection::Exec(const char* sql, const std::vector<PgParam>& params) {
+  const std::vector<const char*> values = ParamValues(params);
   pg_result* raw =
       PQexecParams(conn_, sql, static_cast<int>(params.size()), nullptr, values.data(), nullptr, nullptr, 0);
-  const ExecStatusType status = raw ? PQresultStatus(raw) : PGRES_FATAL_ERROR;
-  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-    const char* state = raw ? PQresultErrorField(raw, PG_DIAG_SQLSTATE) : nullptr;
-    const std::string why = PgMessage(raw ? PQresultErrorMessage(raw) : PQerrorMessage(conn_));
-    std::string sqlState = state ? state : "";
-    if (raw) PQclear(raw);
-    throw PgError(why, std::move(sqlState));
-  }
+  if (!Succeeded(raw)) throw ErrorOf(conn_, raw);
   return PgResult(raw);
+}
+
+std::vector<PgResult> PgConnection::ExecAll(const std::vector<PgStatement>& statements) {
+  std::vector<PgResult> results;
+  results.reserve(statements.size());
+  for (std::size_t from = 0; from < statements.size(); from += kBatchLimit) {
+    ExecPart(statements, from, std::min(statements.size(), from + kBatchLimit), results);
+  }
+  return results;
+}
+
+void PgConnection::ExecPart(const std::vector<PgStatement>& statements, std::size_t from, std::size_t to,
+                            std::vector<PgResult>& results) {
+  if (PQenterPipelineMode(conn_) != 1) throw ErrorOf(conn_, nullptr);
+  // What was sent is not waited for when the connection fails: it is made again (and, when that
+  // fails, before its next use).
+  const auto lost = [&](int at) {
+    PgError fault = ErrorOf(conn_, nullptr, at);
+    PQreset(conn_);
+    return fault;
+  };
+  for (std::size_t at = from; at < to; ++at) {
+    const PgStatement& statement = statements[at];
+    const std::vector<const char*> values = ParamValues(statement.params);
+    if (PQsendQueryParams(conn_, statement.sql, static_cast<int>(statement.params.size()), nullptr, values.data(),
+                          nullptr, nullptr, 0) != 1) {
+      throw lost(static_cast<int>(at));
+    }
+  }
+  if (PQpipelineSync(conn_) != 1) throw lost(-1);
+  std::optional<PgError> refused;
+  for (std::size_t at = from; at < to; ++at) {
+    pg_result* raw = PQgetResult(conn_);
+    if (!raw) throw lost(static_cast<int>(at));
+    if (Succeeded(raw)) {
+      results.emplace_back(raw);
+    } else {
+      // The one refused, then those the server skipped after it.
+      if (!refused && PQresultStatus(raw) != PGRES_PIPELINE_ABORTED) {
+        refused = ErrorOf(conn_, raw, static_cast<int>(at));
+      } else {
+        PQclear(raw);
+      }
+      results.emplace_back(nullptr);
+    }
+    // Each statement's results end with a null.
+    while (pg_result* more = PQgetResult(conn_)) PQclear(more);
+  }
+  // The end of the part, then the connection out of the batch's mode.
+  while (pg_result* sync = PQgetResult(conn_)) {
+    const bool end = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+    PQclear(sync);
+    if (end) break;
+  }
+  if (PQexitPipelineMode(conn_) != 1) throw lost(-1);
+  if (refused) throw *refused;
+}
+
+void PgConnection::RollbackIfOpen() {
+  const PGTransactionStatusType status = PQtransactionStatus(conn_);
+  if (status != PQTRANS_INTRANS && status != PQTRANS_INERROR) return;
+  try {
+    Exec("ROLLBACK");
+  } catch (const PgError&) {
+    // The connection is gone: the server has rolled the transaction back itself.
+  }
 }
 
 std::string PgAddressForLog(const std::string& address) {

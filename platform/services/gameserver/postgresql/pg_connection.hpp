@@ -2,6 +2,7 @@
 // A connection to a PostgreSQL server through libpq: statements with their parameters always bound
 // (never spliced into the statement's text), their results as texts, and the server's errors with
 // their SQLSTATE.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,15 +16,19 @@ struct pg_result;
 
 namespace lv::services::gameserver::postgresql {
 
-// A statement the server refused, or a connection that failed: what libpq says, and the SQLSTATE
-// of the server's error ("" when the server gave none).
+// A statement the server refused, or a connection that failed: what libpq says, the SQLSTATE of
+// the server's error ("" when the server gave none) and, in a batch, the place of the statement
+// refused (-1: none, or not in a batch).
 class PgError : public std::runtime_error {
  public:
-  PgError(const std::string& what, std::string sqlState) : std::runtime_error(what), sqlState_(std::move(sqlState)) {}
+  PgError(const std::string& what, std::string sqlState, int statement = -1)
+      : std::runtime_error(what), sqlState_(std::move(sqlState)), statement_(statement) {}
   const std::string& SqlState() const { return sqlState_; }
+  int Statement() const { return statement_; }
 
  private:
   std::string sqlState_;
+  int statement_;
 };
 
 // One statement's result: its rows' columns as texts.
@@ -48,6 +53,12 @@ class PgResult {
 // A parameter of a statement: a text, or NULL.
 using PgParam = std::optional<std::string>;
 
+// A statement of a batch, with its parameters.
+struct PgStatement {
+  const char* sql = nullptr;
+  std::vector<PgParam> params;
+};
+
 class PgConnection {
  public:
   // Connects to the server the address names (a "postgresql://" address or libpq's key words);
@@ -59,10 +70,22 @@ class PgConnection {
 
   // Runs one statement with its parameters bound ($1, $2, ...); PgError when the server refuses it.
   PgResult Exec(const char* sql, const std::vector<PgParam>& params = {});
+  // Runs the statements in their order in one round trip (sent together, then their results read;
+  // one for each kBatchLimit of them): each one's result. When the server refuses one, it runs
+  // none after it, and the PgError names its place.
+  std::vector<PgResult> ExecAll(const std::vector<PgStatement>& statements);
+  // Rolls back the transaction block left open or failed by a refused statement, if there is one.
+  void RollbackIfOpen();
   // Connects again when the connection was lost (its next statement then runs on the new one).
   void ReconnectIfLost();
 
  private:
+  // The statements sent before their results are read: their results (command tags and a few short
+  // rows) stay far below what the server's buffers hold, so it never waits for this side to read.
+  static constexpr std::size_t kBatchLimit = 512;
+  void ExecPart(const std::vector<PgStatement>& statements, std::size_t from, std::size_t to,
+                std::vector<PgResult>& results);
+
   std::string address_;
   pg_conn* conn_ = nullptr;
 };

@@ -3,8 +3,10 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -59,6 +61,11 @@ constexpr const char* kSchema[] = {
     " a TEXT NOT NULL, b TEXT NOT NULL, c TEXT NOT NULL, at TIMESTAMPTZ NOT NULL DEFAULT now())",
     // The one order of the kept messages and notifications, past every place the store holds.
     "CREATE SEQUENCE IF NOT EXISTS kept_order",
+    // A write over what this process read names the rows it changed: one is the write, none is a
+    // row another process changed meanwhile, and the transaction fails (kChangedSince).
+    "CREATE OR REPLACE FUNCTION lumaville_one_row(changed BIGINT) RETURNS BIGINT LANGUAGE plpgsql AS $$ BEGIN"
+    " IF changed <> 1 THEN RAISE EXCEPTION 'the row was changed by another process since it was read'"
+    " USING ERRCODE = 'LV409'; END IF; RETURN changed; END $$",
     "SELECT setval('kept_order', GREATEST((SELECT last_value FROM kept_order),"
     " (SELECT COALESCE(MAX(seq), 0) FROM channel_messages), (SELECT COALESCE(MAX(seq), 0) FROM notifications), 1))",
 };
@@ -127,15 +134,23 @@ constexpr RowSql kRowSql[] = {
 // A storage object is written and deleted only over the version this process read, and made only
 // where there is none.
 constexpr const char* kStorageMake =
-    "INSERT INTO storage (collection, key, user_id, body) VALUES ($1, $2, $3, $4) ON CONFLICT DO NOTHING";
+    "WITH changed AS (INSERT INTO storage (collection, key, user_id, body) VALUES ($1, $2, $3, $4)"
+    " ON CONFLICT DO NOTHING RETURNING 1) SELECT lumaville_one_row(COUNT(*)) FROM changed";
 constexpr const char* kStorageOver =
-    "UPDATE storage SET body = $4 WHERE collection = $1 AND key = $2 AND user_id = $3"
-    " AND body::jsonb ->> 'version' = $5";
+    "WITH changed AS (UPDATE storage SET body = $4 WHERE collection = $1 AND key = $2 AND user_id = $3"
+    " AND body::jsonb ->> 'version' = $5 RETURNING 1) SELECT lumaville_one_row(COUNT(*)) FROM changed";
 constexpr const char* kStorageDrop =
-    "DELETE FROM storage WHERE collection = $1 AND key = $2 AND user_id = $3 AND body::jsonb ->> 'version' = $4";
+    "WITH changed AS (DELETE FROM storage WHERE collection = $1 AND key = $2 AND user_id = $3"
+    " AND body::jsonb ->> 'version' = $4 RETURNING 1) SELECT lumaville_one_row(COUNT(*)) FROM changed";
 
-constexpr const char* kAccountOver = "UPDATE accounts SET body = $2 WHERE id = $1 AND body::jsonb ->> 'wallet' = $3";
-constexpr const char* kAccountDrop = "DELETE FROM accounts WHERE id = $1 AND body::jsonb ->> 'wallet' = $2";
+constexpr const char* kAccountOver =
+    "WITH changed AS (UPDATE accounts SET body = $2 WHERE id = $1 AND body::jsonb ->> 'wallet' = $3 RETURNING 1)"
+    " SELECT lumaville_one_row(COUNT(*)) FROM changed";
+constexpr const char* kAccountDrop =
+    "WITH changed AS (DELETE FROM accounts WHERE id = $1 AND body::jsonb ->> 'wallet' = $2 RETURNING 1)"
+    " SELECT lumaville_one_row(COUNT(*)) FROM changed";
+// The SQLSTATE lumaville_one_row fails with.
+constexpr std::string_view kChangedSince = "LV409";
 
 constexpr const char* kPutSetting =
     "INSERT INTO settings (name, value) VALUES ($1, $2) ON CONFLICT (name) DO UPDATE SET value = EXCLUDED.value";
@@ -208,7 +223,11 @@ class PostgresStore final : public detail::Store {
                                   "DELETE FROM leaderboard_records", "DELETE FROM revoked"}) {
           db_->Exec(table);
         }
-        for (const RowId& row : AllRows(data)) PutRow(data, row);
+        for (const RowId& row : AllRows(data)) {
+          Batch put;
+          PutRow(data, row, put);
+          for (const PgStatement& statement : put.statements) db_->Exec(statement.sql, statement.params);
+        }
         if (!data.secretFromSettings) db_->Exec(kPutSetting, {"secret", token::Hex(data.secret)});
         db_->Exec(kPutSetting, {"seq", std::to_string(data.seq)});
         db_->Exec(kPutSetting, {"format", kStoreFormat});
@@ -223,17 +242,25 @@ class PostgresStore final : public detail::Store {
   void Write(const Data& data, const RowChanges& rows) override {
     if (rows.empty() && writtenSeq_ == data.seq) return;
     try {
-      Commit([&] {
-        // The accounts whose wallets move are locked first, in the order of their ids (the rows'),
-        // so that two transactions that move the same two wallets wait for each other and never
-        // each hold one; each is then written only over the wallet this process read.
-        for (const auto& [row, before] : rows) {
-          if (row.kind == RowKind::Account && WalletMoves(data, row, before)) LockWallet(row);
+      // The whole transaction is sent at once and its results read after its commit: a write over a
+      // row another process changed fails in the store (kChangedSince), and the commit with it.
+      Batch batch;
+      // The accounts whose wallets move are locked first, in the order of their ids (the rows'),
+      // so that two transactions that move the same two wallets wait for each other and never
+      // each hold one; each is then written only over the wallet this process read.
+      for (const auto& [row, before] : rows) {
+        if (row.kind == RowKind::Account && WalletMoves(data, row, before)) {
+          batch.statements.push_back({"SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {row.a}});
         }
-        for (const auto& [row, before] : rows) WriteRow(data, row, before);
-        db_->Exec(kPutSetting, {"seq", std::to_string(data.seq)});
-        if (!rows.empty()) ListChanges(rows);
-      });
+      }
+      for (const auto& [row, before] : rows) WriteRow(data, row, before, batch);
+      batch.statements.push_back({kPutSetting, {"seq", std::to_string(data.seq)}});
+      if (!rows.empty()) ListChanges(rows, batch);
+      // The list is read in the same round trip, after the commit: what the other processes
+      // committed before it is read with no round trip of its own.
+      listed_.reset();
+      std::vector<PgResult> results = CommitAll(batch, PgStatement{kReadChanges, {std::to_string(seenChange_)}});
+      listed_.emplace(std::move(results.back()));
       writtenSeq_ = data.seq;
     } catch (...) {
       Rethrow("written");
@@ -241,34 +268,30 @@ class PostgresStore final : public detail::Store {
   }
 
   void KeepMessage(std::uint64_t seq, const IApiChannelMessage& message) override {
-    Change([&] {
-      db_->Exec(
-          "INSERT INTO channel_messages (seq, channel_id, body) VALUES ($1::bigint, $2, $3) ON CONFLICT (seq)"
+    Change(
+        {{"INSERT INTO channel_messages (seq, channel_id, body) VALUES ($1::bigint, $2, $3) ON CONFLICT (seq)"
           " DO UPDATE SET channel_id = EXCLUDED.channel_id, body = EXCLUDED.body",
-          {std::to_string(seq), message.ChannelId, MessageBody(message)});
-    });
+          {std::to_string(seq), message.ChannelId, MessageBody(message)}}});
   }
 
   void DropMessage(std::uint64_t seq) override {
-    Change([&] { db_->Exec("DELETE FROM channel_messages WHERE seq = $1::bigint", {std::to_string(seq)}); });
+    Change({{"DELETE FROM channel_messages WHERE seq = $1::bigint", {std::to_string(seq)}}});
   }
 
   void KeepNotification(std::uint64_t seq, const std::string& userId, const IApiNotification& notification) override {
-    Change([&] {
-      db_->Exec(
-          "INSERT INTO notifications (seq, user_id, body) VALUES ($1::bigint, $2, $3) ON CONFLICT (seq)"
+    Change(
+        {{"INSERT INTO notifications (seq, user_id, body) VALUES ($1::bigint, $2, $3) ON CONFLICT (seq)"
           " DO UPDATE SET user_id = EXCLUDED.user_id, body = EXCLUDED.body",
-          {std::to_string(seq), userId, NotificationBody(notification)});
-    });
+          {std::to_string(seq), userId, NotificationBody(notification)}}});
   }
 
   void DropNotifications(const std::vector<std::uint64_t>& seqs) override {
     if (seqs.empty()) return;
-    Change([&] {
-      for (const std::uint64_t seq : seqs) {
-        db_->Exec("DELETE FROM notifications WHERE seq = $1::bigint", {std::to_string(seq)});
-      }
-    });
+    Batch batch;
+    for (const std::uint64_t seq : seqs) {
+      batch.statements.push_back({"DELETE FROM notifications WHERE seq = $1::bigint", {std::to_string(seq)}});
+    }
+    Change(std::move(batch.statements));
   }
 
   std::optional<std::uint64_t> NextInSequence(std::string_view name) override {
@@ -288,8 +311,11 @@ class PostgresStore final : public detail::Store {
   std::unique_ptr<Rows> Select(const char* sql) override { return std::make_unique<PgRows>(db_->Exec(sql)); }
 
   std::optional<std::vector<RowId>> ChangedRows() override {
+    // The list read with the last commit serves this look only: taken before anything may fail.
+    std::optional<PgResult> taken = std::move(listed_);
+    listed_.reset();
     db_->ReconnectIfLost();
-    const PgResult listed = db_->Exec(kReadChanges, {std::to_string(seenChange_)});
+    const PgResult listed = taken ? std::move(*taken) : db_->Exec(kReadChanges, {std::to_string(seenChange_)});
     if (static_cast<std::uint64_t>(listed.Int(0, 0)) > seenChange_) {
       // Changes this process has not read were dropped from the list: the world is read again.
       seenChange_ = static_cast<std::uint64_t>(db_->Exec(kLastChange).Int(0, 0));
@@ -297,13 +323,16 @@ class PostgresStore final : public detail::Store {
     }
     std::vector<RowId> rows;
     std::set<RowId> named;
+    listedUpTo_ = seenChange_;
     for (int at = 0; at < listed.Rows(); ++at) {
       if (listed.IsNull(at, 1)) break;
-      seenChange_ = static_cast<std::uint64_t>(listed.Int(at, 1));
+      listedUpTo_ = static_cast<std::uint64_t>(listed.Int(at, 1));
       if (listed.Text(at, 2) == writer_) continue;
       const std::int64_t kind = listed.Int(at, 3);
       if (kind < 0 || kind > static_cast<std::int64_t>(RowKind::Revoked)) {
-        throw StateFileError("store " + Name() + ": the row_changes " + std::to_string(seenChange_) +
+        // A damaged entry is passed over, with those before it, not met again at every look.
+        seenChange_ = listedUpTo_;
+        throw StateFileError("store " + Name() + ": the row_changes " + std::to_string(listedUpTo_) +
                              " names no kind of row");
       }
       RowId row{static_cast<RowKind>(kind), std::string(listed.Text(at, 4)), std::string(listed.Text(at, 5)),
@@ -313,18 +342,33 @@ class PostgresStore final : public detail::Store {
     return rows;
   }
 
-  std::optional<std::string> SelectRow(const RowId& row) override {
-    std::vector<PgParam> params{row.a};
-    if (row.kind == RowKind::Storage || row.kind == RowKind::Friend || row.kind == RowKind::BoardRecord) {
-      params.emplace_back(row.b);
+  std::optional<std::string> SelectRow(const RowId& row) override { return SelectRows({row}).front(); }
+
+  std::vector<std::optional<std::string>> SelectRows(const std::vector<RowId>& rows) override {
+    std::vector<PgStatement> selects;
+    selects.reserve(rows.size());
+    for (const RowId& row : rows) {
+      std::vector<PgParam> params{row.a};
+      if (row.kind == RowKind::Storage || row.kind == RowKind::Friend || row.kind == RowKind::BoardRecord) {
+        params.emplace_back(row.b);
+      }
+      if (row.kind == RowKind::Storage) params.emplace_back(row.c);
+      selects.push_back({kSelectRow[static_cast<int>(row.kind)], std::move(params)});
     }
-    if (row.kind == RowKind::Storage) params.emplace_back(row.c);
-    const PgResult found = db_->Exec(kSelectRow[static_cast<int>(row.kind)], params);
-    if (found.Rows() == 0) return std::nullopt;
-    return std::string(found.Text(0, 0));
+    std::vector<std::optional<std::string>> bodies;
+    bodies.reserve(rows.size());
+    for (const PgResult& found : db_->ExecAll(selects)) {
+      bodies.push_back(found.Rows() == 0 ? std::nullopt : std::optional<std::string>(found.Text(0, 0)));
+    }
+    return bodies;
   }
 
   void SeqRead(std::uint64_t seq) override { writtenSeq_ = seq; }
+
+  bool ChangesListedWithCommit() const override { return listed_.has_value(); }
+  bool SharedWithOthers() const override { return true; }
+
+  void ChangesTaken() override { seenChange_ = std::max(seenChange_, listedUpTo_); }
 
   [[noreturn]] void Rethrow(const char* action) const override {
     try {
@@ -365,13 +409,54 @@ class PostgresStore final : public detail::Store {
     }
   }
 
-  template <class Work>
-  void Change(Work&& change) {
+  // Statements written together, and the rows whose writes are over what this process read, by
+  // the statements' places: their failure is another process's change.
+  struct Batch {
+    std::vector<PgStatement> statements;
+    std::map<std::size_t, RowId> checked;
+  };
+
+  // Runs the batch in one transaction in one round trip, committed before it returns; rolled back
+  // when the store refuses a statement (StoreConflictError for a checked row another process
+  // changed).
+  // `after` runs after the commit, in the same round trip: its result is the last.
+  std::vector<PgResult> CommitAll(Batch& batch, std::optional<PgStatement> after = std::nullopt) {
+    db_->ReconnectIfLost();
+    batch.statements.insert(batch.statements.begin(), PgStatement{"BEGIN", {}});
+    batch.statements.push_back({"COMMIT", {}});
+    if (after) batch.statements.push_back(std::move(*after));
     try {
-      Commit(std::forward<Work>(change));
+      return db_->ExecAll(batch.statements);
+    } catch (const PgError& e) {
+      db_->RollbackIfOpen();
+      const auto checked =
+          e.Statement() > 0 ? batch.checked.find(static_cast<std::size_t>(e.Statement() - 1)) : batch.checked.end();
+      if (e.SqlState() == kChangedSince && checked != batch.checked.end()) throw ChangedSince(checked->second);
+      throw;
+    }
+  }
+
+  // One change of the kept history, in one transaction.
+  void Change(std::vector<PgStatement> statements) {
+    try {
+      Batch batch{std::move(statements), {}};
+      CommitAll(batch);
     } catch (...) {
       Rethrow("written");
     }
+  }
+
+  // The refusal of a write over a row that another process changed since this one read it.
+  StoreConflictError ChangedSince(const RowId& row) const {
+    if (row.kind == RowKind::Storage) {
+      return StoreConflictError("store " + Name() + ": the storage object " + row.a + "/" + row.b + " of " +
+                                    (row.c.empty() ? std::string("the server") : row.c) +
+                                    " was changed by another process since it was read",
+                                RowKind::Storage);
+    }
+    return StoreConflictError("store " + Name() + ": the wallet of the account " + row.a +
+                                  " was changed by another process since it was read",
+                              RowKind::Account);
   }
 
   // The start has read the world or written one: another start may look at the store.
@@ -386,12 +471,13 @@ class PostgresStore final : public detail::Store {
   }
 
   // Lists the rows of the commit for the other processes, after every commit listed before it.
-  void ListChanges(const RowChanges& rows) {
-    db_->Exec(kChangesLock);
+  void ListChanges(const RowChanges& rows, Batch& batch) {
+    batch.statements.push_back({kChangesLock, {}});
     for (const auto& [row, before] : rows) {
-      db_->Exec(kListChange, {writer_, std::to_string(static_cast<int>(row.kind)), row.a, row.b, row.c});
+      batch.statements.push_back(
+          {kListChange, {writer_, std::to_string(static_cast<int>(row.kind)), row.a, row.b, row.c}});
     }
-    if (++commits_ % kPruneEvery == 0) db_->Exec(kPruneChanges);
+    if (++commits_ % kPruneEvery == 0) batch.statements.push_back({kPruneChanges, {}});
   }
 
   static bool WalletMoves(const Data& data, const RowId& row, const RowBefore& before) {
@@ -400,58 +486,47 @@ class PostgresStore final : public detail::Store {
     return it == data.accounts.end() || it->second.wallet != before.wallet;
   }
 
-  // Locks the account's row until the transaction ends: another process's transaction that moves
-  // its wallet waits for this one (and then finds the wallet moved).
-  void LockWallet(const RowId& row) { db_->Exec("SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {row.a}); }
-
   // Writes the row as the state has it (deleted when the state lacks it), with its keys bound.
-  void PutRow(const Data& data, const RowId& row) {
+  void PutRow(const Data& data, const RowId& row, Batch& batch) {
     const RowSql& sql = kRowSql[static_cast<int>(row.kind)];
-    const std::optional<std::string> body = RowBody(data, row);
+    std::optional<std::string> body = RowBody(data, row);
     std::vector<PgParam> params;
     const std::string* keys[] = {&row.a, &row.b, &row.c};
     for (int at = 0; at < sql.keys; ++at) params.emplace_back(*keys[at]);
-    if (body) params.emplace_back(*body);
-    db_->Exec(body ? sql.put : sql.drop, params);
-    if (!body && row.kind == RowKind::Board) {
-      db_->Exec("DELETE FROM leaderboard_records WHERE board_id = $1", {row.a});
+    const bool drop = !body;
+    if (body) params.emplace_back(std::move(*body));
+    batch.statements.push_back({drop ? sql.drop : sql.put, std::move(params)});
+    if (drop && row.kind == RowKind::Board) {
+      batch.statements.push_back({"DELETE FROM leaderboard_records WHERE board_id = $1", {row.a}});
     }
   }
 
-  // A changed row: a storage object over the version read, an account over the wallet read
-  // (StoreConflictError when the store holds another), any other row as the state has it.
-  void WriteRow(const Data& data, const RowId& row, const RowBefore& before) {
-    if (row.kind == RowKind::Account && before.existed) return WriteAccount(data, row, before);
-    if (row.kind != RowKind::Storage) return PutRow(data, row);
-    const std::optional<std::string> body = RowBody(data, row);
-    std::uint64_t changed = 0;
+  // A changed row: a storage object over the version read, an account over the wallet read (the
+  // commit fails when the store holds another), any other row as the state has it.
+  void WriteRow(const Data& data, const RowId& row, const RowBefore& before, Batch& batch) {
+    if (row.kind == RowKind::Account && before.existed) return WriteAccount(data, row, before, batch);
+    if (row.kind != RowKind::Storage) return PutRow(data, row, batch);
+    std::optional<std::string> body = RowBody(data, row);
+    if (!body && !before.existed) return;
+    batch.checked.emplace(batch.statements.size(), row);
     if (body && before.existed) {
-      changed = db_->Exec(kStorageOver, {row.a, row.b, row.c, *body, before.version}).Affected();
+      batch.statements.push_back({kStorageOver, {row.a, row.b, row.c, std::move(*body), before.version}});
     } else if (body) {
-      changed = db_->Exec(kStorageMake, {row.a, row.b, row.c, *body}).Affected();
-    } else if (before.existed) {
-      changed = db_->Exec(kStorageDrop, {row.a, row.b, row.c, before.version}).Affected();
+      batch.statements.push_back({kStorageMake, {row.a, row.b, row.c, std::move(*body)}});
     } else {
-      return;
-    }
-    if (changed != 1) {
-      throw StoreConflictError("store " + Name() + ": the storage object " + row.a + "/" + row.b + " of " +
-                                   (row.c.empty() ? std::string("the server") : row.c) +
-                                   " was changed by another process since it was read",
-                               RowKind::Storage);
+      batch.statements.push_back({kStorageDrop, {row.a, row.b, row.c, before.version}});
     }
   }
 
   // An account's row written or deleted only where it holds the wallet this process read: its
   // body carries the wallet, and a stale one written over another process's would undo its move.
-  void WriteAccount(const Data& data, const RowId& row, const RowBefore& before) {
-    const std::optional<std::string> body = RowBody(data, row);
-    const std::uint64_t changed = body ? db_->Exec(kAccountOver, {row.a, *body, before.wallet}).Affected()
-                                       : db_->Exec(kAccountDrop, {row.a, before.wallet}).Affected();
-    if (changed != 1) {
-      throw StoreConflictError("store " + Name() + ": the wallet of the account " + row.a +
-                                   " was changed by another process since it was read",
-                               RowKind::Account);
+  void WriteAccount(const Data& data, const RowId& row, const RowBefore& before, Batch& batch) {
+    std::optional<std::string> body = RowBody(data, row);
+    batch.checked.emplace(batch.statements.size(), row);
+    if (body) {
+      batch.statements.push_back({kAccountOver, {row.a, std::move(*body), before.wallet}});
+    } else {
+      batch.statements.push_back({kAccountDrop, {row.a, before.wallet}});
     }
   }
 
@@ -459,8 +534,12 @@ class PostgresStore final : public detail::Store {
   // This run's name in the list of changes, and the last change of the list it has read.
   std::string writer_;
   std::uint64_t seenChange_ = 0;
+  // The last change of the list the current look read (seenChange_ once their rows are read).
+  std::uint64_t listedUpTo_ = 0;
   bool startLocked_ = false;
   std::uint64_t commits_ = 0;
+  // The list of changes read after the last commit, until the next look takes it.
+  std::optional<PgResult> listed_;
   // The sequence counter the store holds, once known.
   std::optional<std::uint64_t> writtenSeq_;
 };

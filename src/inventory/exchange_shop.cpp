@@ -236,7 +236,8 @@ void ExchangeShop::SetExchangeUi() {
   if (auto* text = exchangeButtonText.Get()) {
     text->SetText(LocalizationSystem::GetText(exchageType == ExchangeType::Mixer ? "mix" : "menu_exchange"));
   }
-  if (shopdata_ && shopdata_->ShopId == CustomTitleShopId) SetTitle(LocalizationSystem::GetShopTitle(shopdata_->ShopId));
+  if (shopdata_ && shopdata_->ShopId == CustomTitleShopId)
+    SetTitle(LocalizationSystem::GetShopTitle(shopdata_->ShopId));
 }
 
 void ExchangeShop::ShowCurrency() {
@@ -396,7 +397,8 @@ constexpr float kLeft = 70;
 constexpr float kTabsTop = -130;
 constexpr float kBodyTop = -220;
 constexpr float kBodyHeight = 700;
-constexpr float kGridWidth = kExchangeCellsPerRow * kExchangeCellSize + (kExchangeCellsPerRow - 1) * kExchangeCellSpacing;
+constexpr float kGridWidth =
+    kExchangeCellsPerRow * kExchangeCellSize + (kExchangeCellsPerRow - 1) * kExchangeCellSpacing;
 constexpr float kInfoLeft = kLeft + kGridWidth + 40;
 constexpr float kInfoWidth = 1920 - kInfoLeft - kLeft;
 constexpr float kPictureSide = 200;
@@ -404,13 +406,15 @@ constexpr float kLinesTop = -260;
 constexpr float kButtonWidth = 320;
 constexpr float kButtonHeight = 96;
 // The action button's corner: the chosen offer's lower right.
-constexpr lv::engine::Vector2 kButtonPlace{kInfoLeft + kInfoWidth - kButtonWidth, kBodyTop - kBodyHeight + kButtonHeight};
+constexpr lv::engine::Vector2 kButtonPlace{kInfoLeft + kInfoWidth - kButtonWidth,
+                                           kBodyTop - kBodyHeight + kButtonHeight};
 
 lv::engine::RectTransform* RectOf(lv::engine::Component* part) {
   return part != nullptr ? part->GetComponent<lv::engine::RectTransform>() : nullptr;
 }
 
-void PlacePart(lv::engine::Component* part, lv::engine::Vector2 anchor, lv::engine::Vector2 offset, lv::engine::Vector2 size) {
+void PlacePart(lv::engine::Component* part, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
+               lv::engine::Vector2 size) {
   if (lv::engine::RectTransform* rect = RectOf(part)) setting_page::Place(rect, anchor, offset, size);
 }
 
@@ -505,7 +509,8 @@ void LayOutInfo(ExchangeShop& node, lv::engine::RectTransform* info) {
   // The resources: one line each, from the top down.
   if (lv::engine::Transform* lines = item.craftRecipeInfoNode.craftConditionContainer.Get()) {
     auto* rect = dynamic_cast<lv::engine::RectTransform*>(lines);
-    if (rect != nullptr) setting_page::Place(rect, {0, 1}, {0, kLinesTop}, {kInfoWidth, 6 * CraftRecipeInfoNode::kLineHeight});
+    if (rect != nullptr)
+      setting_page::Place(rect, {0, 1}, {0, kLinesTop}, {kInfoWidth, 6 * CraftRecipeInfoNode::kLineHeight});
     auto* column = lines->gameObject()->AddComponent<ui::VerticalLayoutGroup>();
     column->SetSpacing(6);
     column->SetChildAlignment(ui::TextAnchor::UpperLeft);
@@ -515,7 +520,8 @@ void LayOutInfo(ExchangeShop& node, lv::engine::RectTransform* info) {
     column->SetChildForceExpandHeight(false);
   }
   if (lv::engine::GameObject* rate = item.rateObject.Get()) {
-    setting_page::Place(rate->GetComponent<lv::engine::RectTransform>(), {0, 0}, {0, kButtonHeight + 20}, {kInfoWidth, 44});
+    setting_page::Place(rate->GetComponent<lv::engine::RectTransform>(), {0, 0}, {0, kButtonHeight + 20},
+                        {kInfoWidth, 44});
     if (ui::Text* text = item.rateText.Get()) {
       setting_page::Fill(text->rectTransform());
       text->SetFontSize(26);
@@ -589,7 +595,8 @@ void ExchangeShop::BuildWidgets(ExchangeShop& node, lv::engine::GameObject* root
   node.craftItemInfo.BuildCraftInfo(info->transform());
   GameObject* owned = setting_page::MakePage("Owned", info->transform());
   owned->SetActive(true);
-  setting_page::MakeKeyText("Caption", "exchange_owned", owned->transform(), 26)->SetAlignment(ui::TextAnchor::MiddleLeft);
+  setting_page::MakeKeyText("Caption", "exchange_owned", owned->transform(), 26)
+      ->SetAlignment(ui::TextAnchor::MiddleLeft);
   node.ownItemText = setting_page::MakeText("Count", owned->transform());
   LayOutInfo(node, info->GetComponent<lv::engine::RectTransform>());
   // The exchange button at the bottom right of the chosen offer; a club machine's select button

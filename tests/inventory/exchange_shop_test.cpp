@@ -19,6 +19,7 @@
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/rect_transform_utility.hpp"
 #include "engine/ui/text.hpp"
@@ -314,7 +315,7 @@ TEST_F(ExchangeShopTest, TheTitleIsTheExchangesUnlessTheShopNamesItAndANamedTitl
   LocalizationSystem::SetSystemLanguage(shown);
 }
 
-TEST_F(ExchangeShopTest, TheWalletShowsTheMintAndEachResourceLineItsNameBesideItsAmounts) {
+TEST_F(ExchangeShopTest, TheWalletShowsTheMintAndEachResourceLineItsPictureAndNameBesideItsAmounts) {
   Fund("currency01", 1234);
   ExchangeShop* panel = OpenShop("exchange_00001");
   ASSERT_NE(panel, nullptr);
@@ -324,8 +325,8 @@ TEST_F(ExchangeShopTest, TheWalletShowsTheMintAndEachResourceLineItsNameBesideIt
   EXPECT_FALSE(panel->showCurrency->moonObject->activeSelf()) << "the exchange shows the mint only";
   EXPECT_EQ(panel->showCurrency->mintText->text(), "1,234");
 
-  // The fishing rod takes two resources: a line each, one under the other, each with its name at
-  // the left and its amounts at the right, clear of each other.
+  // The fishing rod takes two resources: a line each, one under the other, each with its picture
+  // and name at the left and its amounts at the right, clear of each other.
   ASSERT_EQ(panel->CurrentKey(), "ctr00001___1");
   const auto& lines = panel->craftItemInfo.craftRecipeInfoNode.Lines();
   ASSERT_EQ(lines.size(), 2u);
@@ -338,6 +339,9 @@ TEST_F(ExchangeShopTest, TheWalletShowsTheMintAndEachResourceLineItsNameBesideIt
   for (const CraftConditionNode& line : lines) {
     SCOPED_TRACE(line.Condition().itemId);
     EXPECT_EQ(line.nameText->text(), LocalizationSystem::GetItemName(line.Condition().itemId));
+    ASSERT_NE(line.iconImage.Get(), nullptr);
+    EXPECT_TRUE(line.iconImage->gameObject()->activeSelf()) << "the resource's picture before its name";
+    EXPECT_FALSE(line.iconImage->sprite().empty());
     const lv::engine::Rect name = box(line.nameText.Get());
     const lv::engine::Rect amount = box(line.amountText.Get());
     EXPECT_LE(name.x + name.width, amount.x) << "the name ends before the amounts";

@@ -9,6 +9,7 @@
 #include "protocol/item_enums.hpp"
 #include "data/item_instance.hpp"
 #include "data/reward_type.hpp"
+#include "content/item_icon_name.hpp"
 #include "content/sprite_loader.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
@@ -58,18 +59,16 @@ CraftCondition ApplyConditionData(const BaseReward& resource, bool showCondition
 
 namespace {
 
-// The picture of a line's resource: the item's icon or the currency's; empty when it has none.
+// The picture of a line's resource: the item's icon (its atlas address while the atlas is not
+// loaded) or the currency's; empty when it has none.
 std::string ResourceIconName(const CraftCondition& line, RewardType kind) {
+  if (kind == RewardType::Item) return ItemIconName(line.itemId);
+  if (!line.isCurrency) return {};
   try {
-    SpriteLoader::Sprite sprite;
-    if (kind == RewardType::Item) {
-      sprite = SpriteLoader::LoadItemIcon(line.itemId);
-    } else if (line.isCurrency) {
-      sprite = SpriteLoader::LoadCurrencyIcon(line.itemId);
-    }
+    const SpriteLoader::Sprite sprite = SpriteLoader::LoadCurrencyIcon(line.itemId);
     return sprite ? sprite->name() : std::string();
   } catch (const std::exception& error) {
-    lv::engine::Debug::LogWarning("The picture of the resource " + line.itemId + " was not read: " + error.what());
+    lv::engine::Debug::LogWarning("The picture of the currency " + line.itemId + " was not read: " + error.what());
     return {};
   }
 }
@@ -118,11 +117,13 @@ void CraftRecipeInfoNode::CreateConditionNode(const BaseReward& condition, bool 
     // The resource's picture and name at the left, what is owned against what it takes at the right.
     root->GetComponent<lv::engine::RectTransform>()->SetSizeDelta({kLineWidth, kLineHeight});
     lv::engine::GameObject* icon = setting_page::MakePage("Icon", root->transform());
-    setting_page::Place(icon->GetComponent<lv::engine::RectTransform>(), {0, 0.5f}, {0, 0}, {kLineHeight - 4, kLineHeight - 4});
+    setting_page::Place(icon->GetComponent<lv::engine::RectTransform>(), {0, 0.5f}, {0, 0},
+                        {kLineHeight - 4, kLineHeight - 4});
     line.iconImage = icon->AddComponent<ui::Image>();
     line.iconImage->SetRaycastTarget(false);
     line.nameText = setting_page::MakeText("Name", root->transform());
-    setting_page::Place(line.nameText->rectTransform(), {0, 0.5f}, {kLineHeight + 8, 0}, {kLineWidth - kLineHeight - 200, kLineHeight});
+    setting_page::Place(line.nameText->rectTransform(), {0, 0.5f}, {kLineHeight + 8, 0},
+                        {kLineWidth - kLineHeight - 200, kLineHeight});
     line.nameText->SetFontSize(24);
     line.nameText->SetAlignment(ui::TextAnchor::MiddleLeft);
     line.amountText = setting_page::MakeText("Amount", root->transform());

@@ -125,7 +125,8 @@ RadarChart* BuildRadarChartOnWeb(lv::engine::Transform* parent, const std::strin
   };
   // The two rings of the web: the inner one shows darker where the outer one lies under it.
   const std::size_t count = axes > 0 ? static_cast<std::size_t>(axes) : 0;
-  for (const auto& [part, reach] : {std::pair<const char*, float>{"Web", RadarChart::OuterRatio}, std::pair<const char*, float>{"WebHalf", 0.5f}}) {
+  for (const auto& [part, reach] :
+       {std::pair<const char*, float>{"Web", RadarChart::OuterRatio}, std::pair<const char*, float>{"WebHalf", 0.5f}}) {
     std::vector<float> values(count, reach);
     layer(part, {0.75f, 0.8f, 0.95f, 0.14f})->SetParameters(values);
   }

@@ -46,7 +46,8 @@ void CraftMachine::SetExchangeMachineData(std::string shopId, BaseFurnitureObjec
   choosing_ = false;
   recipes_ = recipes ? std::move(*recipes) : std::vector<const RawAdvanceCraftData*>();
   title_ = furniture != nullptr ? LocalizationSystem::GetItemName(furniture->ItemId) : std::string();
-  if (auto* text = titleText.Get()) text->SetText(title_);
+  // A machine is named by its item; the exchange's own title stays without one.
+  if (!title_.empty()) SetTitle(title_);
   isClubMachine_ = shopId_.starts_with(ClubMachinePrefix);
   SetupType();
 }
@@ -182,6 +183,8 @@ lv::engine::GameObject* CraftMachine::BuildTemplate() {
   auto* node = root->AddComponent<CraftMachine>();
   BuildWidgets(*node, root);
   lv::engine::ui::Button* help = setting_page::MakeButton("Help", root->transform());
+  // Left of the close cross.
+  setting_page::Place(help->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-160, -40}, {90, 90});
   // The help button shows the information icon; its tooltip explains the machine.
   help->GetComponent<lv::engine::ui::Image>()->SetSprite("Info");
   auto* tooltip = help->gameObject()->AddComponent<ToolTipButton>();

@@ -20,6 +20,7 @@
 #include "engine/ui/layout.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "inventory/craft/base_craft_book_panel_impl.hpp"
 #include "inventory/inventory_town.hpp"
 #include "localization/localization_system.hpp"
@@ -37,6 +38,13 @@
 #include "ui/sound/sound_manager.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
+#include "ui/widgets/panel_layout.hpp"
+#include "ui/widgets/menu_button.hpp"
+#include "ui/widgets/labelled_button.hpp"
+#include "ui/items/usable_item_button.hpp"
+#include "ui/items/item_tile.hpp"
+#include "store/show_currency.hpp"
+#include "localization/localized_text_ui.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "ui_state/popup_manager.hpp"
 
@@ -220,20 +228,20 @@ void ExchangeShop::SetExchangeUi() {
   exchange_panel::SetShown(exchangeButton.Get(), shopdata_.has_value());
   exchange_panel::SetShown(selectButton.Get(), false);
   if (auto* area = showCurrencyObject.Get()) area->SetActive(true);
+  if (Store::ShowCurrency* bar = showCurrency.Get()) {
+    bar->SetMode(Store::ShowCurrency::DisplayMode::Mint);
+    bar->Init(Store::TopupMode::None, nullptr);
+  }
   ShowCurrency();
   if (auto* text = exchangeButtonText.Get()) {
     text->SetText(LocalizationSystem::GetText(exchageType == ExchangeType::Mixer ? "mix" : "menu_exchange"));
   }
-  if (shopdata_ && shopdata_->ShopId == CustomTitleShopId) {
-    if (auto* title = titleText.Get()) title->SetText(LocalizationSystem::GetShopTitle(shopdata_->ShopId));
-  }
+  if (shopdata_ && shopdata_->ShopId == CustomTitleShopId)
+    SetTitle(LocalizationSystem::GetShopTitle(shopdata_->ShopId));
 }
 
 void ExchangeShop::ShowCurrency() {
-  auto* text = showCurrencyText.Get();
-  if (text == nullptr) return;
-  const Wallet& wallet = PlayerHub::Wallet();
-  text->SetText("mint " + std::to_string(wallet.Mint()) + ", moon " + std::to_string(wallet.Moon()));
+  if (Store::ShowCurrency* bar = showCurrency.Get()) bar->ShowLastestPlayerCurrency(false);
 }
 
 void ExchangeShop::InitializePanel() {
@@ -258,6 +266,14 @@ void ExchangeShop::InitializePanel() {
   for (const ExchangeItemData& row : *shopdata_->exchange) ids.push_back(row.itemId);
   isRefresh = true;
   GenerateCategoryAndSubTypeButton(ids, true);
+}
+
+void ExchangeShop::SetTitle(std::string title) {
+  lv::engine::ui::Text* text = titleText.Get();
+  if (text == nullptr) return;
+  // The template's own title follows the language no more.
+  if (auto* localized = text->GetComponent<LocalizedTextUI>()) localized->SetKey("", "", false);
+  text->SetText(std::move(title));
 }
 
 // ---- choosing
@@ -373,21 +389,146 @@ namespace {
 namespace exchange_panel {
 
 constexpr float kExchangeCellSize = 150;
-constexpr int kExchangeCellsPerRow = 4;
+constexpr int kExchangeCellsPerRow = 5;
+constexpr float kExchangeCellSpacing = 12;
+// The panel covers the screen: its name, wallet, help and close along the top, the category tabs
+// under them, the offers' grid at the left and the chosen offer at the right.
+constexpr float kLeft = 70;
+constexpr float kTabsTop = -130;
+constexpr float kBodyTop = -220;
+constexpr float kBodyHeight = 700;
+constexpr float kGridWidth =
+    kExchangeCellsPerRow * kExchangeCellSize + (kExchangeCellsPerRow - 1) * kExchangeCellSpacing;
+constexpr float kInfoLeft = kLeft + kGridWidth + 40;
+constexpr float kInfoWidth = 1920 - kInfoLeft - kLeft;
+constexpr float kPictureSide = 200;
+constexpr float kLinesTop = -260;
+constexpr float kButtonWidth = 320;
+constexpr float kButtonHeight = 96;
+// The action button's corner: the chosen offer's lower right.
+constexpr lv::engine::Vector2 kButtonPlace{kInfoLeft + kInfoWidth - kButtonWidth,
+                                           kBodyTop - kBodyHeight + kButtonHeight};
 
-// A cell of the exchange grid: the item's picture on its tier colours, its name and the overlay
-// of a condition item the player must own first.
+lv::engine::RectTransform* RectOf(lv::engine::Component* part) {
+  return part != nullptr ? part->GetComponent<lv::engine::RectTransform>() : nullptr;
+}
+
+void PlacePart(lv::engine::Component* part, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
+               lv::engine::Vector2 size) {
+  if (lv::engine::RectTransform* rect = RectOf(part)) setting_page::Place(rect, anchor, offset, size);
+}
+
+// A cell of the exchange grid: the bag's item tile (the item's picture on its tier colours, its
+// name on a band) with the overlay of a condition item the player must own first.
 lv::engine::GameObject* BuildExchangeCell(lv::engine::Transform* parent) {
   using lv::engine::GameObject;
   namespace ui = lv::engine::ui;
   GameObject* cell = GameObject::Create("ExchangeItemButton", parent);
-  cell->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({kExchangeCellSize, kExchangeCellSize});
+  cell->AddComponent<lv::engine::RectTransform>();
   auto* tile = cell->AddComponent<BaseUsableItemButton>();
-  tile->tierBgImage = cell->AddComponent<ui::Image>();
-  tile->itemButton = cell->AddComponent<ui::Button>();
-  BuildRecipeBookCellParts(*tile, cell->transform());
+  BuildItemTile(*tile, kExchangeCellSize);
+  GameObject* shop = setting_page::MakePage("Shop", cell->transform());
+  shop->SetActive(true);
+  setting_page::Fill(shop->GetComponent<lv::engine::RectTransform>());
+  auto* group = shop->AddComponent<ShopComponentUI>();
+  GameObject* overlay = setting_page::MakePage("Overlay", shop->transform());
+  setting_page::Fill(overlay->GetComponent<lv::engine::RectTransform>());
+  auto* veil = overlay->AddComponent<ui::Image>();
+  veil->SetColor({0.05f, 0.06f, 0.1f, 0.7f});
+  veil->SetRaycastTarget(false);
+  overlay->SetActive(false);
+  group->overlayObject = overlay;
+  group->requireItemText = setting_page::MakeText("Text", overlay->transform());
+  setting_page::Fill(group->requireItemText->rectTransform(), 8);
+  group->requireItemText->SetFontSize(20);
+  group->requireItemText->SetAlignment(ui::TextAnchor::MiddleCenter);
+  tile->shopComponentUI = group;
   cell->SetActive(false);
   return cell;
+}
+
+// The chosen offer at the right: its picture on its tier colours with its name, rarity and
+// description beside it, the count owned, the resources it takes one line under the other, the
+// mixer's success rate, and the exchange (or a club machine's select) button at the bottom.
+void LayOutInfo(ExchangeShop& node, lv::engine::RectTransform* info) {
+  namespace ui = lv::engine::ui;
+  setting_page::Place(info, {0, 1}, {kInfoLeft, kBodyTop}, {kInfoWidth, kBodyHeight});
+  CraftItemInfo& item = node.craftItemInfo;
+  // The tier colours behind the picture.
+  for (lv::engine::Component* back : {static_cast<lv::engine::Component*>(item.tierBorderImage.Get()),
+                                      static_cast<lv::engine::Component*>(item.tierBgImage.Get())}) {
+    if (lv::engine::RectTransform* rect = RectOf(back)) rect->SetAsFirstSibling();
+  }
+  PlacePart(item.tierBgImage.Get(), {0, 1}, {0, 0}, {kPictureSide, kPictureSide});
+  PlacePart(item.tierBorderImage.Get(), {0, 1}, {6, -6}, {kPictureSide - 12, kPictureSide - 12});
+  PlacePart(item.itemImage.Get(), {0, 1}, {20, -20}, {kPictureSide - 40, kPictureSide - 40});
+  if (lv::engine::GameObject* figure = item.iconAvatarContainer.Get()) {
+    setting_page::Place(figure->GetComponent<lv::engine::RectTransform>(), {0, 1}, {20, -20},
+                        {kPictureSide - 40, kPictureSide - 40});
+  }
+  const float textLeft = kPictureSide + 24;
+  const float textWidth = kInfoWidth - textLeft;
+  if (ui::Text* name = item.itemName.Get()) {
+    PlacePart(name, {0, 1}, {textLeft, 0}, {textWidth, 50});
+    name->SetFontSize(34);
+    name->SetAlignment(ui::TextAnchor::MiddleLeft);
+  }
+  if (ui::Text* rarity = item.rarity.Get()) {
+    PlacePart(rarity, {0, 1}, {textLeft, -54}, {textWidth, 36});
+    rarity->SetFontSize(24);
+    rarity->SetAlignment(ui::TextAnchor::MiddleLeft);
+  }
+  if (ui::Text* description = item.itemDescription.Get()) {
+    PlacePart(description, {0, 1}, {textLeft, -94}, {textWidth, 106});
+    description->SetFontSize(22);
+    description->SetAlignment(ui::TextAnchor::UpperLeft);
+  }
+  // The item's own shop price and sources say nothing of an exchange.
+  for (lv::engine::Component* unused : {static_cast<lv::engine::Component*>(item.priceText.Get()),
+                                        static_cast<lv::engine::Component*>(item.currencyIcon.Get())}) {
+    if (unused != nullptr) unused->gameObject()->SetActive(false);
+  }
+  if (lv::engine::GameObject* license = item.licenseTextParent.Get()) {
+    setting_page::Place(license->GetComponent<lv::engine::RectTransform>(), {0, 1}, {0, -210}, {kInfoWidth, 36});
+  }
+  for (std::size_t i = 0; i < item.sourceGraphics.size(); ++i) {
+    if (lv::engine::GameObject* source = item.sourceGraphics[i].root.Get()) source->SetActive(false);
+  }
+  // The count owned, under the picture, after its caption.
+  if (ui::Text* owned = node.ownItemText.Get()) {
+    if (auto* holder = dynamic_cast<lv::engine::RectTransform*>(owned->transform()->parent())) {
+      setting_page::Place(holder, {1, 1}, {0, -210}, {300, 40});
+      if (auto* caption = dynamic_cast<lv::engine::RectTransform*>(holder->Find("Caption"))) {
+        setting_page::Place(caption, {0, 0.5f}, {0, 0}, {200, 40});
+      }
+    }
+    PlacePart(owned, {1, 0.5f}, {0, 0}, {90, 40});
+    owned->SetFontSize(26);
+    owned->SetAlignment(ui::TextAnchor::MiddleRight);
+  }
+  // The resources: one line each, from the top down.
+  if (lv::engine::Transform* lines = item.craftRecipeInfoNode.craftConditionContainer.Get()) {
+    auto* rect = dynamic_cast<lv::engine::RectTransform*>(lines);
+    if (rect != nullptr)
+      setting_page::Place(rect, {0, 1}, {0, kLinesTop}, {kInfoWidth, 6 * CraftRecipeInfoNode::kLineHeight});
+    auto* column = lines->gameObject()->AddComponent<ui::VerticalLayoutGroup>();
+    column->SetSpacing(6);
+    column->SetChildAlignment(ui::TextAnchor::UpperLeft);
+    column->SetChildControlWidth(true);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandWidth(true);
+    column->SetChildForceExpandHeight(false);
+  }
+  if (lv::engine::GameObject* rate = item.rateObject.Get()) {
+    setting_page::Place(rate->GetComponent<lv::engine::RectTransform>(), {0, 0}, {0, kButtonHeight + 20},
+                        {kInfoWidth, 44});
+    if (ui::Text* text = item.rateText.Get()) {
+      setting_page::Fill(text->rectTransform());
+      text->SetFontSize(26);
+      text->SetSupportRichText(true);
+      text->SetAlignment(ui::TextAnchor::MiddleLeft);
+    }
+  }
 }
 
 }  // namespace exchange_panel
@@ -395,54 +536,81 @@ lv::engine::GameObject* BuildExchangeCell(lv::engine::Transform* parent) {
 
 void ExchangeShop::BuildWidgets(ExchangeShop& node, lv::engine::GameObject* root) {
   using lv::engine::GameObject;
+  using namespace exchange_panel;
   namespace ui = lv::engine::ui;
   auto* rect = root->AddComponent<lv::engine::RectTransform>();
   rect->SetAnchorMin({0, 0});
   rect->SetAnchorMax({1, 1});
   node.popup = rect;
   lv::engine::Transform* at = root->transform();
+  // The panel covers the screen: its sheet behind everything it shows.
+  GameObject* sheet = setting_page::MakePage("Sheet", at);
+  sheet->SetActive(true);
+  setting_page::Fill(sheet->GetComponent<lv::engine::RectTransform>(), 24);
+  sheet->AddComponent<ui::Image>()->SetColor(setting_page::kSheetColor);
+  // The name at the top left; the wallet and the close cross at the top right.
   node.closeButton = setting_page::MakeButton("Close", at);
-  node.titleText = setting_page::MakeText("Title", at);
-  GameObject* currency = setting_page::MakePage("Currency", at);
-  currency->SetActive(true);
-  node.showCurrencyObject = currency;
-  node.showCurrencyText = setting_page::MakeText("Wallet", currency->transform());
+  setting_page::Place(node.closeButton->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-50, -40}, {90, 90});
+  node.titleText = setting_page::MakeKeyText("Title", "menu_exchange", at, 44);
+  setting_page::Place(node.titleText->rectTransform(), {0, 1}, {kLeft, -44}, {760, 70});
+  node.titleText->SetAlignment(ui::TextAnchor::MiddleLeft);
+  node.showCurrency = Store::ShowCurrency::BuildBar(at);
+  node.showCurrencyObject = node.showCurrency->gameObject();
+  setting_page::Place(RectOf(node.showCurrency.Get()), {1, 1}, {-260, -44}, {420, 70});
+  // The category tabs in a row under the name. Each tab holds every subtype of its category, so
+  // the subtype column and its heading stay hidden.
   node.BuildCategoryTabs(at);
+  setting_page::Place(RectOf(node.menuButtonContainer.Get()), {0, 1}, {kLeft, kTabsTop}, {kGridWidth, 64});
+  auto* tabs = node.menuButtonContainer->gameObject()->AddComponent<ui::HorizontalLayoutGroup>();
+  tabs->SetSpacing(12);
+  tabs->SetChildForceExpandWidth(false);
+  tabs->SetChildForceExpandHeight(false);
+  tabs->SetChildControlWidth(false);
+  tabs->SetChildControlHeight(false);
+  if (MenuButton* tab = node.menuButtonPrefab.Get()) {
+    RectOf(tab)->SetSizeDelta({220, 64});
+    if (ui::Text* label = tab->menuText.Get()) {
+      setting_page::Fill(label->rectTransform(), 4);
+      label->SetFontSize(26);
+      label->SetAlignment(ui::TextAnchor::MiddleCenter);
+    }
+  }
   node.BuildSubtypeColumn(at);
+  node.PlaceSubtypeColumn({kLeft, kBodyTop}, {124, kBodyHeight});
+  if (ui::ScrollRect* column = node.subtypeButtonScrollRect.Get()) column->gameObject()->SetActive(false);
   node.subtypeText = setting_page::MakeText("Subtype", at);
-  GameObject* noItem = GameObject::Create("NoItem", at);
-  noItem->AddComponent<lv::engine::RectTransform>();
-  node.noItemImage = noItem->AddComponent<ui::Image>();
-  node.noItemImage->SetEnabled(false);
-  // The recycling grid of the shown tab's cells.
-  GameObject* view = GameObject::Create("Items", at);
-  auto* viewRect = view->AddComponent<lv::engine::RectTransform>();
-  const float gridWidth = exchange_panel::kExchangeCellsPerRow * exchange_panel::kExchangeCellSize + 30.0f;
-  setting_page::Place(viewRect, {0.5f, 0.5f}, {-80, -20}, {gridWidth, 520});
-  auto* grid = view->AddComponent<ui::LoopScrollRect>();
-  GameObject* content = GameObject::Create("Content", view->transform());
-  auto* contentRect = content->AddComponent<lv::engine::RectTransform>();
-  setting_page::Place(contentRect, {0, 1}, {0, 0}, {gridWidth, 520});
-  auto* cells = content->AddComponent<ui::GridLayoutGroup>();
-  cells->SetCellSize({exchange_panel::kExchangeCellSize, exchange_panel::kExchangeCellSize});
-  cells->SetSpacing({10, 10});
-  cells->SetConstraint(ui::GridLayoutGroup::Constraint::FixedColumnCount);
-  cells->SetConstraintCount(exchange_panel::kExchangeCellsPerRow);
-  grid->SetViewport(viewRect);
-  grid->SetContent(contentRect);
-  grid->SetVertical(true);
-  grid->SetHorizontal(false);
-  grid->SetPrefabSource(exchange_panel::BuildExchangeCell(at));
+  node.subtypeText->gameObject()->SetActive(false);
+  // The recycling grid of the shown tab's offers, and the picture of an empty tab over it.
+  ui::LoopScrollRect* grid = BuildItemTileGrid(at, "Items", {kLeft, kBodyTop}, {kGridWidth, kBodyHeight},
+                                               kExchangeCellSize, kExchangeCellsPerRow, BuildExchangeCell(at));
   node.loopScrollRect = grid;
   node.startInfiniteLoop.SetLoopScrollRect(grid);
+  GameObject* noItem = GameObject::Create("NoItem", at);
+  setting_page::Place(noItem->AddComponent<lv::engine::RectTransform>(), {0, 1},
+                      {kLeft + kGridWidth / 2 - 120, kBodyTop - 160}, {240, 240});
+  node.noItemImage = noItem->AddComponent<ui::Image>();
+  node.noItemImage->SetEnabled(false);
   GameObject* info = setting_page::MakePage("ItemInfo", at);
   info->SetActive(true);
   node.craftItemInfo.BuildCraftInfo(info->transform());
-  node.ownItemText = setting_page::MakeText("Owned", info->transform());
+  GameObject* owned = setting_page::MakePage("Owned", info->transform());
+  owned->SetActive(true);
+  setting_page::MakeKeyText("Caption", "exchange_owned", owned->transform(), 26)
+      ->SetAlignment(ui::TextAnchor::MiddleLeft);
+  node.ownItemText = setting_page::MakeText("Count", owned->transform());
+  LayOutInfo(node, info->GetComponent<lv::engine::RectTransform>());
+  // The exchange button at the bottom right of the chosen offer; a club machine's select button
+  // takes its place.
   node.exchangeButton = setting_page::MakeButton("Exchange", at);
+  setting_page::Place(RectOf(node.exchangeButton.Get()), {0, 1}, kButtonPlace, {kButtonWidth, kButtonHeight});
   node.exchangeButtonText = setting_page::MakeText("Label", node.exchangeButton->transform());
+  setting_page::Fill(node.exchangeButtonText->rectTransform(), 6);
+  node.exchangeButtonText->SetFontSize(30);
+  node.exchangeButtonText->SetAlignment(ui::TextAnchor::MiddleCenter);
   node.confirmButton = node.exchangeButton;
   node.selectButton = setting_page::MakeButton("Select", at);
+  setting_page::Place(RectOf(node.selectButton.Get()), {0, 1}, kButtonPlace, {kButtonWidth, kButtonHeight});
+  setting_page::LabelWithKey(node.selectButton->transform(), "menu_confirm", 30);
 }
 
 lv::engine::GameObject* ExchangeShop::BuildTemplate() {

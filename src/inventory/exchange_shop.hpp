@@ -33,6 +33,10 @@
 
 namespace Lumaville {
 
+namespace Store {
+class ShowCurrency;
+}  // namespace Store
+
 // A cell of the exchange grid: a shop cell without a shop row, and the offer's exchange id.
 class ExchangeShopItemButtonData : public UsableItemButtonData {
  public:
@@ -83,8 +87,8 @@ class ExchangeShop : public BaseCraftBookPanel<ExchangeItemData, ExchangeShopIte
   lv::engine::Ref<lv::engine::ui::Button> exchangeButton;  // the book's confirm button
   lv::engine::Ref<lv::engine::ui::Text> exchangeButtonText;
   lv::engine::Ref<lv::engine::ui::Button> selectButton;
+  lv::engine::Ref<Store::ShowCurrency> showCurrency;  // the player's mint
   lv::engine::Ref<lv::engine::GameObject> showCurrencyObject;
-  lv::engine::Ref<lv::engine::ui::Text> showCurrencyText;
   lv::engine::Ref<lv::engine::ui::Text> ownItemText;  // the chosen item's owned count
 
   void WhenOpen() override;
@@ -92,6 +96,8 @@ class ExchangeShop : public BaseCraftBookPanel<ExchangeItemData, ExchangeShopIte
 
   virtual void InitializeShopData();
   virtual void SetExchangeUi();
+  // The title in place of the template's own (which then no longer follows the language).
+  void SetTitle(std::string title);
   void InitializePanel();
   std::string GetShopId() const override;
   // The panel's row of a cell: a row of exchange id -1 by the cell's item id, any other by the

@@ -118,6 +118,13 @@ bool WorkingData::IsAllWorkComplete(const lv::DateTimeOffset& now) {
   return true;
 }
 
+namespace {
+
+// The board's sheet on the 1920 x 1080 canvas: all of it but a margin.
+constexpr lv::engine::Vector2 kWorkBoardSize{1872, 1032};
+
+}  // namespace
+
 WorkBoard::WorkBoard() : workingGraphic(std::make_unique<WorkingGraphic>()) {}
 WorkBoard::~WorkBoard() = default;
 
@@ -125,6 +132,9 @@ void WorkBoard::RegisterTemplate() {
   lv::engine::PrefabRegistry::Register(PanelAddress(Node::WorkBoard), [] {
     lv::engine::GameObject* root = BuildClosablePanelTemplate<WorkBoard>(Node::WorkBoard);
     WorkBoard* board = root->GetComponent<WorkBoard>();
+    // The board covers the screen, as the other screens of the HUD's buttons do: nothing of the
+    // HUD under it shows beside its sheet.
+    if (lv::engine::RectTransform* sheet = board->popup) sheet->SetSizeDelta(kWorkBoardSize);
     WorkBoardView::Build(*board, board->popup);
     return root;
   });

@@ -15,10 +15,15 @@
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
 #include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
 #include "engine/ui/text.hpp"
+#include "inventory/craft/craft_recipe_info.hpp"
 #include "inventory/craft_machine.hpp"
 #include "inventory/exchange_shop.hpp"
 #include "localization/localization_system.hpp"
@@ -29,6 +34,7 @@
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "server/player_records.hpp"
+#include "store/show_currency.hpp"
 #include "support/game/test_texts.hpp"
 #include "tests/app/settings/client_world_fixture.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
@@ -256,7 +262,7 @@ TEST_F(ExchangeShopTest, AConditionItemNotHeldHidesTheExchangeAndTheCustomShopTa
 TEST_F(ExchangeShopTest, AShopTheMasterDataLacksLeavesThePanelEmpty) {
   ExchangeShop* panel = OpenShop("exchange_99999");
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->titleText->text(), "") << "only the listed shop takes its title from the table";
+  EXPECT_EQ(panel->titleText->text(), "Exchange") << "only the listed shop takes its title from the table";
   EXPECT_TRUE(panel->Cells().empty());
   EXPECT_FALSE(ExchangeShown(*panel));
   panel->exchangeButton->onClick.Invoke();
@@ -291,6 +297,59 @@ TEST_F(ExchangeShopTest, AMixerShowsTheRateAndSaysWhenAMixFailed) {
   ASSERT_TRUE(Exchange(*machine));
   EXPECT_EQ(machine->Outcomes().back(), "success ctr00001__");
   EXPECT_EQ(WorldOwned("ctr00001__"), 1);
+}
+
+TEST_F(ExchangeShopTest, TheTitleIsTheExchangesUnlessTheShopNamesItAndANamedTitleStaysOnALanguageChange) {
+  ExchangeShop* panel = OpenShop("exchange_00001");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->titleText->text(), "Exchange");
+  SceneNavigator::Instance()->Back();
+  ASSERT_TRUE(TickUntilReal([] { return ExchangeShop::Current() == nullptr; }));
+  panel = OpenShop("exchange_costume_color_01");
+  ASSERT_NE(panel, nullptr);
+  const std::string named = LocalizationSystem::GetShopTitle("exchange_costume_color_01");
+  EXPECT_EQ(panel->titleText->text(), named);
+  const LocalizationSystem::Language shown = LocalizationSystem::GetCurrentLanguage();
+  LocalizationSystem::SetSystemLanguage(LocalizationSystem::GetNextSupportedLanguage());
+  EXPECT_EQ(panel->titleText->text(), named) << "the exchange's own title does not come back";
+  LocalizationSystem::SetSystemLanguage(shown);
+}
+
+TEST_F(ExchangeShopTest, TheWalletShowsTheMintAndEachResourceLineItsPictureAndNameBesideItsAmounts) {
+  Fund("currency01", 1234);
+  ExchangeShop* panel = OpenShop("exchange_00001");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->showCurrency.Get(), nullptr);
+  EXPECT_TRUE(panel->showCurrency->gameObject()->activeSelf());
+  EXPECT_TRUE(panel->showCurrency->mintObject->activeSelf());
+  EXPECT_FALSE(panel->showCurrency->moonObject->activeSelf()) << "the exchange shows the mint only";
+  EXPECT_EQ(panel->showCurrency->mintText->text(), "1,234");
+
+  // The fishing rod takes two resources: a line each, one under the other, each with its picture
+  // and name at the left and its amounts at the right, clear of each other.
+  ASSERT_EQ(panel->CurrentKey(), "ctr00001___1");
+  const auto& lines = panel->craftItemInfo.craftRecipeInfoNode.Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  lv::engine::ui::Canvas::ForceUpdateCanvases();
+  const auto box = [](lv::engine::Component* part) {
+    lv::engine::Vector3 corners[4];
+    lv::engine::ui::RectTransformUtility::GetWorldCorners(part->GetComponent<lv::engine::RectTransform>(), corners);
+    return lv::engine::Rect(corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y);
+  };
+  for (const CraftConditionNode& line : lines) {
+    SCOPED_TRACE(line.Condition().itemId);
+    EXPECT_EQ(line.nameText->text(), LocalizationSystem::GetItemName(line.Condition().itemId));
+    ASSERT_NE(line.iconImage.Get(), nullptr);
+    EXPECT_TRUE(line.iconImage->gameObject()->activeSelf()) << "the resource's picture before its name";
+    EXPECT_FALSE(line.iconImage->sprite().empty());
+    const lv::engine::Rect name = box(line.nameText.Get());
+    const lv::engine::Rect amount = box(line.amountText.Get());
+    EXPECT_LE(name.x + name.width, amount.x) << "the name ends before the amounts";
+    EXPECT_NEAR(name.center().y, amount.center().y, 1) << "on one line";
+  }
+  const lv::engine::Rect first = box(lines[0].root->transform()->GetComponent<lv::engine::RectTransform>());
+  const lv::engine::Rect second = box(lines[1].root->transform()->GetComponent<lv::engine::RectTransform>());
+  EXPECT_LE(second.y + second.height, first.y + 0.5f) << "the second line stands under the first";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "items_fixture.hpp"
 #include "support/log_capture.hpp"
 #include "localization/localization_system.hpp"
+#include "engine/ui/text.hpp"
+#include "ui/items/item_tile.hpp"
 #include "support/game/recorded_navigator_features.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/base_hold_button.hpp"
@@ -76,6 +79,32 @@ class ItemTileTest : public test::ItemsFixture {
   BaseUsableItemButton* tile = nullptr;
   ShopComponentUI* shop = nullptr;
 };
+
+// The contrast of two colours as the eye sees it: 1 for the same, 21 for black on white.
+double Contrast(lv::engine::Color a, lv::engine::Color b) {
+  const auto light = [](lv::engine::Color c) { return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b; };
+  const double x = light(a) + 0.05;
+  const double y = light(b) + 0.05;
+  return x > y ? x / y : y / x;
+}
+
+// The figures of a laid-out tile (the owned amount, the rent's time left) stand out of every
+// tier's background, the lightest (white) too: light figures in a dark border.
+TEST_F(ItemTileTest, ALaidOutTilesFiguresReadOnEveryTiersColours) {
+  auto* laid = Child("Laid", nullptr)->AddComponent<BaseUsableItemButton>();
+  BuildItemTile(*laid, 150);
+  for (const lv::engine::ui::Text* figures : {laid->amountText.Get(), laid->rentTimeText.Get()}) {
+    ASSERT_NE(figures, nullptr);
+    SCOPED_TRACE(figures->gameObject()->name());
+    EXPECT_GE(figures->outlineWidth(), 2.0f);
+    for (std::int32_t tier = 0; tier <= 6; ++tier) {
+      const lv::engine::Color back = ItemUtils::GetItemTierColor(tier).second;
+      const double seen = std::max(Contrast(figures->color(), back), Contrast(figures->outlineColor(), back));
+      EXPECT_GE(seen, 4.5) << "tier " << tier;
+      EXPECT_GE(Contrast(figures->color(), figures->outlineColor()), 4.5) << "the figures stand out of their border";
+    }
+  }
+}
 
 TEST_F(ItemTileTest, OneTileReboundToDifferentRecordsShowsOnlyTheLatest) {
   struct Case {

@@ -19,6 +19,8 @@
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/main_scene/main_scene_chat.hpp"
 #include "driver/script_actions.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/image.hpp"
 #include "core/main_game_message.hpp"
 #include "core/restart_event.hpp"
 #include "core/time_utils.hpp"
@@ -656,6 +658,22 @@ TEST_F(CareerScreenTest, TheScreenAsksForItsTutorialAndItsBonusSheetThroughTheDo
 
   EXPECT_EQ(panels.modules, std::vector<DetailSheet>{DetailSheet::CareerBonus});
   EXPECT_EQ(panels.parameterCounts, std::vector<std::size_t>{0});
+}
+
+// The HUD's widgets under the board (the skills' caption below the wallet, the compact chat's page
+// dots) neither show through its sheet nor beside it: the sheet is opaque and covers the screen.
+TEST_F(WorkBoardTest, TheBoardsOpaqueSheetCoversTheScreen) {
+  WorkBoard* board = Open();
+  ASSERT_NE(board, nullptr);
+  ASSERT_NE(board->popup, nullptr);
+  Ticks(2);
+  auto* sheet = board->popup->GetComponent<lv::engine::ui::Image>();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->color().a, 1.0f);
+  // On the 1920 x 1080 reference canvas, as large as the navigator shows it.
+  const lv::engine::Vector3 scale = board->popup->localScale();
+  EXPECT_GE(board->popup->rect().width * scale.x, 0.95f * 1920);
+  EXPECT_GE(board->popup->rect().height * scale.y, 0.95f * 1080);
 }
 
 TEST_F(WorkBoardTest, TheBoardsWidgetsFollowTheSlotsAndADraggedCardFillsTheFreeSlotItIsDroppedOn) {

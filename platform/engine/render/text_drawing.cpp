@@ -332,6 +332,16 @@ void LabelLayouts::Draw(cairo_t* cr, const ui::Text& text, double width, double 
     cairo_rectangle(cr, -1e5, y, 2e5, shownHeight);
     cairo_clip(cr);
   }
+  if (text.outlineWidth() > 0) {
+    // The border first, as wide again outside the glyphs as asked; the glyphs over it.
+    const Color& border = text.outlineColor();
+    cairo_move_to(cr, x, y);
+    pango_cairo_layout_path(cr, layout);
+    cairo_set_line_width(cr, 2.0 * text.outlineWidth());
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_source_rgba(cr, border.r, border.g, border.b, border.a * color.a);
+    cairo_stroke(cr);
+  }
   cairo_move_to(cr, x, y);
   cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
   pango_cairo_show_layout(cr, layout);

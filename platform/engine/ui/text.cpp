@@ -106,6 +106,14 @@ void Text::SetLineSpacing(float value) {
   Changed();
 }
 
+void Text::SetOutline(Color color, float width) {
+  const float shown = std::isfinite(width) && width > 0 ? width : 0;
+  if (outlineWidth_ == shown && outlineColor_ == color) return;
+  outlineColor_ = color;
+  outlineWidth_ = shown;
+  Changed();
+}
+
 void Text::SetHorizontalOverflow(HorizontalWrapMode value) {
   if (horizontalOverflow_ == value) return;
   horizontalOverflow_ = value;

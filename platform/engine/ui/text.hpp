@@ -46,6 +46,11 @@ class Text : public Cloneable<Text, Graphic>, public ILayoutElement {
   void SetHorizontalOverflow(HorizontalWrapMode value);
   VerticalWrapMode verticalOverflow() const { return verticalOverflow_; }
   void SetVerticalOverflow(VerticalWrapMode value);
+  // A border of `width` units around the glyphs in `color` (its alpha times the text's), so that
+  // the label reads on any background; a width of 0 (the default) draws none.
+  float outlineWidth() const { return outlineWidth_; }
+  const Color& outlineColor() const { return outlineColor_; }
+  void SetOutline(Color color, float width);
 
   // The text as shown: rich-text tags removed and "<br>" made a line break (when rich text is on).
   std::string GetParsedText() const;
@@ -94,6 +99,8 @@ class Text : public Cloneable<Text, Graphic>, public ILayoutElement {
   HorizontalWrapMode horizontalOverflow_ = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow_ = VerticalWrapMode::Truncate;
   int maxVisibleCharacters_ = -1;
+  Color outlineColor_{0, 0, 0, 1};
+  float outlineWidth_ = 0;
 };
 
 }  // namespace lv::engine::ui

@@ -114,6 +114,9 @@ const Placement kHudLayout[] = {
     {"SafeArea/TopLeftPanel/CharacterInfo/MoonIcon", kTopLeft, {400, -100}, {40, 40}},
     {"SafeArea/TopLeftPanel/CharacterInfo/Moon", kTopLeft, {448, -100}, {172, 40}, 28},
     {"SafeArea/TopLeftPanel/SkillDropdown", kTopLeft, {0, -160}, {640, 90}},
+    // The skills in effect under the wallet: the first one's name on a dark band.
+    {"SafeArea/TopLeftPanel/SkillDropdown/BuffDropDown", kTopLeft, {160, 0}, {460, 44}},
+    {"SafeArea/TopLeftPanel/SkillDropdown/BuffDropDown/Caption", kTopLeft, {14, 0}, {432, 44}, 24},
     {"SafeArea/TopPanel", kTop, {0, -kMargin}, {560, 110}},
     {"SafeArea/TopPanel/MapZone", kBottomLeft, {0, 0}, {0, 0}, 0, kFullMax},
     {"SafeArea/TopPanel/MapZone/MapZoneUi", kBottomLeft, {0, 0}, {0, 0}, 0, kFullMax},

@@ -13,6 +13,7 @@
 #include "data/skill_effect_records.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -221,8 +222,12 @@ void UiMainGameSkillDropdown::Build(lv::engine::Transform* parent) {
   lv::engine::GameObject* root = setting_page::MakePage("SkillDropdown", parent);
   dropdownParent = root;
   lv::engine::GameObject* list = setting_page::MakePage("BuffDropDown", root->transform());
+  auto* band = list->AddComponent<lv::engine::ui::Image>();
+  band->SetColor({0.08f, 0.1f, 0.16f, 0.7f});
   auto* dropdown = list->AddComponent<TMP_DropdownCustom>();
-  dropdown->SetCaptionText(setting_page::MakeText("Caption", list->transform()));
+  lv::engine::ui::Text* caption = setting_page::MakeText("Caption", list->transform());
+  caption->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+  dropdown->SetCaptionText(caption);
   buffDropDown = dropdown;
   lv::engine::GameObject* badge = setting_page::MakePage("OnsenSoak", root->transform());
   onsenSoakText = setting_page::MakeText("Time", badge->transform());

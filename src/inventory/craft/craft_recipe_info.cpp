@@ -1,5 +1,6 @@
 #include "inventory/craft/craft_recipe_info.hpp"
 
+#include <exception>
 #include <utility>
 
 #include "base/format.hpp"
@@ -8,7 +9,12 @@
 #include "protocol/item_enums.hpp"
 #include "data/item_instance.hpp"
 #include "data/reward_type.hpp"
+#include "content/item_icon_name.hpp"
+#include "content/sprite_loader.hpp"
+#include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
@@ -51,6 +57,24 @@ CraftCondition ApplyConditionData(const BaseReward& resource, bool showCondition
   return line;
 }
 
+namespace {
+
+// The picture of a line's resource: the item's icon (its atlas address while the atlas is not
+// loaded) or the currency's; empty when it has none.
+std::string ResourceIconName(const CraftCondition& line, RewardType kind) {
+  if (kind == RewardType::Item) return ItemIconName(line.itemId);
+  if (!line.isCurrency) return {};
+  try {
+    const SpriteLoader::Sprite sprite = SpriteLoader::LoadCurrencyIcon(line.itemId);
+    return sprite ? sprite->name() : std::string();
+  } catch (const std::exception& error) {
+    lv::engine::Debug::LogWarning("The picture of the currency " + line.itemId + " was not read: " + error.what());
+    return {};
+  }
+}
+
+}  // namespace
+
 void CraftConditionNode::InitializeCraftResourceCondition(const BaseReward& resourceCondition, bool isEquipResource,
                                                           bool showConditionAmount, bool& isPassCondition) {
   condition_ = ApplyConditionData(resourceCondition, showConditionAmount);
@@ -60,6 +84,11 @@ void CraftConditionNode::InitializeCraftResourceCondition(const BaseReward& reso
     if (auto* text = nameText.Get()) text->SetText(condition_.name);
   }
   if (auto* mark = equipObject.Get()) mark->SetActive(isEquipResource);
+  if (lv::engine::ui::Image* icon = iconImage.Get()) {
+    const std::string name = ResourceIconName(condition_, RewardType(resourceCondition.RewardClassType()));
+    icon->SetSprite(name);
+    icon->gameObject()->SetActive(!name.empty());
+  }
   if (auto* text = amountText.Get()) {
     text->SetText(condition_.amountText);
     if (condition_.amountColor) text->SetColor(*condition_.amountColor);
@@ -81,12 +110,28 @@ bool CraftRecipeInfoNode::GenerateConditionNode(bool showOwnAmount) {
 void CraftRecipeInfoNode::CreateConditionNode(const BaseReward& condition, bool showOwnAmount, bool& canBeCrafted) {
   CraftConditionNode line;
   if (lv::engine::Transform* at = craftConditionContainer.Get()) {
+    namespace ui = lv::engine::ui;
     lv::engine::GameObject* root = setting_page::MakePage("Condition" + std::to_string(nodeConditionList_.size()), at);
     root->SetActive(true);
     line.root = root;
+    // The resource's picture and name at the left, what is owned against what it takes at the right.
+    root->GetComponent<lv::engine::RectTransform>()->SetSizeDelta({kLineWidth, kLineHeight});
+    lv::engine::GameObject* icon = setting_page::MakePage("Icon", root->transform());
+    setting_page::Place(icon->GetComponent<lv::engine::RectTransform>(), {0, 0.5f}, {0, 0},
+                        {kLineHeight - 4, kLineHeight - 4});
+    line.iconImage = icon->AddComponent<ui::Image>();
+    line.iconImage->SetRaycastTarget(false);
     line.nameText = setting_page::MakeText("Name", root->transform());
+    setting_page::Place(line.nameText->rectTransform(), {0, 0.5f}, {kLineHeight + 8, 0},
+                        {kLineWidth - kLineHeight - 200, kLineHeight});
+    line.nameText->SetFontSize(24);
+    line.nameText->SetAlignment(ui::TextAnchor::MiddleLeft);
     line.amountText = setting_page::MakeText("Amount", root->transform());
-    lv::engine::GameObject* lock = lv::engine::GameObject::Create("Lock", root->transform());
+    setting_page::Place(line.amountText->rectTransform(), {1, 0.5f}, {0, 0}, {180, kLineHeight});
+    line.amountText->SetFontSize(26);
+    line.amountText->SetAlignment(ui::TextAnchor::MiddleRight);
+    lv::engine::GameObject* lock = setting_page::MakePage("Lock", root->transform());
+    setting_page::Place(lock->GetComponent<lv::engine::RectTransform>(), {0, 0}, {0, 0}, {22, 22});
     lock->SetActive(false);
     line.lockObject = lock;
   }
@@ -125,7 +170,10 @@ void CraftItemInfo::ClearItemInfo() {
 
 void CraftItemInfo::BuildCraftInfo(lv::engine::Transform* at) {
   Build(at);
-  craftRecipeInfoNode.craftConditionContainer = lv::engine::GameObject::Create("Conditions", at)->transform();
+  // The lines' holder is a rectangle from the start, so that a layout can place and stack them.
+  lv::engine::GameObject* lines = lv::engine::GameObject::Create("Conditions", at);
+  lines->AddComponent<lv::engine::RectTransform>();
+  craftRecipeInfoNode.craftConditionContainer = lines->transform();
   lv::engine::GameObject* rate = setting_page::MakePage("Rate", at);
   rate->SetActive(false);
   rateObject = rate;

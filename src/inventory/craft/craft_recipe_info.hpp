@@ -49,6 +49,7 @@ inline constexpr lv::engine::Color kConditionUnmetColor{0.5f, 0.5f, 0.5f, 1};
 class CraftConditionNode {
  public:
   lv::engine::Ref<lv::engine::GameObject> root;
+  lv::engine::Ref<lv::engine::ui::Image> iconImage;  // optional: the item's or currency's picture
   lv::engine::Ref<lv::engine::ui::Text> nameText;    // optional
   lv::engine::Ref<lv::engine::ui::Text> amountText;  // the value text
   lv::engine::Ref<lv::engine::GameObject> lockObject;  // optional
@@ -65,6 +66,10 @@ class CraftConditionNode {
 
 class CraftRecipeInfoNode {
  public:
+  // The height of a line: its picture, its name at the left and the amounts at the right.
+  static constexpr float kLineHeight = 52;
+  static constexpr float kLineWidth = 600;
+
   lv::engine::Ref<lv::engine::Transform> craftConditionContainer;
 
   void InitResources(std::vector<BaseReward> resources) { craftResources_ = std::move(resources); }

@@ -148,11 +148,11 @@ void BuildScene(lv::engine::Scene&) {
   info->personalPointText = point("PersonalPointText", "ring_bell_personality_points", -100);
   info->visitorPointText = point("VisitorPointText", "ring_bell_visitor_points", -160);
   info->houseFramePointText = point("HouseFramePointText", "ring_bell_compliment_points", -220);
-  lv::engine::ui::Image* chartGraphic = PopupParts::Picture("RadarChart", infoRect, {280, 280});
-  setting_page::Place(chartGraphic->rectTransform(), {1, 0.5f}, {-20, 0}, {280, 280});
-  // The chart is drawn as a gold web, not a tile.
-  chartGraphic->SetColor({1, 0.8f, 0.35f, 0.85f});
-  info->radarChart = chartGraphic->gameObject()->AddComponent<RadarChart>();
+  // The house's personality in gold on the chart's web.
+  info->radarChart = BuildRadarChartOnWeb(infoRect, "RadarChart", {280, 280}, {1, 0.8f, 0.35f, 0.85f});
+  if (lv::engine::Transform* holder = info->radarChart->transform()->parent()) {
+    if (auto* place = dynamic_cast<RectTransform*>(holder)) setting_page::Place(place, {1, 0.5f}, {-20, 0}, {280, 280});
+  }
   panel->houseInfo = info;
 
   constexpr float kLogWidth = 860;

@@ -390,7 +390,7 @@ CharaterData::CharacterDataList* DataListPage(const std::string& name, lv::engin
 CharaterData::Personality* PersonalityPage(const std::string& name, lv::engine::Transform* parent) {
   RectTransform* rect = nullptr;
   auto* page = Page<CharaterData::Personality>(name, parent, rect);
-  page->radarChart = PopupParts::Picture("RadarChart", rect, {400, 400})->gameObject()->AddComponent<RadarChart>();
+  page->radarChart = BuildRadarChartOnWeb(rect, "RadarChart", {400, 400}, {1, 0.8f, 0.35f, 0.85f});
   RectTransform* details = PopupParts::Rect("Details", rect, {600, 400});
   page->details = details->gameObject();
   page->realisticText = Label("RealisticText", details);

@@ -17,6 +17,10 @@ namespace Lumaville {
 
 namespace {
 
+// The border around a tile's figures.
+constexpr lv::engine::Color kFigureBorder{0.05f, 0.06f, 0.1f, 1};
+constexpr float kFigureBorderWidth = 2.5f;
+
 lv::engine::RectTransform* TileRectOf(lv::engine::Component* component) {
   return component ? component->GetComponent<lv::engine::RectTransform>() : nullptr;
 }
@@ -70,10 +74,15 @@ void BuildItemTile(BaseUsableItemButton& tile, float size) {
   tile.textScroll.textUI = name;
   tile.amountText = setting_page::MakeText("Amount", at);
   setting_page::Place(TileRectOf(tile.amountText.Get()), {1, 1}, {-6, -4}, {70, 30});
-  tile.amountText->SetFontSize(20);
+  // Light figures with a dark border read on the light tier colours as on the dark ones.
+  tile.amountText->SetFontSize(24);
+  tile.amountText->SetFontStyle(lv::engine::ui::FontStyle::Bold);
+  tile.amountText->SetAlignment(lv::engine::ui::TextAnchor::MiddleRight);
+  tile.amountText->SetOutline(kFigureBorder, kFigureBorderWidth);
   tile.rentTimeText = setting_page::MakeText("RentTime", at);
   setting_page::Place(TileRectOf(tile.rentTimeText.Get()), {0, 1}, {6, -4}, {110, 30});
   tile.rentTimeText->SetFontSize(18);
+  tile.rentTimeText->SetOutline(kFigureBorder, kFigureBorderWidth);
   tile.rentTimeText->gameObject()->SetActive(false);
   GameObject* favourite = picture("Favorite", {0, 0}, {6, 40}, {28, 28})->gameObject();
   favourite->SetActive(false);

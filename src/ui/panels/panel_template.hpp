@@ -20,7 +20,7 @@ namespace Lumaville {
 inline constexpr lv::engine::Vector2 kClosablePanelSize{1400, 820};
 inline constexpr lv::engine::Vector2 kClosablePanelCloseSize{96, 96};
 inline constexpr float kClosablePanelMargin = 24;
-inline constexpr lv::engine::Color kClosablePanelSheet{0.13f, 0.15f, 0.22f, 0.96f};
+inline constexpr lv::engine::Color kClosablePanelSheet{0.13f, 0.15f, 0.22f, 1};
 
 template <class Panel>
 lv::engine::GameObject* BuildClosablePanelTemplate(Node node) {

@@ -67,8 +67,8 @@ class ArrangeLater final : public lv::engine::Cloneable<ArrangeLater> {
   std::set<const void*> known_;
 };
 
-// The colour of a panel's sheet: a dark blue, nearly opaque.
-inline constexpr lv::engine::Color kSheetColor{0.13f, 0.15f, 0.22f, 0.96f};
+// The colour of a panel's sheet: an opaque dark blue, so that nothing under the panel shows through.
+inline constexpr lv::engine::Color kSheetColor{0.13f, 0.15f, 0.22f, 1};
 
 // Gives the panel below `root` a sheet behind everything it shows, unless a picture of it (an
 // image at least half opaque) already covers most of `area`: a sheet of kSheetColor as the root's

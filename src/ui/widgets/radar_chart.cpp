@@ -2,6 +2,11 @@
 
 #include <cmath>
 #include <cstddef>
+#include <utility>
+
+#include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/image.hpp"
 
 namespace Lumaville {
 
@@ -100,6 +105,32 @@ void RadarChart::ModifyVertices(std::vector<UIVertex>& vertices) {
   }
   tempInnerVertices_.clear();
   tempOuterVertices_.clear();
+}
+
+RadarChart* BuildRadarChartOnWeb(lv::engine::Transform* parent, const std::string& name, lv::engine::Vector2 size,
+                                 lv::engine::Color color, int axes) {
+  using lv::engine::GameObject;
+  GameObject* holder = GameObject::Create(name, parent);
+  holder->AddComponent<lv::engine::RectTransform>()->SetSizeDelta(size);
+  const auto layer = [&](const std::string& part, lv::engine::Color shade) {
+    GameObject* object = GameObject::Create(part, holder->transform());
+    auto* rect = object->AddComponent<lv::engine::RectTransform>();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
+    auto* image = object->AddComponent<lv::engine::ui::Image>();
+    image->SetColor(shade);
+    image->SetRaycastTarget(false);
+    return object->AddComponent<RadarChart>();
+  };
+  // The two rings of the web: the inner one shows darker where the outer one lies under it.
+  const std::size_t count = axes > 0 ? static_cast<std::size_t>(axes) : 0;
+  for (const auto& [part, reach] :
+       {std::pair<const char*, float>{"Web", RadarChart::OuterRatio}, std::pair<const char*, float>{"WebHalf", 0.5f}}) {
+    std::vector<float> values(count, reach);
+    layer(part, {0.75f, 0.8f, 0.95f, 0.14f})->SetParameters(values);
+  }
+  return layer("Chart", color);
 }
 
 }  // namespace Lumaville

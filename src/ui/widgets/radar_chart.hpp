@@ -7,9 +7,15 @@
 // The axis sines and cosines are computed once per number of values, and the chart's working lists
 // keep their storage, so a rebuild after the first allocates nothing.
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "engine/math.hpp"
 #include "engine/ui/graphic.hpp"
+
+namespace lv::engine {
+class Transform;
+}  // namespace lv::engine
 
 namespace Lumaville {
 
@@ -45,5 +51,11 @@ class RadarChart : public lv::engine::Cloneable<RadarChart, lv::engine::ui::Base
   std::optional<std::vector<float>> parameters_;
   std::optional<float> cacheStartAngleDegree_;
 };
+
+// A chart of `axes` values drawn on its web, so that it reads as a chart whatever its values: a
+// holder `name` of `size` under `parent` with the web (the full reach and its half, faint, each a
+// chart of its own) behind the chart's graphic in `color`. Returns the chart, its values unset.
+RadarChart* BuildRadarChartOnWeb(lv::engine::Transform* parent, const std::string& name, lv::engine::Vector2 size,
+                                 lv::engine::Color color, int axes = 6);
 
 }  // namespace Lumaville

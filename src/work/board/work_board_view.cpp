@@ -354,7 +354,7 @@ WorkBoardView* WorkBoardView::Build(WorkBoard& board, RectTransform* popup) {
   ::Orvenic::Hollowmere::Avatar::ui_figure::Make(stage->transform());
   graphic.avatarPlace = stage->GetComponent<RectTransform>();
   graphic.avatarWork.workAnimationObject = stage;
-  graphic.workingText = Label("Description", picture->transform(), {0.5f, 0}, {0, 8}, {size.x - 600, 60}, 24);
+  graphic.workingText = Label("Description", picture->transform(), {0.5f, 0}, {0, -68}, {size.x - 600, 60}, 24);
   graphic.endWorkingButtonImage = view->confirmButton_->GetComponent<ui::Image>();
   graphic.endWorkingText = view->confirmButton_->GetComponentInChildren<ui::Text>(true);
   picture->SetActive(false);

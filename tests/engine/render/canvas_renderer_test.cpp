@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -488,6 +489,33 @@ TEST_F(CanvasRendererTest, ALabelThatDoesNotFitIsCutOrWrappedAsItsOverflowSays) 
     EXPECT_EQ(Ink(f, 224, 300, 400, 30), c.inkRight);
     Object::DestroyImmediate(label->gameObject());
   }
+}
+
+TEST_F(CanvasRendererTest, AnOutlinedLabelReadsOnABackgroundOfItsOwnColour) {
+  // White figures on a white tile: only their border tells them from it.
+  ImageBox("Tile", root, 100, 100, 120, 60)->SetColor(Color::white());
+  Text* figures = Label("Amount", 100, 100, 120, 60, "88", 40);
+  figures->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  const auto dark = [](const Frame& f) {
+    int count = 0;
+    for (int j = 100; j < 160; ++j) {
+      for (int i = 100; i < 220; ++i) {
+        const Color32 c = At(f, i, j);
+        if (c.r < 100 && c.g < 100 && c.b < 100) ++count;
+      }
+    }
+    return count;
+  };
+  ui::Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(dark(DrawScreen()), 0) << "without a border the figures vanish on the tile";
+  figures->SetOutline(Color::black(), 2.5f);
+  ui::Canvas::ForceUpdateCanvases();
+  const int bordered = dark(DrawScreen());
+  EXPECT_GT(bordered, 60) << "the border rings the glyphs";
+  figures->SetOutline(Color::black(), std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(figures->outlineWidth(), 0) << "a width that is no number draws no border";
+  ui::Canvas::ForceUpdateCanvases();
+  EXPECT_EQ(dark(DrawScreen()), 0);
 }
 
 TEST_F(CanvasRendererTest, ThaiBreaksBetweenWordsAndNeverBeforeAMark) {

@@ -149,5 +149,39 @@ TEST_F(RadarCharts, SettingValuesRebuildsAndADisabledChartLeavesTheRectangle) {
   EXPECT_EQ(image->mesh().vertices.size(), 4u);
 }
 
+// A house nobody has rated draws six zeros, each a sliver at the centre: the web behind it shows
+// the chart's reach, so the sheet reads as a chart and not as a dot.
+TEST_F(RadarCharts, AChartOnItsWebHasTheFullAndHalfReachBehindIt) {
+  RadarChart* onWeb = BuildRadarChartOnWeb(root, "Personality", {200, 200}, lv::engine::Color(1, 0.8f, 0.3f, 1));
+  ASSERT_NE(onWeb, nullptr);
+  lv::engine::Transform* holder = onWeb->transform()->parent();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->gameObject()->name(), "Personality");
+  ASSERT_EQ(holder->childCount(), 3);
+  const char* names[] = {"Web", "WebHalf", "Chart"};
+  const float reach[] = {1, 0.5f};
+  for (int i = 0; i < 3; ++i) {
+    lv::engine::Transform* layer = holder->GetChild(i);
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(layer->gameObject()->name(), names[i]);
+    auto* image = layer->GetComponent<Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->raycastTarget());
+    auto* chart = layer->GetComponent<RadarChart>();
+    ASSERT_NE(chart, nullptr);
+    if (i == 2) {
+      EXPECT_EQ(chart, onWeb) << "the chart is drawn last, over its web";
+      EXPECT_FALSE(chart->Parameters().has_value());
+      continue;
+    }
+    ASSERT_TRUE(chart->Parameters().has_value());
+    EXPECT_EQ(*chart->Parameters(), std::vector<float>(6, reach[i]));
+    EXPECT_LT(image->color().a, 0.5f) << "the web is faint";
+  }
+  std::vector<float> zeros(6, 0.0f);
+  onWeb->SetParameters(zeros);
+  EXPECT_EQ(*onWeb->Parameters(), std::vector<float>(6, RadarChart::MinimumVisibleValue));
+}
+
 }  // namespace
 }  // namespace Lumaville

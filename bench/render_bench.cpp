@@ -1,12 +1,13 @@
 // Cost of drawing the client's screens at 1280 x 720: the main scene with its HUD as the player
 // sees it at the end of the start-up (reached by the client's own start-up road against the
 // embedded world, its fades over, its icons the client's own pictures), a town of the engine's records with 0, 20
-// and 50 characters and a HUD (CPU time per frame, and its growth per character,
-// "ms_per_character", over the town without them), an arcade game's own scene over the main
-// scene, and a screen as busy as a full HUD.
-// A town frame at 1920 x 1080 with 0, 20 and 50 characters is drawn on both renderers, the CPU's
-// and the GPU's, in the same run: with the synthetic figures above, and with the client's own
-// characters (the content's world avatar in worn items, walking).
+// and 50 characters and a HUD (the process's CPU time per frame, the GPU driver's drawing threads
+// included, and its growth per character, "ms_per_character", over the town without them), an
+// arcade game's own scene over the main scene, and a screen as busy as a full HUD.
+// A town frame at 1920 x 1080 with 0, 20 and 50 characters, in wall time: with the synthetic
+// figures above, and with the client's own characters (the content's world avatar in worn items,
+// walking). Every case draws its scene on the GPU (OpenGL ES 3 through EGL without a display:
+// llvmpipe here), and is skipped where no context can be made.
 // "frames_per_second" is the drawing rate; "frame_percent" the part of a 60 Hz frame (16.7 ms)
 // one drawing takes.
 #include <benchmark/benchmark.h>
@@ -180,6 +181,10 @@ void RunMainScene(lv::bench::ClientProcess& process, const MainSceneBody& body, 
   }
   Lumaville::ContentPictures pictures;
   lv::engine::render::CanvasRenderer renderer;
+  if (!renderer.UseGpu(lv::engine::render::GlContext::SharedHeadless())) {
+    Fail(figures, "no OpenGL ES 3 context can be made");
+    return;
+  }
   renderer.SetPictureSource([&pictures](const std::string& name) { return pictures.Find(name); });
   body(engine, renderer, figures);
 }
@@ -394,8 +399,8 @@ void BuildTown(int count, int width = kWidth, int height = kHeight, const Figure
   ui::Canvas::ForceUpdateCanvases();
 }
 
-// CPU time of a town frame with `characters` characters, and the growth per character over a
-// town without any.
+// The process's CPU time of a town frame with `characters` characters, and the growth per
+// character over a town without any.
 void BM_DrawTownWithCharacters(benchmark::State& state) {
   using namespace lv::engine;
   const int characters = static_cast<int>(state.range(0));
@@ -412,6 +417,10 @@ void BM_DrawTownWithCharacters(benchmark::State& state) {
     BuildTown(0);
     loop.Tick(1.0 / 60);
     render::CanvasRenderer renderer;
+    if (!renderer.UseGpu(render::GlContext::SharedHeadless())) {
+      state.SkipWithError("no OpenGL ES 3 context can be made");
+      return;
+    }
     renderer.SetPictureSource([&icon](const std::string& name) { return name == "icon" ? &icon : nullptr; });
     renderer.Draw(kWidth, kHeight);
     without = cpuPerFrame(renderer, 20);
@@ -421,6 +430,7 @@ void BM_DrawTownWithCharacters(benchmark::State& state) {
   BuildTown(characters);
   loop.Tick(1.0 / 60);
   render::CanvasRenderer renderer;
+  renderer.UseGpu(render::GlContext::SharedHeadless());
   renderer.SetPictureSource([&icon](const std::string& name) { return name == "icon" ? &icon : nullptr; });
   renderer.Draw(kWidth, kHeight);
   for (auto _ : state) {
@@ -439,42 +449,55 @@ void BM_DrawTownWithCharacters(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTownWithCharacters)->Arg(0)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
 
-// A town frame at 1920 x 1080 with 0, 20 and 50 characters on each renderer in the same run:
-// range(1) 0 the CPU rasteriser, 1 the GPU (OpenGL ES 3 through EGL without a display: llvmpipe
-// here). Wall time of a whole frame, the frame read back into the drawing surface included
-// (what --screenshots and a copied window need); "on_gpu" says which ran (0 when no GL context
-// could be made, the CPU then standing in).
-void BM_DrawTownFrameOnEachRenderer(benchmark::State& state) {
+constexpr int kFullWidth = 1920;
+constexpr int kFullHeight = 1080;
+
+// Draws the town built at 1920 x 1080 while the benchmark runs: wall time of a whole frame on the
+// GPU (OpenGL ES 3 through EGL without a display: llvmpipe here), the frame read back into the
+// drawing surface included (what --screenshots and a copied window need), and the last frame's
+// counts. `pictureVariable` names the variable that writes the last frame as a PNG.
+void DrawTownFramesTimed(benchmark::State& state, const char* pictureVariable) {
   using namespace lv::engine;
-  constexpr int kFullWidth = 1920;
-  constexpr int kFullHeight = 1080;
-  const int characters = static_cast<int>(state.range(0));
-  const bool wantGpu = state.range(1) != 0;
   render::Picture icon{32, 32, std::vector<Color32>(32 * 32, Color32(250, 200, 40, 255))};
-  PlayerLoop loop{std::make_shared<VirtualClock>()};
-  SceneManager scenes{loop};
-  BuildTown(characters, kFullWidth, kFullHeight);
-  loop.Tick(1.0 / 60);
   render::CanvasRenderer renderer;
-  const bool onGpu = wantGpu && renderer.UseGpu(render::GlContext::SharedHeadless());
+  if (!renderer.UseGpu(render::GlContext::SharedHeadless())) {
+    state.SkipWithError("no OpenGL ES 3 context can be made");
+    return;
+  }
   renderer.SetPictureSource([&icon](const std::string& name) { return name == "icon" ? &icon : nullptr; });
   renderer.Draw(kFullWidth, kFullHeight);
   for (auto _ : state) {
     renderer.Draw(kFullWidth, kFullHeight);
     benchmark::DoNotOptimize(renderer.SurfaceData());
   }
-  state.counters["on_gpu"] = onGpu ? 1 : 0;
-  state.counters["triangles"] = renderer.scene().stats().trianglesDrawn;
-  state.counters["renderers_drawn"] = renderer.scene().stats().renderersDrawn;
-  state.counters["renderers_culled"] = renderer.scene().stats().renderersCulled;
-  state.counters["gpu_draws"] = renderer.scene().stats().gpuDraws;
+  if (const char* file = std::getenv(pictureVariable); file != nullptr && *file != '\0') {
+    File::WriteAllBytes(file, renderer.ReadFrame().EncodePng());
+  }
+  const render::SceneStats& stats = renderer.scene().stats();
+  state.counters["triangles"] = stats.trianglesDrawn;
+  state.counters["renderers_drawn"] = stats.renderersDrawn;
+  state.counters["renderers_culled"] = stats.renderersCulled;
+  state.counters["gpu_draws"] = stats.gpuDraws;
+}
+
+// A town frame at 1920 x 1080 with 0, 20 and 50 synthetic figures (each a skeleton of 20 parts
+// without pictures). LV_BENCH_TOWN_PICTURE=FILE writes the last frame as a PNG.
+void BM_DrawTownFrame(benchmark::State& state) {
+  using namespace lv::engine;
+  PlayerLoop loop{std::make_shared<VirtualClock>()};
+  SceneManager scenes{loop};
+  BuildTown(static_cast<int>(state.range(0)), kFullWidth, kFullHeight);
+  loop.Tick(1.0 / 60);
+  DrawTownFramesTimed(state, "LV_BENCH_TOWN_PICTURE");
   ui::RectTransformUtility::SetCameraProjection({}, {});
   ui::Canvas::SetScreenSizeSource(nullptr);
   Screen::ResetForTests();
 }
-BENCHMARK(BM_DrawTownFrameOnEachRenderer)
-    ->ArgsProduct({{0, 20, 50}, {0, 1}})
-    ->ArgNames({"characters", "gpu"})
+BENCHMARK(BM_DrawTownFrame)
+    ->ArgName("characters")
+    ->Arg(0)
+    ->Arg(20)
+    ->Arg(50)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -604,15 +627,12 @@ class ContentAvatars {
 
 // The same town frame at 1920 x 1080 with the client's own characters: 0, 20 and 50 world avatars
 // of the content in their worn items (each its skeleton's parts from an atlas of its own, its
-// shadow, its name above it), walking, on each renderer (range(1) as above). The engine runs on a
-// virtual clock and is not ticked while the frames are drawn, so every frame draws the same poses.
-// LV_BENCH_AVATAR_TOWN_PICTURE=FILE writes the last frame as a PNG.
+// shadow, its name above it), walking. The engine runs on a virtual clock and is not ticked while
+// the frames are drawn, so every frame draws the same poses. LV_BENCH_AVATAR_TOWN_PICTURE=FILE
+// writes the last frame as a PNG.
 void BM_DrawTownOfContentAvatars(benchmark::State& state) {
   using namespace lv::engine;
-  constexpr int kFullWidth = 1920;
-  constexpr int kFullHeight = 1080;
   const int characters = static_cast<int>(state.range(0));
-  const bool wantGpu = state.range(1) != 0;
   const std::filesystem::path data =
       std::filesystem::temp_directory_path() / ("lv-render-bench-avatars-" + std::to_string(getpid()));
   std::filesystem::remove_all(data);
@@ -631,24 +651,9 @@ void BM_DrawTownOfContentAvatars(benchmark::State& state) {
       state.SkipWithError("a character's look could not be built");
       return;
     }
-    render::Picture icon{32, 32, std::vector<Color32>(32 * 32, Color32(250, 200, 40, 255))};
     BuildTown(characters, kFullWidth, kFullHeight, [&avatars](GameObject* go, int i) { avatars.MakeFigure(go, i); });
     engine.Tick(1.0 / 60);
-    render::CanvasRenderer renderer;
-    const bool onGpu = wantGpu && renderer.UseGpu(render::GlContext::SharedHeadless());
-    renderer.SetPictureSource([&icon](const std::string& name) { return name == "icon" ? &icon : nullptr; });
-    renderer.Draw(kFullWidth, kFullHeight);
-    for (auto _ : state) {
-      renderer.Draw(kFullWidth, kFullHeight);
-      benchmark::DoNotOptimize(renderer.SurfaceData());
-    }
-    if (const char* file = std::getenv("LV_BENCH_AVATAR_TOWN_PICTURE"); file != nullptr && *file != '\0') {
-      File::WriteAllBytes(file, renderer.ReadFrame().EncodePng());
-    }
-    state.counters["on_gpu"] = onGpu ? 1 : 0;
-    state.counters["triangles"] = renderer.scene().stats().trianglesDrawn;
-    state.counters["renderers_drawn"] = renderer.scene().stats().renderersDrawn;
-    state.counters["gpu_draws"] = renderer.scene().stats().gpuDraws;
+    DrawTownFramesTimed(state, "LV_BENCH_AVATAR_TOWN_PICTURE");
     ui::RectTransformUtility::SetCameraProjection({}, {});
     ui::Canvas::SetScreenSizeSource(nullptr);
     Screen::ResetForTests();
@@ -657,8 +662,10 @@ void BM_DrawTownOfContentAvatars(benchmark::State& state) {
   std::filesystem::remove_all(data, ignored);
 }
 BENCHMARK(BM_DrawTownOfContentAvatars)
-    ->ArgsProduct({{0, 20, 50}, {0, 1}})
-    ->ArgNames({"characters", "gpu"})
+    ->ArgName("characters")
+    ->Arg(0)
+    ->Arg(20)
+    ->Arg(50)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

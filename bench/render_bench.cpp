@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -507,10 +508,7 @@ BENCHMARK(BM_DrawTownFrame)
 // part pictures repacked into an atlas of the character's own, as each character in the town has).
 class ContentAvatars {
  public:
-  explicit ContentAvatars(lv::engine::EngineHost& engine)
-      : engine_(engine),
-        host_(lv::services::content::LocalContentHost::DefaultFolder()),
-        system_(Settings(host_), engine.Loop()) {}
+  explicit ContentAvatars(lv::engine::EngineHost& engine) : engine_(engine) {}
   ~ContentAvatars() {
     for (auto& skin : skins_) skin.Dispose();
     body_.Dispose();
@@ -521,9 +519,15 @@ class ContentAvatars {
 
   // The catalog, the skeletons and the loader; an empty text when all are in place, else what failed.
   std::string BringUp() {
-    auto init = system_.Initialize();
+    try {
+      host_.emplace(lv::services::content::LocalContentHost::DefaultFolder());
+    } catch (const std::exception& e) {
+      return std::string("the content is not served: ") + e.what();
+    }
+    system_.emplace(Settings(*host_), engine_.Loop());
+    auto init = system_->Initialize();
     if (!Wait([&init] { return init.IsDone(); }) || !init.Succeeded()) return "the content system did not start";
-    auto update = system_.UpdateCatalogs();
+    auto update = system_->UpdateCatalogs();
     if (!Wait([&update] { return update.IsDone(); }) || !update.Succeeded()) return "the content catalog did not load";
     bodyData_ = Load(body_, "Assets/QvResources/Graphic/avatar/skeleton/Avatar.json");
     faceData_ = Load(face_, "Assets/QvResources/Graphic/avatar/skeleton/AvatarFace.json");
@@ -616,8 +620,8 @@ class ContentAvatars {
   }
 
   lv::engine::EngineHost& engine_;
-  lv::services::content::LocalContentHost host_;
-  lv::services::content::ContentSystem system_;
+  std::optional<lv::services::content::LocalContentHost> host_;
+  std::optional<lv::services::content::ContentSystem> system_;
   addressable::PinAsset<lv::services::content::SkeletonDataAsset> body_;
   addressable::PinAsset<lv::services::content::SkeletonDataAsset> face_;
   std::shared_ptr<const sk::SkeletonData> bodyData_;

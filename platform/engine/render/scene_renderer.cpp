@@ -858,12 +858,13 @@ struct SceneRenderer::Impl {
       // Sprites: their quads in world space, into the batch by their pictures.
       for (const SceneWorldTriangle& t : worldTriangles[index]) {
         const unsigned texture = t.picture ? g.TextureOf(GpuPicture(*t.picture)) : 0;
-        GlVertex* out = BatchVertices(texture, t.tile && !t.picture, 3);
+        const bool tile = t.tile && !t.picture;
+        GlVertex* out = BatchVertices(texture, tile, 3);
         for (int k = 0; k < 3; ++k) {
           out[k].x = t.p[k].x;
           out[k].y = t.p[k].y;
           out[k].z = t.p[k].z;
-          out[k].u = t.uv[k].x;
+          out[k].u = texture == 0 && !tile ? GlDraw::kNoTexture : t.uv[k].x;
           out[k].v = t.uv[k].y;
           out[k].r = t.color.r;
           out[k].g = t.color.g;
@@ -902,6 +903,7 @@ struct SceneRenderer::Impl {
         vertex.x = w.x;
         vertex.y = w.y;
         vertex.z = w.z;
+        if (texture == 0 && !part.tile) vertex.u = GlDraw::kNoTexture;
         out[i] = vertex;
       }
     }
@@ -917,10 +919,14 @@ struct SceneRenderer::Impl {
   GpuBatch batch;
 
   // Room for `count` more vertices of the picture (or the tile) at the batch's end; the batch
-  // drawn first when it holds another picture.
+  // drawn first when it holds another picture. Shapes without a picture or a tile (their vertices
+  // marked GlDraw::kNoTexture) join the batch whatever picture it holds, and a batch of such
+  // shapes alone takes the picture that comes next.
   GlVertex* BatchVertices(unsigned texture, bool tile, std::size_t count) {
-    if (!batch.vertices.empty() && (batch.texture != texture || batch.tile != tile)) FlushBatch();
-    batch.texture = texture;
+    const bool joins =
+        batch.tile == tile && (batch.texture == texture || (!tile && (texture == 0 || batch.texture == 0)));
+    if (!batch.vertices.empty() && !joins) FlushBatch();
+    if (batch.vertices.empty() || texture != 0) batch.texture = texture;
     batch.tile = tile;
     const std::size_t at = batch.vertices.size();
     batch.vertices.resize(at + count);

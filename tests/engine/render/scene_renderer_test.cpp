@@ -22,6 +22,7 @@
 #include "engine/render/test_gpu.hpp"
 #include "engine/renderer.hpp"
 #include "engine/screen.hpp"
+#include "engine/skeleton/attachment.hpp"
 #include "engine/skeleton/skeleton.hpp"
 #include "engine/skeleton/skeleton_data.hpp"
 #include "engine/skeleton/skeleton_renderers.hpp"
@@ -548,6 +549,31 @@ TEST_F(SceneRendererTest, WhatHasNoPixelsDrawsAsATileAndIsLoggedOnce) {
   EXPECT_EQ(log.Count("\"wood\" has no pixels"), 1);
   EXPECT_EQ(log.Count("\"linen\" has no pixels"), 1);
   EXPECT_EQ(log.Count("sprite of \"Sign\" as a tile"), 1);
+}
+
+// A figure's parts without a picture join the draw of its pictured part, each in its own colour:
+// two figures, each with an atlas of its own, are a draw each.
+TEST_F(SceneRendererTest, AFiguresPartsWithoutAPictureShareTheDrawOfItsPicturedOnes) {
+  const Color32 kYellow(240, 220, 40, 255);
+  for (auto* figure : {Figure("Ann", {-1.2f, 0, 0}, Color32(255, 255, 255, 255), kRed),
+                       Figure("Bo", {1.6f, 0, 0.5f}, Color32(255, 255, 255, 255), kBlue)}) {
+    auto atlas = std::make_shared<Texture2D>(4, 4);
+    atlas->SetPixels32(std::vector<Color32>(16, kYellow));
+    atlas->Apply(false);
+    auto region = std::make_shared<skeleton::AtlasRegion>();
+    region->texture = atlas;
+    region->rect = Rect(0, 0, 4, 4);
+    auto* shirt = dynamic_cast<skeleton::RegionAttachment*>(figure->skeleton()->FindSlot("shirt")->attachment.get());
+    ASSERT_NE(shirt, nullptr);
+    shirt->region = region;
+  }
+  const Frame f = Draw();
+  EXPECT_EQ(renderer.scene().stats().gpuDraws, 2);
+  EXPECT_TRUE(Near(AtWorld(f, {-1.2f, 0.9f, 0}), kYellow));
+  EXPECT_TRUE(Near(AtWorld(f, {1.6f, 0.9f, 0.5f}), kYellow));
+  EXPECT_TRUE(Near(AtWorld(f, {-1.2f, 1.45f, 0}), kRed));
+  EXPECT_TRUE(Near(AtWorld(f, {1.6f, 1.45f, 0.5f}), kBlue));
+  EXPECT_TRUE(Near(AtWorld(f, {-1.2f, 0.3f, 0}), Color32(50, 50, 60, 255)));
 }
 
 // A renderer left without a GPU draws nothing of the scene and says so once; the canvases are

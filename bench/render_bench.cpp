@@ -1,11 +1,13 @@
 // Cost of drawing the client's screens at 1280 x 720: the main scene with its HUD as the player
 // sees it at the end of the start-up (reached by the client's own start-up road against the
 // embedded world, its fades over, its icons the client's own pictures), a town of the engine's records with 0, 20
-// and 50 characters and a HUD (CPU time per frame, and its growth per character,
-// "ms_per_character", over the town without them), an arcade game's own scene over the main
-// scene, and a screen as busy as a full HUD.
-// A town frame at 1920 x 1080 with 0, 20 and 50 characters is drawn on both renderers, the CPU's
-// and the GPU's, in the same run.
+// and 50 characters and a HUD (the process's CPU time per frame, the GPU driver's drawing threads
+// included, and its growth per character, "ms_per_character", over the town without them), an
+// arcade game's own scene over the main scene, and a screen as busy as a full HUD.
+// A town frame at 1920 x 1080 with 0, 20 and 50 characters, in wall time: with the synthetic
+// figures above, and with the client's own characters (the content's world avatar in worn items,
+// walking). Every case draws its scene on the GPU (OpenGL ES 3 through EGL without a display:
+// llvmpipe here), and is skipped where no context can be made.
 // "frames_per_second" is the drawing rate; "frame_percent" the part of a 60 Hz frame (16.7 ms)
 // one drawing takes.
 #include <benchmark/benchmark.h>
@@ -20,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -65,8 +68,23 @@
 #include "engine/file_io.hpp"
 #include "engine/tasks.hpp"
 #include "games/arcade/arcade_game_launcher.hpp"
+#include "avatar/avatar_templates.hpp"
+#include "avatar/build/avatar_skin_builder.hpp"
+#include "avatar/build/avatar_skin_load_controller.hpp"
+#include "avatar/ui/mask_part_avatar.hpp"
+#include "avatar/view/avatar_manager.hpp"
+#include "content/pin_asset.hpp"
+#include "data/records/avatar_data.hpp"
+#include "engine/paths.hpp"
+#include "engine/skeleton/animation_state.hpp"
+#include "services/content/assets.hpp"
+#include "services/content/local_content_host.hpp"
 
 namespace {
+
+namespace avatar = Orvenic::Hollowmere::Avatar;
+namespace addressable = Lumaville::Orvenic::Hollowmere::Addressable;
+namespace sk = lv::engine::skeleton;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
@@ -164,6 +182,10 @@ void RunMainScene(lv::bench::ClientProcess& process, const MainSceneBody& body, 
   }
   Lumaville::ContentPictures pictures;
   lv::engine::render::CanvasRenderer renderer;
+  if (!renderer.UseGpu(lv::engine::render::GlContext::SharedHeadless())) {
+    Fail(figures, "no OpenGL ES 3 context can be made");
+    return;
+  }
   renderer.SetPictureSource([&pictures](const std::string& name) { return pictures.Find(name); });
   body(engine, renderer, figures);
 }
@@ -261,7 +283,11 @@ BENCHMARK(BM_DrawArcadeGame)->Iterations(1)->UseManualTime()->Unit(benchmark::kM
 // 40 x 20 units, 40 houses and pieces (boxes), `count` characters (each a skeleton of 20 parts in
 // four colours with its name label on a world-space canvas above it) and a HUD of 40 icons and 12
 // labels over everything.
-void BuildTown(int count, int width = kWidth, int height = kHeight) {
+// What puts a character's figure on its object (the town's `index`th character); none: the
+// synthetic figure below.
+using FigureMaker = std::function<void(lv::engine::GameObject*, int index)>;
+
+void BuildTown(int count, int width = kWidth, int height = kHeight, const FigureMaker& makeFigure = nullptr) {
   using namespace lv::engine;
   namespace sk = lv::engine::skeleton;
   Screen::SetResolution(width, height);
@@ -323,11 +349,16 @@ void BuildTown(int count, int width = kWidth, int height = kHeight) {
     auto* go = GameObject::Create("Character " + std::to_string(i));
     go->transform()->SetPosition({static_cast<float>(i % 10) * 1.8f - 9, 0, static_cast<float>(i / 10) * 1.2f - 3});
     go->transform()->SetRotation(camera->transform()->rotation());
-    auto* a = go->AddComponent<sk::SkeletonAnimation>();
-    a->Initialize(data);
-    a->InitializeRenderer();
-    for (std::size_t s = 0; s < a->skeleton()->slots().size(); ++s) {
-      a->skeleton()->slots()[s].color = Color(0.2f * static_cast<float>(s % 4), 0.5f, 0.9f - 0.1f * static_cast<float>(i % 5), 1);
+    if (makeFigure) {
+      makeFigure(go, i);
+    } else {
+      auto* a = go->AddComponent<sk::SkeletonAnimation>();
+      a->Initialize(data);
+      a->InitializeRenderer();
+      for (std::size_t s = 0; s < a->skeleton()->slots().size(); ++s) {
+        a->skeleton()->slots()[s].color =
+            Color(0.2f * static_cast<float>(s % 4), 0.5f, 0.9f - 0.1f * static_cast<float>(i % 5), 1);
+      }
     }
     auto* labelObject = GameObject::Create("Name", go->transform());
     auto* rect = labelObject->AddComponent<RectTransform>();
@@ -369,8 +400,8 @@ void BuildTown(int count, int width = kWidth, int height = kHeight) {
   ui::Canvas::ForceUpdateCanvases();
 }
 
-// CPU time of a town frame with `characters` characters, and the growth per character over a
-// town without any.
+// The process's CPU time of a town frame with `characters` characters, and the growth per
+// character over a town without any.
 void BM_DrawTownWithCharacters(benchmark::State& state) {
   using namespace lv::engine;
   const int characters = static_cast<int>(state.range(0));
@@ -387,6 +418,10 @@ void BM_DrawTownWithCharacters(benchmark::State& state) {
     BuildTown(0);
     loop.Tick(1.0 / 60);
     render::CanvasRenderer renderer;
+    if (!renderer.UseGpu(render::GlContext::SharedHeadless())) {
+      state.SkipWithError("no OpenGL ES 3 context can be made");
+      return;
+    }
     renderer.SetPictureSource([&icon](const std::string& name) { return name == "icon" ? &icon : nullptr; });
     renderer.Draw(kWidth, kHeight);
     without = cpuPerFrame(renderer, 20);
@@ -396,6 +431,7 @@ void BM_DrawTownWithCharacters(benchmark::State& state) {
   BuildTown(characters);
   loop.Tick(1.0 / 60);
   render::CanvasRenderer renderer;
+  renderer.UseGpu(render::GlContext::SharedHeadless());
   renderer.SetPictureSource([&icon](const std::string& name) { return name == "icon" ? &icon : nullptr; });
   renderer.Draw(kWidth, kHeight);
   for (auto _ : state) {
@@ -414,42 +450,226 @@ void BM_DrawTownWithCharacters(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTownWithCharacters)->Arg(0)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
 
-// A town frame at 1920 x 1080 with 0, 20 and 50 characters on each renderer in the same run:
-// range(1) 0 the CPU rasteriser, 1 the GPU (OpenGL ES 3 through EGL without a display: llvmpipe
-// here). Wall time of a whole frame, the frame read back into the drawing surface included
-// (what --screenshots and a copied window need); "on_gpu" says which ran (0 when no GL context
-// could be made, the CPU then standing in).
-void BM_DrawTownFrameOnEachRenderer(benchmark::State& state) {
+constexpr int kFullWidth = 1920;
+constexpr int kFullHeight = 1080;
+
+// Draws the town built at 1920 x 1080 while the benchmark runs: wall time of a whole frame on the
+// GPU (OpenGL ES 3 through EGL without a display: llvmpipe here), the frame read back into the
+// drawing surface included (what --screenshots and a copied window need), and the last frame's
+// counts. `pictureVariable` names the variable that writes the last frame as a PNG.
+void DrawTownFramesTimed(benchmark::State& state, const char* pictureVariable) {
   using namespace lv::engine;
-  constexpr int kFullWidth = 1920;
-  constexpr int kFullHeight = 1080;
-  const int characters = static_cast<int>(state.range(0));
-  const bool wantGpu = state.range(1) != 0;
   render::Picture icon{32, 32, std::vector<Color32>(32 * 32, Color32(250, 200, 40, 255))};
-  PlayerLoop loop{std::make_shared<VirtualClock>()};
-  SceneManager scenes{loop};
-  BuildTown(characters, kFullWidth, kFullHeight);
-  loop.Tick(1.0 / 60);
   render::CanvasRenderer renderer;
-  const bool onGpu = wantGpu && renderer.UseGpu(render::GlContext::SharedHeadless());
+  if (!renderer.UseGpu(render::GlContext::SharedHeadless())) {
+    state.SkipWithError("no OpenGL ES 3 context can be made");
+    return;
+  }
   renderer.SetPictureSource([&icon](const std::string& name) { return name == "icon" ? &icon : nullptr; });
   renderer.Draw(kFullWidth, kFullHeight);
   for (auto _ : state) {
     renderer.Draw(kFullWidth, kFullHeight);
     benchmark::DoNotOptimize(renderer.SurfaceData());
   }
-  state.counters["on_gpu"] = onGpu ? 1 : 0;
-  state.counters["triangles"] = renderer.scene().stats().trianglesDrawn;
-  state.counters["renderers_drawn"] = renderer.scene().stats().renderersDrawn;
-  state.counters["renderers_culled"] = renderer.scene().stats().renderersCulled;
-  state.counters["gpu_draws"] = renderer.scene().stats().gpuDraws;
+  if (const char* file = std::getenv(pictureVariable); file != nullptr && *file != '\0') {
+    File::WriteAllBytes(file, renderer.ReadFrame().EncodePng());
+  }
+  const render::SceneStats& stats = renderer.scene().stats();
+  state.counters["triangles"] = stats.trianglesDrawn;
+  state.counters["renderers_drawn"] = stats.renderersDrawn;
+  state.counters["renderers_culled"] = stats.renderersCulled;
+  state.counters["gpu_draws"] = stats.gpuDraws;
+}
+
+// A town frame at 1920 x 1080 with 0, 20 and 50 synthetic figures (each a skeleton of 20 parts
+// without pictures). LV_BENCH_TOWN_PICTURE=FILE writes the last frame as a PNG.
+void BM_DrawTownFrame(benchmark::State& state) {
+  using namespace lv::engine;
+  PlayerLoop loop{std::make_shared<VirtualClock>()};
+  SceneManager scenes{loop};
+  BuildTown(static_cast<int>(state.range(0)), kFullWidth, kFullHeight);
+  loop.Tick(1.0 / 60);
+  DrawTownFramesTimed(state, "LV_BENCH_TOWN_PICTURE");
   ui::RectTransformUtility::SetCameraProjection({}, {});
   ui::Canvas::SetScreenSizeSource(nullptr);
   Screen::ResetForTests();
 }
-BENCHMARK(BM_DrawTownFrameOnEachRenderer)
-    ->ArgsProduct({{0, 20, 50}, {0, 1}})
-    ->ArgNames({"characters", "gpu"})
+BENCHMARK(BM_DrawTownFrame)
+    ->ArgName("characters")
+    ->Arg(0)
+    ->Arg(20)
+    ->Arg(50)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The avatar as the town's characters are: the body and face skeletons of the embedded world's
+// content (served on loopback and cached in a data folder of its own, as the client gets them),
+// and a look for each character built by the skin loader from its worn items' part pictures (the
+// part pictures repacked into an atlas of the character's own, as each character in the town has).
+class ContentAvatars {
+ public:
+  explicit ContentAvatars(lv::engine::EngineHost& engine) : engine_(engine) {}
+  ~ContentAvatars() {
+    for (auto& skin : skins_) skin.Dispose();
+    body_.Dispose();
+    face_.Dispose();
+  }
+  ContentAvatars(const ContentAvatars&) = delete;
+  ContentAvatars& operator=(const ContentAvatars&) = delete;
+
+  // The catalog, the skeletons and the loader; an empty text when all are in place, else what failed.
+  std::string BringUp() {
+    try {
+      host_.emplace(lv::services::content::LocalContentHost::DefaultFolder());
+    } catch (const std::exception& e) {
+      return std::string("the content is not served: ") + e.what();
+    }
+    system_.emplace(Settings(*host_), engine_.Loop());
+    auto init = system_->Initialize();
+    if (!Wait([&init] { return init.IsDone(); }) || !init.Succeeded()) return "the content system did not start";
+    auto update = system_->UpdateCatalogs();
+    if (!Wait([&update] { return update.IsDone(); }) || !update.Succeeded()) return "the content catalog did not load";
+    bodyData_ = Load(body_, "Assets/QvResources/Graphic/avatar/skeleton/Avatar.json");
+    faceData_ = Load(face_, "Assets/QvResources/Graphic/avatar/skeleton/AvatarFace.json");
+    if (!bodyData_ || !faceData_) return "the avatar's skeletons are not in the content";
+    auto* loader = lv::engine::GameObject::Create("AvatarSkinLoader")->AddComponent<avatar::AvatarSkinLoadController>();
+    avatar::MaskPartAvatar::RegisterBlitShader();
+    loader->Initialize(bodyData_, lv::engine::Material("Spine/Skeleton"),
+                       std::make_shared<lv::engine::Material>(std::string(avatar::MaskPartAvatar::kBlitShaderName)), {},
+                       nullptr);
+    return "";
+  }
+
+  // The look of the `index`th character: one of the content's shirts, trousers, shoes, hair and
+  // eyes, and a hat in a colour of its own (so that no two characters share a look).
+  static Lumaville::AvatarDataV2 LookOf(int index) {
+    static const char* const uppers[] = {"csh00001__", "csh10001__", "csh10002__"};
+    static const char* const lowers[] = {"clw00001__", "clw10001__"};
+    static const char* const shoes[] = {"cse00001__", "cse10001__"};
+    static const char* const hairs[] = {"ahr10001__", "ahr20001__"};
+    static const char* const eyes[] = {"aey00001__", "aey10001__"};
+    Lumaville::AvatarDataV2 look;
+    look.Upper = uppers[index % 3];
+    look.Lower = lowers[index % 2];
+    look.Shoes = shoes[(index / 2) % 2];
+    look.Hair = hairs[(index / 3) % 2];
+    look.Eyes = eyes[(index / 5) % 2];
+    look.Eyebrow = "aeb00001__";
+    look.Mouth = "amo00001__";
+    look.Nose = "ano00001__";
+    char hat[24];
+    std::snprintf(hat, sizeof hat, "cht10001_%02x%02x%02x_", (index * 53) % 256, (index * 97 + 60) % 256,
+                  (index * 29 + 120) % 256);
+    look.Hat = hat;
+    return look;
+  }
+
+  // Builds the skins of `count` looks; false when one could not be built.
+  bool BuildSkins(int count) {
+    auto* loader = avatar::AvatarSkinLoadController::Live();
+    if (!loader) return false;
+    for (int i = 0; i < count; ++i) {
+      auto build = loader->EnqueueLoadAsync(LookOf(i), true, {}, false);
+      if (!Wait([&build] { return build.IsCompleted(); }) || build.IsFaulted()) return false;
+      skins_.push_back(build.GetResult());
+      if (!skins_.back().Skin) return false;
+    }
+    return true;
+  }
+
+  // The town's world avatar on `root` (its skeleton, face and shadow, as the character template
+  // builds it) showing the `index`th skin, walking towards the camera, each a little further into
+  // its step than the one before.
+  void MakeFigure(lv::engine::GameObject* root, int index) {
+    avatar::AvatarManager* manager = avatar::AvatarTemplates::BuildWorldAvatar(
+        lv::engine::GameObject::Create("Avatar", root->transform()), bodyData_, faceData_);
+    sk::SkeletonAnimation* animation = manager->MainSkeletonAnimation();
+    if (!animation || static_cast<std::size_t>(index) >= skins_.size()) return;
+    sk::Skeleton& skeleton = *animation->skeleton();
+    skeleton.SetSkin(skins_[static_cast<std::size_t>(index)].Skin);
+    skeleton.SetSlotsToSetupPose();
+    avatar::AvatarSkinLoadController::Live()->SkinBuilder().ApplyColor(LookOf(index), skeleton);
+    animation->state()->SetAnimation(0, "walk_front", true);
+    animation->state()->Update(0.05f * static_cast<float>(index));
+    animation->state()->Apply(skeleton);
+  }
+
+ private:
+  static lv::services::content::ContentSettings Settings(const lv::services::content::LocalContentHost& host) {
+    lv::services::content::ContentSettings settings;
+    settings.remoteUrl = host.BaseUrl();
+    return settings;
+  }
+  // Ticks the engine (with a short real pause for the transfers' thread) until done() holds; 60 s at most.
+  template <class Done>
+  bool Wait(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      engine_.Tick(1.0 / 60);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return done();
+  }
+  std::shared_ptr<const sk::SkeletonData> Load(addressable::PinAsset<lv::services::content::SkeletonDataAsset>& pin,
+                                               const std::string& address) {
+    pin = addressable::PinAsset<lv::services::content::SkeletonDataAsset>::LoadAssetAsync(address);
+    auto result = pin.GetResultOrDefaultAsync();
+    if (!Wait([&result] { return result.IsCompleted(); }) || result.IsFaulted()) return nullptr;
+    auto asset = result.GetResult();
+    return asset ? asset->data() : nullptr;
+  }
+
+  lv::engine::EngineHost& engine_;
+  std::optional<lv::services::content::LocalContentHost> host_;
+  std::optional<lv::services::content::ContentSystem> system_;
+  addressable::PinAsset<lv::services::content::SkeletonDataAsset> body_;
+  addressable::PinAsset<lv::services::content::SkeletonDataAsset> face_;
+  std::shared_ptr<const sk::SkeletonData> bodyData_;
+  std::shared_ptr<const sk::SkeletonData> faceData_;
+  std::vector<avatar::AvatarSkin> skins_;
+};
+
+// The same town frame at 1920 x 1080 with the client's own characters: 0, 20 and 50 world avatars
+// of the content in their worn items (each its skeleton's parts from an atlas of its own, its
+// shadow, its name above it), walking. The engine runs on a virtual clock and is not ticked while
+// the frames are drawn, so every frame draws the same poses. LV_BENCH_AVATAR_TOWN_PICTURE=FILE
+// writes the last frame as a PNG.
+void BM_DrawTownOfContentAvatars(benchmark::State& state) {
+  using namespace lv::engine;
+  const int characters = static_cast<int>(state.range(0));
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("lv-render-bench-avatars-" + std::to_string(getpid()));
+  std::filesystem::remove_all(data);
+  SetDataDirectory(data);
+  {
+    EngineOptions options;
+    options.clock = std::make_shared<VirtualClock>();
+    options.dataDir = data;
+    EngineHost engine(options);
+    ContentAvatars avatars(engine);
+    if (const std::string failure = avatars.BringUp(); !failure.empty()) {
+      state.SkipWithError(failure.c_str());
+      return;
+    }
+    if (!avatars.BuildSkins(characters)) {
+      state.SkipWithError("a character's look could not be built");
+      return;
+    }
+    BuildTown(characters, kFullWidth, kFullHeight, [&avatars](GameObject* go, int i) { avatars.MakeFigure(go, i); });
+    engine.Tick(1.0 / 60);
+    DrawTownFramesTimed(state, "LV_BENCH_AVATAR_TOWN_PICTURE");
+    ui::RectTransformUtility::SetCameraProjection({}, {});
+    ui::Canvas::SetScreenSizeSource(nullptr);
+    Screen::ResetForTests();
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(data, ignored);
+}
+BENCHMARK(BM_DrawTownOfContentAvatars)
+    ->ArgName("characters")
+    ->Arg(0)
+    ->Arg(20)
+    ->Arg(50)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

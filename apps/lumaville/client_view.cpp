@@ -566,14 +566,20 @@ std::unique_ptr<ClientView> ClientView::Make(const ViewOptions& options, lv::eng
     }
   }
   Impl& view = *impl;
-  // The GPU draws: the window's own context, else one without a display; the CPU only where
-  // neither can be made (said once).
+  // The GPU draws: the window's own context, else one without a display. Where neither can be
+  // made nothing is drawn: pictures of the screens cannot be taken, and a window alone is given
+  // up for a headless run.
   lv::engine::render::GlContext* gpu = view.window ? view.window->Gpu() : nullptr;
   if (!gpu) gpu = lv::engine::render::GlContext::SharedHeadless();
   if (gpu && view.renderer.UseGpu(gpu)) {
     output("Drawing: on the GPU (" + gpu->Renderer() + ")");
   } else {
-    output("Drawing: on the CPU (no OpenGL ES 3 context)");
+    output("Drawing: nothing, no OpenGL ES 3 context can be made (EGL without a display, or the window's)");
+    if (view.sound) lv::engine::AudioOutput::SetCurrent(nullptr);
+    if (view.folder) {
+      throw std::runtime_error("pictures of the screens need an OpenGL ES 3 context to draw in, and none can be made");
+    }
+    return nullptr;
   }
   view.renderer.SetPictureSource([&view](const std::string& name) { return view.pictures.Find(name); });
   // A camera asked to render (the photo mode's capture, the save-avatar picture) draws the scene,

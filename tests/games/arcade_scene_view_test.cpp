@@ -18,6 +18,7 @@
 #include "engine/rect_transform.hpp"
 #include "engine/render/canvas_renderer.hpp"
 #include "engine/render/scene_renderer.hpp"
+#include "engine/render/test_gpu.hpp"
 #include "engine/renderer.hpp"
 #include "engine/screen.hpp"
 #include "engine/sprite.hpp"
@@ -59,6 +60,7 @@ class ArcadeSceneViewTest : public test::ArcadeWorldFixture {
     figure.width = 4;
     figure.height = 4;
     figure.rgba.assign(16, kFigure);
+    ASSERT_TRUE(scene.UseGpu(lv::test::TestGpu())) << "no GPU context without a display";
     scene.SetPictureSource([this](const std::string& name) { return name.rfind("arcade_", 0) == 0 ? &figure : nullptr; });
     // The main scene's camera the game starts over: it clears the screen red.
     auto* room = lv::engine::GameObject::Create("Main Camera")->AddComponent<lv::engine::Camera>();

@@ -23,6 +23,7 @@
 #include "engine/mesh.hpp"
 #include "engine/particle_system.hpp"
 #include "engine/render/scene_renderer.hpp"
+#include "engine/render/test_gpu.hpp"
 #include "engine/renderer.hpp"
 #include "engine/screen.hpp"
 #include "engine/transform.hpp"
@@ -879,6 +880,7 @@ TEST_F(KKRGhostLookTest, TheRendererDrawsEachGhostInItsTintAndNothingOfAnUnseenO
   camera->SetClearFlags(CameraClearFlags::SolidColor);
   camera->SetBackgroundColor(Color(0, 0, 0, 1));
   render::SceneRenderer scene;
+  ASSERT_TRUE(scene.UseGpu(lv::test::TestGpu())) << "no GPU context without a display";
   std::vector<std::uint32_t> pixels;
   const auto draw = [&] {
     pixels.assign(static_cast<std::size_t>(kWide) * kHigh, 0);

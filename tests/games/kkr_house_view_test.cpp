@@ -19,6 +19,7 @@
 #include "engine/particle_system.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/render/scene_renderer.hpp"
+#include "engine/render/test_gpu.hpp"
 #include "engine/renderer.hpp"
 #include "engine/screen.hpp"
 #include "engine/transform.hpp"
@@ -61,7 +62,9 @@ class KkrPicture {
  public:
   static constexpr int kWidth = 320;
   static constexpr int kHeight = 180;
-  explicit KkrPicture(const lv::engine::Camera* camera) : camera_(camera) {}
+  explicit KkrPicture(const lv::engine::Camera* camera) : camera_(camera) {
+    EXPECT_TRUE(view_.UseGpu(lv::test::TestGpu())) << "no GPU context without a display";
+  }
   void Draw() {
     pixels_.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
     view_.DrawScreen(reinterpret_cast<std::uint8_t*>(pixels_.data()), kWidth * 4, kWidth, kHeight);

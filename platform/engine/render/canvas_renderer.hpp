@@ -61,8 +61,9 @@ class CanvasRenderer {
   SceneRenderer& scene();
   // Draws the scene on the GPU in the context from now on (SceneRenderer::UseGpu): its frame is
   // read back into the drawing surface and the canvases (Cairo and Pango) drawn over it there. A
-  // window with a GL context uploads the finished frame and shows it from the GPU. Null draws on
-  // the CPU again. False, drawing on the CPU, when the context cannot draw (logged).
+  // window with a GL context uploads the finished frame and shows it from the GPU. Without a
+  // context (null, or one that cannot draw: false, logged) the scene draws nothing and the
+  // canvases are drawn over opaque black.
   bool UseGpu(GlContext* context);
   // Forgets the pictures made from the source (after the content behind the names changed).
   void ClearPictureCache();

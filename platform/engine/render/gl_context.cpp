@@ -93,8 +93,7 @@ GlContext* GlContext::SharedHeadless() {
   static GlContext* const shared = [] {
     std::string reason;
     std::unique_ptr<GlContext> made = Headless(&reason);
-    if (!made)
-      Debug::LogWarning("The view draws on the CPU: no OpenGL ES 3 context without a display (" + reason + ")");
+    if (!made) Debug::LogWarning("No OpenGL ES 3 context without a display (" + reason + ")");
     return made.release();
   }();
   return shared;

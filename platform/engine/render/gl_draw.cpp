@@ -67,7 +67,7 @@ flat in float vLight;
 out vec4 outColor;
 void main() {
   vec4 c = (uMode & 8) != 0 ? uTint * vColor : uTint;
-  if ((uMode & 32) != 0) {
+  if ((uMode & 32) != 0 && vUv.x > -1.0e5) {
     vec4 t = texture(uTexture, vUv);
     if ((uMode & 4) != 0 && t.a < 0.5) discard;
     c *= t;

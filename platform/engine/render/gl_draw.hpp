@@ -73,6 +73,9 @@ class GlDraw {
  public:
   // The most bones a draw places on the GPU.
   static constexpr int kMaxBones = 120;
+  // A vertex of a textured draw whose `u` is this shows its colour alone, so that shapes without a
+  // picture share a draw with the pictured ones around them.
+  static constexpr float kNoTexture = -1.0e6f;
 
   explicit GlDraw(GlContext& context);
   ~GlDraw();

@@ -36,14 +36,7 @@ namespace {
 
 namespace sk = skeleton;
 
-constexpr float kAmbient = 0.58f;
-constexpr float kDiffuse = 0.42f;
-// Transparent pixels of textured opaque meshes are cut below this alpha.
-constexpr std::uint8_t kAlphaCut = 128;
-// The squares of a tile drawn for something without pixels, in frame pixels.
-constexpr int kTileCell = 6;
-
-// A picture to sample: colours bottom row first, as textures keep them.
+// A picture to show: colours bottom row first, as textures keep them.
 struct ScenePicture {
   int width = 0;
   int height = 0;
@@ -66,29 +59,6 @@ struct SceneAffine {
   }
 };
 
-// One vertex ready for the rasteriser: pixel position, the depth key (larger is nearer, linear in
-// the picture), the perspective weight and the texture coordinates times it.
-struct SceneRasterVertex {
-  float x, y, key, w, uw, vw;
-};
-
-// How a triangle's pixels are coloured.
-struct SceneShade {
-  Color color;                       // straight colour, light applied
-  const ScenePicture* picture = nullptr;
-  bool tile = false;                 // the tile of something without pixels
-  bool blend = false;                // transparent pass: blended, no depth written
-};
-
-// Where a camera draws: 32-bit 0xAARRGGBB pixels (top row first) and a depth key per pixel.
-struct SceneSurface {
-  std::uint32_t* pixels = nullptr;
-  int strideWords = 0;
-  int width = 0;
-  int height = 0;
-  float* depth = nullptr;
-};
-
 // The camera's view mapped onto the surface.
 struct SceneView {
   bool ortho = false;
@@ -98,173 +68,7 @@ struct SceneView {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;    // the viewport's pixels, [x0, x1) x [y0, y1)
   Quaternion inverseRotation;
   Vector3 position;
-  Vector3 light;  // towards the light, in view space
 };
-
-std::uint32_t Pack(float r, float g, float b, float a) {
-  const auto c = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-  return (c(a) << 24) | (c(r) << 16) | (c(g) << 8) | c(b);
-}
-
-std::uint32_t BlendOver(std::uint32_t dst, float r, float g, float b, float a) {
-  const float ia = 1 - a;
-  const float dr = static_cast<float>((dst >> 16) & 0xFF) / 255.0f;
-  const float dg = static_cast<float>((dst >> 8) & 0xFF) / 255.0f;
-  const float db = static_cast<float>(dst & 0xFF) / 255.0f;
-  const float da = static_cast<float>(dst >> 24) / 255.0f;
-  return Pack(r * a + dr * ia, g * a + dg * ia, b * a + db * ia, a + da * ia);
-}
-
-Color32 Sample(const ScenePicture& p, float u, float v) {
-  u -= std::floor(u);
-  v -= std::floor(v);
-  const int x = std::min(p.width - 1, static_cast<int>(u * static_cast<float>(p.width)));
-  const int y = std::min(p.height - 1, static_cast<int>(v * static_cast<float>(p.height)));
-  return p.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)];
-}
-
-// Fills the triangle's pixels inside the viewport, with the depth test of its pass.
-void RasterTriangle(const SceneSurface& s, const SceneView& view, const SceneRasterVertex& a,
-                    const SceneRasterVertex& b, const SceneRasterVertex& c, const SceneShade& shade) {
-  const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-  if (!(std::fabs(area) > 1e-9f)) return;
-  const int minX = std::max(view.x0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
-  const int maxX = std::min(view.x1 - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
-  const int minY = std::max(view.y0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
-  const int maxY = std::min(view.y1 - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
-  if (minX > maxX || minY > maxY) return;
-  const float inv = 1.0f / area;
-  // Edge functions as barycentric weights of a, b and c: l = (e0 + dx0 * x + dy0 * y) / area.
-  const auto edge = [inv](const SceneRasterVertex& p, const SceneRasterVertex& q, float& dx, float& dy, float& e0) {
-    dx = -(q.y - p.y) * inv;
-    dy = (q.x - p.x) * inv;
-    e0 = ((q.y - p.y) * p.x - (q.x - p.x) * p.y) * inv;
-  };
-  float dxa, dya, ea, dxb, dyb, eb, dxc, dyc, ec;
-  edge(b, c, dxa, dya, ea);
-  edge(c, a, dxb, dyb, eb);
-  edge(a, b, dxc, dyc, ec);
-  // Sign of the triangle's winding: both windings are drawn.
-  const std::uint32_t flat = Pack(shade.color.r, shade.color.g, shade.color.b, 1);
-  const std::uint32_t flatDark = Pack(shade.color.r * 0.72f, shade.color.g * 0.72f, shade.color.b * 0.72f, 1);
-  const bool textured = shade.picture != nullptr;
-  // One colour over the whole triangle, nothing to blend: the fast path.
-  const bool solid = !textured && !shade.tile && (!shade.blend || shade.color.a >= 0.998f);
-  const float keyStep = dxa * a.key + dxb * b.key + dxc * c.key;
-  // The pixels of a row where an edge function l(x) = base + dx * (x + 0.5) is not negative. The
-  // edge's crossing of the row is kept within a pixel or two of the row's range before it becomes a
-  // whole number: a nearly level edge crosses rows far away from the picture, beyond any int.
-  const auto span = [](float base, float dx, int& lo, int& hi) {
-    const auto near = [lo, hi](float x) {
-      return std::isnan(x) ? x : std::clamp(x, static_cast<float>(lo) - 2, static_cast<float>(hi) + 2);
-    };
-    if (dx > 0) {
-      const float at = near(-base / dx - 0.5f);
-      if (!std::isnan(at)) lo = std::max(lo, static_cast<int>(std::ceil(at)) - 1);
-    } else if (dx < 0) {
-      const float at = near(-base / dx - 0.5f);
-      if (!std::isnan(at)) hi = std::min(hi, static_cast<int>(std::floor(at)) + 1);
-    } else if (base < 0) {
-      hi = lo - 1;
-    }
-  };
-  for (int y = minY; y <= maxY; ++y) {
-    const float py = static_cast<float>(y) + 0.5f;
-    int rowMin = minX;
-    int rowMax = maxX;
-    span(ea + dya * py, dxa, rowMin, rowMax);
-    span(eb + dyb * py, dxb, rowMin, rowMax);
-    span(ec + dyc * py, dxc, rowMin, rowMax);
-    rowMin = std::max(rowMin, minX);
-    rowMax = std::min(rowMax, maxX);
-    if (rowMin > rowMax) continue;
-    float px = static_cast<float>(rowMin) + 0.5f;
-    float la = ea + dxa * px + dya * py;
-    float lb = eb + dxb * px + dyb * py;
-    float lc = ec + dxc * px + dyc * py;
-    std::uint32_t* row = s.pixels + static_cast<std::ptrdiff_t>(y) * s.strideWords;
-    float* depthRow = s.depth + static_cast<std::ptrdiff_t>(y) * s.width;
-    if (solid) {
-      // The span's ends are found by the edge functions themselves; between them every pixel is
-      // inside, and the depth key grows by a constant step.
-      while (rowMin <= rowMax && (la < 0 || lb < 0 || lc < 0)) {
-        ++rowMin;
-        la += dxa;
-        lb += dxb;
-        lc += dxc;
-      }
-      const auto inside = [&](int x) {
-        const float fx = static_cast<float>(x - rowMin);
-        return la + dxa * fx >= 0 && lb + dxb * fx >= 0 && lc + dxc * fx >= 0;
-      };
-      while (rowMax >= rowMin && !inside(rowMax)) --rowMax;
-      float key = la * a.key + lb * b.key + lc * c.key;
-      for (int x = rowMin; x <= rowMax; ++x, key += keyStep) {
-        if (key < depthRow[x]) continue;
-        row[x] = flat;
-        if (!shade.blend) depthRow[x] = key;
-      }
-      continue;
-    }
-    for (int x = rowMin; x <= rowMax; ++x, la += dxa, lb += dxb, lc += dxc) {
-      if (la < 0 || lb < 0 || lc < 0) continue;
-      const float key = la * a.key + lb * b.key + lc * c.key;
-      if (key < depthRow[x]) continue;
-      if (!textured && !shade.blend && !shade.tile) {
-        row[x] = flat;
-        depthRow[x] = key;
-        continue;
-      }
-      float r = shade.color.r, g = shade.color.g, bl = shade.color.b, al = shade.color.a;
-      if (textured) {
-        const float w = la * a.w + lb * b.w + lc * c.w;
-        const float u = (la * a.uw + lb * b.uw + lc * c.uw) / w;
-        const float v = (la * a.vw + lb * b.vw + lc * c.vw) / w;
-        const Color32 t = Sample(*shade.picture, u, v);
-        if (!shade.blend && t.a < kAlphaCut) continue;
-        r *= static_cast<float>(t.r) / 255.0f;
-        g *= static_cast<float>(t.g) / 255.0f;
-        bl *= static_cast<float>(t.b) / 255.0f;
-        al *= static_cast<float>(t.a) / 255.0f;
-      } else if (shade.tile && ((x / kTileCell + y / kTileCell) & 1) != 0) {
-        r *= 0.72f;
-        g *= 0.72f;
-        bl *= 0.72f;
-      }
-      if (shade.blend) {
-        if (al <= 0.002f) continue;
-        row[x] = BlendOver(row[x], r, g, bl, std::min(al, 1.0f));
-      } else {
-        row[x] = shade.tile && !textured ? (((x / kTileCell + y / kTileCell) & 1) != 0 ? flatDark : flat)
-                                         : Pack(r, g, bl, 1);
-        depthRow[x] = key;
-      }
-    }
-  }
-}
-
-// A polygon clipped at a plane z = limit (keep: z >= limit when `keepAbove`).
-struct SceneClipVertex {
-  Vector3 p;
-  float u, v;
-};
-
-int ClipAtZ(const SceneClipVertex* in, int n, SceneClipVertex* out, float limit, bool keepAbove) {
-  int m = 0;
-  for (int i = 0; i < n; ++i) {
-    const SceneClipVertex& p = in[i];
-    const SceneClipVertex& q = in[(i + 1) % n];
-    const bool pin = keepAbove ? p.p.z >= limit : p.p.z <= limit;
-    const bool qin = keepAbove ? q.p.z >= limit : q.p.z <= limit;
-    if (pin) out[m++] = p;
-    if (pin != qin) {
-      const float t = (limit - p.p.z) / (q.p.z - p.p.z);
-      out[m++] = {{p.p.x + (q.p.x - p.p.x) * t, p.p.y + (q.p.y - p.p.y) * t, limit}, p.u + (q.u - p.u) * t,
-                  p.v + (q.v - p.v) * t};
-    }
-  }
-  return m;
-}
 
 // What one renderer gives the cameras.
 struct SceneItem {
@@ -309,10 +113,6 @@ struct SceneRenderer::Impl {
   std::map<const Texture*, std::pair<std::weak_ptr<const Texture>, long long>> generations;
   long long nextGeneration = 1;
   long long frameNumber = 0;
-  std::vector<float> depth;
-  // Every depth of the surface is the far value (nothing drawn since it was filled).
-  bool depthClear = false;
-  std::vector<std::uint32_t> targetPixels;
   // This frame's pictures by texture (null: no pixels to read).
   std::map<const Texture*, std::unique_ptr<ScenePicture>> pictures;
   std::set<std::string, std::less<>> logged;
@@ -697,51 +497,16 @@ struct SceneRenderer::Impl {
     v.sy = halfH != 0 ? -vh / (2 * halfH) : 0;
     v.position = camera.transform()->position();
     v.inverseRotation = Quaternion::Inverse(camera.transform()->rotation());
-    // One light from above, a little from the front left of the world.
-    v.light = (v.inverseRotation * Vector3{-0.35f, 1.0f, -0.55f}).normalized();
     return v;
   }
 
   static Vector3 ToView(const SceneView& v, Vector3 world) { return v.inverseRotation * (world - v.position); }
 
-  SceneRasterVertex Project(const SceneView& v, const SceneClipVertex& c) const {
-    if (v.ortho) {
-      return {v.cx + c.p.x * v.sx, v.cy + c.p.y * v.sy, -c.p.z, 1, c.u, c.v};
-    }
-    const float w = 1.0f / c.p.z;
-    return {v.cx + c.p.x * v.sx * w, v.cy + c.p.y * v.sy * w, w, w, c.u * w, c.v * w};
-  }
-
-  // Clips a view-space triangle at the near and far planes and fills what is left.
-  void DrawViewTriangle(const SceneSurface& s, const SceneView& v, const Vector3 p[3], const Vector2 uv[3],
-                        SceneShade shade, bool lit) {
-    if (lit) {
-      Vector3 n = Vector3::Cross(p[1] - p[0], p[2] - p[0]);
-      const float len = n.magnitude();
-      if (len > 0) {
-        n = n * (1.0f / len);
-        const float l = kAmbient + kDiffuse * std::fabs(Vector3::Dot(n, v.light));
-        shade.color.r *= l;
-        shade.color.g *= l;
-        shade.color.b *= l;
-      }
-    }
-    SceneClipVertex a[8];
-    SceneClipVertex b[8];
-    for (int k = 0; k < 3; ++k) a[k] = {p[k], uv[k].x, uv[k].y};
-    int n = 3;
-    const bool allInside = std::all_of(p, p + 3, [&](const Vector3& q) { return q.z >= v.nearZ && q.z <= v.farZ; });
-    SceneClipVertex* poly = a;
-    if (!allInside) {
-      n = ClipAtZ(a, n, b, v.nearZ, true);
-      if (n < 3) return;
-      n = ClipAtZ(b, n, a, v.farZ, false);
-      if (n < 3) return;
-    }
-    SceneRasterVertex r[8];
-    for (int k = 0; k < n; ++k) r[k] = Project(v, poly[k]);
-    for (int k = 1; k + 1 < n; ++k) RasterTriangle(s, v, r[0], r[k], r[k + 1], shade);
-    stats.trianglesDrawn += 1;
+  // Where a point of the view lands in the surface's pixels.
+  static Vector2 Project(const SceneView& v, Vector3 p) {
+    if (v.ortho) return {v.cx + p.x * v.sx, v.cy + p.y * v.sy};
+    const float w = 1.0f / p.z;
+    return {v.cx + p.x * v.sx * w, v.cy + p.y * v.sy * w};
   }
 
   // Whether a world box can show in the view: some of it between the clip planes and, once wholly
@@ -756,7 +521,7 @@ struct SceneRenderer::Impl {
     if (!v.ortho && minZ < v.nearZ) return true;
     float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
     for (int i = 0; i < 8; ++i) {
-      const SceneRasterVertex r = Project(v, {corners[i], 0, 0});
+      const Vector2 r = Project(v, corners[i]);
       x0 = std::min(x0, r.x);
       x1 = std::max(x1, r.x);
       y0 = std::min(y0, r.y);
@@ -843,105 +608,6 @@ struct SceneRenderer::Impl {
     return picture;
   }
 
-  void DrawItem(const SceneSurface& s, const SceneView& v, std::size_t index, bool blendPass) {
-    const SceneItem& item = items[index];
-    if (item.kind == SceneItem::Kind::Mesh) {
-      const SceneAffine m = MeshToView(v, item.renderer->transform());
-      SceneShade shade{MaterialColor(item.material), nullptr, false, blendPass};
-      const bool lit = Lit(item.material);
-      if (!item.mesh || item.mesh->triangleCount() == 0) {
-        // The tile of a mesh that is not there: a unit square facing the camera at the object.
-        shade.tile = true;
-        const Vector3 c = m.t;
-        const Vector3 p[4] = {c + Vector3{-0.5f, -0.5f, 0}, c + Vector3{0.5f, -0.5f, 0}, c + Vector3{0.5f, 0.5f, 0},
-                              c + Vector3{-0.5f, 0.5f, 0}};
-        const Vector2 uv[3] = {};
-        const Vector3 t0[3] = {p[0], p[1], p[2]};
-        const Vector3 t1[3] = {p[0], p[2], p[3]};
-        DrawViewTriangle(s, v, t0, uv, shade, false);
-        DrawViewTriangle(s, v, t1, uv, shade, false);
-        return;
-      }
-      if (!MeshInView(v, *item.mesh, m)) return;
-      shade.picture = MeshPicture(item, shade.color, shade.tile);
-      const std::vector<Vector3>& verts = item.mesh->vertices();
-      const std::vector<int>& tris = item.mesh->triangles();
-      const std::vector<Vector2>& uvs = item.mesh->uv();
-      const bool hasUv = uvs.size() == verts.size();
-      std::vector<Vector3> view(verts.size());
-      for (std::size_t i = 0; i < verts.size(); ++i) view[i] = m.Apply(verts[i]);
-      for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
-        Vector3 p[3];
-        Vector2 uv[3] = {};
-        bool ok = true;
-        for (int k = 0; k < 3; ++k) {
-          const int idx = tris[i + static_cast<std::size_t>(k)];
-          if (idx < 0 || static_cast<std::size_t>(idx) >= verts.size()) {
-            ok = false;
-            break;
-          }
-          p[k] = view[static_cast<std::size_t>(idx)];
-          if (hasUv) uv[k] = uvs[static_cast<std::size_t>(idx)];
-        }
-        if (ok) DrawViewTriangle(s, v, p, uv, shade, lit);
-      }
-      return;
-    }
-    // A skeleton stands in the plane facing the camera at its object's place: its points are
-    // offsets in the camera's axes.
-    const bool facing = item.kind == SceneItem::Kind::Skeleton;
-    Vector3 origin;
-    if (!WorldItemInView(v, index, origin)) return;
-    for (const SceneWorldTriangle& t : worldTriangles[index]) {
-      const Vector3 p[3] = {facing ? origin + t.p[0] : ToView(v, t.p[0]), facing ? origin + t.p[1] : ToView(v, t.p[1]),
-                            facing ? origin + t.p[2] : ToView(v, t.p[2])};
-      DrawViewTriangle(s, v, p, t.uv, SceneShade{t.color, t.picture, t.tile, true}, false);
-    }
-  }
-
-  // Clears as the camera asks and draws what it sees.
-  void DrawCamera(const Camera& camera, const SceneSurface& s, bool clearColour) {
-    const SceneView v = ViewOf(camera, s.width, s.height);
-    if (v.x0 >= v.x1 || v.y0 >= v.y1) return;
-    ++stats.cameras;
-    const CameraClearFlags flags = camera.clearFlags();
-    if (clearColour && (flags == CameraClearFlags::Skybox || flags == CameraClearFlags::SolidColor)) {
-      const Color bg = camera.backgroundColor();
-      const float alpha = std::clamp(bg.a, 0.0f, 1.0f);
-      const std::uint32_t solid = Pack(bg.r, bg.g, bg.b, 1);
-      for (int y = v.y0; alpha > 0.002f && y < v.y1; ++y) {
-        std::uint32_t* row = s.pixels + static_cast<std::ptrdiff_t>(y) * s.strideWords;
-        if (alpha >= 0.998f) {
-          std::fill(row + v.x0, row + v.x1, solid);
-          continue;
-        }
-        for (int x = v.x0; x < v.x1; ++x) row[x] = BlendOver(row[x], bg.r, bg.g, bg.b, alpha);
-      }
-    }
-    const std::int32_t mask = camera.cullingMask();
-    const auto seen = [mask](const SceneItem& item) {
-      return item.layer >= 0 && item.layer <= 31 && (mask & (std::int32_t{1} << item.layer)) != 0;
-    };
-    // A camera that sees nothing leaves the depth as it is.
-    if (std::none_of(items.begin(), items.end(), seen)) return;
-    if (flags != CameraClearFlags::Nothing && !depthClear) {
-      for (int y = v.y0; y < v.y1; ++y) std::fill(s.depth + y * s.width + v.x0, s.depth + y * s.width + v.x1, -1e30f);
-    }
-    depthClear = false;
-    std::vector<std::size_t> blended;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const int layer = items[i].layer;
-      if (layer < 0 || layer > 31 || (mask & (std::int32_t{1} << layer)) == 0) continue;
-      if (items[i].transparent) {
-        blended.push_back(i);
-        continue;
-      }
-      DrawItem(s, v, i, false);
-    }
-    SortFarToNear(v, blended);
-    for (const std::size_t i : blended) DrawItem(s, v, i, true);
-  }
-
   // Far to near within a sorting layer and order.
   void SortFarToNear(const SceneView& v, std::vector<std::size_t>& blended) const {
     std::vector<float> distance(items.size(), 0.0f);
@@ -963,10 +629,10 @@ struct SceneRenderer::Impl {
     Collect();
   }
 
-  // ---- The GPU's side: the same items, drawn by GlDraw.
+  // ---- The items drawn by GlDraw.
 
-  // The camera's projection times its view, as the CPU's view maps points (x right, y up, z
-  // forward; depth growing with the distance).
+  // The camera's projection times its view, as the view maps points (x right, y up, z forward;
+  // depth growing with the distance).
   static GlMatrix ViewProjection(const Camera& camera, const SceneView& v) {
     const float aspect = camera.aspect();
     const float halfH = v.ortho ? camera.orthographicSize() : std::tan(camera.fieldOfView() * 0.5f * Mathf::Deg2Rad);
@@ -1192,12 +858,13 @@ struct SceneRenderer::Impl {
       // Sprites: their quads in world space, into the batch by their pictures.
       for (const SceneWorldTriangle& t : worldTriangles[index]) {
         const unsigned texture = t.picture ? g.TextureOf(GpuPicture(*t.picture)) : 0;
-        GlVertex* out = BatchVertices(texture, t.tile && !t.picture, 3);
+        const bool tile = t.tile && !t.picture;
+        GlVertex* out = BatchVertices(texture, tile, 3);
         for (int k = 0; k < 3; ++k) {
           out[k].x = t.p[k].x;
           out[k].y = t.p[k].y;
           out[k].z = t.p[k].z;
-          out[k].u = t.uv[k].x;
+          out[k].u = texture == 0 && !tile ? GlDraw::kNoTexture : t.uv[k].x;
           out[k].v = t.uv[k].y;
           out[k].r = t.color.r;
           out[k].g = t.color.g;
@@ -1236,6 +903,7 @@ struct SceneRenderer::Impl {
         vertex.x = w.x;
         vertex.y = w.y;
         vertex.z = w.z;
+        if (texture == 0 && !part.tile) vertex.u = GlDraw::kNoTexture;
         out[i] = vertex;
       }
     }
@@ -1251,10 +919,14 @@ struct SceneRenderer::Impl {
   GpuBatch batch;
 
   // Room for `count` more vertices of the picture (or the tile) at the batch's end; the batch
-  // drawn first when it holds another picture.
+  // drawn first when it holds another picture. Shapes without a picture or a tile (their vertices
+  // marked GlDraw::kNoTexture) join the batch whatever picture it holds, and a batch of such
+  // shapes alone takes the picture that comes next.
   GlVertex* BatchVertices(unsigned texture, bool tile, std::size_t count) {
-    if (!batch.vertices.empty() && (batch.texture != texture || batch.tile != tile)) FlushBatch();
-    batch.texture = texture;
+    const bool joins =
+        batch.tile == tile && (batch.texture == texture || (!tile && (texture == 0 || batch.texture == 0)));
+    if (!batch.vertices.empty() && !joins) FlushBatch();
+    if (batch.vertices.empty() || texture != 0) batch.texture = texture;
     batch.tile = tile;
     const std::size_t at = batch.vertices.size();
     batch.vertices.resize(at + count);
@@ -1341,44 +1013,6 @@ struct SceneRenderer::Impl {
     return true;
   }
   std::vector<Color32> targetColors;
-
-  // Draws the camera into its target's pixels (rows bottom-up, straight RGBA), clearing first when
-  // asked.
-  bool DrawIntoTarget(const Camera& camera, bool clear, bool collect) {
-      Impl& d = *this;
-    const std::shared_ptr<RenderTexture>& target = camera.targetTexture();
-    if (!target || target->released()) return false;
-    target->Create();
-    const int w = target->width();
-    const int h = target->height();
-    if (collect) d.BeginFrame();
-    d.targetPixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    const std::vector<Color32>& source = target->pixels();
-    for (int y = 0; y < h; ++y) {
-      const Color32* row = source.data() + static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w);
-      std::uint32_t* dst = d.targetPixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-      for (int x = 0; x < w; ++x) {
-        dst[x] = (std::uint32_t{row[x].a} << 24) | (std::uint32_t{row[x].r} << 16) | (std::uint32_t{row[x].g} << 8) |
-                 row[x].b;
-      }
-    }
-    d.depth.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), -1e30f);
-    d.depthClear = true;
-    SceneSurface s{d.targetPixels.data(), w, w, h, d.depth.data()};
-    d.DrawCamera(camera, s, clear);
-    std::vector<Color32> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    for (int y = 0; y < h; ++y) {
-      const std::uint32_t* src = d.targetPixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-      Color32* row = out.data() + static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w);
-      for (int x = 0; x < w; ++x) {
-        const std::uint32_t p = src[x];
-        row[x] = Color32(static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p),
-                         static_cast<std::uint8_t>(p >> 24));
-      }
-    }
-    target->SetPixels32(out);
-    return true;
-  }
 };
 
 namespace {
@@ -1440,27 +1074,15 @@ std::vector<Camera*> SceneRenderer::ScreenCameras() {
 
 void SceneRenderer::DrawScreen(std::uint8_t* pixels, int stride, int width, int height) {
   Impl& d = *impl_;
-  if (d.gpu) {
-    if (!pixels || width < 1 || height < 1) return;
-    DrawScreenOnGpu(width, height);
-    d.gpu->ReadArgb(pixels, stride);
+  if (!d.gpu) {
+    d.stats = {};
+    d.hidden.clear();
+    d.LogOnce("The scene draws nothing: it has no GPU to draw on");
     return;
   }
-  d.BeginFrame();
-  d.hidden.clear();
   if (!pixels || width < 1 || height < 1) return;
-  const std::vector<Camera*> bases = ScreenCameras();
-  if (bases.empty()) return;
-  d.depth.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), -1e30f);
-  d.depthClear = true;
-  SceneSurface s{reinterpret_cast<std::uint32_t*>(pixels), stride / 4, width, height, d.depth.data()};
-  for (Camera* camera : bases) {
-    d.DrawCamera(*camera, s, true);
-    for (Camera* overlay : camera->cameraStack().cameras()) {
-      if (!overlay->isActiveAndEnabled() || overlay->renderType() != CameraRenderType::Overlay) continue;
-      d.DrawCamera(*overlay, s, false);
-    }
-  }
+  DrawScreenOnGpu(width, height);
+  d.gpu->ReadArgb(pixels, stride);
 }
 
 bool SceneRenderer::UseGpu(GlContext* context) {
@@ -1469,7 +1091,7 @@ bool SceneRenderer::UseGpu(GlContext* context) {
   if (!context) return false;
   auto gpu = std::make_unique<GlDraw>(*context);
   if (!gpu->ok()) {
-    Debug::LogWarning("The scene draws on the CPU: the GPU renderer cannot start");
+    Debug::LogWarning("The scene draws nothing: the GPU renderer cannot start");
     return false;
   }
   d.gpu = std::move(gpu);
@@ -1504,8 +1126,11 @@ bool SceneRenderer::Hides(const Camera* camera) const {
 }
 
 bool SceneRenderer::DrawToTarget(const Camera& camera) {
-  if (impl_->gpu) return impl_->DrawIntoTargetGpu(camera, false, true);
-  return impl_->DrawIntoTarget(camera, false, true);
+  if (!impl_->gpu) {
+    impl_->LogOnce("The scene draws nothing: it has no GPU to draw on");
+    return false;
+  }
+  return impl_->DrawIntoTargetGpu(camera, false, true);
 }
 
 void SceneRenderer::DrawTargets() {
@@ -1513,11 +1138,8 @@ void SceneRenderer::DrawTargets() {
   for (Camera* camera : Camera::allCameras()) {
     const std::shared_ptr<RenderTexture>& target = camera->targetTexture();
     if (!target || target->released()) continue;
-    if (impl_->gpu) {
-      impl_->DrawIntoTargetGpu(*camera, true, !collected);
-    } else {
-      impl_->DrawIntoTarget(*camera, true, !collected);
-    }
+    if (!impl_->gpu) return;
+    impl_->DrawIntoTargetGpu(*camera, true, !collected);
     collected = true;
   }
 }

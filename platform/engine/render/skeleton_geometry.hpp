@@ -1,6 +1,6 @@
 #pragma once
 // Where a skeleton's region attachments and mesh vertices stand, in the skeleton's units, the same
-// for the scene's draw (on the CPU and on the GPU) and a canvas's figure.
+// for the scene's draw on the GPU and a canvas's figure.
 #include <array>
 #include <cstddef>
 

@@ -220,7 +220,7 @@ std::unique_ptr<ViewWindow> ViewWindow::Open(const std::string& title, int width
       SDL_GL_SetSwapInterval(0);
     } else {
       Debug::LogWarning(std::string("The window has no OpenGL ES 3 context (") + SDL_GetError() +
-                        "): it shows frames drawn on the CPU");
+                        "): it shows its frames through SDL's software renderer");
       SDL_DestroyWindow(impl->window);
       impl->window = nullptr;
     }

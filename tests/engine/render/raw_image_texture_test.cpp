@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/render/test_fonts.hpp"
+#include "engine/render/test_gpu.hpp"
 #include "support/ui_fixture.hpp"
 
 namespace lv::engine::render {
@@ -21,7 +22,10 @@ namespace {
 // The screen of UiFixture is 1000 x 500: a frame of that size has one pixel per unit.
 class RawImageTextureTest : public test::UiFixture {
  protected:
-  RawImageTextureTest() { test::UseTestFonts(); }
+  RawImageTextureTest() {
+    test::UseTestFonts();
+    EXPECT_TRUE(renderer.UseGpu(test::TestGpu())) << "no GPU context without a display";
+  }
   ~RawImageTextureTest() override { RenderTexture::ResetForTests(); }
 
   ui::RawImage* Raw(float x, float y, float w, float h) {

@@ -22,6 +22,7 @@
 #include "engine/render/test_gpu.hpp"
 #include "engine/renderer.hpp"
 #include "engine/screen.hpp"
+#include "engine/skeleton/attachment.hpp"
 #include "engine/skeleton/skeleton.hpp"
 #include "engine/skeleton/skeleton_data.hpp"
 #include "engine/skeleton/skeleton_renderers.hpp"
@@ -60,12 +61,12 @@ const Color32 kBlue(40, 80, 220, 255);
 
 // The screen is 1000 x 500 (one frame pixel per screen pixel); the main camera looks at the
 // floor from the front and above, orthographic, 3 units from the middle to the top edge.
-// Each case runs on the CPU and on the GPU (GetParam()): both draw the same pictures.
-class SceneRendererTest : public test::UiFixture, public ::testing::WithParamInterface<bool> {
+// The scene draws on the GPU (the tests' shared headless context).
+class SceneRendererTest : public test::UiFixture {
  protected:
   SceneRendererTest() {
     test::UseTestFonts();
-    if (GetParam()) gpu = renderer.UseGpu(test::TestGpu());
+    gpu = renderer.UseGpu(test::TestGpu());
     Screen::SetResolution(1000, 500);
     auto* go = GameObject::Create("Main Camera");
     go->SetTag(Tags::MainCamera);
@@ -200,20 +201,20 @@ class SceneRendererTest : public test::UiFixture, public ::testing::WithParamInt
     return ::testing::AssertionFailure() << actual << " is not a shade of " << hue;
   }
 
-  void SetUp() override { ASSERT_EQ(gpu, GetParam()) << "no GPU context without a display"; }
+  void SetUp() override { ASSERT_TRUE(gpu) << "no GPU context without a display"; }
 
   CanvasRenderer renderer;
   Camera* camera = nullptr;
   bool gpu = false;
 };
 
-TEST_P(SceneRendererTest, RoomMatchesItsReferencePicture) {
+TEST_F(SceneRendererTest, RoomMatchesItsReferencePicture) {
   Room();
-  // Both renderers draw the room the reference shows.
+  // The room as the reference shows it.
   EXPECT_TRUE(test::MatchesReference(Draw(), kRoomReference, 48, 40));
 }
 
-TEST_P(SceneRendererTest, EachPartShowsInItsColourWhereTheCameraProjectsIt) {
+TEST_F(SceneRendererTest, EachPartShowsInItsColourWhereTheCameraProjectsIt) {
   Room();
   const Frame f = Draw();
   // The floor is unlit: its own colour; the background beyond it is the camera's clear colour.
@@ -233,7 +234,7 @@ TEST_P(SceneRendererTest, EachPartShowsInItsColourWhereTheCameraProjectsIt) {
   EXPECT_EQ(stats.renderersDrawn, 6);
 }
 
-TEST_P(SceneRendererTest, AWorldSpaceCanvasFacesTheCameraItIsSeenBy) {
+TEST_F(SceneRendererTest, AWorldSpaceCanvasFacesTheCameraItIsSeenBy) {
   // Turned edge-on to the camera and naming no camera: the main camera sees it face on.
   Bubble("Hi!", {0, 2, 0}, false, Quaternion::Euler(0, 90, 0));
   const Frame f = Draw();
@@ -245,7 +246,7 @@ TEST_P(SceneRendererTest, AWorldSpaceCanvasFacesTheCameraItIsSeenBy) {
   EXPECT_TRUE(Near(AtWorld(f, Vector3{0, 2, 0} + right * 0.9f), Color32(26, 26, 51, 255)));
 }
 
-TEST_P(SceneRendererTest, APieceBehindAnotherIsHiddenWhateverTheOrderTheyAreMadeIn) {
+TEST_F(SceneRendererTest, APieceBehindAnotherIsHiddenWhateverTheOrderTheyAreMadeIn) {
   for (const bool nearFirst : {true, false}) {
     SCOPED_TRACE(nearFirst ? "near piece made first" : "far piece made first");
     std::vector<MeshRenderer*> made;
@@ -266,7 +267,7 @@ TEST_P(SceneRendererTest, APieceBehindAnotherIsHiddenWhateverTheOrderTheyAreMade
   }
 }
 
-TEST_P(SceneRendererTest, AFigureFacesTheCameraAndItsColourMovesWhenItWalks) {
+TEST_F(SceneRendererTest, AFigureFacesTheCameraAndItsColourMovesWhenItWalks) {
   Floor();
   auto surface = NavMesh::AddNavMeshData(NavMeshData::FromRects({Rect(-6, -3, 12, 8)}));
   skeleton::SkeletonAnimation* ann = Figure("Ann", {-3, 0, 0}, kRed, Color32(240, 200, 170, 255));
@@ -291,7 +292,7 @@ TEST_P(SceneRendererTest, AFigureFacesTheCameraAndItsColourMovesWhenItWalks) {
   EXPECT_TRUE(Near(AtWorld(f, to), kRed));
 }
 
-TEST_P(SceneRendererTest, ASpriteShowsItsPixelsAroundItsPivotAndFlips) {
+TEST_F(SceneRendererTest, ASpriteShowsItsPixelsAroundItsPivotAndFlips) {
   // 2 x 2: blue and white on the bottom row, red and green above.
   auto texture = std::make_shared<Texture2D>(2, 2);
   const std::vector<Color32> quads = {Color32(0, 0, 255, 255), Color32(255, 255, 255, 255), Color32(255, 0, 0, 255),
@@ -317,7 +318,7 @@ TEST_P(SceneRendererTest, ASpriteShowsItsPixelsAroundItsPivotAndFlips) {
   EXPECT_TRUE(Near(AtWorld(f, quadrant(0.5f, -0.5f)), Color32(13, 13, 153, 255)));
 }
 
-TEST_P(SceneRendererTest, ASpriteWithoutPixelsShowsThePictureItsNameHasOrElseItsTile) {
+TEST_F(SceneRendererTest, ASpriteWithoutPixelsShowsThePictureItsNameHasOrElseItsTile) {
   // The picture of "arcade_star": green over red (rows from the bottom), clear at the top right.
   Picture star{2, 2, {Color32(255, 0, 0, 255), Color32(255, 0, 0, 255), Color32(0, 255, 0, 255), Color32(0, 0, 0, 0)}};
   renderer.SetPictureSource([&star](const std::string& name) -> const Picture* { return name == "arcade_star" ? &star : nullptr; });
@@ -349,7 +350,7 @@ TEST_P(SceneRendererTest, ASpriteWithoutPixelsShowsThePictureItsNameHasOrElseIts
   EXPECT_EQ(log.Count("\"arcade_unknown\" has no pixels"), 1);
 }
 
-TEST_P(SceneRendererTest, ACameraOverTheWholeScreenInAnOpaqueColourHidesTheCamerasBeneathIt) {
+TEST_F(SceneRendererTest, ACameraOverTheWholeScreenInAnOpaqueColourHidesTheCamerasBeneathIt) {
   Room(false);
   auto* go = GameObject::Create("GameCamera");
   go->transform()->SetPosition({0, 0, -10});
@@ -377,7 +378,7 @@ TEST_P(SceneRendererTest, ACameraOverTheWholeScreenInAnOpaqueColourHidesTheCamer
   EXPECT_EQ(renderer.scene().stats().cameras, 2);
 }
 
-TEST_P(SceneRendererTest, WhatIsNotSeenIsNotDrawn) {
+TEST_F(SceneRendererTest, WhatIsNotSeenIsNotDrawn) {
   Piece("Seen", {0, 0, 0}, {1, 1, 1}, kGreen);
   MeshRenderer* masked = Piece("Masked", {0, 0, -1}, {2, 2, 0.2f}, kRed);
   masked->gameObject()->SetLayer(9);
@@ -395,7 +396,7 @@ TEST_P(SceneRendererTest, WhatIsNotSeenIsNotDrawn) {
   EXPECT_EQ(stats.trianglesDrawn, 12);
 }
 
-TEST_P(SceneRendererTest, PerspectiveClipsAtTheNearPlaneAndFollowsTheViewport) {
+TEST_F(SceneRendererTest, PerspectiveClipsAtTheNearPlaneAndFollowsTheViewport) {
   camera->SetOrthographic(false);
   camera->SetFieldOfView(60);
   // The left half of the screen only.
@@ -413,7 +414,7 @@ TEST_P(SceneRendererTest, PerspectiveClipsAtTheNearPlaneAndFollowsTheViewport) {
 
 // A long, nearly level edge (a floor's far side seen from far off) crosses the rows below it
 // thousands of millions of pixels away; the triangle still draws where it is, in either winding.
-TEST_P(SceneRendererTest, ANearlyLevelLongEdgeDrawsItsTriangle) {
+TEST_F(SceneRendererTest, ANearlyLevelLongEdgeDrawsItsTriangle) {
   camera->transform()->SetPosition({0, 0, -10});
   camera->transform()->SetRotation(Quaternion::identity());
   struct Case {
@@ -435,7 +436,7 @@ TEST_P(SceneRendererTest, ANearlyLevelLongEdgeDrawsItsTriangle) {
   }
 }
 
-TEST_P(SceneRendererTest, ARenderTargetReceivesWhatItsCameraSeesAndAReleasedOneNothing) {
+TEST_F(SceneRendererTest, ARenderTargetReceivesWhatItsCameraSeesAndAReleasedOneNothing) {
   Room(false);
   const Frame screen = Draw();
   auto target = RenderTexture::GetTemporary(1000, 500);
@@ -461,7 +462,7 @@ TEST_P(SceneRendererTest, ARenderTargetReceivesWhatItsCameraSeesAndAReleasedOneN
   camera->SetTargetTexture(nullptr);
 }
 
-TEST_P(SceneRendererTest, TheFrameDrawsTheCamerasTargetsForTheWidgetsThatShowThem) {
+TEST_F(SceneRendererTest, TheFrameDrawsTheCamerasTargetsForTheWidgetsThatShowThem) {
   Piece("Block", {0, 0, 0}, {1, 1, 1}, kGreen);
   auto* go = GameObject::Create("Photo camera");
   auto* photo = go->AddComponent<Camera>();
@@ -481,7 +482,7 @@ TEST_P(SceneRendererTest, TheFrameDrawsTheCamerasTargetsForTheWidgetsThatShowThe
 // What a camera's target held before the frame shows where the camera's clear leaves it: outside
 // the camera's rectangle and under a clear that is not opaque, and nowhere under one that paints
 // the whole target.
-TEST_P(SceneRendererTest, ATargetKeepsWhatItHeldWhereItsCameraDoesNotPaintOverIt) {
+TEST_F(SceneRendererTest, ATargetKeepsWhatItHeldWhereItsCameraDoesNotPaintOverIt) {
   struct Case {
     const char* name;
     Rect rect;
@@ -517,7 +518,7 @@ TEST_P(SceneRendererTest, ATargetKeepsWhatItHeldWhereItsCameraDoesNotPaintOverIt
   }
 }
 
-TEST_P(SceneRendererTest, WhatHasNoPixelsDrawsAsATileAndIsLoggedOnce) {
+TEST_F(SceneRendererTest, WhatHasNoPixelsDrawsAsATileAndIsLoggedOnce) {
   test::LogCapture log;
   auto* go = GameObject::Create("Lost");
   go->transform()->SetPosition({-2, 1, 0});
@@ -550,9 +551,57 @@ TEST_P(SceneRendererTest, WhatHasNoPixelsDrawsAsATileAndIsLoggedOnce) {
   EXPECT_EQ(log.Count("sprite of \"Sign\" as a tile"), 1);
 }
 
+// A figure's parts without a picture join the draw of its pictured part, each in its own colour:
+// two figures, each with an atlas of its own, are a draw each.
+TEST_F(SceneRendererTest, AFiguresPartsWithoutAPictureShareTheDrawOfItsPicturedOnes) {
+  const Color32 kYellow(240, 220, 40, 255);
+  for (auto* figure : {Figure("Ann", {-1.2f, 0, 0}, Color32(255, 255, 255, 255), kRed),
+                       Figure("Bo", {1.6f, 0, 0.5f}, Color32(255, 255, 255, 255), kBlue)}) {
+    auto atlas = std::make_shared<Texture2D>(4, 4);
+    atlas->SetPixels32(std::vector<Color32>(16, kYellow));
+    atlas->Apply(false);
+    auto region = std::make_shared<skeleton::AtlasRegion>();
+    region->texture = atlas;
+    region->rect = Rect(0, 0, 4, 4);
+    auto* shirt = dynamic_cast<skeleton::RegionAttachment*>(figure->skeleton()->FindSlot("shirt")->attachment.get());
+    ASSERT_NE(shirt, nullptr);
+    shirt->region = region;
+  }
+  const Frame f = Draw();
+  EXPECT_EQ(renderer.scene().stats().gpuDraws, 2);
+  EXPECT_TRUE(Near(AtWorld(f, {-1.2f, 0.9f, 0}), kYellow));
+  EXPECT_TRUE(Near(AtWorld(f, {1.6f, 0.9f, 0.5f}), kYellow));
+  EXPECT_TRUE(Near(AtWorld(f, {-1.2f, 1.45f, 0}), kRed));
+  EXPECT_TRUE(Near(AtWorld(f, {1.6f, 1.45f, 0.5f}), kBlue));
+  EXPECT_TRUE(Near(AtWorld(f, {-1.2f, 0.3f, 0}), Color32(50, 50, 60, 255)));
+}
+
+// A renderer left without a GPU draws nothing of the scene and says so once; the canvases are
+// drawn over black and a camera's target keeps what it held.
+TEST_F(SceneRendererTest, WithoutAGpuTheSceneDrawsNothingAndSaysSoOnce) {
+  test::LogCapture log;
+  Room(false);
+  EXPECT_FALSE(renderer.UseGpu(nullptr));
+  auto target = std::make_shared<RenderTexture>(8, 8, 24);
+  target->Create();
+  target->Clear(Color(1, 0, 1, 1));
+  auto* eye = GameObject::Create("Capture")->AddComponent<Camera>();
+  eye->SetClearFlags(CameraClearFlags::SolidColor);
+  eye->SetTargetTexture(target);
+  Frame f = Draw();
+  f = Draw();
+  for (const Vector3 at : {Vector3{0, 0, 0}, Vector3{-3, 0.4f, 1}, Vector3{-1.2f, 1, 0}}) {
+    EXPECT_EQ(AtWorld(f, at), Color32(0, 0, 0, 255)) << at.x << "," << at.y << "," << at.z;
+  }
+  EXPECT_EQ(renderer.scene().stats().cameras, 0);
+  EXPECT_FALSE(renderer.scene().DrawToTarget(*eye));
+  EXPECT_EQ(target->GetPixel32(4, 4), Color32(255, 0, 255, 255));
+  EXPECT_EQ(log.Count("The scene draws nothing: it has no GPU to draw on"), 1);
+}
+
 // The player decodes no frames: a screen whose video plays shows the still instead of its plain
 // colour, and until the video is prepared the screen keeps its colour.
-TEST_P(SceneRendererTest, AScreenWhoseVideoPlaysWithoutFramesShowsTheStill) {
+TEST_F(SceneRendererTest, AScreenWhoseVideoPlaysWithoutFramesShowsTheStill) {
   MeshRenderer* screen = Piece("Screen", {0, 0, 0}, {2, 2, 0.2f}, kBlue);
   auto* player = screen->gameObject()->AddComponent<VideoPlayer>();
   player->SetUrl("https://lumaville.example/plaza.mp4");
@@ -567,7 +616,7 @@ TEST_P(SceneRendererTest, AScreenWhoseVideoPlaysWithoutFramesShowsTheStill) {
   EXPECT_TRUE(ShadeOf(AtWorld(Draw(), face), kBlue));
 }
 
-TEST_P(SceneRendererTest, DrawingLeavesTheSceneAsItWas) {
+TEST_F(SceneRendererTest, DrawingLeavesTheSceneAsItWas) {
   Room();
   Tick();
   std::vector<Vector3> places;
@@ -583,9 +632,6 @@ TEST_P(SceneRendererTest, DrawingLeavesTheSceneAsItWas) {
   for (const auto* r : Object::FindObjectsOfType<Renderer>()) EXPECT_FALSE(r->hasOwnMaterial());
   EXPECT_EQ(camera->renderCount(), 0);
 }
-
-INSTANTIATE_TEST_SUITE_P(Renderers, SceneRendererTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Gpu" : "Cpu"; });
 
 }  // namespace
 }  // namespace lv::engine::render

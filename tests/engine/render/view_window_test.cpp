@@ -328,6 +328,7 @@ TEST_F(ViewWindowTest, AClickOnTheFloorInTheWindowWalksTheFigureThereAndTheWheel
     auto window = ViewWindow::Open("Lumaville", 1000, 500, &reason);
     ASSERT_NE(window, nullptr) << reason;
     CanvasRenderer renderer;
+    ASSERT_TRUE(renderer.UseGpu(window->Gpu() ? window->Gpu() : test::TestGpu()));
     Tick();
     renderer.Draw(1000, 500);
     window->Present(renderer);

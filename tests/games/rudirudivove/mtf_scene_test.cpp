@@ -20,6 +20,7 @@
 #include "engine/follow_camera.hpp"
 #include "engine/game_object.hpp"
 #include "engine/render/scene_renderer.hpp"
+#include "engine/render/test_gpu.hpp"
 #include "engine/screen.hpp"
 #include "engine/navigation/nav_mesh_agent.hpp"
 #include "engine/particle_system.hpp"
@@ -705,6 +706,7 @@ TEST_F(MTFSceneTest, TheBushesShowThroughTheGamesFollowCameraIntactBrokenAndMark
 
   std::vector<std::uint32_t> pixels;
   lv::engine::render::SceneRenderer view;
+  ASSERT_TRUE(view.UseGpu(lv::test::TestGpu())) << "no GPU context without a display";
   const auto draw = [&] {
     pixels.assign(static_cast<std::size_t>(kWidth) * kHeight, 0);
     view.DrawScreen(reinterpret_cast<std::uint8_t*>(pixels.data()), kWidth * 4, kWidth, kHeight);

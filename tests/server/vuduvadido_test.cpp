@@ -4,16 +4,22 @@
 // lobby again; a defeat at the time limit; refusals that change nothing. The ghosts: the boss and
 // its babies roaming, chasing what they see, striking and downing; the revive; the round lost
 // when nobody stands; the boss's skills and what the world keeps of them; heaven and hell at the
-// circle.
+// circle. Every message the world sends in these rounds keeps the shape pinned in
+// vuduvadido_wire.txt.
 #include <algorithm>
 #include <cmath>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,6 +41,106 @@ namespace json = boost::json;
 
 using Inbox = MatchInbox;
 
+// The shape of a payload as the world writes it, whatever the round drew: member names in their
+// order (an item id as a key is "<item>", a run of them one), every string "s", every boolean b, a number 0, 0.0 or 0E0
+// as it is spelled, an array its first element. Two writers that spell the same payload alike give the same shape.
+class WireShape {
+ public:
+  static std::string Of(std::string_view text) {
+    WireShape shape(text);
+    std::string out = shape.Value();
+    shape.Space();
+    if (shape.at_ != text.size()) throw std::runtime_error("trailing text in " + std::string(text));
+    return out;
+  }
+
+ private:
+  explicit WireShape(std::string_view text) : text_(text) {}
+  void Space() {
+    while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
+  }
+  char Next() {
+    Space();
+    if (at_ >= text_.size()) throw std::runtime_error("the text ends early");
+    return text_[at_];
+  }
+  std::string String() {
+    const std::size_t from = at_++;
+    while (at_ < text_.size() && text_[at_] != '"') at_ += text_[at_] == '\\' ? 2 : 1;
+    ++at_;
+    return std::string(text_.substr(from, at_ - from));
+  }
+  // An item id as a key ("eis00002__") is any item; a run of them reads as one.
+  static std::string Key(std::string key) {
+    const auto is = [&key](std::size_t from, std::size_t to, int (*kind)(int)) {
+      return std::all_of(key.begin() + from, key.begin() + to,
+                         [kind](char c) { return kind(static_cast<unsigned char>(c)) != 0; });
+    };
+    const bool item = key.size() == 12 && is(1, 4, std::islower) && is(4, 9, std::isdigit) && key.substr(9) == "__\"";
+    return item ? std::string("\"<item>\"") : key;
+  }
+  std::string Value() {
+    const char c = Next();
+    if (c == '{') {
+      ++at_;
+      std::string out;
+      std::string last;
+      while (Next() != '}') {
+        std::string member = Key(String());
+        Next();
+        ++at_;  // ':'
+        member += ':' + Value();
+        if (member != last) out += (out.empty() ? "" : ",") + member;
+        last = std::move(member);
+        if (Next() == ',') ++at_;
+      }
+      ++at_;
+      return "{" + out + "}";
+    }
+    if (c == '[') {
+      ++at_;
+      std::string first;
+      while (Next() != ']') {
+        std::string element = Value();
+        if (first.empty()) first = std::move(element);
+        if (Next() == ',') ++at_;
+      }
+      ++at_;
+      return "[" + first + "]";
+    }
+    if (c == '"') {
+      String();
+      return "\"s\"";
+    }
+    const std::size_t from = at_;
+    while (at_ < text_.size() && std::string_view(",]} \t\r\n").find(text_[at_]) == std::string_view::npos) ++at_;
+    const std::string_view token = text_.substr(from, at_ - from);
+    if (token == "true" || token == "false") return "b";
+    if (token == "null") return "null";
+    if (token.find_first_of("eE") != std::string_view::npos) return "0E0";
+    if (token.find('.') != std::string_view::npos) return "0.0";
+    return "0";
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+// vuduvadido_wire.txt beside this source: one line per shape the world was seen to send, its wire
+// opcode, a tab and the shape.
+std::filesystem::path WireFile() {
+  return MasterdataBundle::SourceTreeFolder().parent_path().parent_path().parent_path() / "tests" / "server" /
+         "vuduvadido_wire.txt";
+}
+std::set<std::string> PinnedShapes() {
+  std::set<std::string> lines;
+  std::ifstream in(WireFile());
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line[0] != '#') lines.insert(line);
+  }
+  return lines;
+}
+
 struct Player {
   gs::Session session;
   std::shared_ptr<Inbox> inbox = std::make_shared<Inbox>();
@@ -51,6 +157,34 @@ struct Spot {
 
 class VuduvAdidoTest : public WorldFixture {
  protected:
+  // Every message the players received has a pinned shape; LV_WRITE_WIRE_SHAPES=1 adds the shapes
+  // seen to the file instead (run the suite alone, then read the difference before committing it).
+  void TearDown() override {
+    std::set<std::string> seen;
+    for (const auto& p : players) {
+      std::lock_guard lock(p->inbox->mutex);
+      for (const auto& state : p->inbox->states) {
+        std::string text = state.State;
+        for (std::size_t i = 0; i < players.size(); ++i) {
+          const std::string& id = players[i]->Id();
+          for (std::size_t at = text.find(id); at != std::string::npos; at = text.find(id, at)) {
+            text.replace(at, id.size(), "<p" + std::to_string(i) + ">");
+          }
+        }
+        seen.insert(std::to_string(state.OpCode) + "\t" + WireShape::Of(text));
+      }
+    }
+    std::set<std::string> pinned = PinnedShapes();
+    if (std::getenv("LV_WRITE_WIRE_SHAPES") != nullptr) {
+      pinned.insert(seen.begin(), seen.end());
+      std::ofstream out(WireFile());
+      out << "# opcode\tshape of a payload the world sends in a VuduvAdido round (tests/server/vuduvadido_test.cpp)\n";
+      for (const std::string& line : pinned) out << line << '\n';
+      return;
+    }
+    for (const std::string& line : seen) EXPECT_TRUE(pinned.count(line)) << "a shape not pinned: " << line;
+  }
+
   Player& NewPlayer(const std::string& name) {
     Player p;
     p.session = SignIn("custom-" + name);

@@ -26,9 +26,11 @@
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include "base/json/json.hpp"
 #include "engine/file_io.hpp"
 #include "server/player_records.hpp"
 #include "protocol/masterdata_bundle.hpp"
+#include "protocol/vuduvadido_records.hpp"
 #include "server/player_records.hpp"
 #include "server/reply.hpp"
 #include "match_inbox.hpp"
@@ -297,6 +299,49 @@ class VuduvAdidoTest : public WorldFixture {
   std::int64_t now = 0;
 };
 
+// The world's pushes are written from the shared records; each gives the bytes of the object the
+// world built member by member before, doubles to their last digit.
+TEST(VuduvAdidoWire, EachPushRecordWritesTheBytesOfTheObjectTheWorldBuilt) {
+  const auto bytes = [](const auto& record) {
+    return json::serialize(lv::json::Write(record, lv::json::WriteOptions{}));
+  };
+  const double x = 12.345678901234567;
+  const double z = -0.1;
+  const json::object stat{{"hp", 100}, {"moveSpeed", 3.5}};
+  EXPECT_EQ(bytes(PlayerSpawnMessage{"p", x, z, stat}),
+            json::serialize(json::object{{"playerId", "p"}, {"posX", x}, {"posY", z}, {"stat", stat}}));
+  EXPECT_EQ(bytes(GhostSpawnMessage{"ghost_030", 0, "", x, z}),
+            json::serialize(
+                json::object{{"typeId", "ghost_030"}, {"ghostBabyId", 0}, {"ghostId", ""}, {"posX", x}, {"posY", z}}));
+  EXPECT_EQ(bytes(GhostMoveMessage{"p", 3, x, z}),
+            json::serialize(json::object{{"targetingPlayerId", "p"}, {"ghostId", 3}, {"posX", x}, {"posY", z}}));
+  EXPECT_EQ(bytes(GhostActiveSkillMessage{0, "p", "skill_001", 1.5, 10, x, "a", 0.25, "r", z}),
+            json::serialize(json::object{{"ghostId", 0},
+                                         {"targetId", "p"},
+                                         {"skillId", "skill_001"},
+                                         {"castTime", 1.5},
+                                         {"duration", 10.0},
+                                         {"cooldown", x},
+                                         {"addId", "a"},
+                                         {"addAmount", 0.25},
+                                         {"reduceId", "r"},
+                                         {"reduceAmount", z}}));
+  EXPECT_EQ(bytes(std::vector<DarkSideGirlShadowsMessage>{{x, z}}),
+            json::serialize(json::array{json::object{{"x", x}, {"y", z}}}));
+  EXPECT_EQ(bytes(UpdateHpOrAttackMessage{"p", 80, -1}),
+            json::serialize(json::object{{"playerId", "p"}, {"hp", 80}, {"Attacker", -1}}));
+  EXPECT_EQ(bytes(UnspawnGhostBossMessage{SendGhostOption::SendToHell, "p"}),
+            json::serialize(json::object{{"type", 2}, {"playerId", "p"}}));
+  EXPECT_EQ(bytes(GenerateMapMassage{{1, 4, 2}}), R"({"randomZone":[1,4,2]})");
+  EXPECT_EQ(bytes(DecipherStatus{true}), R"({"success":true})");
+  EndGameInfoMessage end{{}, "s", true, false};
+  end.playLogs["b"] = PlayLog{30, 1, 0, 2, 3};
+  end.playLogs["a"] = PlayLog{};
+  EXPECT_EQ(bytes(end), R"({"playLogs":{"b":{"uniqueSearch":30,"revive":1,"death":0,"turnOnLight":2,"itemConsumed":3},)"
+                        R"("a":{"uniqueSearch":0,"revive":0,"death":0,"turnOnLight":0,"itemConsumed":0}},)"
+                        R"("rank":"s","isThankyou":true,"isHoly":false})");
+}
+
 TEST_F(VuduvAdidoTest, AWholeRoundFromTheDrawToTheRewardsAndBackToTheLobby) {
   Player& host = NewPlayer("host");
   Player& guest = NewPlayer("guest");
@@ -408,6 +453,46 @@ TEST_F(VuduvAdidoTest, AWholeRoundFromTheDrawToTheRewardsAndBackToTheLobby) {
   Send(host, 617);
   EXPECT_EQ(host.inbox->Of(2617).size(), 2u);
   EXPECT_EQ(guest.inbox->Of(5631).size(), 2u);
+}
+
+struct MistypedRequest {
+  std::int64_t code;
+  const char* body;
+  const char* member;  // named in the refusal
+};
+
+TEST_F(VuduvAdidoTest, ARequestWhoseMemberIsOfTheWrongKindIsRefusedWithItsNameAndChangesNothing) {
+  Player& host = NewPlayer("host");
+  Start({&host});
+  const std::vector<MistypedRequest> cases = {
+      {633, R"({"PlayerId":"p","PosX":"far","PosY":1})", "PosX"},
+      {635, R"({"playerId":null,"decorateId":5})", "decorateId"},
+      {637, R"({"decorateId":["LIGHT"]})", "decorateId"},
+      {640, R"({"decorateId":true})", "decorateId"},
+      {641, R"({"decorateId":"r1_f1","itemId":7})", "itemId"},
+      {634, R"({"itemId":{"id":"item015"}})", "itemId"},
+      {638, R"({"itemId":1})", "itemId"},
+      {636, R"({"playerId":2})", "playerId"},
+      {642, R"({"userId":"u","itemIds":"item030"})", "itemIds"},
+      {642, R"({"userId":"u","itemIds":[30]})", "itemIds[0]"},
+  };
+  const std::size_t moved = host.inbox->Of(5633).size();
+  for (const MistypedRequest& c : cases) {
+    const std::size_t before = host.inbox->Of(3000 + c.code).size();
+    Send(host, c.code, c.body);
+    const std::vector<std::string> refused = host.inbox->Of(3000 + c.code);
+    ASSERT_EQ(refused.size(), before + 1) << c.body;
+    const Reply reply = ReadReply(refused.back());
+    EXPECT_EQ(reply.code, static_cast<std::int64_t>(ReplyCode::BadRequest)) << c.body;
+    EXPECT_NE(reply.message.find(c.member), std::string::npos) << c.body << ": " << reply.message;
+  }
+  Advance(1100);
+  EXPECT_TRUE(host.inbox->Of(5672).empty()) << "nothing was searched";
+  EXPECT_TRUE(host.inbox->Of(5640).empty()) << "nobody hid";
+  EXPECT_EQ(host.inbox->Of(5633).size(), moved);
+  // A body that is no object reads as an empty one: no furniture is named.
+  Send(host, 635, "[1]");
+  EXPECT_EQ(ReadReply(host.inbox->Of(3635).back()).code, static_cast<std::int64_t>(ReplyCode::NotFound));
 }
 
 TEST_F(VuduvAdidoTest, TheTimeLimitEndsTheRoundInDefeatAndTheLobbyComesBack) {

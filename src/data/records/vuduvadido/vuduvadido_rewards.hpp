@@ -1,6 +1,7 @@
 #pragma once
-// The end of a VuduvAdido match: the result and play logs (push 677), each player's reward cards
-// (push 680) and the reward tables of the master data that the client declares without reading.
+// The end of a VuduvAdido match: each player's reward cards (push 680) and the reward tables of the
+// master data that the client declares without reading. The play logs of push 677 are in
+// protocol/vuduvadido_records.hpp.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -81,7 +81,7 @@
   X(RpcNpcGift, 1063, "relationship_gift", 1, true, GiftNPCRequest, CommonResponseRecord) \
   X(RpcBagCapacityIncrease, 1064, "bag_capacity_increase", 1, true, BagCapacityPurchaseRequest, CommonResponseRecord) \
   X(RpcDoSelfie, 1065, "do_selfie", 1, true, SelfieRequest, FreeAnswer) \
-  X(RpcGetSelfiePoints, 1066, "get_latest_selfie_point", 1, true, EmptyPayload, FreeAnswer) \
+  X(RpcGetSelfiePoints, 1066, "get_latest_selfie_point", 1, true, EmptyPayload, AreaSelfiePoint) \
   X(RpcRenamePlayer, 1067, "rename", 1, true, RenamePlayerRequest, CommonResponseRecord) \
   X(RpcRenameClub, 1068, "club_rename", 1, true, RenameClubRequest, CommonResponseRecord) \
   X(RpcUpdateProfile, 1069, "update_profile", 1, true, ProfileUpdateRecord, FreeAnswer) \

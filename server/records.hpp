@@ -46,8 +46,8 @@ T PayloadAs(const MatchCall& call) {
   }
 }
 
-// A text member that must not be empty; Refusal BadRequest naming its JSON key otherwise (the
-// message of RequiredPayloadText).
+// A text member that must not be empty; Refusal BadRequest naming its JSON key otherwise ("The
+// payload names no \"groupId\"").
 inline const std::string& Required(const std::string& value, std::string_view key) {
   if (value.empty()) throw Refusal(ReplyCode::BadRequest, "The payload names no \"" + std::string(key) + "\"");
   return value;

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
 #include <boost/json/fwd.hpp>
 
@@ -36,10 +35,5 @@ class Refusal : public std::runtime_error {
 std::string OkReply(const boost::json::value& data);
 // {"ok":false,"code":code,"message":message,"data":null}.
 std::string ErrorReply(ReplyCode code, const std::string& message);
-
-// A text member of a payload: "" when it is missing or null; Refusal BadRequest when it is not a text.
-std::string PayloadText(const boost::json::object& payload, std::string_view key);
-// A text member that must be there and not be empty; Refusal BadRequest otherwise.
-std::string RequiredPayloadText(const boost::json::object& payload, std::string_view key);
 
 }  // namespace Lumaville::Server

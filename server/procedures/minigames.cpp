@@ -274,15 +274,11 @@ std::vector<std::string> ActiveSelfieFurnitureIds(World& world, std::int64_t now
 
 namespace {
 
-json::object AreaSelfiePoint(const std::vector<std::string>& ids) {
-  json::array list;
-  for (const std::string& id : ids) list.emplace_back(id);
-  return json::object{{"furnituresUid", std::move(list)}};
-}
+AreaSelfiePoint SelfiePoints(std::vector<std::string> ids) { return AreaSelfiePoint{std::move(ids)}; }
 
 // "get_latest_selfie_point" {}: this hour's set (possibly empty).
-json::value LatestSelfiePoints(const Call& call, const EmptyPayload&) {
-  return AreaSelfiePoint(ActiveSelfieFurnitureIds(call.world, call.now));
+AreaSelfiePoint LatestSelfiePoints(const Call& call, const EmptyPayload&) {
+  return SelfiePoints(ActiveSelfieFurnitureIds(call.world, call.now));
 }
 
 // The running skills' selfie capacity.
@@ -357,7 +353,7 @@ class SelfieHourAnnouncer {
     const std::int64_t hour = HourOf(now);
     const std::int64_t last = lastHour_.exchange(hour);
     if (hour == last || last == INT64_MIN) return;
-    const std::string content = json::serialize(AreaSelfiePoint(ActiveSelfieFurnitureIds(world, now)));
+    const std::string content = json::serialize(AnswerOf(SelfiePoints(ActiveSelfieFurnitureIds(world, now))));
     gs::LocalServer& server = world.Server();
     for (const std::string& userId : server.OnlineUserIds()) {
       server.SendNotification(userId, "selfie points", content, kSelfiePointUpdate, "", false);

@@ -17,10 +17,12 @@
 #include <random>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <boost/json.hpp>
 
+#include "base/json/json.hpp"
 #include "engine/debug.hpp"
 #include "engine/file_io.hpp"
 #include "protocol/master_records.hpp"
@@ -28,6 +30,7 @@
 #include "protocol/masterdata_bundle.hpp"
 #include "protocol/storage_documents.hpp"
 #include "protocol/vuduvadido_codes.hpp"
+#include "protocol/vuduvadido_records.hpp"
 #include "server/match_requests.hpp"
 #include "server/party_game_round.hpp"
 #include "server/player_records.hpp"
@@ -64,6 +67,17 @@ double Number(const json::object& o, std::string_view key) {
   if (v->is_int64()) return static_cast<double>(v->as_int64());
   if (v->is_uint64()) return static_cast<double>(v->as_uint64());
   return 0;
+}
+
+// A request's body as its record: a body that is no object reads as an empty one, a member of the
+// wrong kind is refused with its name.
+template <class T>
+T BodyAs(const json::value& payload) {
+  try {
+    return lv::json::Read<T>(payload.is_object() ? payload : json::value(json::object()), lv::json::ReadOptions{});
+  } catch (const lv::json::JsonError& error) {
+    throw Refusal(ReplyCode::BadRequest, std::string("The payload does not fit: ") + error.what());
+  }
 }
 
 json::value ParseFile(const std::filesystem::path& file) {
@@ -180,19 +194,16 @@ class VuduvAdidoRound final : public PartyGameRound {
   void Begin(gs::MatchDispatcher& d) override {
     Push(d, Code::GameStateChanged, std::to_string(kkr::kPlayingState));
     DrawHouse();
-    json::array zones;
-    for (const std::string& room : roomOfZone_) zones.push_back(std::stoi(room));
-    Push(d, Code::GenerateMap, json::object{{"randomZone", std::move(zones)}});
-    json::array totems;
-    for (const std::string& item : totems_) totems.push_back(json::value(item));
-    Push(d, Code::TutorialInfo, json::object{{"totemItemIds", std::move(totems)}, {"pieceOfRelationshipItemId", relic_}});
+    GenerateMapMassage map;
+    for (const std::string& room : roomOfZone_) map.randomZone.push_back(std::stoi(room));
+    Push(d, Code::GenerateMap, map);
+    Push(d, Code::TutorialInfo, TutorialInfoMessage{totems_, relic_});
     const std::vector<Point> spawns = SpawnPoints();
     for (std::size_t i = 0; i < players_.size(); ++i) {
       Player& player = players_[i];
       player.at = spawns.empty() ? Point{} : spawns[i % spawns.size()];
       player.placed = true;
-      Push(d, Code::PlayerSpawn,
-           json::object{{"playerId", player.id}, {"posX", player.at.x}, {"posY", player.at.z}, {"stat", stats_}});
+      Push(d, Code::PlayerSpawn, PlayerSpawnMessage{player.id, player.at.x, player.at.z, stats_});
     }
     lightRunning_ = true;
     lightBreaksMs_ = nowMs_ + LightingMs();
@@ -215,31 +226,31 @@ class VuduvAdidoRound final : public PartyGameRound {
     Player& player = Require(senderId);
     if (player.escaped) throw Refusal(ReplyCode::Forbidden, "The player escaped");
     RefuseUnderGhostSpell(player, code);
-    const json::object empty;
-    const json::object& body = payload.is_object() ? payload.as_object() : empty;
     if (code == static_cast<std::int64_t>(Code::PlayerMoved)) {
       if (player.down) throw Refusal(ReplyCode::Forbidden, "The player is down");
-      const Point to{Number(body, "PosX"), Number(body, "PosY")};
+      // The client's place is a float: the double of its shortest text, as it was written.
+      const auto moved = BodyAs<PlayerMovedMessage>(payload);
+      const Point to{lv::json::FloatToDouble(moved.PosX), lv::json::FloatToDouble(moved.PosY)};
       if (!InHouse(to)) return nullptr;  // outside the house: ignored
       player.at = to;
       player.action = 0;  // walking away ends a timed action
       if (player.hidden) {
         player.hidden = false;
-        Push(d, Code::HideInJar, json::object{{"playerId", player.id}, {"isHide", false}});
+        Push(d, Code::HideInJar, HideInJarMessage{player.id, false});
       }
       return nullptr;
     }
     if (player.down) throw Refusal(ReplyCode::Forbidden, "The player is down");
     switch (static_cast<Code>(code)) {
       case Code::StartGetItem: {
-        Furniture& furniture = Reachable(player, PayloadText(body, "decorateId"), kSearchReach);
+        Furniture& furniture = Reachable(player, BodyAs<StartGetItemMessage>(payload).decorateId, kSearchReach);
         if (furniture.type != "Furniture") throw Refusal(ReplyCode::BadRequest, "Not a furniture to search");
         if (player.action != 0) throw Refusal(ReplyCode::Forbidden, "The player is busy");
         StartAction(player, code, furniture.id, SearchMs(player));
         return nullptr;
       }
       case Code::StartLightOn: {
-        Furniture& generator = Reachable(player, PayloadText(body, "decorateId"), kSearchReach);
+        Furniture& generator = Reachable(player, BodyAs<StartGetItemMessage>(payload).decorateId, kSearchReach);
         if (generator.type != "Generator") throw Refusal(ReplyCode::BadRequest, "Not the generator");
         if (lightRunning_) throw Refusal(ReplyCode::Forbidden, "The generator runs");
         if (player.action != 0) throw Refusal(ReplyCode::Forbidden, "The player is busy");
@@ -247,17 +258,17 @@ class VuduvAdidoRound final : public PartyGameRound {
         return nullptr;
       }
       case Code::HideInJar: {
-        Furniture& jar = Reachable(player, PayloadText(body, "decorateId"), kSearchReach);
+        Furniture& jar = Reachable(player, BodyAs<StartGetItemMessage>(payload).decorateId, kSearchReach);
         if (jar.type != "HidePoint") throw Refusal(ReplyCode::BadRequest, "Not a jar");
         player.hidden = true;
-        Push(d, Code::HideInJar, json::object{{"playerId", player.id}, {"isHide", true}});
+        Push(d, Code::HideInJar, HideInJarMessage{player.id, true});
         return nullptr;
       }
       case Code::PutMythicToTorch:
-        Torch(d, player, body);
+        Torch(d, player, BodyAs<PutInTorchMessage>(payload));
         return nullptr;
       case Code::StartMythicCircle: {
-        const std::string item = PayloadText(body, "itemId");
+        const std::string item = BodyAs<StartUseItemMessage>(payload).itemId;
         if (!ringEnabled_) throw Refusal(ReplyCode::Forbidden, "The magic ring is not there");
         if (circleMade_) throw Refusal(ReplyCode::AlreadyDone, "The circle is made");
         if (!circle_ || Distance(player.at, *circle_) > kSearchReach) throw Refusal(ReplyCode::Forbidden, "Not at the circle");
@@ -265,10 +276,10 @@ class VuduvAdidoRound final : public PartyGameRound {
         return nullptr;
       }
       case Code::StartUseItem:
-        Use(d, player, PayloadText(body, "itemId"));
+        Use(d, player, BodyAs<StartUseItemMessage>(payload).itemId);
         return nullptr;
       case Code::StartResurrect: {
-        Player& target = Require(PayloadText(body, "playerId"));
+        Player& target = Require(BodyAs<StartResurrectMessage>(payload).playerId);
         if (&target == &player || !target.down) throw Refusal(ReplyCode::Forbidden, "No one down to revive");
         if (Distance(player.at, target.at) > kReviveReach) throw Refusal(ReplyCode::Forbidden, "Too far to revive");
         if (player.action != 0) throw Refusal(ReplyCode::Forbidden, "The player is busy");
@@ -276,7 +287,7 @@ class VuduvAdidoRound final : public PartyGameRound {
         return nullptr;
       }
       case Code::Decipher:
-        return Decipher(d, player, body);
+        return Decipher(d, player, BodyAs<DecipherMessage>(payload));
       case Code::InteractExitDoor: {
         if (!exitDoor_ || Distance(player.at, *exitDoor_) > kSearchReach) throw Refusal(ReplyCode::Forbidden, "Not at the exit door");
         for (const char* key : kkr::kKeyItems) {
@@ -307,7 +318,7 @@ class VuduvAdidoRound final : public PartyGameRound {
     }
     if (lightRunning_ && nowMs_ >= lightBreaksMs_) {
       lightRunning_ = false;
-      Push(d, Code::SetLight, json::object{{"isActive", false}});
+      Push(d, Code::SetLight, SetLightMessage{false});
     }
     for (Player& player : players_) {
       if (player.action == 0 || nowMs_ < player.actionEndMs) continue;
@@ -456,7 +467,7 @@ class VuduvAdidoRound final : public PartyGameRound {
     if (phase_ != Phase::Playing) throw Refusal(ReplyCode::Forbidden, "The round is not playing");
     const auto grant = [&](const std::string& item) {
       ++bag_[item];
-      Push(d, Code::GetItem, json::object{{"playerId", player.id}, {"itemId", item}, {"decorateId", ""}});
+      Push(d, Code::GetItem, GetItemMessage{player.id, item, ""});
     };
     switch (static_cast<Code>(code)) {
       case Code::CheatGetKeys:
@@ -472,7 +483,7 @@ class VuduvAdidoRound final : public PartyGameRound {
         const bool on = payload.is_bool() ? payload.as_bool() : !lightRunning_;
         lightRunning_ = on;
         if (on) lightBreaksMs_ = nowMs_ + LightingMs();
-        Push(d, Code::SetLight, json::object{{"isActive", on}});
+        Push(d, Code::SetLight, SetLightMessage{on});
         break;
       }
       case Code::CheatGetMythicItem: {
@@ -546,28 +557,28 @@ class VuduvAdidoRound final : public PartyGameRound {
           ++player.uniqueSearch;
           if (!item.empty()) ++bag_[item];
         }
-        Push(d, Code::GetItem, json::object{{"playerId", player.id}, {"itemId", item}, {"decorateId", f.id}});
+        Push(d, Code::GetItem, GetItemMessage{player.id, item, f.id});
       }
     } else if (action == static_cast<std::int64_t>(Code::StartLightOn)) {
       if (lightRunning_) return;
       lightRunning_ = true;
       lightBreaksMs_ = nowMs_ + LightingMs();
       ++player.turnOnLight;
-      Push(d, Code::SetLight, json::object{{"isActive", true}});
+      Push(d, Code::SetLight, SetLightMessage{true});
     } else if (action == static_cast<std::int64_t>(Code::StartResurrect)) {
       Player* down = Find(target);
       if (down == nullptr || !down->down) return;
       down->down = false;
       down->hp = defaultHp_;
       ++player.revive;
-      Push(d, Code::Resurrected, json::object{{"sourcePlayerId", player.id}, {"targetPlayerId", down->id}});
-      Push(d, Code::UpdatePlayerHp, json::object{{"playerId", down->id}, {"hp", down->hp}, {"Attacker", -1}});
+      Push(d, Code::Resurrected, RessurectedMessage{player.id, down->id});
+      PushHp(d, Code::UpdatePlayerHp, *down, -1);
     }
   }
 
-  void Torch(gs::MatchDispatcher& d, Player& player, const json::object& body) {
-    Furniture& tower = Reachable(player, PayloadText(body, "decorateId"), kSearchReach);
-    const std::string item = PayloadText(body, "itemId");
+  void Torch(gs::MatchDispatcher& d, Player& player, const PutInTorchMessage& request) {
+    Furniture& tower = Reachable(player, request.decorateId, kSearchReach);
+    const std::string& item = request.itemId;
     if (tower.type != "FlameTower") throw Refusal(ReplyCode::BadRequest, "Not a flame tower");
     if (tower.lit) throw Refusal(ReplyCode::AlreadyDone, "The tower is lit");
     if (nowMs_ < tower.coolUntilMs) throw Refusal(ReplyCode::Forbidden, "The tower cools down");
@@ -579,8 +590,7 @@ class VuduvAdidoRound final : public PartyGameRound {
     } else {
       tower.coolUntilMs = nowMs_ + kTowerCooldownMs;
     }
-    Push(d, Code::PutMythicToTorch,
-         json::object{{"playerId", player.id}, {"decorateId", tower.id}, {"itemId", item}, {"enable", totem}});
+    Push(d, Code::PutMythicToTorch, PutInTorchMessage{player.id, tower.id, item, totem});
     const auto lit = std::count_if(furniture_.begin(), furniture_.end(), [](const Furniture& f) { return f.lit; });
     if (totem && lit == 4 && !ringEnabled_) {
       ringEnabled_ = true;
@@ -593,16 +603,16 @@ class VuduvAdidoRound final : public PartyGameRound {
     if (Count(item) < 1) throw Refusal(ReplyCode::NotEnough, "The item is not in the bag");
     Take(item);
     ++player.itemConsumed;
-    Push(d, Code::StartUseItem, json::object{{"playerId", player.id}, {"itemId", item}, {"decorateId", ""}});
+    Push(d, Code::StartUseItem, GetItemMessage{player.id, item, ""});
     if (item == "item015") {
       player.hp = std::min(defaultHp_, player.hp + kHpPotionGain);
-      Push(d, Code::UpdatePlayerHp, json::object{{"playerId", player.id}, {"hp", player.hp}, {"Attacker", -1}});
+      PushHp(d, Code::UpdatePlayerHp, player, -1);
     } else if (item == "item017") {
       player.searchPotionUntilMs = nowMs_ + kSearchPotionMs;
     }
   }
 
-  json::value Decipher(gs::MatchDispatcher& d, Player& player, const json::object& body) {
+  json::value Decipher(gs::MatchDispatcher& d, Player& player, const DecipherMessage& request) {
     const Furniture* machine = nullptr;
     for (const Furniture& f : furniture_) {
       if (f.type == "Decipher") machine = &f;
@@ -610,17 +620,13 @@ class VuduvAdidoRound final : public PartyGameRound {
     if (machine == nullptr || Distance(player.at, machine->at) > kSearchReach) throw Refusal(ReplyCode::Forbidden, "Not at the machine");
     if (!lightRunning_) throw Refusal(ReplyCode::Forbidden, "The generator is broken");
     if (solved_) throw Refusal(ReplyCode::AlreadyDone, "The code is solved");
-    std::vector<std::string> given;
-    if (const json::value* ids = body.if_contains("itemIds"); ids && ids->is_array()) {
-      for (const json::value& id : ids->as_array()) given.push_back(id.is_string() ? std::string(id.as_string()) : std::string());
-    }
-    bool success = given == code_;
+    bool success = request.itemIds == code_;
     for (const std::string& digit : code_) success = success && Count(digit) > 0;
     if (success) {
       solved_ = true;
-      Push(d, Code::Decipher, json::object{{"success", true}});
+      Push(d, Code::Decipher, DecipherStatus{true});
     }
-    return json::object{{"success", success}};
+    return lv::json::Write(DecipherStatus{success}, lv::json::WriteOptions{});
   }
 
   // ---- the ghosts
@@ -702,8 +708,7 @@ class VuduvAdidoRound final : public PartyGameRound {
   void SpawnBoss(gs::MatchDispatcher& d) {
     if (zoneOrigins_.size() < 2) return;
     Ghost boss = MakeGhost(0, bossId_, true, PointIn(1 + Draw(zoneOrigins_.size() - 1)));
-    Push(d, Code::GhostBossSpawned,
-         json::object{{"typeId", boss.id}, {"ghostBabyId", 0}, {"ghostId", ""}, {"posX", boss.at.x}, {"posY", boss.at.z}});
+    Push(d, Code::GhostBossSpawned, GhostSpawnMessage{boss.id, 0, "", boss.at.x, boss.at.z});
     ghosts_.push_back(boss);
     if (const json::value* skills = rules_.if_contains("bossSkills"); skills && skills->is_object()) {
       if (const json::value* ids = skills->as_object().if_contains(bossId_); ids && ids->is_array()) {
@@ -721,11 +726,11 @@ class VuduvAdidoRound final : public PartyGameRound {
   bool IsDarkSide() const { return IsOneOf(bossId_, {"ghost_005", "ghost_028"}); }
 
   void PushShadows(gs::MatchDispatcher& d) {
-    json::array shadows;
+    std::vector<DarkSideGirlShadowsMessage> shadows;
     const std::int64_t count = IntMember(rules_, "shadowCount");
     for (std::int64_t i = 0; i < count && !zoneOrigins_.empty(); ++i) {
       const Point at = PointIn(Draw(zoneOrigins_.size()));
-      shadows.push_back(json::object{{"x", at.x}, {"y", at.z}});
+      shadows.push_back(DarkSideGirlShadowsMessage{at.x, at.z});
     }
     Push(d, Code::DarkSideGirlShadows, shadows);
   }
@@ -733,8 +738,7 @@ class VuduvAdidoRound final : public PartyGameRound {
   void SpawnBaby(gs::MatchDispatcher& d, const std::string& ghostId, Point at, std::int64_t lifeMs) {
     Ghost baby = MakeGhost(nextBaby_++, ghostId, false, at);
     baby.leavesAtMs = nowMs_ + std::max<std::int64_t>(1000, lifeMs);
-    Push(d, Code::GhostBabySpawned,
-         json::object{{"typeId", ""}, {"ghostBabyId", baby.index}, {"ghostId", baby.id}, {"posX", at.x}, {"posY", at.z}});
+    Push(d, Code::GhostBabySpawned, GhostSpawnMessage{"", baby.index, baby.id, at.x, at.z});
     ghosts_.push_back(baby);
   }
 
@@ -803,8 +807,7 @@ class VuduvAdidoRound final : public PartyGameRound {
 
   void PushMove(gs::MatchDispatcher& d, Ghost& ghost, const std::string& chased) {
     ghost.lastMovePushMs = nowMs_;
-    Push(d, Code::GhostMoved,
-         json::object{{"targetingPlayerId", chased}, {"ghostId", ghost.index}, {"posX", ghost.at.x}, {"posY", ghost.at.z}});
+    Push(d, Code::GhostMoved, GhostMoveMessage{chased, ghost.index, ghost.at.x, ghost.at.z});
   }
 
   void StepGhost(gs::MatchDispatcher& d, Ghost& ghost, std::int64_t stepMs) {
@@ -830,7 +833,7 @@ class VuduvAdidoRound final : public PartyGameRound {
         if (nowMs_ < ghost.readyAtMs) return;
         ghost.attacking = seen->id;
         ghost.hitAtMs = nowMs_ + static_cast<std::int64_t>(ghost.attackTime * 1000);
-        Push(d, Code::GhostBeginAttack, json::object{{"playerId", seen->id}, {"hp", seen->hp}, {"Attacker", ghost.index}});
+        PushHp(d, Code::GhostBeginAttack, *seen, ghost.index);
         return;
       }
       const double distance = Distance(seen->at, ghost.at);
@@ -864,7 +867,7 @@ class VuduvAdidoRound final : public PartyGameRound {
     player.hp = std::max<std::int64_t>(0, player.hp - static_cast<std::int64_t>(std::lround(damage)));
     // The snow ghost's own blow thaws the player it froze, as every client shows.
     if (attacker == 0 && bossId_ == "ghost_014") player.frozenUntilMs = 0;
-    Push(d, Code::UpdatePlayerHp, json::object{{"playerId", player.id}, {"hp", player.hp}, {"Attacker", attacker}});
+    PushHp(d, Code::UpdatePlayerHp, player, attacker);
     if (player.hp > 0) return;
     player.down = true;
     player.action = 0;
@@ -890,11 +893,9 @@ class VuduvAdidoRound final : public PartyGameRound {
     const std::int64_t durationMs = static_cast<std::int64_t>(Number(skill, "duration") * 1000);
     const std::string reduceId = TextMember(skill, "reduceId");
     Push(d, Code::GhostBossActiveSkill,
-         json::object{{"ghostId", 0}, {"targetId", target ? target->id : std::string()}, {"skillId", skillId},
-                      {"castTime", Number(skill, "castTime")}, {"duration", Number(skill, "duration")},
-                      {"cooldown", Number(skill, "cooldown")}, {"addId", TextMember(skill, "addId")},
-                      {"addAmount", Number(skill, "addAmount")}, {"reduceId", reduceId},
-                      {"reduceAmount", Number(skill, "reduceAmount")}});
+         GhostActiveSkillMessage{0, target ? target->id : std::string(), skillId, Number(skill, "castTime"),
+                                 Number(skill, "duration"), Number(skill, "cooldown"), TextMember(skill, "addId"),
+                                 Number(skill, "addAmount"), reduceId, Number(skill, "reduceAmount")});
     if (IsDarkSide()) nightmareUntilMs_ = nowMs_ + durationMs;
     if (bossId_ == "ghost_023") {
       for (std::int64_t i = 0; i < IntMember(rules_, "cloneCount"); ++i) {
@@ -938,11 +939,12 @@ class VuduvAdidoRound final : public PartyGameRound {
     const bool relic = item == relic_;
     if (!relic && KKRMysticItem(item) == false) throw Refusal(ReplyCode::Forbidden, "Not a mystic item");
     if (!relic && hellCasts_.contains(item)) throw Refusal(ReplyCode::Forbidden, "The item was cast already");
-    Push(d, Code::CreateMythicCircle, json::object{{"playerId", player.id}, {"itemId", item}, {"decorateId", "CIRCLE"}});
+    Push(d, Code::CreateMythicCircle, GetItemMessage{player.id, item, "CIRCLE"});
     if (!relic && (hellCasts_.insert(item), hellCasts_.size() < 3)) return;
     circleMade_ = true;
     holy_ = relic;
-    Push(d, Code::UnspawnGhostBoss, json::object{{"type", relic ? 1 : 2}, {"playerId", player.id}});
+    Push(d, Code::UnspawnGhostBoss,
+         UnspawnGhostBossMessage{relic ? SendGhostOption::SendToHeaven : SendGhostOption::SendToHell, player.id});
     std::vector<std::int32_t> babies;
     for (const Ghost& g : ghosts_) {
       if (!g.boss) babies.push_back(g.index);
@@ -1001,12 +1003,12 @@ class VuduvAdidoRound final : public PartyGameRound {
     victory_ = victory;
     rank_ = victory ? Rank() : "f";
     for (Player& p : players_) p.action = 0;
-    json::object logs;
+    EndGameInfoMessage end{{}, rank_, solved_, holy_};
     for (const Player& p : players_) {
-      logs[p.id] = json::object{{"uniqueSearch", p.uniqueSearch}, {"revive", p.revive}, {"death", p.death},
-                                {"turnOnLight", p.turnOnLight}, {"itemConsumed", p.itemConsumed}};
+      end.playLogs[p.id] =
+          PlayLog{Log(p.uniqueSearch), Log(p.revive), Log(p.death), Log(p.turnOnLight), Log(p.itemConsumed)};
     }
-    Push(d, Code::EndGame, json::object{{"playLogs", std::move(logs)}, {"rank", rank_}, {"isThankyou", solved_}, {"isHoly", holy_}});
+    Push(d, Code::EndGame, end);
     Push(d, Code::GameStateChanged, std::to_string(victory ? kkr::kVictoryState : kkr::kLoseState));
     if (victory) {
       phase_ = Phase::Picking;
@@ -1096,6 +1098,18 @@ class VuduvAdidoRound final : public PartyGameRound {
 
   void Push(gs::MatchDispatcher& d, Code code, const json::value& payload) {
     d.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerPush, static_cast<std::int64_t>(code)), json::serialize(payload));
+  }
+  // A record as the push's body (enums as numbers, every member written).
+  template <class T>
+  requires(!std::is_convertible_v<const T&, json::value>) void Push(gs::MatchDispatcher& d, Code code,
+                                                                    const T& record) {
+    Push(d, code, lv::json::Write(record, lv::json::WriteOptions{}));
+  }
+  void PushHp(gs::MatchDispatcher& d, Code code, const Player& player, std::int32_t attacker) {
+    Push(d, code, UpdateHpOrAttackMessage{player.id, static_cast<std::int32_t>(player.hp), attacker});
+  }
+  static std::int32_t Log(std::int64_t count) {
+    return static_cast<std::int32_t>(std::min<std::int64_t>(count, INT32_MAX));
   }
   void Push(gs::MatchDispatcher& d, Code code, const std::string& text) {
     d.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerPush, static_cast<std::int64_t>(code)), text);

@@ -8,11 +8,9 @@
 #include "core/time_utils.hpp"
 #include "engine/debug.hpp"
 #include "net/realtime/network_service.hpp"
+#include "protocol/selfie_records.hpp"
 
 namespace Lumaville {
-
-LV_JSON_STRUCT(SelfieArea::AreaSelfiePoint, (), (FurnituresUids))
-LV_JSON_RENAME(SelfieArea::AreaSelfiePoint, {"FurnituresUids", "furnituresUid"})
 
 namespace {
 

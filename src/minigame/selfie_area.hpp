@@ -12,14 +12,14 @@
 
 namespace Lumaville {
 
+struct AreaSelfiePoint;  // protocol/selfie_records.hpp
+
 class SelfieArea {
  public:
   SelfieArea() = delete;
 
   // The server's answer and the notification's content: {"furnituresUid": [...]}.
-  struct AreaSelfiePoint {
-    std::optional<std::vector<std::string>> FurnituresUids;
-  };
+  using AreaSelfiePoint = ::Lumaville::AreaSelfiePoint;
 
   // The active ids, asked for again first when the hour (UTC+7) is not the last refresh's.
   static lv::engine::Task<std::vector<std::string>> GetActiveSelfieFurnitureIds();

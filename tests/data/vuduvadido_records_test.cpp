@@ -4,7 +4,11 @@
 
 #include <string>
 
+#include <boost/json/serialize.hpp>
+#include <boost/json/value.hpp>
+
 #include "base/json/json.hpp"
+#include "data/records/stats.hpp"
 #include "data/records/vuduvadido/kkr_game_op_code.hpp"
 #include "data/records/vuduvadido/vuduvadido_master_records.hpp"
 #include "data/records/vuduvadido/vuduvadido_messages.hpp"
@@ -67,9 +71,12 @@ TEST(VuduvAdidoRecordsTest, MessagesTravelUnderTheirOwnKeys) {
 
   const auto spawn = lv::json::Parse<PlayerSpawnMessage>(
       R"({"playerId":"u1","posX":1,"posY":2,"stat":{"hp":100,"moveSpeed":3.5,"debuffDurationReduction":0.25}})");
-  EXPECT_EQ(spawn.stat.hp, 100.0f);
-  EXPECT_EQ(spawn.stat.moveSpeed, 3.5f);
-  EXPECT_EQ(spawn.stat.debuffDurationReduction, 0.25f);
+  // The stats stay as the world stored them; the client reads its Stats from them.
+  EXPECT_EQ(boost::json::serialize(spawn.stat), R"({"hp":100,"moveSpeed":3.5E0,"debuffDurationReduction":2.5E-1})");
+  const auto stat = lv::json::Read<Stats>(boost::json::value(spawn.stat));
+  EXPECT_EQ(stat.hp, 100.0f);
+  EXPECT_EQ(stat.moveSpeed, 3.5f);
+  EXPECT_EQ(stat.debuffDurationReduction, 0.25f);
 
   const auto shadows = lv::json::Parse<std::vector<DarkSideGirlShadowsMessage>>(R"([{"x":1,"y":2},{"x":3,"y":4}])");
   ASSERT_EQ(shadows.size(), 2u);

@@ -4,25 +4,33 @@
 // lobby again; a defeat at the time limit; refusals that change nothing. The ghosts: the boss and
 // its babies roaming, chasing what they see, striking and downing; the revive; the round lost
 // when nobody stands; the boss's skills and what the world keeps of them; heaven and hell at the
-// circle.
+// circle. Every message the world sends in these rounds keeps the shape pinned in
+// vuduvadido_wire.txt.
 #include <algorithm>
 #include <cmath>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
 
+#include "base/json/json.hpp"
 #include "engine/file_io.hpp"
 #include "server/player_records.hpp"
 #include "protocol/masterdata_bundle.hpp"
+#include "protocol/vuduvadido_records.hpp"
 #include "server/player_records.hpp"
 #include "server/reply.hpp"
 #include "match_inbox.hpp"
@@ -34,6 +42,106 @@ namespace {
 namespace json = boost::json;
 
 using Inbox = MatchInbox;
+
+// The shape of a payload as the world writes it, whatever the round drew: member names in their
+// order (an item id as a key is "<item>", a run of them one), every string "s", every boolean b, a number 0, 0.0 or 0E0
+// as it is spelled, an array its first element. Two writers that spell the same payload alike give the same shape.
+class WireShape {
+ public:
+  static std::string Of(std::string_view text) {
+    WireShape shape(text);
+    std::string out = shape.Value();
+    shape.Space();
+    if (shape.at_ != text.size()) throw std::runtime_error("trailing text in " + std::string(text));
+    return out;
+  }
+
+ private:
+  explicit WireShape(std::string_view text) : text_(text) {}
+  void Space() {
+    while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
+  }
+  char Next() {
+    Space();
+    if (at_ >= text_.size()) throw std::runtime_error("the text ends early");
+    return text_[at_];
+  }
+  std::string String() {
+    const std::size_t from = at_++;
+    while (at_ < text_.size() && text_[at_] != '"') at_ += text_[at_] == '\\' ? 2 : 1;
+    ++at_;
+    return std::string(text_.substr(from, at_ - from));
+  }
+  // An item id as a key ("eis00002__") is any item; a run of them reads as one.
+  static std::string Key(std::string key) {
+    const auto is = [&key](std::size_t from, std::size_t to, int (*kind)(int)) {
+      return std::all_of(key.begin() + from, key.begin() + to,
+                         [kind](char c) { return kind(static_cast<unsigned char>(c)) != 0; });
+    };
+    const bool item = key.size() == 12 && is(1, 4, std::islower) && is(4, 9, std::isdigit) && key.substr(9) == "__\"";
+    return item ? std::string("\"<item>\"") : key;
+  }
+  std::string Value() {
+    const char c = Next();
+    if (c == '{') {
+      ++at_;
+      std::string out;
+      std::string last;
+      while (Next() != '}') {
+        std::string member = Key(String());
+        Next();
+        ++at_;  // ':'
+        member += ':' + Value();
+        if (member != last) out += (out.empty() ? "" : ",") + member;
+        last = std::move(member);
+        if (Next() == ',') ++at_;
+      }
+      ++at_;
+      return "{" + out + "}";
+    }
+    if (c == '[') {
+      ++at_;
+      std::string first;
+      while (Next() != ']') {
+        std::string element = Value();
+        if (first.empty()) first = std::move(element);
+        if (Next() == ',') ++at_;
+      }
+      ++at_;
+      return "[" + first + "]";
+    }
+    if (c == '"') {
+      String();
+      return "\"s\"";
+    }
+    const std::size_t from = at_;
+    while (at_ < text_.size() && std::string_view(",]} \t\r\n").find(text_[at_]) == std::string_view::npos) ++at_;
+    const std::string_view token = text_.substr(from, at_ - from);
+    if (token == "true" || token == "false") return "b";
+    if (token == "null") return "null";
+    if (token.find_first_of("eE") != std::string_view::npos) return "0E0";
+    if (token.find('.') != std::string_view::npos) return "0.0";
+    return "0";
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+// vuduvadido_wire.txt beside this source: one line per shape the world was seen to send, its wire
+// opcode, a tab and the shape.
+std::filesystem::path WireFile() {
+  return MasterdataBundle::SourceTreeFolder().parent_path().parent_path().parent_path() / "tests" / "server" /
+         "vuduvadido_wire.txt";
+}
+std::set<std::string> PinnedShapes() {
+  std::set<std::string> lines;
+  std::ifstream in(WireFile());
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line[0] != '#') lines.insert(line);
+  }
+  return lines;
+}
 
 struct Player {
   gs::Session session;
@@ -51,6 +159,34 @@ struct Spot {
 
 class VuduvAdidoTest : public WorldFixture {
  protected:
+  // Every message the players received has a pinned shape; LV_WRITE_WIRE_SHAPES=1 adds the shapes
+  // seen to the file instead (run the suite alone, then read the difference before committing it).
+  void TearDown() override {
+    std::set<std::string> seen;
+    for (const auto& p : players) {
+      std::lock_guard lock(p->inbox->mutex);
+      for (const auto& state : p->inbox->states) {
+        std::string text = state.State;
+        for (std::size_t i = 0; i < players.size(); ++i) {
+          const std::string& id = players[i]->Id();
+          for (std::size_t at = text.find(id); at != std::string::npos; at = text.find(id, at)) {
+            text.replace(at, id.size(), "<p" + std::to_string(i) + ">");
+          }
+        }
+        seen.insert(std::to_string(state.OpCode) + "\t" + WireShape::Of(text));
+      }
+    }
+    std::set<std::string> pinned = PinnedShapes();
+    if (std::getenv("LV_WRITE_WIRE_SHAPES") != nullptr) {
+      pinned.insert(seen.begin(), seen.end());
+      std::ofstream out(WireFile());
+      out << "# opcode\tshape of a payload the world sends in a VuduvAdido round (tests/server/vuduvadido_test.cpp)\n";
+      for (const std::string& line : pinned) out << line << '\n';
+      return;
+    }
+    for (const std::string& line : seen) EXPECT_TRUE(pinned.count(line)) << "a shape not pinned: " << line;
+  }
+
   Player& NewPlayer(const std::string& name) {
     Player p;
     p.session = SignIn("custom-" + name);
@@ -163,6 +299,49 @@ class VuduvAdidoTest : public WorldFixture {
   std::int64_t now = 0;
 };
 
+// The world's pushes are written from the shared records; each gives the bytes of the object the
+// world built member by member before, doubles to their last digit.
+TEST(VuduvAdidoWire, EachPushRecordWritesTheBytesOfTheObjectTheWorldBuilt) {
+  const auto bytes = [](const auto& record) {
+    return json::serialize(lv::json::Write(record, lv::json::WriteOptions{}));
+  };
+  const double x = 12.345678901234567;
+  const double z = -0.1;
+  const json::object stat{{"hp", 100}, {"moveSpeed", 3.5}};
+  EXPECT_EQ(bytes(PlayerSpawnMessage{"p", x, z, stat}),
+            json::serialize(json::object{{"playerId", "p"}, {"posX", x}, {"posY", z}, {"stat", stat}}));
+  EXPECT_EQ(bytes(GhostSpawnMessage{"ghost_030", 0, "", x, z}),
+            json::serialize(
+                json::object{{"typeId", "ghost_030"}, {"ghostBabyId", 0}, {"ghostId", ""}, {"posX", x}, {"posY", z}}));
+  EXPECT_EQ(bytes(GhostMoveMessage{"p", 3, x, z}),
+            json::serialize(json::object{{"targetingPlayerId", "p"}, {"ghostId", 3}, {"posX", x}, {"posY", z}}));
+  EXPECT_EQ(bytes(GhostActiveSkillMessage{0, "p", "skill_001", 1.5, 10, x, "a", 0.25, "r", z}),
+            json::serialize(json::object{{"ghostId", 0},
+                                         {"targetId", "p"},
+                                         {"skillId", "skill_001"},
+                                         {"castTime", 1.5},
+                                         {"duration", 10.0},
+                                         {"cooldown", x},
+                                         {"addId", "a"},
+                                         {"addAmount", 0.25},
+                                         {"reduceId", "r"},
+                                         {"reduceAmount", z}}));
+  EXPECT_EQ(bytes(std::vector<DarkSideGirlShadowsMessage>{{x, z}}),
+            json::serialize(json::array{json::object{{"x", x}, {"y", z}}}));
+  EXPECT_EQ(bytes(UpdateHpOrAttackMessage{"p", 80, -1}),
+            json::serialize(json::object{{"playerId", "p"}, {"hp", 80}, {"Attacker", -1}}));
+  EXPECT_EQ(bytes(UnspawnGhostBossMessage{SendGhostOption::SendToHell, "p"}),
+            json::serialize(json::object{{"type", 2}, {"playerId", "p"}}));
+  EXPECT_EQ(bytes(GenerateMapMassage{{1, 4, 2}}), R"({"randomZone":[1,4,2]})");
+  EXPECT_EQ(bytes(DecipherStatus{true}), R"({"success":true})");
+  EndGameInfoMessage end{{}, "s", true, false};
+  end.playLogs["b"] = PlayLog{30, 1, 0, 2, 3};
+  end.playLogs["a"] = PlayLog{};
+  EXPECT_EQ(bytes(end), R"({"playLogs":{"b":{"uniqueSearch":30,"revive":1,"death":0,"turnOnLight":2,"itemConsumed":3},)"
+                        R"("a":{"uniqueSearch":0,"revive":0,"death":0,"turnOnLight":0,"itemConsumed":0}},)"
+                        R"("rank":"s","isThankyou":true,"isHoly":false})");
+}
+
 TEST_F(VuduvAdidoTest, AWholeRoundFromTheDrawToTheRewardsAndBackToTheLobby) {
   Player& host = NewPlayer("host");
   Player& guest = NewPlayer("guest");
@@ -274,6 +453,46 @@ TEST_F(VuduvAdidoTest, AWholeRoundFromTheDrawToTheRewardsAndBackToTheLobby) {
   Send(host, 617);
   EXPECT_EQ(host.inbox->Of(2617).size(), 2u);
   EXPECT_EQ(guest.inbox->Of(5631).size(), 2u);
+}
+
+struct MistypedRequest {
+  std::int64_t code;
+  const char* body;
+  const char* member;  // named in the refusal
+};
+
+TEST_F(VuduvAdidoTest, ARequestWhoseMemberIsOfTheWrongKindIsRefusedWithItsNameAndChangesNothing) {
+  Player& host = NewPlayer("host");
+  Start({&host});
+  const std::vector<MistypedRequest> cases = {
+      {633, R"({"PlayerId":"p","PosX":"far","PosY":1})", "PosX"},
+      {635, R"({"playerId":null,"decorateId":5})", "decorateId"},
+      {637, R"({"decorateId":["LIGHT"]})", "decorateId"},
+      {640, R"({"decorateId":true})", "decorateId"},
+      {641, R"({"decorateId":"r1_f1","itemId":7})", "itemId"},
+      {634, R"({"itemId":{"id":"item015"}})", "itemId"},
+      {638, R"({"itemId":1})", "itemId"},
+      {636, R"({"playerId":2})", "playerId"},
+      {642, R"({"userId":"u","itemIds":"item030"})", "itemIds"},
+      {642, R"({"userId":"u","itemIds":[30]})", "itemIds[0]"},
+  };
+  const std::size_t moved = host.inbox->Of(5633).size();
+  for (const MistypedRequest& c : cases) {
+    const std::size_t before = host.inbox->Of(3000 + c.code).size();
+    Send(host, c.code, c.body);
+    const std::vector<std::string> refused = host.inbox->Of(3000 + c.code);
+    ASSERT_EQ(refused.size(), before + 1) << c.body;
+    const Reply reply = ReadReply(refused.back());
+    EXPECT_EQ(reply.code, static_cast<std::int64_t>(ReplyCode::BadRequest)) << c.body;
+    EXPECT_NE(reply.message.find(c.member), std::string::npos) << c.body << ": " << reply.message;
+  }
+  Advance(1100);
+  EXPECT_TRUE(host.inbox->Of(5672).empty()) << "nothing was searched";
+  EXPECT_TRUE(host.inbox->Of(5640).empty()) << "nobody hid";
+  EXPECT_EQ(host.inbox->Of(5633).size(), moved);
+  // A body that is no object reads as an empty one: no furniture is named.
+  Send(host, 635, "[1]");
+  EXPECT_EQ(ReadReply(host.inbox->Of(3635).back()).code, static_cast<std::int64_t>(ReplyCode::NotFound));
 }
 
 TEST_F(VuduvAdidoTest, TheTimeLimitEndsTheRoundInDefeatAndTheLobbyComesBack) {

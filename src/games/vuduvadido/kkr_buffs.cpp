@@ -237,7 +237,8 @@ void KKRBuffController::Make(const std::string& buffId, const GhostActiveSkillMe
                              KKRBuffType type, bool isInfinity) {
   if (TryResetAlreadyBuffDuration(buffId)) return;
   auto buff = std::make_shared<B>();
-  buff->Init(KKRBuffData{buffId, data.duration, amount, type, isInfinity, data.targetId}, game, this);
+  buff->Init(KKRBuffData{buffId, static_cast<float>(data.duration), amount, type, isInfinity, data.targetId}, game,
+             this);
   AddedBuff(buffId, std::move(buff));
 }
 

@@ -6,11 +6,14 @@
 #include <set>
 #include <utility>
 
+#include <boost/json/serialize.hpp>
+
 #include "base/culture.hpp"
 #include "base/format.hpp"
 #include "base/json/json.hpp"
 #include "base/text.hpp"
 #include "core/firebase_analytics_manager.hpp"
+#include "data/records/stats.hpp"
 #include "data/records/vuduvadido/kkr_game_op_code.hpp"
 #include "data/records/vuduvadido/vuduvadido_messages.hpp"
 #include "engine/debug.hpp"
@@ -532,14 +535,17 @@ void KKRGameManager::OnTutorialInfo(std::int64_t code, const std::string& payloa
 void KKRGameManager::OnPlayerSpawn(std::int64_t code, const std::string& payload) {
   const std::optional<PlayerSpawnMessage> spawn = Read<PlayerSpawnMessage>(payload, code);
   if (!spawn) return;
+  // The master data's player stats as the world stores them.
+  const std::optional<Stats> stat = Read<Stats>(boost::json::serialize(spawn->stat), code);
+  if (!stat) return;
   KKRPlayerRuntimeInfo& player = players_[spawn->playerId];
   player.userId = spawn->playerId;
   player.name = NameOf(spawn->playerId);
-  player.at = KKRPoint{spawn->posX, spawn->posY};
-  player.hp = static_cast<std::int32_t>(spawn->stat.hp);
+  player.at = KKRPoint{static_cast<float>(spawn->posX), static_cast<float>(spawn->posY)};
+  player.hp = static_cast<std::int32_t>(stat->hp);
   player.state = KKRPlayerState::Alive;
   // The HUD's bar: the master default's share, the push's own while the master data holds none.
-  player.health = Health(player.hp, static_cast<float>(DefaultPlayerStats.hp > 0 ? DefaultPlayerStats.hp : spawn->stat.hp));
+  player.health = Health(player.hp, static_cast<float>(DefaultPlayerStats.hp > 0 ? DefaultPlayerStats.hp : stat->hp));
   const KKRRoom* room = house_.RoomAt(player.at);
   AddLine(player.name + " appears in the " + (room ? room->name : std::string("house")));
   if (spawn->playerId == localId_) {
@@ -547,8 +553,8 @@ void KKRGameManager::OnPlayerSpawn(std::int64_t code, const std::string& payload
     if (!ghosts_.IsOnNightmareMode()) SetGeneratorWorking(true);
   }
   // The master data's stats; the push's own while the master data holds no hit points.
-  ApplyToCharacter(spawn->playerId, [this, &spawn](IKKRCharacterController& character) {
-    character.SetStatsValue(DefaultStatsOf(character, DefaultPlayerStats.hp > 0 ? DefaultPlayerStats : spawn->stat), true);
+  ApplyToCharacter(spawn->playerId, [this, &stat](IKKRCharacterController& character) {
+    character.SetStatsValue(DefaultStatsOf(character, DefaultPlayerStats.hp > 0 ? DefaultPlayerStats : *stat), true);
     character.ExecuteResurection();
   });
 }

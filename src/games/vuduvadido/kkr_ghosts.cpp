@@ -308,7 +308,7 @@ std::string KKRGhostManager::Describe() const {
 }
 
 void KKRGhostManager::ExecuteSpawnGhostServerPushMsg(const GhostSpawnMessage& message, bool boss) {
-  const KKRPoint at{message.posX, message.posY};
+  const KKRPoint at{static_cast<float>(message.posX), static_cast<float>(message.posY)};
   const std::string room = hooks_.roomAt ? hooks_.roomAt(at) : std::string();
   if (!boss) {
     if (!SpawnGhost(message.babyId, "VuduvAdido_GhostBaby", message.babyAvatarId, at)) return;
@@ -338,7 +338,7 @@ void KKRGhostManager::ExecuteGhostMoveServerPushMsg(const GhostMoveMessage& mess
     Debug::LogWarning("VuduvAdido ghost move names no ghost: " + std::to_string(message.ghostId));
     return;
   }
-  const KKRPoint at{message.posX, message.posY};
+  const KKRPoint at{static_cast<float>(message.posX), static_cast<float>(message.posY)};
   if (message.targetingPlayerId.empty()) {
     ghost->SetLookAt(at);
     ghost->ChangeOrSetRoom(at, hooks_.roomAt ? hooks_.roomAt(at) : std::string());
@@ -683,7 +683,8 @@ void KKRGhostManager::ExecuteShadowForDarksideServerPushMsg(const std::vector<Da
     return;
   }
   shadows_.clear();
-  for (const DarkSideGirlShadowsMessage& shadow : shadows) shadows_.push_back(KKRPoint{shadow.x, shadow.y});
+  for (const DarkSideGirlShadowsMessage& shadow : shadows)
+    shadows_.push_back(KKRPoint{static_cast<float>(shadow.x), static_cast<float>(shadow.y)});
   Line("Shadows: " + std::to_string(shadows_.size()));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The end of a VuduvAdido match: the result and play logs (push 677), each player's reward cards
-// (push 680) and the reward tables of the master data that the client declares without reading.
+// The end of a VuduvAdido match: each player's reward cards (push 680) and the reward tables of the
+// master data that the client declares without reading. The play logs of push 677 are in
+// protocol/vuduvadido_records.hpp.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,28 +10,9 @@
 #include <boost/json/value.hpp>
 
 #include "base/json/json.hpp"
-#include "base/json/ordered_map.hpp"
+#include "protocol/vuduvadido_records.hpp"
 
 namespace Lumaville {
-
-// One player's activity counters in a match.
-struct PlayLog {
-  std::int32_t uniqueSearch = 0;
-  std::int32_t revive = 0;
-  std::int32_t death = 0;
-  std::int32_t turnOnLight = 0;
-  std::int32_t itemConsumed = 0;
-};
-LV_JSON_STRUCT(PlayLog, (), (uniqueSearch, revive, death, turnOnLight, itemConsumed))
-
-// 677: the play logs by user id and the match's score rank (it names the rank picture).
-struct EndGameInfoMessage {
-  lv::OrderedMap<std::string, PlayLog> playLogs;
-  std::string rank;
-  bool isThankyou = false;
-  bool isHoly = false;
-};
-LV_JSON_STRUCT(EndGameInfoMessage, (), (playLogs, rank, isThankyou, isHoly))
 
 struct KKRRewardStarGroup {
   float thankyou = 0;
@@ -92,5 +74,5 @@ LV_JSON_STRUCT(KKRRewards, (), (rewards, currencyReward))
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::PlayLog, Lumaville::EndGameInfoMessage, Lumaville::KKRRewardStarGroup, Lumaville::KKRReward,
-               Lumaville::KKRPlayerReward, Lumaville::EndGameRewardMessage, Lumaville::KKRRewards)
+LV_JSON_EXTERN(Lumaville::KKRRewardStarGroup, Lumaville::KKRReward, Lumaville::KKRPlayerReward,
+               Lumaville::EndGameRewardMessage, Lumaville::KKRRewards)

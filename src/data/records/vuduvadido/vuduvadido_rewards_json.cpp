@@ -1,5 +1,4 @@
 #include "data/records/vuduvadido/vuduvadido_rewards.hpp"
 
-LV_JSON_INSTANTIATE(Lumaville::PlayLog, Lumaville::EndGameInfoMessage, Lumaville::KKRRewardStarGroup,
-                    Lumaville::KKRReward, Lumaville::KKRPlayerReward, Lumaville::EndGameRewardMessage,
-                    Lumaville::KKRRewards)
+LV_JSON_INSTANTIATE(Lumaville::KKRRewardStarGroup, Lumaville::KKRReward, Lumaville::KKRPlayerReward,
+                    Lumaville::EndGameRewardMessage, Lumaville::KKRRewards)

@@ -3,7 +3,7 @@
 // to corner (a path that turns at the furniture), for the nearest surface point of a tap, and for
 // the nearest point by the surface's grid against the scan of every triangle. Then the same room
 // baked for a character's radius (Recast: the bake, and a path across the baked surface), and a
-// frame of 50 walking agents steering round each other on a town-sized floor.
+// frame of 50 agents, walking or standing, steering round each other on a town-sized floor.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -107,19 +107,27 @@ BENCHMARK(BM_BakeARoom)->Unit(benchmark::kMillisecond);
 void BM_PathAcrossABakedRoom(benchmark::State& state) { PathAcross(state, &BakedRoom); }
 BENCHMARK(BM_PathAcrossABakedRoom)->Unit(benchmark::kMicrosecond);
 
-// One frame of 50 agents on a 60 x 60 floor walking to the points opposite them on a circle, so
-// that they meet in its middle: the frame's time is the crowd's update.
+// One frame of 50 agents on a 60 x 60 floor: those walking go to the points opposite them on a
+// circle, so that they meet in its middle, through those standing there (the argument: how many of
+// the 50 stand, in a grid at the circle's middle); the frame's time is the crowd's update.
 void BM_CrowdOfFiftyAFrame(benchmark::State& state) {
   NavMesh::RemoveAllNavMeshData();
   PlayerLoop loop(std::make_shared<VirtualClock>());
   SceneManager scenes(loop);
   NavMeshDataInstance keep = NavMesh::AddNavMeshData(NavMeshData::FromRects({Rect(-30, -30, 60, 60)}));
+  constexpr int kAgents = 50;
+  const int standing = static_cast<int>(state.range(0));
+  const int walking = kAgents - standing;
   std::vector<NavMeshAgent*> agents;
   std::vector<Vector3> starts;
-  constexpr int kAgents = 50;
   for (int i = 0; i < kAgents; ++i) {
-    const float angle = 2 * Mathf::PI * static_cast<float>(i) / kAgents;
-    starts.push_back(Vector3{12 * std::cos(angle), 0, 12 * std::sin(angle)});
+    if (i < walking) {
+      const float angle = 2 * Mathf::PI * static_cast<float>(i) / static_cast<float>(walking);
+      starts.push_back(Vector3{12 * std::cos(angle), 0, 12 * std::sin(angle)});
+    } else {
+      const int k = i - walking;
+      starts.push_back(Vector3{static_cast<float>(k % 5) * 1.5f - 3, 0, static_cast<float>(k / 5) * 1.5f - 3});
+    }
     GameObject* go = GameObject::Create("walker");
     go->transform()->SetPosition(starts.back());
     agents.push_back(go->AddComponent<NavMeshAgent>());
@@ -127,21 +135,24 @@ void BM_CrowdOfFiftyAFrame(benchmark::State& state) {
   loop.Tick(1.0 / 60);  // the Starts
   int frame = 0;
   for (auto _ : state) {
-    // Every 10 s of walking, all start again from their places on the circle.
+    // Every 10 s of walking, all start again from their places.
     if (frame++ % 600 == 0) {
       state.PauseTiming();
       for (int i = 0; i < kAgents; ++i) {
         agents[static_cast<std::size_t>(i)]->Warp(starts[static_cast<std::size_t>(i)]);
-        agents[static_cast<std::size_t>(i)]->SetDestination(
-            starts[static_cast<std::size_t>((i + kAgents / 2) % kAgents)]);
+        if (i < walking) {
+          agents[static_cast<std::size_t>(i)]->SetDestination(
+              starts[static_cast<std::size_t>((i + walking / 2) % walking)]);
+        }
       }
       state.ResumeTiming();
     }
     loop.Tick(1.0 / 60);
   }
   state.counters["agents"] = kAgents;
+  state.counters["standing"] = standing;
   NavMesh::RemoveAllNavMeshData();
 }
-BENCHMARK(BM_CrowdOfFiftyAFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdOfFiftyAFrame)->Arg(0)->Arg(25)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "engine/nav_test_surfaces.hpp"
@@ -98,8 +99,11 @@ TEST_F(NavMeshAgentTest, FollowsTheCornersOfItsPath) {
 }
 
 TEST_F(NavMeshAgentTest, TwoAgentsWithTheSameOrdersWalkTheSame) {
+  // Out of the crowd, so that neither steers round the other.
   auto* a = MakeAgent({0.5f, 0, 0.5f});
   auto* b = MakeAgent({0.5f, 0, 0.5f});
+  a->avoidOthers = false;
+  b->avoidOthers = false;
   a->SetDestination({9.5f, 0, 9.5f});
   b->SetDestination({9.5f, 0, 9.5f});
   for (int i = 0; i < 40; ++i) {
@@ -272,19 +276,150 @@ INSTANTIATE_TEST_SUITE_P(Crowds, NavMeshCrowdCircle,
                          ::testing::Values(CrowdCase{"two head-on", 2}, CrowdCase{"six across a square", 6},
                                            CrowdCase{"twelve across a square", 12}));
 
-TEST_F(NavMeshCrowdTest, WalksToOneSpotAndPastOneStandingThereAllEndWhereTheyLead) {
-  // One stands on the spot; two walk to it from either side, meeting on the way.
-  auto* standing = MakeAgent({0, 0, 0});
-  auto* left = MakeAgent({-4, 0, 0.1f});
-  auto* right = MakeAgent({4, 0, -0.1f});
-  ASSERT_TRUE(left->SetDestination({0, 0, 0}));
-  ASSERT_TRUE(right->SetDestination({0, 0, 0}));
-  WalkAll({standing, left, right}, 10);
-  for (NavMeshAgent* walker : {left, right}) {
-    EXPECT_FALSE(walker->hasPath()) << "the walk ended";
-    ExpectNear(walker->transform()->position(), {0, 0, 0});
+struct MixedCrowdCase {
+  const char* what;
+  std::vector<Vector3> standing;
+  int walkers;       // on a circle of 6, each walking to the point opposite
+  bool playerMoves;  // one moved by the player from the west to the east through the middle
+};
+
+class NavMeshMixedCrowd : public NavMeshCrowdTest, public ::testing::WithParamInterface<MixedCrowdCase> {};
+
+// Walkers, characters standing and one moved by the player share the floor: at no frame do two
+// of them overlap, the walkers reach their goals, and the one the player moves gets through.
+TEST_P(NavMeshMixedCrowd, NoTwoOverlapWhetherWalkingStandingOrMovedByThePlayer) {
+  const MixedCrowdCase& c = GetParam();
+  std::vector<NavMeshAgent*> all;
+  std::vector<NavMeshAgent*> walkers;
+  std::vector<Vector3> goals;
+  for (const Vector3& at : c.standing) all.push_back(MakeAgent(at));
+  for (int i = 0; i < c.walkers; ++i) {
+    const float angle = 2 * Mathf::PI * (static_cast<float>(i) + 0.25f) / static_cast<float>(c.walkers);
+    const Vector3 at{6 * std::cos(angle), 0, 6 * std::sin(angle)};
+    walkers.push_back(MakeAgent(at));
+    goals.push_back(Vector3{-at.x, 0, -at.z});
+    ASSERT_TRUE(walkers.back()->SetDestination(goals.back())) << c.what;
+    all.push_back(walkers.back());
   }
-  ExpectNear(standing->transform()->position(), {0, 0, 0});
+  NavMeshAgent* player = c.playerMoves ? MakeAgent({-6, 0, 0.2f}) : nullptr;
+  if (player != nullptr) all.push_back(player);
+  float least = std::numeric_limits<float>::max();
+  for (int frame = 0; frame < 20 * 60; ++frame) {
+    if (player != nullptr && frame < 5 * 60) player->Move(Vector3{player->speed / 60, 0, 0});
+    Tick(1.0 / 60);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      for (std::size_t j = i + 1; j < all.size(); ++j) {
+        const Vector3 a = all[i]->transform()->position(), b = all[j]->transform()->position();
+        least = std::min(least, std::hypot(a.x - b.x, a.z - b.z) - all[i]->radius - all[j]->radius);
+      }
+    }
+  }
+  EXPECT_GE(least, -1e-3f) << c.what << ": two overlapped";
+  for (std::size_t i = 0; i < walkers.size(); ++i) {
+    EXPECT_LT(Vector3::Distance(walkers[i]->transform()->position(), goals[i]), 0.01f) << c.what << ": walker " << i;
+  }
+  for (std::size_t i = 0; i < c.standing.size(); ++i) {
+    EXPECT_LT(Vector3::Distance(all[i]->transform()->position(), c.standing[i]), 0.01f) << c.what << ": one standing";
+  }
+  if (player != nullptr) {
+    EXPECT_GT(player->transform()->position().x, 3.0f) << c.what << ": the player got through";
+  }
+}
+
+const std::vector<Vector3> kGroup = {{0, 0, -0.9f}, {0, 0, 0.9f}, {1.2f, 0, 0}, {-1.2f, 0, 0}};
+
+INSTANTIATE_TEST_SUITE_P(Crowds, NavMeshMixedCrowd,
+                         ::testing::Values(MixedCrowdCase{"walkers through a group standing", kGroup, 6, false},
+                                           MixedCrowdCase{"the player through a group standing", kGroup, 0, true},
+                                           MixedCrowdCase{"the player across walkers", {}, 6, true},
+                                           MixedCrowdCase{"the player and walkers through a group", kGroup, 6, true}));
+
+struct ArrivalCase {
+  const char* what;
+  std::vector<Vector3> standing;
+  std::vector<Vector3> walkers;  // each walking to the spot at the middle
+};
+
+class NavMeshArrivalAtASpot : public NavMeshCrowdTest, public ::testing::WithParamInterface<ArrivalCase> {};
+
+// Walks to a spot that others stand on or round: each walk ends on the spot itself, those in the
+// way step aside, and at no frame do two overlap.
+TEST_P(NavMeshArrivalAtASpot, EachWalkEndsOnTheSpotAndThoseStandingThereStepAside) {
+  const ArrivalCase& c = GetParam();
+  const Vector3 spot{0, 0, 0};
+  std::vector<NavMeshAgent*> all;
+  for (const Vector3& at : c.standing) all.push_back(MakeAgent(at));
+  std::vector<NavMeshAgent*> walkers;
+  for (const Vector3& at : c.walkers) {
+    walkers.push_back(MakeAgent(at));
+    ASSERT_TRUE(walkers.back()->SetDestination(spot)) << c.what;
+    all.push_back(walkers.back());
+  }
+  std::vector<std::optional<Vector3>> arrived(walkers.size());
+  float least = std::numeric_limits<float>::max();
+  for (int frame = 0; frame < 15 * 60; ++frame) {
+    Tick(1.0 / 60);
+    for (std::size_t i = 0; i < walkers.size(); ++i) {
+      if (!arrived[i] && !walkers[i]->hasPath()) arrived[i] = walkers[i]->transform()->position();
+    }
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      for (std::size_t j = i + 1; j < all.size(); ++j) {
+        const Vector3 a = all[i]->transform()->position(), b = all[j]->transform()->position();
+        least = std::min(least, std::hypot(a.x - b.x, a.z - b.z) - all[i]->radius - all[j]->radius);
+      }
+    }
+  }
+  EXPECT_GE(least, -1e-3f) << c.what << ": two overlapped";
+  for (std::size_t i = 0; i < walkers.size(); ++i) {
+    ASSERT_TRUE(arrived[i].has_value()) << c.what << ": walker " << i << " never arrived";
+    EXPECT_LT(Vector3::Distance(*arrived[i], spot), 1e-3f) << c.what << ": walker " << i << " ended short";
+  }
+  for (std::size_t i = 0; i < c.standing.size(); ++i) {
+    EXPECT_LT(Vector3::Distance(all[i]->transform()->position(), c.standing[i]), 1.5f)
+        << c.what << ": one standing went far";
+  }
+}
+
+std::vector<Vector3> RingRoundTheSpot(float distance, int count) {
+  std::vector<Vector3> ring;
+  for (int i = 0; i < count; ++i) {
+    const float angle = 2 * Mathf::PI * static_cast<float>(i) / static_cast<float>(count);
+    ring.push_back(Vector3{distance * std::cos(angle), 0, distance * std::sin(angle)});
+  }
+  return ring;
+}
+
+std::vector<Vector3> WithOneOnTheSpot(std::vector<Vector3> others) {
+  others.insert(others.begin(), Vector3{0, 0, 0});
+  return others;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Crowds, NavMeshArrivalAtASpot,
+    ::testing::Values(
+        ArrivalCase{"one standing on the spot", {{0, 0, 0}}, {{-4, 0, 0.1f}}},
+        ArrivalCase{"two from either side, one standing on the spot", {{0, 0, 0}}, {{-4, 0, 0.1f}, {4, 0, -0.1f}}},
+        ArrivalCase{"a ring standing round the spot", RingRoundTheSpot(0.6f, 6), {{-4, 0, 0.2f}}},
+        ArrivalCase{"one on the spot inside a ring", WithOneOnTheSpot(RingRoundTheSpot(0.6f, 6)), {{-4, 0, 0.2f}}},
+        ArrivalCase{"a close line across the way",
+                    {{-2, 0, -1}, {-2, 0, -0.5f}, {-2, 0, 0}, {-2, 0, 0.5f}, {-2, 0, 1}},
+                    {{-5, 0, 0.1f}}},
+        ArrivalCase{"three after each other", {}, {{-3, 0, 0}, {-4, 0, 0}, {-5, 0, 0}}}));
+
+TEST_F(NavMeshCrowdTest, TwoPutOnOneSpotPartAsOneWalksOff) {
+  // Both put on one point (as two characters arriving at a zone's entrance are): the walker's way
+  // out is not blocked by the one it stands on, whichever way it walks.
+  for (const Vector3 goal : {Vector3{4, 0, 0}, Vector3{0, 0, -4}, Vector3{-3, 0, 3}}) {
+    SCOPED_TRACE(goal.x + goal.z * 10);
+    auto* standing = MakeAgent({0, 0, 0});
+    auto* walker = MakeAgent({0, 0, 0});
+    ASSERT_TRUE(walker->SetDestination(goal));
+    WalkAll({standing, walker}, 5);
+    EXPECT_FALSE(walker->hasPath()) << "the walk ended";
+    ExpectNear(walker->transform()->position(), goal);
+    Object::DestroyImmediate(standing->gameObject());
+    Object::DestroyImmediate(walker->gameObject());
+  }
 }
 
 TEST_F(NavMeshCrowdTest, AgentsOutOfTheCrowdWalkStraightThroughEachOther) {

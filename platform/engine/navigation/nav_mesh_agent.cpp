@@ -32,6 +32,10 @@ constexpr float kReachSeconds = 1.5f;
 constexpr int kMaxNeighbours = 8;
 // The walk's last stretch, walked without steering.
 constexpr float kLastStretch = 1.0f;
+// Two centres nearer than this stand on one spot.
+constexpr float kTogether = 1e-3f;
+// How many in a row one stepping aside may push on (each steps aside for the last).
+constexpr int kStepAsideDepth = 3;
 
 float Flat(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -208,8 +212,15 @@ bool NavMeshAgent::Warp(Vector3 position) {
 
 void NavMeshAgent::Move(Vector3 offset) {
   if (!Sync()) return;
-  const Vector3 target{position_.x + offset.x, position_.y, position_.z + offset.z};
-  position_ = surface_->MoveAlongSurface(position_, triangle_, target, triangle_);
+  const Vector3 from = position_;
+  Vector3 target{position_.x + offset.x, position_.y, position_.z + offset.z};
+  // Moved by the player, it does not step into the others (it slides round them); they see it in
+  // their crowd and steer round it.
+  if (InCrowd()) target = KeepClear(from, target, Neighbours(from, std::hypot(offset.x, offset.z)));
+  position_ = surface_->MoveAlongSurface(from, triangle_, target, triangle_);
+  const float dt = Time::DeltaTime();
+  velocity_ = dt > 0 ? Vector3{(position_.x - from.x) / dt, 0, (position_.z - from.z) / dt} : Vector3::zero();
+  movedFrame_ = Time::FrameCount();
   WriteTransform();
 }
 
@@ -245,24 +256,123 @@ std::size_t NavMeshAgent::WalkCorners(float step, Vector3& pos) const {
   return reached;
 }
 
+bool NavMeshAgent::InCrowd() const { return avoidOthers && radius > 0; }
+
+bool NavMeshAgent::Standing() const { return corners_.empty() && movedFrame_ < Time::FrameCount() - 1; }
+
+bool NavMeshAgent::MakesWayFor(const NavMeshAgent& walker, bool lastStretch) const {
+  if (Standing()) return true;
+  if (!lastStretch || corners_.empty()) return false;
+  // Two on their last stretch: the one with farther to go (or as far, in the crowd after the
+  // other) gives way, so that both arrive in turn.
+  const float mine = remainingDistance();
+  const float theirs = walker.remainingDistance();
+  if (mine != theirs) return mine > theirs;
+  const std::vector<NavMeshAgent*>& crowd = Crowd();
+  return std::find(crowd.begin(), crowd.end(), &walker) < std::find(crowd.begin(), crowd.end(), this);
+}
+
+std::vector<NavMeshAgent::Neighbour> NavMeshAgent::Neighbours(const Vector3& from, float reach) const {
+  std::vector<Neighbour> near;
+  for (NavMeshAgent* other : Crowd()) {
+    // Walking, standing or moved by the player: every other agent of the crowd on the surface.
+    if (other == this || !other->placed_ || other->surface_ != surface_ || !other->InCrowd()) continue;
+    const float gap = Flat(from, other->position_) - radius - other->radius;
+    if (gap <= reach) near.push_back(Neighbour{gap, other});
+  }
+  std::stable_sort(near.begin(), near.end(), [](const Neighbour& a, const Neighbour& b) { return a.gap < b.gap; });
+  if (near.size() > static_cast<std::size_t>(kMaxNeighbours)) near.resize(kMaxNeighbours);
+  return near;
+}
+
+void NavMeshAgent::SplitByWay(const std::vector<Neighbour>& near, bool lastStretch, std::vector<Neighbour>& keepClearOf,
+                              std::vector<Neighbour>& makingWay) const {
+  for (const Neighbour& n : near) (n.agent->MakesWayFor(*this, lastStretch) ? makingWay : keepClearOf).push_back(n);
+}
+
+Vector3 NavMeshAgent::KeepClear(const Vector3& from, Vector3 target, const std::vector<Neighbour>& near) const {
+  // Never into another: the centre keeps the two radii from the other's. Pushed out of one it may
+  // be pushed into the next, so the others are looked at again, a few rounds at most.
+  for (int round = 0; round < 4; ++round) {
+    bool pushed = false;
+    for (const Neighbour& n : near) {
+      const NavMeshAgent* other = n.agent;
+      // One already closer (both put there) is not stepped any closer to; two on one spot may part
+      // either way.
+      const float before = Flat(from, other->position_);
+      const float least = std::min(radius + other->radius, before);
+      if (least <= kTogether) continue;
+      const Vector3 away{target.x - other->position_.x, 0, target.z - other->position_.z};
+      const float length = away.magnitude();
+      if (length >= least) continue;
+      // Through its centre: back to the side it came from.
+      const Vector3 out = length > 1e-6f
+                              ? away * (least / length)
+                              : Vector3{from.x - other->position_.x, 0, from.z - other->position_.z} * (least / before);
+      target = Vector3{other->position_.x + out.x, target.y, other->position_.z + out.z};
+      pushed = true;
+    }
+    if (!pushed) break;
+  }
+  return target;
+}
+
+void NavMeshAgent::StepAside(const NavMeshAgent& walker, const Vector3& heading, int depth) {
+  const float least = radius + walker.radius;
+  const Vector3 d{position_.x - walker.position_.x, 0, position_.z - walker.position_.z};
+  const float length = d.magnitude();
+  if (length >= least) return;
+  const float headingLength = std::hypot(heading.x, heading.z);
+  const Vector3 from = position_;
+  Vector3 target;
+  if (headingLength > 0) {
+    // Off the walker's way, sideways to the side it stands on (the right one when in line): the
+    // least step across the heading that takes it out of the walker's circle.
+    Vector3 side{heading.z / headingLength, 0, -heading.x / headingLength};
+    float across = d.x * side.x + d.z * side.z;
+    if (across < 0) {
+      side = side * -1.f;
+      across = -across;
+    }
+    const float step = -across + std::sqrt(across * across - length * length + least * least);
+    target = Vector3{from.x + side.x * step, from.y, from.z + side.z * step};
+  } else if (length > kTogether) {
+    target = Vector3{walker.position_.x + d.x * (least / length), from.y, walker.position_.z + d.z * (least / length)};
+  } else {
+    target = Vector3{walker.position_.x + least, from.y, walker.position_.z};
+  }
+  // Out of the walker's way, not into another walker's; those standing where it steps step aside
+  // in turn.
+  std::vector<Neighbour> near = Neighbours(from, least);
+  near.erase(std::remove_if(near.begin(), near.end(), [&walker](const Neighbour& n) { return n.agent == &walker; }),
+             near.end());
+  std::vector<Neighbour> keepClearOf;
+  std::vector<Neighbour> makingWay;
+  if (depth > 0) {
+    SplitByWay(near, false, keepClearOf, makingWay);
+  } else {
+    keepClearOf = near;
+  }
+  position_ = surface_->MoveAlongSurface(from, triangle_, KeepClear(from, target, keepClearOf), triangle_);
+  WriteTransform();
+  const Vector3 pushed{position_.x - from.x, 0, position_.z - from.z};
+  for (const Neighbour& n : makingWay) n.agent->StepAside(*this, pushed, depth - 1);
+}
+
+void NavMeshAgent::MakeWay(const std::vector<Neighbour>& makingWay, const Vector3& heading) {
+  for (const Neighbour& n : makingWay) n.agent->StepAside(*this, heading, kStepAsideDepth);
+}
+
 bool NavMeshAgent::WalkInCrowd(float dt, const Vector3& from) {
-  if (!avoidOthers || radius <= 0 || dt <= 0 || speed <= 0) return false;
+  if (!InCrowd() || dt <= 0 || speed <= 0) return false;
   // The walk's last stretch is walked as it is, so that a walk always ends where it leads (a seat,
   // an NPC, a spot another stands on).
   if (remainingDistance() <= kLastStretch) return false;
-  std::vector<std::pair<float, const NavMeshAgent*>> near;
-  const float reach = speed * kReachSeconds;
-  for (const NavMeshAgent* other : Crowd()) {
-    // Walkers make way for walkers; one standing is walked past, as the walk's end may be its spot.
-    if (other == this || !other->placed_ || !other->hasPath() || other->surface_ != surface_ || other->radius <= 0) {
-      continue;
-    }
-    const float gap = Flat(from, other->position_) - radius - other->radius;
-    if (gap <= reach) near.emplace_back(gap, other);
-  }
+  const std::vector<Neighbour> near = Neighbours(from, speed * kReachSeconds);
   if (near.empty()) return false;
-  std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  if (near.size() > static_cast<std::size_t>(kMaxNeighbours)) near.resize(kMaxNeighbours);
+  std::vector<Neighbour> keepClearOf;
+  std::vector<Neighbour> makingWay;
+  SplitByWay(near, false, keepClearOf, makingWay);
 
   const Vector3 toCorner{corners_.front().x - from.x, 0, corners_.front().z - from.z};
   const float toCornerLength = toCorner.magnitude();
@@ -270,7 +380,17 @@ bool NavMeshAgent::WalkInCrowd(float dt, const Vector3& from) {
   const Vector3 desired = toCornerLength > 0 ? toCorner * (pace / toCornerLength) : Vector3::zero();
   dtObstacleAvoidanceQuery& query = *sampler_.Get().query;
   query.reset();
-  for (const auto& [gap, other] : near) {
+  const Vector3 end = corners_.back();
+  for (const Neighbour& n : near) {
+    const NavMeshAgent* other = n.agent;
+    // One on its very spot has no side to be steered round (the sampler cannot tell which way it
+    // lies): the walker leaves it whichever way its walk goes.
+    if (Flat(from, other->position_) <= kTogether) continue;
+    // Those standing by the walk's end are not steered round (the walk would circle them): they
+    // step aside when it arrives.
+    if (other->Standing() && Flat(end, other->position_) <= kLastStretch + radius + other->radius) {
+      continue;
+    }
     const float p[3] = {other->position_.x, other->position_.y, other->position_.z};
     const float v[3] = {other->velocity_.x, 0, other->velocity_.z};
     query.addCircle(p, other->radius, v, v);
@@ -278,24 +398,17 @@ bool NavMeshAgent::WalkInCrowd(float dt, const Vector3& from) {
   const float pos[3] = {from.x, from.y, from.z};
   const float vel[3] = {velocity_.x, 0, velocity_.z};
   const float dvel[3] = {desired.x, 0, desired.z};
-  float nvel[3] = {0, 0, 0};
-  const dtObstacleAvoidanceParams params = SamplerWeights();
-  query.sampleVelocityAdaptive(pos, radius, speed, vel, dvel, nvel, &params);
-
-  Vector3 target{from.x + nvel[0] * dt, from.y, from.z + nvel[2] * dt};
-  // Never into another: the centre keeps the two radii from the other's.
-  for (const auto& [gap, other] : near) {
-    const Vector3 away{target.x - other->position_.x, 0, target.z - other->position_.z};
-    const float least = radius + other->radius;
-    const float length = away.magnitude();
-    if (length >= least) continue;
-    // Two on one spot have no side to part to: the sampled velocity parts them.
-    if (length <= 1e-6f) continue;
-    target = Vector3{other->position_.x + away.x * (least / length), target.y,
-                     other->position_.z + away.z * (least / length)};
+  float nvel[3] = {desired.x, 0, desired.z};
+  if (query.getObstacleCircleCount() > 0) {
+    const dtObstacleAvoidanceParams params = SamplerWeights();
+    query.sampleVelocityAdaptive(pos, radius, speed, vel, dvel, nvel, &params);
   }
+
+  const Vector3 target = KeepClear(from, Vector3{from.x + nvel[0] * dt, from.y, from.z + nvel[2] * dt}, keepClearOf);
   position_ = surface_->MoveAlongSurface(from, triangle_, target, triangle_);
   velocity_ = Vector3{(position_.x - from.x) / dt, 0, (position_.z - from.z) / dt};
+  // Those standing that it still meets step aside.
+  MakeWay(makingWay, velocity_);
 
   // Corners that come within half a step are passed (the last one is beyond the last stretch).
   const float step = speed * dt;
@@ -306,13 +419,28 @@ bool NavMeshAgent::WalkInCrowd(float dt, const Vector3& from) {
 void NavMeshAgent::Update() {
   if (!Sync()) return;
   if (corners_.empty()) {
-    velocity_ = Vector3::zero();
+    // Moved by the player this frame or the last, it keeps the velocity of its move.
+    if (movedFrame_ < Time::FrameCount() - 1) velocity_ = Vector3::zero();
     return;
   }
   const Vector3 from = position_;
-  if (!WalkInCrowd(Time::DeltaTime(), from)) {
+  const float dt = Time::DeltaTime();
+  movedFrame_ = Time::FrameCount();
+  if (!WalkInCrowd(dt, from)) {
     Vector3 pos = position_;
-    const std::size_t reached = WalkCorners(speed * Time::DeltaTime(), pos);
+    std::size_t reached = WalkCorners(speed * dt, pos);
+    // Walked as it leads, it keeps clear of those who do not make way for it (a walker nearer its
+    // end); the others it meets (on the walk's last stretch, one standing on the spot it walks to)
+    // step aside.
+    std::vector<Neighbour> makingWay;
+    if (InCrowd()) {
+      std::vector<Neighbour> keepClearOf;
+      SplitByWay(Neighbours(from, speed * dt), true, keepClearOf, makingWay);
+      const Vector3 clear = KeepClear(from, pos, keepClearOf);
+      // Held back short of its end, it has not arrived.
+      if (!(clear == pos) && reached == corners_.size()) --reached;
+      pos = clear;
+    }
     corners_.erase(corners_.begin(), corners_.begin() + static_cast<std::ptrdiff_t>(reached));
     if (corners_.empty()) {
       // Arrived: stand exactly on the last corner.
@@ -327,6 +455,7 @@ void NavMeshAgent::Update() {
       const float len = leg.magnitude();
       velocity_ = len > 0 ? leg * (speed / len) : Vector3::zero();
     }
+    MakeWay(makingWay, Vector3{position_.x - from.x, 0, position_.z - from.z});
   }
   if (updateRotation) {
     const float dx = position_.x - from.x;

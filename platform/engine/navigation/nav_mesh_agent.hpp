@@ -18,11 +18,17 @@
 //   path is kept); Warp puts it somewhere and drops the path.
 // - autoRepath: when its surface was taken out of force and the agent is placed on a surface
 //   again, a destination it was walking to is asked for again.
-// - The crowd: a walking agent with avoidOthers steers round the other walking agents on its
-//   surface that come within reach (Detour's velocity sampling over their circles and velocities),
-//   and never steps into one: its centre keeps the two radii from theirs. The walk's last unit is
-//   walked exactly, so it ends where it leads; agents standing are walked past. An agent with no
-//   other walker within reach walks its path exactly as above.
+// - The crowd: a walking agent with avoidOthers steers round the other agents on its surface that
+//   come within reach, walking, standing or moved by Move (Detour's velocity sampling over their
+//   circles and velocities), and never steps into a walking or moved one: its centre keeps the two
+//   radii from theirs. One of the crowd standing that it still meets steps aside (along the
+//   surface, pushing on those standing behind it). The walk's last unit is walked exactly, so it
+//   ends where it leads (a seat, the spot one stands on): one standing that it meets there steps
+//   aside, and of two walking there the one with farther to go makes way. An agent with no other
+//   within reach walks its path exactly as above. An agent moved by Move with avoidOthers does not
+//   step into the others (it slides round them), and keeps the velocity of its move for the
+//   others to steer by. Two put on one spot part as the first walks. Without avoidOthers an agent
+//   is out of the crowd: it walks through the others and they through it.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -91,6 +97,33 @@ class NavMeshAgent : public Cloneable<NavMeshAgent> {
   bool Place(Vector3 position);
   // One frame's walk along the corners, step world units long; `pos` ends where it leads.
   std::size_t WalkCorners(float step, Vector3& pos) const;
+  // In the crowd: it steers round the others and they round it.
+  bool InCrowd() const;
+  // No path, and not walked or moved by Move this frame or the last (one just arrived is seen
+  // where it arrived).
+  bool Standing() const;
+  // Whether it (of the crowd) steps aside for the walker rather than the walker keeping clear of
+  // it: one standing does, and on the walker's last stretch so does one with farther to go.
+  bool MakesWayFor(const NavMeshAgent& walker, bool lastStretch) const;
+  struct Neighbour {
+    float gap;  // between the two circles
+    NavMeshAgent* agent;
+  };
+  // The other agents of the crowd on its surface whose circle lies within reach of its circle at
+  // `from`, nearest first, at most the sampler's count.
+  std::vector<Neighbour> Neighbours(const Vector3& from, float reach) const;
+  // The neighbours it keeps clear of, and those that make way for it.
+  void SplitByWay(const std::vector<Neighbour>& near, bool lastStretch, std::vector<Neighbour>& keepClearOf,
+                  std::vector<Neighbour>& makingWay) const;
+  // The target, for a step from `from`, moved out of the neighbours' circles widened by its radius
+  // (not nearer than it was to one it already overlapped).
+  Vector3 KeepClear(const Vector3& from, Vector3 target, const std::vector<Neighbour>& near) const;
+  // Steps out of the walker's circle along the surface, sideways off its heading (straight away
+  // from it when it stands still), not into another walker's; those of the crowd standing where
+  // it steps step aside for it in turn, depth more in a row.
+  void StepAside(const NavMeshAgent& walker, const Vector3& heading, int depth);
+  // Those making way that it now overlaps step aside, off the way it heads.
+  void MakeWay(const std::vector<Neighbour>& makingWay, const Vector3& heading);
   // One frame's walk round the others within reach, or false when none is: the agent then walks
   // its corners.
   bool WalkInCrowd(float dt, const Vector3& from);
@@ -102,10 +135,11 @@ class NavMeshAgent : public Cloneable<NavMeshAgent> {
   std::uint64_t seenVersion_ = 0;
   bool placed_ = false;
   Vector3 position_;
-  Vector3 seenTransform_;  // the object's position as the agent last saw or wrote it
+  Vector3 seenTransform_;         // the object's position as the agent last saw or wrote it
   std::vector<Vector3> corners_;  // corners still ahead
   NavMeshPathStatus status_ = NavMeshPathStatus::PathInvalid;
   Vector3 velocity_;
+  std::int64_t movedFrame_ = -2;  // the frame of the last step or Move
   bool wantsRepath_ = false;
   Vector3 repathTarget_;
   // Detour's velocity sampler, made at the agent's first walk in a crowd; a copy makes its own.

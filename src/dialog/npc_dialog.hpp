@@ -3,6 +3,7 @@
 // and portrait, the rows (one message, a menu or answers), the next button and the close button.
 // Tappable rows answer with their position, the next button with -1. Closing the panel closes the
 // open conversation. Main thread.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -88,6 +89,11 @@ class NpcDialog : public NavigationNode {
   static void RegisterTemplate();
 
  private:
+  // A row under the content: a message to read, or an answer button with its icon and words.
+  void AddRow(int index, std::size_t count, const NpcDialogItem& item, bool tappable);
+  // The box grows to hold a long menu's rows.
+  void FitBox(std::size_t count, bool tappable);
+
   std::function<void(int)> callback_;
   int selectIndex_ = -1;
   std::string shownName_;

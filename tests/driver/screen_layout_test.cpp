@@ -25,6 +25,7 @@
 #include "app/road_fixture.hpp"
 #include "core/tooltip_type.hpp"
 #include "data/records/detail_image_type.hpp"
+#include "dialog/npc_dialog.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/prefab_registry.hpp"
@@ -115,7 +116,7 @@ const std::vector<Screen>& Screens() {
       {Node::SaveAvatar, Reach::Opened},
       {Node::Selfie, Reach::NotBuilt},
       {Node::Emotional, Reach::Opened},
-      {Node::NpcDialog, Reach::Opened},
+      {Node::NpcDialog, Reach::ByItsFeature},
       {Node::Cheat, Reach::NotBuilt},
       {Node::ConfirmShop, Reach::Opened},
       {Node::NpcShop, Reach::NotBuilt},
@@ -176,7 +177,7 @@ const std::vector<Screen>& Screens() {
 
 // How a feature opens its node with what the node shows, as the player meets it: an NPC's shops
 // (the town's general store, its exchange counter), a room machine's shop, the gift screen for a
-// friend, a reward's notice, the career's bonus sheet.
+// friend, a reward's notice, the career's bonus sheet, an NPC's menu.
 void Opener(Node node) {
   SceneNavigator* navigator = SceneNavigator::Instance();
   switch (node) {
@@ -208,6 +209,18 @@ void Opener(Node node) {
       break;
     case Node::CommonDetail:
       CommonDetailPanel::Display(DetailSheet::CareerBonus);
+      break;
+    case Node::NpcDialog:
+      // A conversation's menu: the speaker and the answers to tap.
+      navigator->GoToNode(node, [](NavigationNode* opened) {
+        if (auto* dialog = dynamic_cast<NpcDialog*>(opened)) {
+          std::vector<NpcDialogItem> rows(3);
+          rows[0].message = "What is new in town?";
+          rows[1].message = "Give a gift";
+          rows[2].message = "Goodbye";
+          dialog->Setup("Mayor Anan", rows, "npc001", true, [](int) {});
+        }
+      });
       break;
     default:
       ADD_FAILURE() << NodeName(node) << " has no opener";

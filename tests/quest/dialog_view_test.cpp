@@ -201,9 +201,11 @@ TEST_F(DialogTextReveal, RowsKeepTheTemplateColourUnlessTheyBringOneAndTapsWaitF
   std::vector<int> answers;
   dialog->Setup("Mayor", rows, "npc001", true, [&answers](int index) { answers.push_back(index); });
   ASSERT_EQ(dialog->content->childCount(), 3);
-  const auto rowText = [&](int i) { return dialog->content->GetChild(i)->gameObject()->GetComponent<Text>(); };
+  const auto rowText = [&](int i) {
+    return dialog->content->GetChild(i)->gameObject()->GetComponentInChildren<Text>();
+  };
   EXPECT_EQ(rowText(0)->text(), "plain");
-  EXPECT_TRUE(rowText(0)->color() == lv::engine::Color(1, 1, 1, 1)) << "the template's colour";
+  EXPECT_TRUE(rowText(0)->color() == lv::engine::Color(0.2f, 0.16f, 0.12f, 1)) << "the template's ink";
   EXPECT_TRUE(rowText(1)->color() == red);
   EXPECT_TRUE(rowText(2)->color() == dimmed);
   EXPECT_FALSE(dialog->nextButton->interactable());
@@ -215,6 +217,59 @@ TEST_F(DialogTextReveal, RowsKeepTheTemplateColourUnlessTheyBringOneAndTapsWaitF
   EXPECT_FALSE(dialog->TapRow(0));
   EXPECT_TRUE(dialog->PressNext());
   EXPECT_EQ(answers, (std::vector<int>{1, -1}));
+}
+
+TEST_F(DialogTextReveal, AMenusAnswersAreButtonsWithTheirWordsOneUnderTheOtherAndAMessageIsOnlyRead) {
+  GameObject* root = NpcDialog::BuildTemplate();
+  auto* dialog = root->GetComponent<NpcDialog>();
+  std::vector<NpcDialogItem> rows(2);
+  rows[0].message = "Give a gift";
+  rows[0].sprite = "icon_gift";
+  rows[1].message = "Goodbye";
+  std::vector<int> answers;
+  dialog->Setup("Mayor", rows, "npc001", true, [&answers](int index) { answers.push_back(index); });
+  ASSERT_EQ(dialog->content->childCount(), 2);
+  const auto row = [&](int i) { return dialog->content->GetChild(i)->gameObject(); };
+  for (int i = 0; i < 2; ++i) {
+    auto* button = row(i)->GetComponent<lv::engine::ui::Button>();
+    ASSERT_NE(button, nullptr) << "answer " << i;
+    EXPECT_EQ(row(i)->GetComponentInChildren<Text>()->text(), rows[i].message);
+  }
+  const auto* icon = row(0)->transform()->Find("Icon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->gameObject()->GetComponent<lv::engine::ui::Image>()->sprite(), "icon_gift");
+  EXPECT_EQ(row(1)->transform()->Find("Icon"), nullptr);
+  const auto top = [&](int i) { return row(i)->GetComponent<lv::engine::RectTransform>()->anchoredPosition().y; };
+  EXPECT_LT(top(1), top(0)) << "the second answer stands under the first";
+  row(1)->GetComponent<lv::engine::ui::Button>()->onClick.Invoke();
+  EXPECT_EQ(answers, (std::vector<int>{1}));
+  dialog->Setup("Mayor", "Welcome to the town.", "npc001", false, [&answers](int index) { answers.push_back(index); });
+  GameObject* message = row(dialog->content->childCount() - 1);
+  EXPECT_EQ(message->GetComponentInChildren<Text>()->text(), "Welcome to the town.");
+  EXPECT_EQ(message->GetComponent<lv::engine::ui::Button>(), nullptr) << "a message is read, not pressed";
+  EXPECT_EQ(dialog->nextButton->GetComponentInChildren<Text>()->text().empty(), false)
+      << "the next button has its label";
+}
+
+TEST_F(DialogTextReveal, ALongMenuStandsInTwoColumnsInsideItsBox) {
+  GameObject* root = NpcDialog::BuildTemplate();
+  auto* dialog = root->GetComponent<NpcDialog>();
+  std::vector<NpcDialogItem> rows(10);
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].message = "Answer " + std::to_string(i);
+  dialog->Setup("Mayor", rows, "npc001", true, [](int) {});
+  ASSERT_EQ(dialog->content->childCount(), 10);
+  const auto rect = [&](int i) {
+    return dialog->content->GetChild(i)->gameObject()->GetComponent<lv::engine::RectTransform>();
+  };
+  EXPECT_FLOAT_EQ(rect(5)->anchoredPosition().y, rect(0)->anchoredPosition().y)
+      << "the sixth answer heads the second column";
+  EXPECT_GT(rect(5)->anchorMin().x, rect(0)->anchorMin().x);
+  auto* box = dynamic_cast<lv::engine::RectTransform*>(dialog->content->parent());
+  ASSERT_NE(box, nullptr);
+  auto* content = dynamic_cast<lv::engine::RectTransform*>(dialog->content.Get());
+  const float lowest = -rect(4)->anchoredPosition().y + rect(4)->sizeDelta().y;
+  EXPECT_LE(lowest, content->sizeDelta().y) << "the last line of a column stays in the rows' area";
+  EXPECT_LE(-content->anchoredPosition().y + content->sizeDelta().y, box->sizeDelta().y) << "and the area in its box";
 }
 
 }  // namespace

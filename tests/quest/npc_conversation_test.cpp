@@ -504,6 +504,19 @@ TEST_F(NpcConversation, TheHudsTrackerFollowsTheRunningQuest) {
   EXPECT_EQ(rows[0]->amountText->text(), "(3/3)") << "the step's only condition at exactly its amount";
   EXPECT_EQ(rows[0]->questIcon->sprite(), "icon_Quest_Completed") << "ready to hand in at the builder";
   EXPECT_TRUE(rows[0]->headBody->color() == QuestManager::GetQuestColor(*QuestManager::Instance().GetData(std::string("qss0001"))));
+  // The row is the button that opens the quest, its words on it: no bare button over it, its title
+  // and amount side by side along its top, the log under them.
+  EXPECT_NE(rows[0]->button.Get(), nullptr);
+  EXPECT_EQ(rows[0]->button->gameObject(), rows[0]->gameObject());
+  EXPECT_EQ(rows[0]->transform()->Find("Button"), nullptr);
+  const auto* title = rows[0]->titleText->rectTransform();
+  const auto* amount = rows[0]->amountText->rectTransform();
+  EXPECT_EQ(title->anchorMin().y, 1.f);
+  EXPECT_EQ(amount->anchorMin().x, 1.f) << "the amount keeps to the row's right";
+  EXPECT_LT(title->anchoredPosition().x + title->sizeDelta().x,
+            rows[0]->GetComponent<lv::engine::RectTransform>()->sizeDelta().x - amount->sizeDelta().x);
+  EXPECT_LT(rows[0]->body->anchoredPosition().y, title->anchoredPosition().y - title->sizeDelta().y + 1)
+      << "the log under the title";
 
   // The swap: shrunk and kept; the chat's switch hides it and brings it back shrunk.
   tracker->swapButton->onClick.Invoke();

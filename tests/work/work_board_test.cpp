@@ -676,6 +676,25 @@ TEST_F(WorkBoardTest, TheBoardsOpaqueSheetCoversTheScreen) {
   EXPECT_GE(board->popup->rect().height * scale.y, 0.95f * 1080);
 }
 
+// The screen's bonus button, labelled with its key's text, asks for the bonus sheet.
+TEST_F(CareerScreenTest, TheBonusButtonAsksForTheSheetOfTheCareerBonuses) {
+  CareerPanel* panel = OpenScreen();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->allBonusDetailButton.Get(), nullptr);
+  const auto* label = panel->allBonusDetailButton->GetComponentInChildren<lv::engine::ui::Text>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_FALSE(label->text().empty());
+  HudDoors hud;
+  MainSceneChat chat;
+  Town town(hud, chat);
+  RecordingPanels panels;
+  town.SetDoor<DetailSheetDoors>(&panels);
+  WorkTown::Hand(&town);
+  panel->allBonusDetailButton->onClick.Invoke();
+  WorkTown::Hand(nullptr);
+  EXPECT_EQ(panels.modules, std::vector<DetailSheet>{DetailSheet::CareerBonus});
+}
+
 TEST_F(WorkBoardTest, TheBoardsWidgetsFollowTheSlotsAndADraggedCardFillsTheFreeSlotItIsDroppedOn) {
   WorkBoard* board = Open();
   ASSERT_NE(board, nullptr);

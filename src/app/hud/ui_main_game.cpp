@@ -93,8 +93,8 @@ constexpr float kButton = 100;
 constexpr float kGap = 16;
 
 // The HUD's layout on its 1920 x 1080 canvas: the player's card at the top left, the place in the
-// middle of the top, the menu and side buttons at the top right, the megaphone and the quests at the
-// bottom. Full-screen parts (the safe area, the covers, the menu holder) stretch over their parent.
+// middle of the top, the menu and side buttons at the top right, the megaphone at the bottom and
+// the quests down the left. Full-screen parts (the safe area, the covers, the menu holder) stretch over their parent.
 const Placement kHudLayout[] = {
     {"SafeArea", kBottomLeft, {0, 0}, {0, 0}, 0, kFullMax},
     {"FadeBlack", kBottomLeft, {0, 0}, {0, 0}, 0, kFullMax},
@@ -135,9 +135,11 @@ const Placement kHudLayout[] = {
     {"SafeArea/TopRightPanel/WorkingButton/Button", kBottomLeft, {0, 0}, {0, 0}, 0, kFullMax},
     {"SafeArea/TopRightPanel/SideButtons", kTopRight, {0, -(kButton + 2 * kGap)}, {kButton, 580}},
     {"SafeArea/TopRightPanel/CheatDate", kTopRight, {-(kButton + kGap), -(kButton + 2 * kGap)}, {380, 36}, 22},
-    {"SafeArea/BottomPanel", kBottom, {0, kMargin}, {900, 120}},
-    {"SafeArea/BottomPanel/QuestFloatPanel", kBottomLeft, {0, 0}, {340, 120}},
-    {"SafeArea/BottomPanel/Megaphone", kBottomRight, {0, 0}, {600, 100}},
+    // The bottom panel spans the safe area: the megaphone at the bottom, right of the middle; the
+    // quest tracker down the left edge between the player's card and the joystick.
+    {"SafeArea/BottomPanel", kBottomLeft, {0, 0}, {0, 0}, 0, kFullMax},
+    {"SafeArea/BottomPanel/QuestFloatPanel", kTopLeft, {kMargin, -300}, {420, 420}},
+    {"SafeArea/BottomPanel/Megaphone", kBottom, {150, kMargin}, {600, 100}},
     {"SafeArea/BottomPanel/Megaphone/InputRow", kBottomLeft, {0, 0}, {380, 100}},
     {"SafeArea/BottomPanel/Megaphone/Send", kBottomRight, {-(kButton + kGap), 0}, {kButton, kButton}},
     {"SafeArea/BottomPanel/Megaphone/Show", kBottomRight, {0, 0}, {kButton, kButton}},

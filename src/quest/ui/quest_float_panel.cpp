@@ -13,6 +13,7 @@
 #include "engine/routine.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
@@ -114,6 +115,8 @@ void QuestFloatItem::BindChildren() {
   if (GameObject* o = find("AmountText")) amountText = o->GetComponent<lv::engine::ui::Text>();
   if (GameObject* o = find("Body/LogText")) logText = o->GetComponent<lv::engine::ui::Text>();
   if (GameObject* o = find("Button")) button = o->GetComponent<lv::engine::ui::Button>();
+  // The row is its own button.
+  if (!button) button = at->gameObject()->GetComponent<lv::engine::ui::Button>();
 }
 
 void QuestFloatItem::InitInfiniteScrollView(const std::shared_ptr<QuestData>& item) {
@@ -179,7 +182,42 @@ QuestFloatPanel::~QuestFloatPanel() {
   if (restartHandler_ != 0) RestartEvent::Remove(restartHandler_);
 }
 
+namespace {
+
+// The tracker down the left of the screen: a column of rows in a list that slides out past the
+// screen's edge, the swap button at the column's top right, where it stays when the list is out.
+constexpr float kListWidth = 340;
+constexpr float kListHeight = 420;
+constexpr float kRowGap = 8;
+constexpr float kSwapSize = 64;
+// A row: the quest's colour down its left, the status icon on its badge, the title and the amount
+// along the top, the log under them.
+constexpr float kStrip = 8;
+constexpr float kBadge = 44;
+constexpr float kTextLeft = kStrip + kBadge + 16;
+constexpr float kTitleHeight = 32;
+constexpr float kBodyHeight = 56;
+
+lv::engine::RectTransform* RectOf(GameObject* object) { return object->GetComponent<lv::engine::RectTransform>(); }
+
+// Pins the rectangle to its parent's upper left corner, `offset` away, at `size`.
+void TopLeft(lv::engine::RectTransform* rect, lv::engine::Vector2 offset, lv::engine::Vector2 size) {
+  setting_page::Place(rect, {0, 1}, offset, size);
+}
+
+lv::engine::ui::Text* RowText(const char* name, lv::engine::Transform* parent, float size,
+                              lv::engine::ui::TextAnchor alignment) {
+  lv::engine::ui::Text* text = setting_page::MakeText(name, parent);
+  text->SetFontSize(size);
+  text->SetAlignment(alignment);
+  text->SetColor({1, 1, 1, 1});
+  return text;
+}
+
+}  // namespace
+
 std::unique_ptr<QuestFloatPanel> QuestFloatPanel::Create(GameObject* place, QuestManager& quests) {
+  namespace ui = lv::engine::ui;
   auto panel = std::make_unique<QuestFloatPanel>();
   panel->quests_ = &quests;
   if (place == nullptr) return panel;
@@ -187,53 +225,82 @@ std::unique_ptr<QuestFloatPanel> QuestFloatPanel::Create(GameObject* place, Ques
   GameObject* view = setting_page::MakePage("ScrollView", at);
   auto* viewRect = view->GetComponent<lv::engine::RectTransform>();
   if (viewRect == nullptr) viewRect = view->AddComponent<lv::engine::RectTransform>();
-  viewRect->SetSizeDelta({320, 240});
+  TopLeft(viewRect, {0, 0}, {kListWidth, kListHeight});
   panel->scrollViewObject = viewRect;
-  auto* list = view->AddComponent<lv::engine::ui::LoopScrollRect>();
+  // The list's touch area, under the rows: it takes touches only while the list is out.
+  GameObject* maskObject = GameObject::Create("Mask", view->transform());
+  setting_page::Fill(maskObject->AddComponent<lv::engine::RectTransform>());
+  panel->mask = maskObject->AddComponent<ui::Image>();
+  panel->mask->SetColor({0, 0, 0, 0});
+  auto* list = view->AddComponent<ui::LoopScrollRect>();
   GameObject* content = GameObject::Create("Content", view->transform());
   auto* contentRect = content->AddComponent<lv::engine::RectTransform>();
+  contentRect->SetAnchorMin({0, 1});
+  contentRect->SetAnchorMax({1, 1});
+  contentRect->SetPivot({0, 1});
+  contentRect->SetSizeDelta({0, kListHeight});
+  auto* rowsGroup = content->AddComponent<ui::VerticalLayoutGroup>();
+  rowsGroup->SetSpacing(kRowGap);
   list->SetViewport(viewRect);
   list->SetContent(contentRect);
+  list->SetVertical(true);
+  list->SetHorizontal(false);
   panel->scroll = list;
-  GameObject* maskObject = GameObject::Create("Mask", view->transform());
-  maskObject->AddComponent<lv::engine::RectTransform>();
-  panel->mask = maskObject->AddComponent<lv::engine::ui::Image>();
 
-  // The row template (inactive).
+  // The row template (inactive): the row is its own button, on a dark band.
   GameObject* row = setting_page::MakePage("QuestFloatItem", view->transform());
   auto* rowRect = row->GetComponent<lv::engine::RectTransform>();
   if (rowRect == nullptr) rowRect = row->AddComponent<lv::engine::RectTransform>();
-  rowRect->SetSizeDelta({300, 60});
+  rowRect->SetSizeDelta({kListWidth, kBodyHeight + QuestFloatItem::ExtraHeight});
   auto* item = row->AddComponent<QuestFloatItem>();
   item->owner = panel.get();
-  GameObject* head = GameObject::Create("HeadBody", row->transform());
-  head->AddComponent<lv::engine::RectTransform>();
-  item->headBody = head->AddComponent<lv::engine::ui::Image>();
-  GameObject* headIcon = GameObject::Create("HeadIconBg", row->transform());
+  auto* band = row->AddComponent<ui::Image>();
+  band->SetColor({0.1f, 0.12f, 0.18f, 0.78f});
+  item->button = row->AddComponent<ui::Button>();
+  item->button->SetTargetGraphic(band);
+  lv::engine::Transform* inRow = row->transform();
+  GameObject* head = GameObject::Create("HeadBody", inRow);
+  auto* headRect = head->AddComponent<lv::engine::RectTransform>();
+  headRect->SetAnchorMin({0, 0});
+  headRect->SetAnchorMax({0, 1});
+  headRect->SetPivot({0, 0.5f});
+  headRect->SetSizeDelta({kStrip, 0});
+  item->headBody = head->AddComponent<ui::Image>();
+  item->headBody->SetRaycastTarget(false);
+  GameObject* headIcon = GameObject::Create("HeadIconBg", inRow);
   headIcon->AddComponent<lv::engine::RectTransform>();
-  item->headIconBg = headIcon->AddComponent<lv::engine::ui::Image>();
-  GameObject* icon = GameObject::Create("QuestIcon", row->transform());
+  TopLeft(RectOf(headIcon), {kStrip + 8, -8}, {kBadge, kBadge});
+  item->headIconBg = headIcon->AddComponent<ui::Image>();
+  item->headIconBg->SetRaycastTarget(false);
+  GameObject* icon = GameObject::Create("QuestIcon", inRow);
   icon->AddComponent<lv::engine::RectTransform>();
-  item->questIcon = icon->AddComponent<lv::engine::ui::Image>();
-  GameObject* bodyObject = GameObject::Create("Body", row->transform());
+  TopLeft(RectOf(icon), {kStrip + 12, -12}, {kBadge - 8, kBadge - 8});
+  item->questIcon = icon->AddComponent<ui::Image>();
+  item->questIcon->SetRaycastTarget(false);
+  GameObject* bodyObject = GameObject::Create("Body", inRow);
   item->body = bodyObject->AddComponent<lv::engine::RectTransform>();
-  item->body->SetSizeDelta({300, 60});
-  item->titleText = setting_page::MakeText("TitleText", row->transform());
-  item->titleText->rectTransform()->SetSizeDelta({240, 30});
-  item->amountText = setting_page::MakeText("AmountText", row->transform());
-  item->logText = setting_page::MakeText("LogText", bodyObject->transform());
-  item->button = setting_page::MakeButton("Button", row->transform());
+  TopLeft(item->body.Get(), {kTextLeft, -(kTitleHeight + 8)}, {kListWidth - kTextLeft - 10, kBodyHeight});
+  item->titleText = RowText("TitleText", inRow, 24, ui::TextAnchor::MiddleLeft);
+  TopLeft(item->titleText->rectTransform(), {kTextLeft, -6}, {kListWidth - kTextLeft - 90, kTitleHeight});
+  item->amountText = RowText("AmountText", inRow, 22, ui::TextAnchor::MiddleRight);
+  setting_page::Place(item->amountText->rectTransform(), {1, 1}, {-10, -6}, {80, kTitleHeight});
+  item->logText = RowText("LogText", bodyObject->transform(), 20, ui::TextAnchor::UpperLeft);
+  item->logText->SetColor({0.88f, 0.9f, 0.95f, 1});
+  setting_page::Fill(item->logText->rectTransform());
   row->SetActive(false);
   panel->cellTemplate = row;
 
   GameObject* swapParent = GameObject::Create("Swap", at);
-  swapParent->AddComponent<lv::engine::RectTransform>();
+  TopLeft(swapParent->AddComponent<lv::engine::RectTransform>(), {kListWidth + 8, 0}, {kSwapSize, kSwapSize});
   panel->swapButton = setting_page::MakeButton("SwapButton", swapParent->transform());
-  panel->buttonBg = panel->swapButton->gameObject()->GetComponent<lv::engine::ui::Image>();
-  if (!panel->buttonBg) panel->buttonBg = panel->swapButton->gameObject()->AddComponent<lv::engine::ui::Image>();
+  setting_page::Fill(panel->swapButton->GetComponent<lv::engine::RectTransform>());
+  panel->buttonBg = panel->swapButton->gameObject()->GetComponent<ui::Image>();
+  if (!panel->buttonBg) panel->buttonBg = panel->swapButton->gameObject()->AddComponent<ui::Image>();
   GameObject* arrow = GameObject::Create("Arrow", panel->swapButton->transform());
-  arrow->AddComponent<lv::engine::RectTransform>();
-  panel->arrowImage = arrow->AddComponent<lv::engine::ui::Image>();
+  setting_page::Fill(arrow->AddComponent<lv::engine::RectTransform>(), 12);
+  panel->arrowImage = arrow->AddComponent<ui::Image>();
+  panel->arrowImage->SetSprite("Previous");
+  panel->arrowImage->SetRaycastTarget(false);
   return panel;
 }
 

@@ -13,6 +13,12 @@
 #include "town/tutorial_keys.hpp"
 #include "engine/debug.hpp"
 #include "engine/object.hpp"
+#include "engine/prefab_registry.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "ui/widgets/labelled_button.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "localization/localization_system.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "player/player_data.hpp"
@@ -127,7 +133,20 @@ void CareerInfo::ShowSkillWithActiveSkillDataByCareerId(const std::string& caree
 
 // ---- CareerPanel
 
-void CareerPanel::RegisterTemplate() { RegisterClosablePanelTemplate<CareerPanel>(Node::Career); }
+void CareerPanel::RegisterTemplate() {
+  lv::engine::PrefabRegistry::Register(PanelAddress(Node::Career), [] {
+    lv::engine::GameObject* root = BuildClosablePanelTemplate<CareerPanel>(Node::Career);
+    auto* panel = root->GetComponent<CareerPanel>();
+    // The bonus button along the sheet's bottom: every career bonus the player has, on one sheet.
+    lv::engine::ui::Button* bonus =
+        setting_page::MakeLabelledButton("AllBonusDetail", "career_bonus", panel->popup->transform(), 30);
+    setting_page::Place(bonus->GetComponent<lv::engine::RectTransform>(), {0.5f, 0}, {0, kClosablePanelMargin},
+                        {320, 80});
+    bonus->GetComponent<lv::engine::ui::Image>()->SetColor({0.99f, 0.8f, 0.35f, 1});
+    panel->allBonusDetailButton = bonus;
+    return root;
+  });
+}
 
 CareerPanel* CareerPanel::Current() {
   for (CareerPanel* panel : lv::engine::Object::FindObjectsOfType<CareerPanel>(false)) {
@@ -139,6 +158,13 @@ CareerPanel* CareerPanel::Current() {
 void CareerPanel::WhenOpen() {
   careerInfo.Init();
   NavigationNode::WhenOpen();
+  if (allBonusDetailButton) {
+    allBonusDetailButton->onClick.RemoveAllListeners();
+    lv::engine::Ref<CareerPanel> self(this);
+    allBonusDetailButton->onClick.AddListener([self] {
+      if (self) self->OnClickAllBonusDetail();
+    });
+  }
   // The cards are built once the panel has appeared (its show animation has no length here).
   Init();
   BeginnerGuideEvents::ShowTutorial(TutorialKey::Career_System);

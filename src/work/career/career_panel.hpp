@@ -14,7 +14,9 @@
 
 #include "core/lifetime.hpp"
 #include "data/career_records.hpp"
+#include "engine/object.hpp"
 #include "engine/tasks.hpp"
+#include "engine/ui/widgets_fwd.hpp"
 #include "data/records/level_records.hpp"
 #include "ui/navigation/navigation_node.hpp"
 
@@ -125,6 +127,7 @@ class CareerPanel : public NavigationNode, public lv::core::WithLifetime {
   void SelectCareer(CareerCard& card);
   // The bonus button: the common detail sheet of the career bonuses.
   void OnClickAllBonusDetail();
+  lv::engine::Ref<lv::engine::ui::Button> allBonusDetailButton;
 
   // Every card in master-data order (locked ones too); the unlocked ones in creation order.
   const std::vector<std::unique_ptr<CareerCard>>& Cards() const { return cards; }

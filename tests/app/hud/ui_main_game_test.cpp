@@ -194,7 +194,8 @@ TEST_F(UiMainGameTest, ThePartsSitInTheirPlacesOnTheScreenAndTheCardsTextsApart)
       {"TopLeftPanel", hud->topLeftPanel.Get(), true, false, true, false},
       {"TopPanel", hud->topPanel.Get(), false, false, true, false},
       {"TopRightPanel", hud->topRightPanel.Get(), false, true, true, false},
-      {"BottomPanel", hud->bottomPanel.Get(), false, false, false, true},
+      {"Megaphone", hud->bottomPanel->transform()->Find("Megaphone")->gameObject(), false, false, false, true},
+      {"QuestFloatPanel", hud->questFloatPanel.Get(), true, false, false, false},
       {"CharacterControlPanel", hud->characterControlPanelObject.Get(), true, false, false, true},
   };
   std::vector<ScreenBox> boxes;

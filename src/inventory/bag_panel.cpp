@@ -385,20 +385,7 @@ void LayOutBag(BagPanel& panel, lv::engine::GameObject* root) {
   constexpr float kBodyTop = kTop - kTabHeight - 24;
 
   // The category tabs: a row of tabs of the category names.
-  auto* tabs = RectOf(panel.menuButtonContainer.Get());
-  setting_page::Place(tabs, {0, 1}, {kLeft, kTop}, {kSubtypeWidth + 24 + gridWidth, kTabHeight});
-  auto* tabRow = tabs->gameObject()->AddComponent<ui::HorizontalLayoutGroup>();
-  tabRow->SetSpacing(12);
-  tabRow->SetChildForceExpandWidth(false);
-  tabRow->SetChildForceExpandHeight(false);
-  tabRow->SetChildControlWidth(false);
-  tabRow->SetChildControlHeight(false);
-  if (MenuButton* tab = panel.menuButtonPrefab.Get()) {
-    RectOf(tab)->SetSizeDelta({190, kTabHeight});
-    setting_page::Fill(RectOf(tab->menuText.Get()));
-    tab->menuText->SetFontSize(26);
-    tab->menuText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
-  }
+  panel.PlaceCategoryTabs({kLeft, kTop}, {kSubtypeWidth + 24 + gridWidth, kTabHeight}, {190, kTabHeight});
 
   // The subtype column.
   if (ui::ScrollRect* column = panel.subtypeButtonScrollRect.Get()) {

@@ -560,21 +560,7 @@ void ExchangeShop::BuildWidgets(ExchangeShop& node, lv::engine::GameObject* root
   // The category tabs in a row under the name. Each tab holds every subtype of its category, so
   // the subtype column and its heading stay hidden.
   node.BuildCategoryTabs(at);
-  setting_page::Place(RectOf(node.menuButtonContainer.Get()), {0, 1}, {kLeft, kTabsTop}, {kGridWidth, 64});
-  auto* tabs = node.menuButtonContainer->gameObject()->AddComponent<ui::HorizontalLayoutGroup>();
-  tabs->SetSpacing(12);
-  tabs->SetChildForceExpandWidth(false);
-  tabs->SetChildForceExpandHeight(false);
-  tabs->SetChildControlWidth(false);
-  tabs->SetChildControlHeight(false);
-  if (MenuButton* tab = node.menuButtonPrefab.Get()) {
-    RectOf(tab)->SetSizeDelta({220, 64});
-    if (ui::Text* label = tab->menuText.Get()) {
-      setting_page::Fill(label->rectTransform(), 4);
-      label->SetFontSize(26);
-      label->SetAlignment(ui::TextAnchor::MiddleCenter);
-    }
-  }
+  node.PlaceCategoryTabs({kLeft, kTabsTop}, {kGridWidth, 64}, {220, 64});
   node.BuildSubtypeColumn(at);
   node.PlaceSubtypeColumn({kLeft, kBodyTop}, {124, kBodyHeight});
   if (ui::ScrollRect* column = node.subtypeButtonScrollRect.Get()) column->gameObject()->SetActive(false);

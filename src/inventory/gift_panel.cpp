@@ -229,22 +229,7 @@ lv::engine::GameObject* GiftPanel::BuildTemplate() {
   setting_page::Place(RectOf(panel->closeButton), {1, 1}, {-40, -30}, {90, 90});
 
   // The category tabs in a row, the subtype column and the grid of the items to give.
-  auto* tabs = RectOf(panel->menuButtonContainer.Get());
-  setting_page::Place(tabs, {0, 1}, {kLeft, kTop}, {kSubtypeWidth + 24 + kGridWidth, kTabHeight});
-  auto* tabRow = tabs->gameObject()->AddComponent<ui::HorizontalLayoutGroup>();
-  tabRow->SetSpacing(12);
-  tabRow->SetChildForceExpandWidth(false);
-  tabRow->SetChildForceExpandHeight(false);
-  tabRow->SetChildControlWidth(false);
-  tabRow->SetChildControlHeight(false);
-  if (MenuButton* tab = panel->menuButtonPrefab.Get()) {
-    RectOf(tab)->SetSizeDelta({190, kTabHeight});
-    if (ui::Text* label = tab->menuText.Get()) {
-      setting_page::Fill(label->rectTransform(), 4);
-      label->SetFontSize(26);
-      label->SetAlignment(ui::TextAnchor::MiddleCenter);
-    }
-  }
+  panel->PlaceCategoryTabs({kLeft, kTop}, {kSubtypeWidth + 24 + kGridWidth, kTabHeight}, {190, kTabHeight});
   panel->PlaceSubtypeColumn({kLeft, kBodyTop}, {kSubtypeWidth, BagPanel::kGridHeight});
   GameObject* cell = GameObject::Create("GiftItemButton", at);
   cell->AddComponent<lv::engine::RectTransform>();

@@ -151,6 +151,29 @@ void ShowItemNode::PlaceSubtypeColumn(lv::engine::Vector2 topLeft, lv::engine::V
   }
 }
 
+void ShowItemNode::PlaceCategoryTabs(lv::engine::Vector2 topLeft, lv::engine::Vector2 rowSize,
+                                     lv::engine::Vector2 tabSize) {
+  namespace ui = lv::engine::ui;
+  if (menuButtonContainer) {
+    auto* row = menuButtonContainer->GetComponent<lv::engine::RectTransform>();
+    setting_page::Place(row, {0, 1}, topLeft, rowSize);
+    auto* tabs = row->gameObject()->AddComponent<ui::HorizontalLayoutGroup>();
+    tabs->SetSpacing(12);
+    tabs->SetChildForceExpandWidth(false);
+    tabs->SetChildForceExpandHeight(false);
+    tabs->SetChildControlWidth(false);
+    tabs->SetChildControlHeight(false);
+  }
+  if (MenuButton* tab = menuButtonPrefab.Get()) {
+    tab->GetComponent<lv::engine::RectTransform>()->SetSizeDelta(tabSize);
+    if (ui::Text* label = tab->menuText.Get()) {
+      setting_page::Fill(label->rectTransform(), 4);
+      label->SetFontSize(26);
+      label->SetAlignment(ui::TextAnchor::MiddleCenter);
+    }
+  }
+}
+
 void ShowItemNode::BuildSubtypeColumn(lv::engine::Transform* at) {
   using lv::engine::GameObject;
   GameObject* column = GameObject::Create("Subtypes", at);

@@ -81,6 +81,9 @@ class ShowItemNode : public NavigationNode {
   // The category tabs' container "Categories" and their hidden template "MenuButton" (a button
   // with its image and a "Label" text) under `at`, set as this node's.
   void BuildCategoryTabs(lv::engine::Transform* at);
+  // Those tabs placed in a row with its top left corner at `topLeft` from its parent's, `rowSize`
+  // large, each tab `tabSize` with its name centred on it.
+  void PlaceCategoryTabs(lv::engine::Vector2 topLeft, lv::engine::Vector2 rowSize, lv::engine::Vector2 tabSize);
 
  protected:
   // Records a tab that the panel laid out itself as the category's (in place of one it had).

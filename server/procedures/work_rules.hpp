@@ -10,6 +10,7 @@
 
 #include <boost/json/object.hpp>
 
+#include "protocol/common_response_records.hpp"
 #include "protocol/master_records.hpp"
 #include "protocol/shared_enums.hpp"
 #include "server/world_rules.hpp"

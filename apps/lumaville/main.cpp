@@ -43,6 +43,7 @@
 #include "player/local_save_manager.hpp"
 #include "apps/log_level_option.hpp"
 #include "apps/option_table.hpp"
+#include "apps/world_clock.hpp"
 #include "apps/world_switches.hpp"
 #include "server/local_world.hpp"
 #include "server/world.hpp"
@@ -242,6 +243,13 @@ int main(int argc, char** argv) {
         road.SetActions(&actions);
         if (cli.name) road.SetName(*cli.name);
         if (pictures) actions.SetPictureTaker([&pictures](const std::string& name) { pictures->TakePicture(name); });
+        if (world) {
+          actions.SetWorldClock([&world](const std::string& timeOfDay) -> std::optional<std::string> {
+            const std::optional<std::int64_t> secondOfDay = Lumaville::TimeOfDayOf(timeOfDay);
+            if (!secondOfDay) return std::nullopt;
+            return Lumaville::SetWorldClockAt(*world, *secondOfDay, std::nullopt);
+          });
+        }
         // Every mode runs its frames at the target frame rate and sleeps between them.
         lv::engine::FramePacer pacer;
         const auto frame = [&engine, &world, &view, &pictures, &road, &reader, &pacer] {

@@ -30,6 +30,7 @@
 #include "engine/log_output.hpp"
 #include "apps/log_level_option.hpp"
 #include "apps/option_table.hpp"
+#include "apps/world_clock.hpp"
 #include "apps/world_switches.hpp"
 #include "server/local_world.hpp"
 #ifdef LV_TEST_WORLD
@@ -210,16 +211,6 @@ void QuickSpyfall(Lumaville::LocalWorld& world) {
   Lumaville::Server::WriteSystemObject(world.Server(), "Configs", "ServerConfigs", data);
 }
 
-// "HH:MM" (hours 0-23, minutes 0-59) as seconds after midnight; nullopt for any other text.
-std::optional<std::int64_t> TimeOfDayOf(const std::string& text) {
-  const std::size_t colon = text.find(':');
-  if (colon == std::string::npos || colon == 0 || colon > 2 || text.size() - colon != 3) return std::nullopt;
-  const std::optional<std::int32_t> hours = lv::TryParseInt32(text.substr(0, colon));
-  const std::optional<std::int32_t> minutes = lv::TryParseInt32(text.substr(colon + 1));
-  if (!hours || !minutes || *hours < 0 || *hours > 23 || *minutes < 0 || *minutes > 59) return std::nullopt;
-  return std::int64_t{*hours} * 3600 + std::int64_t{*minutes} * 60;
-}
-
 // "Sun" to "Sat": 0 to 6.
 std::optional<int> WeekdayOf(const std::string& text) {
   constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -229,29 +220,6 @@ std::optional<int> WeekdayOf(const std::string& text) {
   return std::nullopt;
 }
 
-// The test world's clock moved on from the system's to the next moment that reads `secondOfDay`
-// in the world's calendar zone (UTC+7), on the day of the week `weekday` when given, so that what a
-// time of day or a day decides (quests offered at night, hours and days of events) is the same
-// whenever a test runs; it runs on at the system's pace.
-void SetClockAt(Lumaville::LocalWorld& world, std::int64_t secondOfDay, std::optional<int> weekday) {
-  using Lumaville::Server::kDaySeconds;
-  const auto systemSeconds = [] {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  };
-  const std::int64_t local = Lumaville::Server::CalendarSecondOfDay(systemSeconds());
-  std::int64_t ahead = ((secondOfDay - local) % kDaySeconds + kDaySeconds) % kDaySeconds;
-  if (weekday) {
-    const int today = Lumaville::Server::CalendarWeekday(systemSeconds() + ahead);
-    ahead += ((*weekday - today) % 7 + 7) % 7 * kDaySeconds;
-  }
-  world.Server().SetClock([systemSeconds, ahead] { return systemSeconds() + ahead; });
-  char line[96];
-  std::snprintf(line, sizeof line, "World clock at %02lld:%02lld (UTC+7), %lld s ahead of the system's",
-                static_cast<long long>(secondOfDay / 3600), static_cast<long long>(secondOfDay % 3600 / 60),
-                static_cast<long long>(ahead));
-  std::printf("%s\n", line);
-  std::fflush(stdout);
-}
 #endif
 
 // The whole number from `low` of an option, or the option's refusal.
@@ -336,8 +304,9 @@ Lumaville::OptionTable WorldOptionTable(WorldOptions& options) {
   Lumaville::AddLogLevelOption(table);
   options.world.AddTo(table);
 #ifdef LV_TEST_WORLD
-  table.Value("--start-level", "N", "the test world: every new player starts at this level",
-              [&options](const std::string& value) { options.startLevel = WholeNumber("--start-level", value, 0); })
+  table
+      .Value("--start-level", "N", "the test world: every new player starts at this level",
+             [&options](const std::string& value) { options.startLevel = WholeNumber("--start-level", value, 0); })
       .Value("--start-moon", "N", "the test world: every new player starts with this much moon",
              [&options](const std::string& value) { options.startMoon = WholeNumber("--start-moon", value, 0); })
       .Value("--start-items", "ID:N,ID:N", "the test world: items every new player holds from the start",
@@ -375,8 +344,9 @@ Lumaville::OptionTable WorldOptionTable(WorldOptions& options) {
             [&options] { options.quickSpyfall = true; })
       .Value("--clock-at", "HH:MM", "the test world: the world's clock reads that time of day (UTC+7) at the start",
              [&options](const std::string& clock) {
-               options.clockAt = TimeOfDayOf(clock);
-               if (!options.clockAt) throw std::invalid_argument("--clock-at needs HH:MM (00:00 to 23:59), not \"" + clock + "\"");
+               options.clockAt = Lumaville::TimeOfDayOf(clock);
+               if (!options.clockAt)
+                 throw std::invalid_argument("--clock-at needs HH:MM (00:00 to 23:59), not \"" + clock + "\"");
              })
       .Value("--clock-on", "DAY", "the test world: with --clock-at, that day of the week too (Sun, Mon, ... Sat)",
              [&options](const std::string& day) {
@@ -460,7 +430,10 @@ int main(int argc, char** argv) {
     if (cli.calmGhosts || cli.gentleGhosts) TameGhosts(world, cli.calmGhosts, cli.stillGhosts, cli.gentleGhosts);
     if (cli.quickSpyfall) QuickSpyfall(world);
     if (cli.clockOn && !cli.clockAt) throw std::invalid_argument("--clock-on needs --clock-at");
-    if (cli.clockAt) SetClockAt(world, *cli.clockAt, cli.clockOn);
+    if (cli.clockAt) {
+      std::printf("%s\n", Lumaville::SetWorldClockAt(world, *cli.clockAt, cli.clockOn).c_str());
+      std::fflush(stdout);
+    }
 #endif
     if (cli.world.worldNotice) Lumaville::Server::PostWorldNotice(world.Server(), "Online", {*cli.world.worldNotice});
 

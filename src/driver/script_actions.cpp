@@ -14,6 +14,8 @@
 #include "data/travel_data_container.hpp"
 #include "driver/script_action_table.hpp"
 #include "engine/tasks/awaiters.hpp"
+#include "net/realtime/network_service.hpp"
+#include "core/time_utils.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_control.hpp"
@@ -47,6 +49,15 @@ std::string Number(float value) {
 // The time a screen is left alone for its picture to be taken (the view's settling time).
 Task<void> HoldForPicture() { co_await lv::engine::Delay(std::chrono::milliseconds(900), true); }
 
+// The client's clock read again from the world, and the time of day it reads (UTC+7).
+Task<void> ReadWorldTime(std::shared_ptr<ScriptActions::Shared> shared) {
+  co_await NetworkService::SyncServerTime();
+  const lv::DateTimeOffset now = TimeUtils::ClientNow();
+  char line[48];
+  std::snprintf(line, sizeof line, "Client clock at %02d:%02d", now.Hour(), now.Minute());
+  shared->Print(line);
+}
+
 }  // namespace
 
 ScriptActions::ScriptActions(Output output) : shared_(std::make_shared<Shared>()) {
@@ -60,6 +71,7 @@ ScriptActions::OwnAction ScriptActions::OwnActionOf(std::string_view word) {
       {"travel", &ScriptActions::StartTravel}, {"walk", &ScriptActions::StartWalk},
       {"wait", &ScriptActions::StartWait},     {"wait-next", &ScriptActions::StartWait},
       {"stay", &ScriptActions::StartStay},     {"picture", &ScriptActions::StartPicture},
+      {"clock", &ScriptActions::StartClock},
   };
   for (const auto& [known, action] : kOwn) {
     if (known == word) return action;
@@ -151,6 +163,23 @@ bool ScriptActions::StartPicture(const std::vector<std::string>& words, const st
   pictureTaker_(words.size() == 2 ? words[1] : std::string("picture"));
   // The screen is left as it stands while the picture settles.
   task_.emplace(HoldForPicture());
+  kind_ = Kind::Task;
+  return true;
+}
+
+bool ScriptActions::StartClock(const std::vector<std::string>& words, const std::string&) {
+  if (words.size() != 2) return false;
+  if (!clockMover_) {
+    Print("No clock: the world is a world process's, whose clock is its own (its --clock-at)");
+    return true;
+  }
+  const std::optional<std::string> moved = clockMover_(words[1]);
+  if (!moved) {
+    Print("clock needs HH:MM (00:00 to 23:59), not \"" + words[1] + "\"");
+    return true;
+  }
+  Print(*moved);
+  task_.emplace(ReadWorldTime(shared_));
   kind_ = Kind::Task;
   return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // ScriptActions: what an answer script has the player do at the HUD once the start-up is complete,
 // one action a line (ScriptReader holds such a line back from the start-up's questions). It polls
-// five actions itself:
+// six actions itself:
 //   "travel LOCATION [CHANNEL]"  opens the channel popup of the location ("loc_downtown": the town) and
 //                                chooses the channel numbered CHANNEL (the first listed without);
 //                                done on arrival ("Arrived: ZONE, channel N").
@@ -11,6 +11,10 @@
 //   "wait-next TEXT"             the same, for a line printed from now on.
 //   "picture [NAME]"             a picture of the screen once it has settled (--screenshots).
 //   "stay"                       keeps the client running until it is ended.
+//   "clock HH:MM"                the world in this process has its clock moved on to the next
+//                                moment reading HH:MM (UTC+7), and the client reads the world's
+//                                time again ("Client clock at HH:MM"): what is then loaded keeps
+//                                the hours of that time of day (an NPC's hours in town).
 // Every other action runs as a task made by its entry of the table (driver/script_action_table.hpp),
 // one entry an action word; each family's words are described in its script_*_actions header
 // (script_social_actions: chat and friends; script_party_actions: the party games; script_shop_actions:
@@ -63,6 +67,11 @@ class ScriptActions {
   // Takes "picture NAME": a picture of the screen named NAME once it has settled (the view that
   // takes the screenshots); null: none is taken.
   void SetPictureTaker(Output taker) { pictureTaker_ = std::move(taker); }
+  // Moves the clock of the world in this process to the time of day given as "HH:MM" and gives the
+  // line that says so; nullopt for a text that is no time of day. Null: the world is a world
+  // process's, whose clock is its own.
+  using ClockMover = std::function<std::optional<std::string>(const std::string& timeOfDay)>;
+  void SetWorldClock(ClockMover mover) { clockMover_ = std::move(mover); }
 
  private:
   enum class Kind { None, Travel, Walk, Wait, Stay, Task };
@@ -80,6 +89,7 @@ class ScriptActions {
   bool StartWait(const std::vector<std::string>& words, const std::string& line);
   bool StartStay(const std::vector<std::string>& words, const std::string& line);
   bool StartPicture(const std::vector<std::string>& words, const std::string& line);
+  bool StartClock(const std::vector<std::string>& words, const std::string& line);
 
   std::shared_ptr<Shared> shared_;
   Kind kind_ = Kind::None;
@@ -98,6 +108,7 @@ class ScriptActions {
   // The action run as a task (an action of the table, or a picture's hold).
   std::optional<lv::engine::Task<void>> task_;
   Output pictureTaker_;
+  ClockMover clockMover_;
 };
 
 }  // namespace Lumaville

@@ -305,6 +305,20 @@ bool ExchangeShop::CheckIfCurrentlySelected(const std::string& currentSelectItem
 void ExchangeShop::TapCell(std::size_t index) {
   const std::vector<UsableItemButtonDataPtr>& cells = ShownItems();
   if (requesting_ || index >= cells.size() || !itemPicker) return;
+  // As the player's tap: the grid is scrolled to the offer and its tile clicked, so that the tile's
+  // highlight moves with the choice; without a tile in view the offer is chosen alone.
+  if (lv::engine::ui::LoopScrollRect* grid = loopScrollRect.Get()) {
+    const int wanted = static_cast<int>(index);
+    grid->ScrollToCell(wanted, 0);
+    for (lv::engine::GameObject* cell : grid->cells()) {
+      if (grid->IndexOfCell(cell) != wanted) continue;
+      auto* tile = cell->GetComponent<BaseUsableItemButton>();
+      if (tile != nullptr && tile->itemButton && tile->ItemButtonData() == cells[index]) {
+        tile->itemButton->onClick.Invoke();
+        return;
+      }
+    }
+  }
   const UsableItemButtonDataPtr data = cells[index];
   if (data->OnSelect) data->OnSelect(data);
 }

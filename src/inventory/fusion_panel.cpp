@@ -51,6 +51,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "ui/widgets/labelled_button.hpp"
+#include "ui/widgets/panel_layout.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "ui_state/popup_manager.hpp"
@@ -689,6 +690,12 @@ lv::engine::GameObject* FusionPanel::BuildTemplate() {
   auto* node = root->AddComponent<FusionPanel>();
   node->popup = rect;
   lv::engine::Transform* at = root->transform();
+  // The panel covers the screen: its sheet behind everything it shows, so that nothing of the HUD
+  // or the world shows under its lower rows.
+  GameObject* sheet = setting_page::MakePage("Sheet", at);
+  sheet->SetActive(true);
+  setting_page::Fill(sheet->GetComponent<lv::engine::RectTransform>(), 24);
+  sheet->AddComponent<ui::Image>()->SetColor(setting_page::kSheetColor);
   // The title at the top left, the wallet and the close cross at the top right.
   ui::Text* title = setting_page::MakeKeyText("Title", "fusion_shop", at, 44);
   title->SetAlignment(ui::TextAnchor::MiddleLeft);
@@ -698,6 +705,7 @@ lv::engine::GameObject* FusionPanel::BuildTemplate() {
   node->showCurrencyText = setting_page::MakeText("Wallet", at);
   setting_page::Place(node->showCurrencyText->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-150, -30},
                       {600, 50});
+  node->showCurrencyText->SetFontSize(28);
   node->showCurrencyText->SetAlignment(ui::TextAnchor::MiddleRight);
 
   // The costume list at the left: the (hidden) category tab, the subtype column and the grid.

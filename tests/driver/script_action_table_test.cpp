@@ -4,6 +4,7 @@
 // tests and the several players' runs.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ TEST(ScriptActionTableTest, EveryActionWordOfTheScriptsIsKnownAndOthersAreNot) {
         "clubcraft", "clubpanel", "clubshop", "clubcreate",  "clubgacha",   "achievement", "daily",
         "tutorial",  "guide",     "rename",   "clubrename",  "costume",     "room",        "login",
         "store",     "iap",       "gachapon", "eventpage",   "eventmenu",   "eventgame",   "quest",
-        "cutscene",  "manual",    "picture",  "selfie",      "photo",       "emote"}) {
+        "cutscene",  "manual",    "picture",  "selfie",      "photo",       "emote",       "clock"}) {
     EXPECT_TRUE(ScriptActions::IsActionWord(word)) << word;
     EXPECT_TRUE(ScriptReader::IsActionLine(std::string(word) + " x")) << word;
   }
@@ -75,13 +76,18 @@ TEST_F(ScriptActionRefusalTest, ALineOfAnotherShapeIsNoActionAndABadValueSaysWhy
       {"package moon002 mpk00004 0", "An amount is a number from 1: 0"},
       {"party ready", "Not in a party game"},
       {"party dance", "Not in a party game"},
-      {"party create vuduvadidorun Haunt lots", "A party match is made by \"party create vuduvadidorun|hideandseek NAME PLAYERS [GHOST]\""},
-      {"party create chess Haunt 2", "A party match is made by \"party create vuduvadidorun|hideandseek NAME PLAYERS [GHOST]\""},
+      {"party create vuduvadidorun Haunt lots",
+       "A party match is made by \"party create vuduvadidorun|hideandseek NAME PLAYERS [GHOST]\""},
+      {"party create chess Haunt 2",
+       "A party match is made by \"party create vuduvadidorun|hideandseek NAME PLAYERS [GHOST]\""},
       {"party create hideandseek Bushes 5 ghost_030",
        "A party match is made by \"party create vuduvadidorun|hideandseek NAME PLAYERS [GHOST]\""},
       {"party create vuduvadidorun Haunt 2 ghost_999",
        "A party match is made by \"party create vuduvadidorun|hideandseek NAME PLAYERS [GHOST]\""},
       {"kkr walk r1", "Not in a VuduvAdido game"},
+      {"clock", "Not an action: clock"},
+      {"clock 12:00 Mon", "Not an action: clock 12:00 Mon"},
+      {"clock 12:00", "No clock: the world is a world process's, whose clock is its own (its --clock-at)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -92,6 +98,20 @@ TEST_F(ScriptActionRefusalTest, ALineOfAnotherShapeIsNoActionAndABadValueSaysWhy
     EXPECT_EQ(lines[0], std::string("> ") + c.line);
     EXPECT_EQ(lines[1], c.said);
   }
+}
+
+// With the world in this process the time of day goes to its clock as typed; one it cannot read
+// is refused and nothing is left under way.
+TEST_F(ScriptActionRefusalTest, TheClockOfTheWorldInThisProcessRefusesATextThatIsNoTimeOfDay) {
+  std::vector<std::string> asked;
+  actions.SetWorldClock([&asked](const std::string& text) -> std::optional<std::string> {
+    asked.push_back(text);
+    return std::nullopt;
+  });
+  actions.Start("clock 25:00");
+  EXPECT_FALSE(actions.Busy());
+  EXPECT_EQ(asked, (std::vector<std::string>{"25:00"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"> clock 25:00", "clock needs HH:MM (00:00 to 23:59), not \"25:00\""}));
 }
 
 }  // namespace

@@ -773,6 +773,61 @@ TEST_F(CraftBookTest, AKnownRecipeFillsTheTableAndAnUnknownOneShowsItsLock) {
   EXPECT_FALSE(book->IsConfirmShown());
 }
 
+// The book's own parts stand apart on the panel's canvas: the subtype column, the recipes' grid,
+// the chosen recipe and its confirm button; its way back to the craft half stands where the book
+// button stood, which is hidden while the book shows.
+TEST_F(CraftBookTest, TheBooksPartsStandApartAndItsWayBackTakesTheBookButtonsPlace) {
+  CraftPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  CraftBookPanel* book = OpenBook(*panel);
+  ASSERT_NE(book, nullptr);
+  struct Box {
+    const char* name;
+    float left, top, right, bottom;
+  };
+  // A part placed from the canvas's top left corner.
+  const auto boxOf = [](const char* name, lv::engine::Component* part) {
+    auto* rect = part->GetComponent<lv::engine::RectTransform>();
+    EXPECT_EQ(rect->anchorMin(), (lv::engine::Vector2{0, 1})) << name;
+    const lv::engine::Vector2 at = rect->anchoredPosition();
+    const lv::engine::Vector2 size = rect->sizeDelta();
+    return Box{name, at.x, at.y, at.x + size.x, at.y - size.y};
+  };
+  const Box boxes[] = {
+      boxOf("subtypes", book->subtypeButtonScrollRect.Get()),
+      boxOf("grid", book->loopScrollRect.Get()),
+      boxOf("recipe", book->craftItemInfo.itemName->transform()->parent()),
+  };
+  Box confirm = boxOf("confirm", book->confirmButton.Get());
+  for (const Box& box : boxes) {
+    SCOPED_TRACE(box.name);
+    EXPECT_GE(box.left, 0);
+    EXPECT_LE(box.right, 1920);
+    EXPECT_LE(box.top, -130) << "under the panel's title and buttons";
+    EXPECT_GE(box.bottom, -1080);
+    EXPECT_GT(box.right - box.left, 100);
+    EXPECT_GT(box.top - box.bottom, 400);
+    for (const Box& other : boxes) {
+      if (&other == &box) continue;
+      const bool apart =
+          box.right <= other.left || other.right <= box.left || box.bottom >= other.top || other.bottom >= box.top;
+      EXPECT_TRUE(apart) << "overlaps " << other.name;
+    }
+  }
+  const Box& recipe = boxes[2];
+  EXPECT_TRUE(confirm.left >= recipe.left && confirm.right <= recipe.right && confirm.bottom >= recipe.bottom)
+      << "the confirm button at the chosen recipe's foot";
+
+  auto* back = book->closeButton->GetComponent<lv::engine::RectTransform>();
+  auto* bookButton = panel->openCraftBookPanelButton->GetComponent<lv::engine::RectTransform>();
+  EXPECT_EQ(back->anchoredPosition(), bookButton->anchoredPosition());
+  EXPECT_EQ(back->sizeDelta(), bookButton->sizeDelta());
+  EXPECT_FALSE(panel->openCraftBookPanelButton->gameObject()->activeSelf());
+  book->closeButton->onClick.Invoke();
+  EXPECT_FALSE(panel->IsBookShown());
+  EXPECT_TRUE(panel->openCraftBookPanelButton->gameObject()->activeSelf());
+}
+
 // The book's popup, wider than the navigator's canvas less 30 units, is scaled down to fit it.
 TEST_F(CraftBookTest, TheBookPopupIsScaledDownToFitTheCanvas) {
   CraftPanel* panel = Open();

@@ -29,6 +29,7 @@
 #include "localization/localization_system.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
 #include "ui/items/usable_item_button.hpp"
+#include "ui/widgets/panel_layout.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
@@ -209,6 +210,47 @@ TEST_F(ExchangeShopTest, AnItemOfferedTwiceShowsTwiceAndEachCellExchangesItsOwnO
   ASSERT_TRUE(Exchange(*panel));
   EXPECT_EQ(WorldOwned("mat00003__"), 5);
   EXPECT_EQ(WorldOwned("cwg00001__"), 2);
+}
+
+// Choosing an offer by its place in the grid taps its tile: the highlight goes with the choice,
+// off the offer chosen before.
+TEST_F(ExchangeShopTest, ATappedOfferCarriesTheHighlightAndTheOneBeforeLosesIt) {
+  ExchangeShop* panel = OpenShop("exchange_00001");
+  ASSERT_NE(panel, nullptr);
+  lv::engine::ui::LoopScrollRect* grid = panel->loopScrollRect.Get();
+  ASSERT_NE(grid, nullptr);
+  const auto highlighted = [grid] {
+    std::vector<int> shown;
+    for (lv::engine::GameObject* cell : grid->cells()) {
+      auto* tile = cell->GetComponent<BaseUsableItemButton>();
+      if (tile->selectionHighlightObject && tile->selectionHighlightObject->activeSelf()) {
+        shown.push_back(grid->IndexOfCell(cell));
+      }
+    }
+    return shown;
+  };
+  panel->TapCell(2);
+  EXPECT_EQ(panel->CurrentKey(), "cwg00001___3");
+  EXPECT_EQ(highlighted(), (std::vector<int>{2}));
+  panel->TapCell(1);
+  EXPECT_EQ(panel->CurrentKey(), "cwg00001___2");
+  EXPECT_EQ(highlighted(), (std::vector<int>{1})) << "the same item's other offer: only the tapped one";
+
+  // The chosen offer's tier colours stand behind its picture, larger than it, as plain fills even
+  // after the cleared (white) tier images were named as blank pictures.
+  CraftItemInfo& info = panel->craftItemInfo;
+  info.ClearItemInfo();
+  setting_page::NameBlankPictures(panel->GetComponent<lv::engine::RectTransform>());
+  ASSERT_EQ(info.tierBgImage->sprite(), "TierBackground");
+  panel->TapCell(2);
+  for (lv::engine::ui::Image* back : {info.tierBgImage.Get(), info.tierBorderImage.Get()}) {
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->sprite().empty());
+    EXPECT_TRUE(back->IsActive());
+    EXPECT_GT(back->color().a, 0.5f);
+    EXPECT_LT(back->transform()->GetSiblingIndex(), info.itemImage->transform()->GetSiblingIndex());
+    EXPECT_GT(back->rectTransform()->sizeDelta().x, info.itemImage->rectTransform()->sizeDelta().x);
+  }
 }
 
 // The shop's tabs: one tab per category of the offers, holding all its subtypes; the grid lists the

@@ -17,7 +17,9 @@
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
 #include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/transform.hpp"
 #include "inventory/fusion_panel.hpp"
@@ -26,6 +28,7 @@
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "server/player_records.hpp"
+#include "support/engine_fixture.hpp"
 #include "support/game/test_texts.hpp"
 #include "tests/app/settings/client_world_fixture.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
@@ -437,6 +440,24 @@ TEST_F(FusionPanelTest, ThePriceIsCheckedInThePoolsCurrency) {
   EXPECT_EQ(panel->fusionHandler.currentIndex, 6u) << "the slots stay filled";
   for (int i = 0; i < 30; ++i) Tick();
   EXPECT_EQ(WorldOwned("cgs00001__"), 3);
+}
+
+// The panel covers the screen with its own opaque sheet behind everything it shows, so that the
+// HUD and the world do not show under its lower rows.
+class FusionTemplateTest : public lv::test::EngineFixture {};
+
+TEST_F(FusionTemplateTest, AnOpaqueSheetCoversTheScreenBehindThePanel) {
+  lv::engine::GameObject* root = FusionPanel::BuildTemplate();
+  lv::engine::Transform* sheet = root->transform()->GetChild(0);
+  ASSERT_NE(sheet, nullptr);
+  auto* rect = dynamic_cast<lv::engine::RectTransform*>(sheet);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->anchorMin(), (lv::engine::Vector2{0, 0}));
+  EXPECT_EQ(rect->anchorMax(), (lv::engine::Vector2{1, 1}));
+  const lv::engine::ui::Image* image = sheet->gameObject()->GetComponent<lv::engine::ui::Image>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->color().a, 1.0f);
+  lv::engine::Object::DestroyImmediate(root);
 }
 
 }  // namespace

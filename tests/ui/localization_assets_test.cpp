@@ -1,6 +1,9 @@
 // The shipped tables of assets/localization/: every file of both languages loads cleanly, both
-// languages carry the same keys with the same placeholders, and every key the code asks for exists.
+// languages carry the same keys with the same placeholders, every key the code asks for exists, and
+// every item of the world's item table has its name in both.
 #include <gtest/gtest.h>
+
+#include <boost/json.hpp>
 
 #include <filesystem>
 #include <set>
@@ -15,6 +18,8 @@
 #include "support/log_capture.hpp"
 #include "localization/localization_data_container.hpp"
 #include "localization/localization_system.hpp"
+#include "protocol/master_tables.hpp"
+#include "protocol/masterdata_bundle.hpp"
 
 namespace Lumaville {
 namespace {
@@ -243,6 +248,27 @@ TEST_F(LocalizationAssetsTest, PreLoadTextsOfBothLanguages) {
   }
   EXPECT_EQ(LocalizationSystem::GetPreTextFormat(english, "download_confirm_size", "12.5 MB"),
             "New content is ready to download (12.5 MB). Download now?");
+}
+
+// Every item of the world's item table shows its own name in both languages (the Thai one in Thai
+// script), never its bracketed id.
+TEST_F(LocalizationAssetsTest, EveryItemOfTheItemTableHasItsNameInBothLanguages) {
+  const boost::json::value table = boost::json::parse(lv::engine::File::ReadAllText(
+      MasterdataBundle::SourceTreeFolder() / "Static" / (std::string(MasterTables::kItemPrototypes) + ".json")));
+  ASSERT_TRUE(table.is_object());
+  ASSERT_GT(table.as_object().size(), 100u);
+  for (const SystemLanguage language : {SystemLanguage::Thai, SystemLanguage::English}) {
+    SCOPED_TRACE(LanguageName(language));
+    LocalizationSystem::SetSystemLanguage(language);
+    for (const auto& entry : table.as_object()) {
+      const std::string itemId(entry.key());
+      const std::string name = LocalizationSystem::GetItemName(itemId);
+      EXPECT_FALSE(name.empty() || name.find(itemId) != std::string::npos) << itemId << ": " << name;
+      if (language == SystemLanguage::Thai) {
+        EXPECT_TRUE(HasThaiScript(name)) << itemId << ": " << name;
+      }
+    }
+  }
 }
 
 TEST_F(LocalizationAssetsTest, TheClockAndThePopupsReadTheShippedTexts) {

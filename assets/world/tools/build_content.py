@@ -2,7 +2,9 @@
 """Builds the embedded world's content folder (assets/world/content): one bundle file per preload
 tag, the catalog that names every address with its kind, bundle and labels, the catalog's SHA-256
 text, and the bundle-size manifest ([{"group", "bundle", "size"}]) the client reads before it asks
-the player to confirm a download.
+the player to confirm a download; and the item-name file of each language the client reads
+(assets/localization), so that every item of the item table has a name in each ("--item-names"
+writes only those).
 
 Run it after changing the description below; the output is deterministic (pixels come from a
 seeded generator), so an unchanged description rebuilds byte-identical files.
@@ -16,6 +18,7 @@ import re
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import zlib
 
@@ -1621,7 +1624,60 @@ def write_if_changed(path, body):
         f.write(body)
 
 
+# The item names the client shows, one file a language (assets/localization/<Language>ItemName
+# LocalizationData.json): every item of the item table has its name in each. English takes the
+# table's own name; the other languages their name below, or the English one where they have none.
+LOCALIZATION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "localization")
+ITEM_NAME_LANGUAGES = ("English", "Thai")
+ITEM_NAMES = {
+    "Thai": {
+        "fis00002__": "เตียงคู่", "fii00004__": "หุ่นยนต์เก็บเกี่ยว", "fii00005__": "หุ่นยนต์รดน้ำ",
+        "con00010__": "โทรโข่ง", "foe00002__": "จุดเกิดในเมือง", "foi00002__": "ประตูวาร์ปในเมือง",
+        "foi00003__": "ประตูวาร์ปที่พัง", "foe00003__": "จุดประจำของนายกเทศมนตรี",
+        "foe00004__": "จุดประจำของเจ้าของร้าน", "foe00005__": "ประตูสวนสาธารณะ", "foe00006__": "ที่ว่างเติมพื้นที่",
+        "foe00007__": "เครื่องหมายพื้นที่", "foe00008__": "กำแพงหิน", "foe00009__": "เรือโจรสลัด",
+        "foe00010__": "รูปปั้นผู้นำทาง", "foe00011__": "ต้นคริสต์มาสประจำเมือง",
+        "foe00012__": "รูปปั้นผู้เล่นอันดับหนึ่ง", "foe00013__": "ท่าตกปลา", "foe00014__": "สายแร่",
+        "foe00015__": "โซนสาดน้ำ", "foe00016__": "จุดถ่ายเซลฟี่", "foe00017__": "จุดต่อสู้โจรสลัด",
+        "foe00018__": "ซุ้มดูนก", "foe00019__": "แปลงดอกไม้", "foe00020__": "ลานดูดาว",
+        "foe00021__": "ท่าเรือริมทะเล", "foe00022__": "จุดปล่อยกระทง", "foe00023__": "แปลงสวน",
+        "foe00024__": "จุดถ่ายเซลฟี่ภารกิจ", "foe00025__": "เคาน์เตอร์ร้านค้า VIP",
+        "foe00026__": "สำนักงานทะเบียนสมรส", "foe00027__": "โต๊ะโบสถ์", "foe00028__": "แท่นพิธี",
+        "foe00029__": "บ่อน้ำพุร้อน", "foi00004__": "ประตูวาร์ปบ่อน้ำพุร้อน",
+        "foi00027__": "กระดานภารกิจห้างสรรพสินค้า", "foi00043__": "ท่าน้ำริมสระ",
+        "fii00006__": "กระดานประกาศประจำเมือง", "fii00007__": "จอลานกลางเมือง", "eis00054__": "ตั๋วปาร์ตี้เกม",
+        "mat00277__": "เหรียญอาร์เคด", "mat00443__": "เหรียญอาร์เคดสีทอง", "fii00008__": "ตู้อาร์เคด Vedav Azu",
+        "fii00009__": "ตู้อาร์เคด Dazida Duv Eva", "fii00010__": "ตู้อาร์เคด Reva Da Vo",
+        "fii00011__": "ตู้อาร์เคด Redi Zav Udidi", "fii00012__": "ตู้อาร์เคด Didoruzeru Zevudavu",
+        "fii00013__": "ตู้อาร์เคด Duz Uda Vireva", "mat00440__": "ดาวคริสต์มาส", "mat00553__": "ลูกบอลคริสต์มาส",
+    },
+}
+
+
+def item_names():
+    """Writes each language's item-name file: its names kept, and every item of the item table
+    without one given its name there, in the table's order."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "masterdata", "Static",
+                           "ItemPrototypes.json"), encoding="utf-8") as items_file:
+        items = json.load(items_file)
+    for language in ITEM_NAME_LANGUAGES:
+        path = os.path.join(LOCALIZATION, "%sItemNameLocalizationData.json" % language)
+        with open(path, encoding="utf-8") as names_file:
+            entries = json.load(names_file)
+        named = {entry["key"] for entry in entries if entry.get("content")}
+        entries = [entry for entry in entries if entry.get("content")]
+        own = ITEM_NAMES.get(language, {})
+        for item_id, item in items.items():
+            if item_id in named:
+                continue
+            name = own.get(item_id) or item["masterItem"]["name"]
+            entries.append({"key": item_id, "content": name})
+        body = (json.dumps(entries, indent=2, ensure_ascii=False) + "\n").encode("utf-8")
+        write_if_changed(path, body)
+
+
 def main():
+    item_names()
     ASSETS["g_SpriteAtlas"].append(sprite_icons(ASSETS))
     write_if_changed(os.path.join(BOARDS, "town.png"), notice_poster())
     os.makedirs(BANNERS, exist_ok=True)
@@ -1659,4 +1715,7 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    if sys.argv[1:] == ["--item-names"]:
+        item_names()
+    else:
+        main()

@@ -25,11 +25,6 @@ namespace Lumaville {
 class BaseUsableItemButton;
 class ShopComponentUI;
 
-// The parts of a recipe book's grid cell under `at`, bound to its tile: the tier border, the item's
-// picture and its loading mark, the icon holder, the selection highlight, the name, the amount,
-// the red dot and the shop group with the lock overlay of an unknown item and its price.
-ShopComponentUI* BuildRecipeBookCellParts(BaseUsableItemButton& tile, lv::engine::Transform* at);
-
 template <class TItemData, class TItemPicker>
 class BaseCraftBookPanel : public ShowItemNode {
  public:

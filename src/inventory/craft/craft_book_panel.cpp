@@ -24,10 +24,12 @@
 #include "mail/noti_point_controller.hpp"
 #include "player/activity_records.hpp"
 #include "player/player_data.hpp"
+#include "ui/items/item_tile.hpp"
 #include "ui/items/shop_component_ui.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
@@ -201,58 +203,53 @@ bool CraftBookPanel::Tap(const std::string& itemId) {
 
 // ---- the book's widgets
 
-ShopComponentUI* BuildRecipeBookCellParts(BaseUsableItemButton& tile, lv::engine::Transform* at) {
-  using lv::engine::GameObject;
-  namespace ui = lv::engine::ui;
-  auto picture = [at](const std::string& name) {
-    auto* image = setting_page::MakePage(name, at)->AddComponent<ui::Image>();
-    image->SetRaycastTarget(false);
-    return image;
-  };
-  tile.tierBorderImage = picture("Border");
-  tile.itemImage = picture("ItemImage");
-  tile.loadingImage = picture("Loading");
-  tile.iconContainer = setting_page::MakePage("Icon", at)->transform();
-  GameObject* highlight = setting_page::MakePage("Selected", at);
-  highlight->SetActive(false);
-  tile.selectionHighlightObject = highlight;
-  ui::Text* name = setting_page::MakeText("Name", at);
-  name->SetFontSize(20);
-  tile.textScroll.textUI = name;
-  tile.amountText = setting_page::MakeText("Amount", at);
-  tile.notiPoint = setting_page::MakePage("Noti", at)->AddComponent<NotiPoint>();
-  GameObject* shop = setting_page::MakePage("Shop", at);
-  shop->SetActive(true);
-  auto* group = shop->AddComponent<ShopComponentUI>();
-  GameObject* overlay = setting_page::MakePage("Overlay", shop->transform());
-  overlay->SetActive(false);
-  group->overlayObject = overlay;
-  group->requireItemText = setting_page::MakeText("Text", overlay->transform());
-  GameObject* price = setting_page::MakePage("Price", shop->transform());
-  price->SetActive(false);
-  group->priceObject = price;
-  group->priceText = setting_page::MakeText("Value", price->transform());
-  group->currencyImage = price->AddComponent<ui::Image>();
-  tile.shopComponentUI = group;
-  return group;
+namespace {
+namespace book_layout {
+
+// The book on the craft panel's 1920 x 1080 canvas, under the panel's title and its buttons: the
+// category tabs in a row, the subtype column down the left, the recipes' grid beside it under the
+// subtype's name, and the chosen recipe at the right: its picture on its tier colours with its name,
+// rarity and description, the lock of a recipe not learned yet, the resources one line under the
+// other and the confirm button at the bottom right.
+constexpr float kCellSize = 150;
+constexpr int kCellsPerRow = 4;
+constexpr float kCellSpacing = 12;
+constexpr float kLeft = 40;
+constexpr float kTabsTop = -120;
+constexpr float kBodyTop = -200;
+constexpr float kBodyHeight = 1080 + kBodyTop - 40;
+constexpr float kColumnWidth = 124;
+constexpr float kGridLeft = kLeft + kColumnWidth + 20;
+constexpr float kGridTop = kBodyTop - 50;
+constexpr float kGridWidth = kCellsPerRow * kCellSize + (kCellsPerRow - 1) * kCellSpacing;
+constexpr float kInfoLeft = kGridLeft + kGridWidth + 40;
+constexpr float kInfoWidth = 1920 - kInfoLeft - kLeft;
+constexpr float kPictureSide = 200;
+constexpr float kSourcesTop = -262;
+constexpr float kSourceWidth = 200;
+constexpr float kLinesTop = -330;
+constexpr float kButtonWidth = 320;
+constexpr float kButtonHeight = 96;
+
+lv::engine::RectTransform* BookRectOf(lv::engine::Component* part) {
+  return part != nullptr ? part->GetComponent<lv::engine::RectTransform>() : nullptr;
 }
 
-namespace {
+void PlaceBookPart(lv::engine::Component* part, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
+                   lv::engine::Vector2 size) {
+  if (lv::engine::RectTransform* rect = BookRectOf(part)) setting_page::Place(rect, anchor, offset, size);
+}
 
-constexpr float kBookCellSize = 150;
-constexpr int kBookCellsPerRow = 4;
-
+// A cell of the book's grid: the bag's item tile with the shop part, whose overlay names what a
+// recipe needs first; a recipe book has no tags and no owned amount.
 lv::engine::GameObject* BuildCraftBookCell(lv::engine::Transform* parent) {
   using lv::engine::GameObject;
-  namespace ui = lv::engine::ui;
   GameObject* cell = GameObject::Create("CraftBookItemButton", parent);
-  cell->AddComponent<lv::engine::RectTransform>()->SetSizeDelta({kBookCellSize, kBookCellSize});
+  cell->AddComponent<lv::engine::RectTransform>();
   auto* tile = cell->AddComponent<Craft::CraftBook::CraftBookItemButton>();
-  tile->tierBgImage = cell->AddComponent<ui::Image>();
-  tile->itemButton = cell->AddComponent<ui::Button>();
-  ShopComponentUI* group = BuildRecipeBookCellParts(*tile, cell->transform());
+  BuildItemTile(*tile, kCellSize);
+  ShopComponentUI* group = BuildItemTileShopPart(*tile);
   tile->amountText->gameObject()->SetActive(false);
-  // The shop group's tags (none in a recipe book).
   GameObject* tags = setting_page::MakePage("Tags", group->transform());
   tags->SetActive(false);
   group->tagContainer = tags;
@@ -260,55 +257,136 @@ lv::engine::GameObject* BuildCraftBookCell(lv::engine::Transform* parent) {
   return cell;
 }
 
+void LayOutInfo(CraftItemInfo& item, lv::engine::RectTransform* info) {
+  namespace ui = lv::engine::ui;
+  setting_page::Place(info, {0, 1}, {kInfoLeft, kBodyTop}, {kInfoWidth, kBodyHeight});
+  // The tier colours behind the picture.
+  for (lv::engine::Component* back : {static_cast<lv::engine::Component*>(item.tierBorderImage.Get()),
+                                      static_cast<lv::engine::Component*>(item.tierBgImage.Get())}) {
+    if (lv::engine::RectTransform* rect = BookRectOf(back)) rect->SetAsFirstSibling();
+  }
+  PlaceBookPart(item.tierBgImage.Get(), {0, 1}, {0, 0}, {kPictureSide, kPictureSide});
+  PlaceBookPart(item.tierBorderImage.Get(), {0, 1}, {6, -6}, {kPictureSide - 12, kPictureSide - 12});
+  PlaceBookPart(item.itemImage.Get(), {0, 1}, {20, -20}, {kPictureSide - 40, kPictureSide - 40});
+  if (lv::engine::GameObject* figure = item.iconAvatarContainer.Get()) {
+    setting_page::Place(figure->GetComponent<lv::engine::RectTransform>(), {0, 1}, {20, -20},
+                        {kPictureSide - 40, kPictureSide - 40});
+  }
+  const float textLeft = kPictureSide + 24;
+  const float textWidth = kInfoWidth - textLeft;
+  if (ui::Text* name = item.itemName.Get()) {
+    PlaceBookPart(name, {0, 1}, {textLeft, 0}, {textWidth, 50});
+    name->SetFontSize(34);
+    name->SetAlignment(ui::TextAnchor::MiddleLeft);
+  }
+  if (ui::Text* rarity = item.rarity.Get()) {
+    PlaceBookPart(rarity, {0, 1}, {textLeft, -54}, {textWidth, 36});
+    rarity->SetFontSize(24);
+    rarity->SetAlignment(ui::TextAnchor::MiddleLeft);
+  }
+  if (ui::Text* description = item.itemDescription.Get()) {
+    PlaceBookPart(description, {0, 1}, {textLeft, -94}, {textWidth, 106});
+    description->SetFontSize(22);
+    description->SetAlignment(ui::TextAnchor::UpperLeft);
+  }
+  // The sell price under the picture, after its currency's icon.
+  PlaceBookPart(item.currencyIcon.Get(), {0, 1}, {0, -214}, {36, 36});
+  if (ui::Text* price = item.priceText.Get()) {
+    PlaceBookPart(price, {0, 1}, {44, -212}, {240, 40});
+    price->SetFontSize(26);
+    price->SetAlignment(ui::TextAnchor::MiddleLeft);
+  }
+  if (lv::engine::GameObject* license = item.licenseTextParent.Get()) {
+    setting_page::Place(license->GetComponent<lv::engine::RectTransform>(), {0, 1}, {300, -212},
+                        {kInfoWidth - 300, 40});
+  }
+  // Where the item comes from, in a row under the price.
+  for (std::size_t i = 0; i < item.sourceGraphics.size(); ++i) {
+    BaseItemInfo::SourceNode& source = item.sourceGraphics[i];
+    if (lv::engine::GameObject* root = source.root.Get()) {
+      setting_page::Place(root->GetComponent<lv::engine::RectTransform>(), {0, 1},
+                          {static_cast<float>(i) * (kSourceWidth + 12), kSourcesTop}, {kSourceWidth, 44});
+    }
+    if (ui::Text* text = source.text.Get()) {
+      setting_page::Fill(text->rectTransform(), 4);
+      text->SetFontSize(20);
+      text->SetColor({0.08f, 0.12f, 0.22f, 1});
+      text->SetAlignment(ui::TextAnchor::MiddleCenter);
+    }
+  }
+  // A recipe not learned yet: the lock's words where the resources would be.
+  if (lv::engine::GameObject* lock = item.lockObject.Get()) {
+    auto* rect = lock->GetComponent<lv::engine::RectTransform>();
+    if (rect == nullptr) rect = lock->AddComponent<lv::engine::RectTransform>();
+    setting_page::Place(rect, {0, 1}, {0, kLinesTop}, {kInfoWidth, 60});
+    ui::Text* words = setting_page::MakeKeyText("Label", "craft_lock", lock->transform(), 30);
+    setting_page::Fill(words->rectTransform());
+    words->SetAlignment(ui::TextAnchor::MiddleLeft);
+  }
+  // The resources: one line each, from the top down.
+  if (lv::engine::Transform* lines = item.craftRecipeInfoNode.craftConditionContainer.Get()) {
+    if (auto* rect = dynamic_cast<lv::engine::RectTransform*>(lines)) {
+      setting_page::Place(rect, {0, 1}, {0, kLinesTop}, {kInfoWidth, 6 * CraftRecipeInfoNode::kLineHeight});
+    }
+    auto* column = lines->gameObject()->AddComponent<ui::VerticalLayoutGroup>();
+    column->SetSpacing(6);
+    column->SetChildAlignment(ui::TextAnchor::UpperLeft);
+    column->SetChildControlWidth(true);
+    column->SetChildControlHeight(false);
+    column->SetChildForceExpandWidth(true);
+    column->SetChildForceExpandHeight(false);
+  }
+}
+
+}  // namespace book_layout
 }  // namespace
 
 CraftBookPanel* CraftBookPanel::Build(lv::engine::GameObject* root) {
   using lv::engine::GameObject;
+  using namespace book_layout;
   namespace ui = lv::engine::ui;
   if (root->GetComponent<lv::engine::RectTransform>() == nullptr) root->AddComponent<lv::engine::RectTransform>();
   auto* book = root->AddComponent<CraftBookPanel>();
   lv::engine::Transform* at = root->transform();
   book->popup = root->GetComponent<lv::engine::RectTransform>();
-  book->closeButton = setting_page::MakeButton("CloseBook", at);
+  // Back to the craft half, where the panel's book button stands while the craft half shows.
+  book->closeButton = setting_page::MakeLabelledButton("CloseBook", "craft_title", at);
+  setting_page::Place(BookRectOf(book->closeButton), {1, 1}, {-160, -24}, {240, 80});
   book->BuildCategoryTabs(at);
+  book->PlaceCategoryTabs({kLeft, kTabsTop}, {1920 - 2 * kLeft, 64}, {220, 64});
   // The category tabs carry the dots of their new recipes.
   if (MenuButton* tab = book->menuButtonPrefab.Get()) {
     GameObject* dot = setting_page::MakePage("Noti", tab->gameObject()->transform());
     dot->SetActive(false);
+    setting_page::Place(dot->GetComponent<lv::engine::RectTransform>(), {1, 1}, {4, 4}, {24, 24});
     tab->notiPoint = dot->AddComponent<NotiPoint>();
   }
   book->BuildSubtypeColumn(at);
+  book->PlaceSubtypeColumn({kLeft, kBodyTop}, {kColumnWidth, kBodyHeight});
   book->subtypeText = setting_page::MakeText("Subtype", at);
+  setting_page::Place(book->subtypeText->rectTransform(), {0, 1}, {kGridLeft, kBodyTop}, {kGridWidth, 44});
+  book->subtypeText->SetFontSize(30);
+  book->subtypeText->SetAlignment(ui::TextAnchor::MiddleLeft);
+  // The recycling grid of the book's cells, and the picture of an empty tab over it.
+  ui::LoopScrollRect* grid = BuildItemTileGrid(at, "ItemGrid", {kGridLeft, kGridTop}, {kGridWidth, kBodyHeight - 50},
+                                               kCellSize, kCellsPerRow, BuildCraftBookCell(at));
+  book->loopScrollRect = grid;
+  book->startInfiniteLoop.SetLoopScrollRect(grid);
   GameObject* noItem = GameObject::Create("NoItem", at);
-  noItem->AddComponent<lv::engine::RectTransform>();
+  setting_page::Place(noItem->AddComponent<lv::engine::RectTransform>(), {0, 1},
+                      {kGridLeft + kGridWidth / 2 - 120, kGridTop - 160}, {240, 240});
   book->noItemImage = noItem->AddComponent<ui::Image>();
   book->noItemImage->SetEnabled(false);
   GameObject* info = setting_page::MakePage("ItemInfo", at);
   info->SetActive(true);
   book->craftItemInfo.BuildCraftInfo(info->transform());
-  book->confirmButton = setting_page::MakeButton("ConfirmRecipe", at);
+  LayOutInfo(book->craftItemInfo, info->GetComponent<lv::engine::RectTransform>());
+  // The confirm button at the chosen recipe's lower right: it lays the recipe's resources on the table.
+  book->confirmButton = setting_page::MakeLabelledButton("ConfirmRecipe", "menu_confirm", at);
+  setting_page::Place(BookRectOf(book->confirmButton.Get()), {0, 1},
+                      {kInfoLeft + kInfoWidth - kButtonWidth, kBodyTop - kBodyHeight + kButtonHeight},
+                      {kButtonWidth, kButtonHeight});
   book->confirmButton->gameObject()->SetActive(false);
-  // The recycling grid of the book's cells.
-  GameObject* view = GameObject::Create("ItemGrid", at);
-  auto* viewRect = view->AddComponent<lv::engine::RectTransform>();
-  const float gridWidth = kBookCellsPerRow * kBookCellSize + (kBookCellsPerRow - 1) * 10.0f;
-  setting_page::Place(viewRect, {0.5f, 0.5f}, {-80, -20}, {gridWidth, 520});
-  auto* grid = view->AddComponent<ui::LoopScrollRect>();
-  GameObject* content = GameObject::Create("Content", view->transform());
-  auto* contentRect = content->AddComponent<lv::engine::RectTransform>();
-  setting_page::Place(contentRect, {0, 1}, {0, 0}, {gridWidth, 520});
-  auto* cells = content->AddComponent<ui::GridLayoutGroup>();
-  cells->SetCellSize({kBookCellSize, kBookCellSize});
-  cells->SetSpacing({10, 10});
-  cells->SetConstraint(ui::GridLayoutGroup::Constraint::FixedColumnCount);
-  cells->SetConstraintCount(kBookCellsPerRow);
-  grid->SetViewport(viewRect);
-  grid->SetContent(contentRect);
-  grid->SetVertical(true);
-  grid->SetHorizontal(false);
-  grid->SetPrefabSource(BuildCraftBookCell(at));
-  book->loopScrollRect = grid;
-  book->startInfiniteLoop.SetLoopScrollRect(grid);
   return book;
 }
 

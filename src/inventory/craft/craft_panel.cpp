@@ -297,6 +297,8 @@ void CraftPanel::SwapPanel() {
     if (craftResourcePanel) craftResourcePanel->RefreshItemScroll();
   }
   bookHalf->SetActive(!bookHalf->activeSelf());
+  // The book's own button back to the craft half stands in the book button's place.
+  if (auto* button = openCraftBookPanelButton.Get()) button->gameObject()->SetActive(!bookHalf->activeSelf());
   if (bookHalf->activeSelf()) {
     if (CraftBookPanel* book = craftBookPanel.Get()) book->OpenCraftBookPanel();
   }

@@ -838,11 +838,14 @@ void AddSheet(lv::engine::GameObject* holder) {
   sheet->SetRaycastTarget(false);
 }
 
-// The tile of one list entry: the item tiles' picture on its tier colours, its name and the amount.
+// The tile of one list entry: the item tiles' picture on its tier colours, its name and the amount;
+// in the shop, the price the shop asks.
 lv::engine::GameObject* BuildFurnitureTile(lv::engine::Transform* parent) {
   lv::engine::GameObject* cell = lv::engine::GameObject::Create("FurnitureItemButton", parent);
   cell->AddComponent<lv::engine::RectTransform>();
-  BuildItemTile(*cell->AddComponent<BaseUsableItemButton>(), RoomEditor::kTileSize);
+  auto* tile = cell->AddComponent<BaseUsableItemButton>();
+  BuildItemTile(*tile, RoomEditor::kTileSize);
+  BuildItemTileShopPart(*tile);
   cell->SetActive(false);
   return cell;
 }

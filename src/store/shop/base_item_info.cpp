@@ -87,9 +87,17 @@ void BaseItemInfo::ShowItemInfo(const RawItemData* rawItemData, bool isSell) {
           rawItemData->itemId);
     }
   }
+  // The tier colours are plain fills: a cleared (white) tier image may have been named as a blank
+  // picture meanwhile, whose clear picture would hide the colour.
   const auto colours = ItemUtils::GetItemTierColor(master.tier);
-  if (tierBorderImage) tierBorderImage->SetColor(colours.first);
-  if (tierBgImage) tierBgImage->SetColor(colours.second);
+  if (tierBorderImage) {
+    tierBorderImage->SetSprite("");
+    tierBorderImage->SetColor(colours.first);
+  }
+  if (tierBgImage) {
+    tierBgImage->SetSprite("");
+    tierBgImage->SetColor(colours.second);
+  }
   SetText(rarity, RarityText(master.tier));
   if (priceText) {
     const CostData& cost = isSell ? master.sell : master.buy;

@@ -22,7 +22,6 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/items/item_tile.hpp"
-#include "ui/items/shop_component_ui.hpp"
 #include "ui/items/usable_item_button.hpp"
 #include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/panel_layout.hpp"
@@ -149,34 +148,11 @@ constexpr float kShopInfoWidth = 340;
 // and the overlay of an item the player must own first.
 lv::engine::GameObject* BuildShopCell(lv::engine::Transform* parent) {
   using lv::engine::GameObject;
-  namespace ui = lv::engine::ui;
   GameObject* cell = GameObject::Create("ShopItemButton", parent);
   cell->AddComponent<lv::engine::RectTransform>();
   auto* tile = cell->AddComponent<BaseUsableItemButton>();
   BuildItemTile(*tile, kShopCellSize);
-  GameObject* shop = setting_page::MakePage("Shop", cell->transform());
-  shop->SetActive(true);
-  setting_page::Fill(shop->GetComponent<lv::engine::RectTransform>());
-  auto* group = shop->AddComponent<ShopComponentUI>();
-  GameObject* price = setting_page::MakePage("Price", shop->transform());
-  setting_page::Place(price->GetComponent<lv::engine::RectTransform>(), {0, 1}, {4, -4}, {100, 30});
-  price->SetActive(false);
-  group->priceObject = price;
-  GameObject* coin = setting_page::MakePage("Currency", price->transform());
-  coin->SetActive(true);
-  setting_page::Place(coin->GetComponent<lv::engine::RectTransform>(), {0, 0.5f}, {0, 0}, {30, 30});
-  group->currencyImage = coin->AddComponent<ui::Image>();
-  group->currencyImage->SetRaycastTarget(false);
-  group->priceText = setting_page::MakeText("Value", price->transform());
-  setting_page::Place(group->priceText->rectTransform(), {0, 0.5f}, {34, 0}, {66, 30});
-  group->priceText->SetFontSize(20);
-  GameObject* overlay = setting_page::MakePage("Overlay", shop->transform());
-  setting_page::Fill(overlay->GetComponent<lv::engine::RectTransform>());
-  overlay->SetActive(false);
-  group->overlayObject = overlay;
-  group->requireItemText = setting_page::MakeText("Text", overlay->transform());
-  setting_page::Fill(group->requireItemText->rectTransform(), 8);
-  tile->shopComponentUI = group;
+  BuildItemTileShopPart(*tile);
   return cell;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/layout.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
+#include "ui/items/shop_component_ui.hpp"
 #include "ui/items/usable_item_button.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
@@ -97,6 +98,44 @@ void BuildItemTile(BaseUsableItemButton& tile, float size) {
   GameObject* noti = setting_page::MakePage("Noti", at);
   setting_page::Place(noti->GetComponent<lv::engine::RectTransform>(), {1, 1}, {4, 4}, {24, 24});
   tile.notiPoint = noti->AddComponent<NotiPoint>();
+}
+
+ShopComponentUI* BuildItemTileShopPart(BaseUsableItemButton& tile) {
+  using lv::engine::GameObject;
+  namespace ui = lv::engine::ui;
+  GameObject* shop = setting_page::MakePage("Shop", tile.gameObject()->transform());
+  shop->SetActive(true);
+  setting_page::Fill(shop->GetComponent<lv::engine::RectTransform>());
+  auto* group = shop->AddComponent<ShopComponentUI>();
+  GameObject* price = setting_page::MakePage("Price", shop->transform());
+  setting_page::Place(price->GetComponent<lv::engine::RectTransform>(), {0, 1}, {4, -4}, {100, 30});
+  price->SetActive(false);
+  group->priceObject = price;
+  GameObject* coin = setting_page::MakePage("Currency", price->transform());
+  coin->SetActive(true);
+  setting_page::Place(coin->GetComponent<lv::engine::RectTransform>(), {0, 0.5f}, {0, 0}, {30, 30});
+  group->currencyImage = coin->AddComponent<ui::Image>();
+  group->currencyImage->SetRaycastTarget(false);
+  group->priceText = setting_page::MakeText("Value", price->transform());
+  setting_page::Place(group->priceText->rectTransform(), {0, 0.5f}, {34, 0}, {66, 30});
+  // Light figures with a dark border, as the amount's, over every tier's colours and the picture.
+  group->priceText->SetFontSize(20);
+  group->priceText->SetFontStyle(lv::engine::ui::FontStyle::Bold);
+  group->priceText->SetOutline(kFigureBorder, kFigureBorderWidth);
+  // The veil over a tile not to be had yet, and what it takes, in its middle.
+  GameObject* overlay = setting_page::MakePage("Overlay", shop->transform());
+  setting_page::Fill(overlay->GetComponent<lv::engine::RectTransform>());
+  auto* veil = overlay->AddComponent<ui::Image>();
+  veil->SetColor({0.05f, 0.06f, 0.1f, 0.7f});
+  veil->SetRaycastTarget(false);
+  overlay->SetActive(false);
+  group->overlayObject = overlay;
+  group->requireItemText = setting_page::MakeText("Text", overlay->transform());
+  setting_page::Fill(group->requireItemText->rectTransform(), 8);
+  group->requireItemText->SetFontSize(20);
+  group->requireItemText->SetAlignment(ui::TextAnchor::MiddleCenter);
+  tile.shopComponentUI = group;
+  return group;
 }
 
 lv::engine::ui::LoopScrollRect* BuildItemTileGrid(lv::engine::Transform* at, const char* name,

@@ -1,5 +1,6 @@
 #pragma once
-// The parts of an item tile of the item grids (the bag's, the craft panel's material list): on the
+// The parts of an item tile of the item grids (the bag's, the craft panel's material list, the
+// shops'): on the
 // tile's own object of `size` x `size`, its picture (or the avatar-style icon of a costume) on its
 // tier colours, its name, the owned amount (or the rent countdown), the favourite, lock and
 // equipped marks, the red dot and a frame while it is chosen. The object gets its button and
@@ -17,8 +18,14 @@ class LoopScrollRect;
 namespace Lumaville {
 
 class BaseUsableItemButton;
+class ShopComponentUI;
 
 void BuildItemTile(BaseUsableItemButton& tile, float size);
+
+// The shop part of a tile built by BuildItemTile: the price the shop asks with its currency's icon
+// at the tile's top left, and the veil naming an item the player must own first. Given to the
+// tile as its shopComponentUI, which shows the price of a tile whose record has a shop entry.
+ShopComponentUI* BuildItemTileShopPart(BaseUsableItemButton& tile);
 
 // A vertical recycling grid named `name` under `at`, placed from its top-left corner at `offset`
 // with `size`: cells of `cellSize` square 12 apart, `perRow` to a row, repeating the template

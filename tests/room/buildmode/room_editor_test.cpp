@@ -15,6 +15,7 @@
 #include "app/hud/ui_maingame_map_zone.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
+#include "data/shop_data_container.hpp"
 #include "data/records/room_records.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
@@ -22,6 +23,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
 #include "engine/ui/text.hpp"
+#include "ui/items/shop_component_ui.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
 #include "ui/items/usable_item_button.hpp"
 #include "room/buildmode/room_editor.hpp"
@@ -33,6 +35,7 @@
 #include "room/room_manager.hpp"
 #include "room/room_content_fixture.hpp"
 #include "support/game/local_save_store.hpp"
+#include "support/game/world_master_data.hpp"
 #include "support/temp_data_dir.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "core/main_game_message.hpp"
@@ -64,6 +67,7 @@ class RoomEditorTest : public RoomContentFixture {
   void TearDown() override {
     NavigatorState::HideAlertPopup();
     MainGameMessageState::ResetForTests();
+    GameDatabase::Instance().ShopDataContainer().ReadShopStorageData(ShopDataContainer::ShopMap());
     UiMaingameMapZone::SetCurrentFloor(1);
     lv::engine::Object::DestroyImmediate(root);
     roomManager.SetSegmentSpawner(nullptr);
@@ -385,7 +389,10 @@ TEST_F(RoomEditorGridTest, ATapOnATilePlacesThePieceAndTheTilesFollowPlaceAndRem
   EXPECT_EQ(Shown(), (Shows{{kTable, "2"}}));
 }
 
-TEST_F(RoomEditorGridTest, TheShopTabShowsTheShopsItemsAndATapPlacesAPreview) {
+// The shop's tile shows the price the build-mode shop asks, in its currency's icon and amount, and
+// a tap places the piece as a preview to buy; the player's own piece shows no price.
+TEST_F(RoomEditorGridTest, TheShopTabShowsTheShopsItemsAtTheirPricesAndATapPlacesAPreview) {
+  lv::test::DeliverWorldMasterData(GameDatabase::Instance().ShopDataContainer(), ShopDataContainer::ShopsKey);
   Begin(SegmentType::MyRoom);
   GiveEntry(kTable, 1);
   editor->OnSwap(ItemType::shop);
@@ -395,12 +402,23 @@ TEST_F(RoomEditorGridTest, TheShopTabShowsTheShopsItemsAndATapPlacesAPreview) {
   editor->ShowItemBySubtype(kTables);
   ASSERT_EQ(Grid()->cells().size(), 1u);
   EXPECT_EQ(editor->ShownItems().front()->shopId, "shop_fur_00");
+  ShopComponentUI* price = Tile(Grid()->cells().front())->shopComponentUI.Get();
+  ASSERT_NE(price, nullptr);
+  EXPECT_TRUE(price->priceObject->activeInHierarchy());
+  EXPECT_EQ(price->priceText->text(), "500") << "the table's price in coins";
+  EXPECT_FALSE(price->currencyImage->sprite().empty()) << "the coin's icon beside it";
   const std::size_t before = Pieces();
   Tile(Grid()->cells().front())->itemButton->onClick.Invoke();
   for (int i = 0; i < 20 && editor->IsSpawningFurniture(); ++i) Tick();
   Tick();
   EXPECT_EQ(Pieces(), before + 1);
   EXPECT_EQ(editor->book.furniturePlaceDict.at(kTable), 1) << "a preview to buy";
+
+  editor->OnSwap(ItemType::indoor);
+  Tick();
+  editor->ShowItemBySubtype(kTables);
+  ASSERT_EQ(Grid()->cells().size(), 1u);
+  EXPECT_FALSE(Tile(Grid()->cells().front())->shopComponentUI->priceObject->activeSelf()) << "an own piece";
 }
 
 TEST_F(RoomEditorGridTest, ATabWithNoPieceSaysSoOverTheGridUntilAPieceIsThere) {

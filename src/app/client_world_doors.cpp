@@ -4,11 +4,14 @@
 #include "app/hud/ui_main_game.hpp"
 #include "app/radio/radio_controller.hpp"
 #include "engine/game_object.hpp"
+#include "player/activity_records.hpp"
 #include "player/player_records.hpp"
 #include "social/marriage/couple_manager.hpp"
 #include "social/marriage/couple_privilege_manager.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "social/marriage/wedding_controller.hpp"
+#include "work/skill_and_effect.hpp"
+#include "world/characters/character.hpp"
 
 namespace Lumaville {
 
@@ -54,5 +57,17 @@ void ClientWorldDoors::ReleaseMaritalHouseEditor(const std::string& userId) {
 }
 
 void ClientWorldDoors::SendEditingMaritalHouse() { MaritalHouseManager::SendEditingMaritalHouse(); }
+
+void ClientWorldDoors::ApplySkillLooks(Character& character) {
+  if (character.IsSelf()) {
+    LocalSkillAndEffect::InitSelf(std::nullopt, true);
+    return;
+  }
+  const Metadata* metadata = character.GetMetadata();
+  if (!metadata) return;
+  const SharedTextMap<SkillRecieveLog> none;
+  RemoteSkillAndEffect::InitOtherPlayer(character, metadata->Activity ? metadata->Activity->ActiveSkills : none,
+                                        metadata->IsGameMaster, metadata->IsCustomerService);
+}
 
 }  // namespace Lumaville

@@ -1,6 +1,6 @@
 #pragma once
 // ClientWorldDoors: the world's doors (town/world_doors.hpp) over the client's room radio, the
-// running HUD's character button and the marriage; each does nothing while its object does not run. The
+// running HUD's character button, the marriage, the work's skill looks; each does nothing while its object does not run. The
 // composition root makes the one instance and hands it to the world. Main thread.
 #include <string>
 
@@ -19,6 +19,7 @@ class ClientWorldDoors final : public WorldDoors {
   void NpcDialogOpened(const std::string& npcId) override;
   void ReleaseMaritalHouseEditor(const std::string& userId) override;
   void SendEditingMaritalHouse() override;
+  void ApplySkillLooks(Character& character) override;
 };
 
 }  // namespace Lumaville

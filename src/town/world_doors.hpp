@@ -1,13 +1,15 @@
 #pragma once
 // WorldDoors: the doors of the world's characters, furniture and areas into the client above
 // them: the room's radio (the pub's station played on entering, a radio piece's station chosen),
-// the HUD's character button for a tapped player, and the marriage's part of what the characters
-// carry (the couples' messages of other players' clients, an NPC's dialog opened). The application implements them; the
+// the HUD's character button for a tapped player, the marriage's part of what the characters
+// carry (the couples' messages of other players' clients, an NPC's dialog opened), the skills'
+// looks on a character. The application implements them; the
 // composition root hands them into the town (`WorldTown::Door<WorldDoors>()`). Main thread.
 #include <string>
 
 namespace Lumaville {
 
+class Character;
 struct MessageStateData;
 struct Metadata;
 
@@ -33,6 +35,9 @@ class WorldDoors {
   // player edits is told so.
   virtual void ReleaseMaritalHouseEditor(const std::string& userId) = 0;
   virtual void SendEditingMaritalHouse() = 0;
+  // The looks of the skills in force on a character: the local player's own active skills, or
+  // those of another player's record.
+  virtual void ApplySkillLooks(Character& character) = 0;
 };
 
 }  // namespace Lumaville

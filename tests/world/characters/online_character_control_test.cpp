@@ -330,6 +330,7 @@ class RecordingWorldDoors final : public WorldDoors {
   void NpcDialogOpened(const std::string& npcId) override { calls.push_back("npc " + npcId); }
   void ReleaseMaritalHouseEditor(const std::string& userId) override { calls.push_back("release " + userId); }
   void SendEditingMaritalHouse() override { calls.push_back("editing"); }
+  void ApplySkillLooks(Character&) override {}
 
   std::vector<std::string> calls;
   bool couplesRun = true;

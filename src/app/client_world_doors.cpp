@@ -6,6 +6,7 @@
 #include "engine/game_object.hpp"
 #include "player/activity_records.hpp"
 #include "player/player_records.hpp"
+#include "social/community/psn_matching_manager.hpp"
 #include "social/marriage/couple_manager.hpp"
 #include "social/marriage/couple_privilege_manager.hpp"
 #include "social/marriage/marriage_manager.hpp"
@@ -68,6 +69,14 @@ void ClientWorldDoors::ApplySkillLooks(Character& character) {
   const SharedTextMap<SkillRecieveLog> none;
   RemoteSkillAndEffect::InitOtherPlayer(character, metadata->Activity ? metadata->Activity->ActiveSkills : none,
                                         metadata->IsGameMaster, metadata->IsCustomerService);
+}
+
+void ClientWorldDoors::RefreshOwnPersonality(const PersonalityData& personality) {
+  Psn::PSNMatchingManager::Instance().RefreshMyMatchingData(personality);
+}
+
+void ClientWorldDoors::RegisterPersonality(const std::string& userId, const PersonalityData* personality) {
+  static_cast<void>(Psn::PSNMatchingManager::Instance().RegisterMatching(userId, personality, true));
 }
 
 }  // namespace Lumaville

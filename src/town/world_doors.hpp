@@ -3,7 +3,7 @@
 // them: the room's radio (the pub's station played on entering, a radio piece's station chosen),
 // the HUD's character button for a tapped player, the marriage's part of what the characters
 // carry (the couples' messages of other players' clients, an NPC's dialog opened), the skills'
-// looks on a character. The application implements them; the
+// looks on a character and the personality matching of the looks. The application implements them; the
 // composition root hands them into the town (`WorldTown::Door<WorldDoors>()`). Main thread.
 #include <string>
 
@@ -12,6 +12,7 @@ namespace Lumaville {
 class Character;
 struct MessageStateData;
 struct Metadata;
+class PersonalityData;
 
 class WorldDoors {
  public:
@@ -38,6 +39,10 @@ class WorldDoors {
   // The looks of the skills in force on a character: the local player's own active skills, or
   // those of another player's record.
   virtual void ApplySkillLooks(Character& character) = 0;
+  // The personality matching: the local player's saved personality, another player's as its new
+  // look carries it.
+  virtual void RefreshOwnPersonality(const PersonalityData& personality) = 0;
+  virtual void RegisterPersonality(const std::string& userId, const PersonalityData* personality) = 0;
 };
 
 }  // namespace Lumaville

@@ -331,6 +331,8 @@ class RecordingWorldDoors final : public WorldDoors {
   void ReleaseMaritalHouseEditor(const std::string& userId) override { calls.push_back("release " + userId); }
   void SendEditingMaritalHouse() override { calls.push_back("editing"); }
   void ApplySkillLooks(Character&) override {}
+  void RefreshOwnPersonality(const PersonalityData&) override {}
+  void RegisterPersonality(const std::string&, const PersonalityData*) override {}
 
   std::vector<std::string> calls;
   bool couplesRun = true;

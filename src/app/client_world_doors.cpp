@@ -4,6 +4,7 @@
 #include "app/hud/ui_main_game.hpp"
 #include "app/radio/radio_controller.hpp"
 #include "engine/game_object.hpp"
+#include "games/party/external_game_root.hpp"
 #include "player/activity_records.hpp"
 #include "player/player_records.hpp"
 #include "social/community/psn_matching_manager.hpp"
@@ -77,6 +78,15 @@ void ClientWorldDoors::RefreshOwnPersonality(const PersonalityData& personality)
 
 void ClientWorldDoors::RegisterPersonality(const std::string& userId, const PersonalityData* personality) {
   static_cast<void>(Psn::PSNMatchingManager::Instance().RegisterMatching(userId, personality, true));
+}
+
+ExternalCharacterModule* ClientWorldDoors::ExternalGameCharacters() {
+  ExternalGameRoot* root = ExternalGameRoot::Instance();
+  return root != nullptr ? root->GetCharacterModule() : nullptr;
+}
+
+void ClientWorldDoors::PrepareExternalGameForLeave() {
+  if (ExternalGameRoot* root = ExternalGameRoot::Instance()) root->PrepareForLeave();
 }
 
 }  // namespace Lumaville

@@ -1,7 +1,7 @@
 #pragma once
 // ClientWorldDoors: the world's doors (town/world_doors.hpp) over the client's room radio, the
-// running HUD's character button, the marriage, the work's skill looks and the community's
-// personality matching; each does nothing while its object does not run. The
+// running HUD's character button, the marriage, the work's skill looks, the community's
+// personality matching and the party games' root; each does nothing while its object does not run. The
 // composition root makes the one instance and hands it to the world. Main thread.
 #include <string>
 
@@ -23,6 +23,8 @@ class ClientWorldDoors final : public WorldDoors {
   void ApplySkillLooks(Character& character) override;
   void RefreshOwnPersonality(const PersonalityData& personality) override;
   void RegisterPersonality(const std::string& userId, const PersonalityData* personality) override;
+  ExternalCharacterModule* ExternalGameCharacters() override;
+  void PrepareExternalGameForLeave() override;
 };
 
 }  // namespace Lumaville

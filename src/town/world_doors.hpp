@@ -3,13 +3,15 @@
 // them: the room's radio (the pub's station played on entering, a radio piece's station chosen),
 // the HUD's character button for a tapped player, the marriage's part of what the characters
 // carry (the couples' messages of other players' clients, an NPC's dialog opened), the skills'
-// looks on a character and the personality matching of the looks. The application implements them; the
-// composition root hands them into the town (`WorldTown::Door<WorldDoors>()`). Main thread.
+// looks on a character, the personality matching of the looks and the running external game. The
+// application implements them; the composition root hands them into the town
+// (`WorldTown::Door<WorldDoors>()`). Main thread.
 #include <string>
 
 namespace Lumaville {
 
 class Character;
+class ExternalCharacterModule;
 struct MessageStateData;
 struct Metadata;
 class PersonalityData;
@@ -43,6 +45,10 @@ class WorldDoors {
   // look carries it.
   virtual void RefreshOwnPersonality(const PersonalityData& personality) = 0;
   virtual void RegisterPersonality(const std::string& userId, const PersonalityData* personality) = 0;
+  // The running external game (a party or board game over the town): its character module, none
+  // while no game runs or it has none; its manager told to prepare for leaving.
+  virtual ExternalCharacterModule* ExternalGameCharacters() = 0;
+  virtual void PrepareExternalGameForLeave() = 0;
 };
 
 }  // namespace Lumaville

@@ -333,6 +333,8 @@ class RecordingWorldDoors final : public WorldDoors {
   void ApplySkillLooks(Character&) override {}
   void RefreshOwnPersonality(const PersonalityData&) override {}
   void RegisterPersonality(const std::string&, const PersonalityData*) override {}
+  ExternalCharacterModule* ExternalGameCharacters() override { return nullptr; }
+  void PrepareExternalGameForLeave() override {}
 
   std::vector<std::string> calls;
   bool couplesRun = true;

@@ -5,6 +5,7 @@
 #include "app/radio/radio_controller.hpp"
 #include "engine/game_object.hpp"
 #include "games/party/external_game_root.hpp"
+#include "games/vuduvadido/kkr_game_root.hpp"
 #include "player/activity_records.hpp"
 #include "player/player_records.hpp"
 #include "social/community/psn_matching_manager.hpp"
@@ -87,6 +88,12 @@ ExternalCharacterModule* ClientWorldDoors::ExternalGameCharacters() {
 
 void ClientWorldDoors::PrepareExternalGameForLeave() {
   if (ExternalGameRoot* root = ExternalGameRoot::Instance()) root->PrepareForLeave();
+}
+
+void ClientWorldDoors::ClearVuduvadidoRound() {
+  if (KKRGameRoot::Root == nullptr) return;
+  KKRGameRoot::Root->GameManager.ClearGameInfo();
+  KKRGameRoot::Root->AudioPlayer.StopAllLoopSFX();
 }
 
 }  // namespace Lumaville

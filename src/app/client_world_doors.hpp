@@ -25,6 +25,7 @@ class ClientWorldDoors final : public WorldDoors {
   void RegisterPersonality(const std::string& userId, const PersonalityData* personality) override;
   ExternalCharacterModule* ExternalGameCharacters() override;
   void PrepareExternalGameForLeave() override;
+  void ClearVuduvadidoRound() override;
 };
 
 }  // namespace Lumaville

@@ -49,6 +49,9 @@ class WorldDoors {
   // while no game runs or it has none; its manager told to prepare for leaving.
   virtual ExternalCharacterModule* ExternalGameCharacters() = 0;
   virtual void PrepareExternalGameForLeave() = 0;
+  // VuduvAdido's round cleared and its looping sounds stopped, when its match had started before
+  // the player left it; nothing while no round runs.
+  virtual void ClearVuduvadidoRound() = 0;
 };
 
 }  // namespace Lumaville

@@ -12,7 +12,6 @@
 #include "core/pooling.hpp"
 #include "core/segment_type.hpp"
 #include "engine/game_object.hpp"
-#include "games/vuduvadido/kkr_game_root.hpp"
 #include "player/player_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/travel_controller.hpp"
@@ -38,9 +37,8 @@ Task<void> PartyGameArea::LeavePartyGameBackToMainGame(ePartyGame partyGameType,
 }
 
 Task<void> PartyGameArea::LeavePartygameWhenMatchIstarted(ePartyGame partyGameType) {
-  if (partyGameType == ePartyGame::vuduvadidorun && KKRGameRoot::Root != nullptr) {
-    KKRGameRoot::Root->GameManager.ClearGameInfo();
-    KKRGameRoot::Root->AudioPlayer.StopAllLoopSFX();
+  if (partyGameType == ePartyGame::vuduvadidorun) {
+    if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->ClearVuduvadidoRound();
   }
   SetMaingameState();
   co_await ReleasePartyGame(partyGameType);

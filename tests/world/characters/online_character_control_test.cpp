@@ -335,6 +335,7 @@ class RecordingWorldDoors final : public WorldDoors {
   void RegisterPersonality(const std::string&, const PersonalityData*) override {}
   ExternalCharacterModule* ExternalGameCharacters() override { return nullptr; }
   void PrepareExternalGameForLeave() override {}
+  void ClearVuduvadidoRound() override {}
 
   std::vector<std::string> calls;
   bool couplesRun = true;

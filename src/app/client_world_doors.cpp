@@ -1,5 +1,7 @@
 #include "app/client_world_doors.hpp"
 
+#include <utility>
+
 #include "app/detail/small_buttons.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "app/radio/radio_controller.hpp"
@@ -8,6 +10,8 @@
 #include "games/vuduvadido/kkr_game_root.hpp"
 #include "player/activity_records.hpp"
 #include "player/player_records.hpp"
+#include "social/club/club_manager.hpp"
+#include "social/club/club_room_editor_info.hpp"
 #include "social/community/psn_matching_manager.hpp"
 #include "social/marriage/couple_manager.hpp"
 #include "social/marriage/couple_privilege_manager.hpp"
@@ -88,6 +92,26 @@ ExternalCharacterModule* ClientWorldDoors::ExternalGameCharacters() {
 
 void ClientWorldDoors::PrepareExternalGameForLeave() {
   if (ExternalGameRoot* root = ExternalGameRoot::Instance()) root->PrepareForLeave();
+}
+
+void ClientWorldDoors::VisitClub(const std::string& clubId, std::shared_ptr<const ClubMetadata> clubMeta) {
+  ClubManager& clubs = ClubManager::Instance();
+  clubs.SetVisitingClub(clubId, std::move(clubMeta));
+  // Added after the travel's own leave, so leaving the previous place keeps the new visit.
+  clubs.ResetVisitOnNextLeave();
+}
+
+void ClientWorldDoors::ReleaseClubEditor(const std::string& userId) {
+  ClubManager& clubs = ClubManager::Instance();
+  if (!clubs.VisitingClubId().empty()) clubs.EditorInfo().TryResetInfoByUserId(userId);
+}
+
+void ClientWorldDoors::SendEditingClub() {
+  if (!ClubManager::Instance().VisitingClubId().empty()) ClubManager::SendEditingClub();
+}
+
+void ClientWorldDoors::HoldClubEditor(const std::string& userId) {
+  ClubRoomEditorInfo::Instance().SetInfo(true, userId);
 }
 
 void ClientWorldDoors::ClearVuduvadidoRound() {

@@ -1,8 +1,9 @@
 #pragma once
 // ClientWorldDoors: the world's doors (town/world_doors.hpp) over the client's room radio, the
 // running HUD's character button, the marriage, the work's skill looks, the community's
-// personality matching and the party games' root; each does nothing while its object does not run. The
+// personality matching, the party games' root and the club; each does nothing while its object does not run. The
 // composition root makes the one instance and hands it to the world. Main thread.
+#include <memory>
 #include <string>
 
 #include "town/world_doors.hpp"
@@ -26,6 +27,10 @@ class ClientWorldDoors final : public WorldDoors {
   ExternalCharacterModule* ExternalGameCharacters() override;
   void PrepareExternalGameForLeave() override;
   void ClearVuduvadidoRound() override;
+  void VisitClub(const std::string& clubId, std::shared_ptr<const ClubMetadata> clubMeta) override;
+  void ReleaseClubEditor(const std::string& userId) override;
+  void SendEditingClub() override;
+  void HoldClubEditor(const std::string& userId) override;
 };
 
 }  // namespace Lumaville

@@ -3,14 +3,16 @@
 // them: the room's radio (the pub's station played on entering, a radio piece's station chosen),
 // the HUD's character button for a tapped player, the marriage's part of what the characters
 // carry (the couples' messages of other players' clients, an NPC's dialog opened), the skills'
-// looks on a character, the personality matching of the looks and the running external game. The
+// looks on a character, the personality matching of the looks, the running external game and the club room's visit. The
 // application implements them; the composition root hands them into the town
 // (`WorldTown::Door<WorldDoors>()`). Main thread.
+#include <memory>
 #include <string>
 
 namespace Lumaville {
 
 class Character;
+class ClubMetadata;
 class ExternalCharacterModule;
 struct MessageStateData;
 struct Metadata;
@@ -52,6 +54,13 @@ class WorldDoors {
   // VuduvAdido's round cleared and its looping sounds stopped, when its match had started before
   // the player left it; nothing while no round runs.
   virtual void ClearVuduvadidoRound() = 0;
+  // The club room's visit: the club visited (its record, none when unknown), kept across the leave
+  // that follows; while a club room is visited, an editor who leaves no longer holds it and a
+  // newcomer is told who edits it; a player's movement record that names itself as the editor.
+  virtual void VisitClub(const std::string& clubId, std::shared_ptr<const ClubMetadata> clubMeta) = 0;
+  virtual void ReleaseClubEditor(const std::string& userId) = 0;
+  virtual void SendEditingClub() = 0;
+  virtual void HoldClubEditor(const std::string& userId) = 0;
 };
 
 }  // namespace Lumaville

@@ -5,6 +5,8 @@
 #include "app/detail/small_buttons.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "app/radio/radio_controller.hpp"
+#include "dialog/location_guide.hpp"
+#include "dialog/tutorial_controller.hpp"
 #include "engine/game_object.hpp"
 #include "games/party/external_game_root.hpp"
 #include "games/vuduvadido/kkr_game_root.hpp"
@@ -18,6 +20,7 @@
 #include "social/marriage/marriage_manager.hpp"
 #include "social/marriage/wedding_controller.hpp"
 #include "work/skill_and_effect.hpp"
+#include "world/areas/area_tutorial.hpp"
 #include "world/characters/character.hpp"
 
 namespace Lumaville {
@@ -113,6 +116,18 @@ void ClientWorldDoors::SendEditingClub() {
 void ClientWorldDoors::HoldClubEditor(const std::string& userId) {
   ClubRoomEditorInfo::Instance().SetInfo(true, userId);
 }
+
+void ClientWorldDoors::CheckZoneGuide(const std::string& zoneId) {
+  if (zoneId == AreaTutorial::Park01ZoneId) {
+    TutorialController::CheckMyPark02GuideTutorial().Forget();
+  } else if (zoneId == AreaTutorial::Park02ZoneId) {
+    TutorialController::CheckFishingGuideTutorial().Forget();
+  } else if (zoneId == AreaTutorial::Mall01ZoneId) {
+    TutorialController::CheckMall01GuideTutorial().Forget();
+  }
+}
+
+void ClientWorldDoors::ReachWarpPointInGuide(const std::string& zoneId) { LocationGuide::InteractWarpPoint(zoneId); }
 
 void ClientWorldDoors::ClearVuduvadidoRound() {
   if (KKRGameRoot::Root == nullptr) return;

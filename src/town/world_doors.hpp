@@ -3,8 +3,8 @@
 // them: the room's radio (the pub's station played on entering, a radio piece's station chosen),
 // the HUD's character button for a tapped player, the marriage's part of what the characters
 // carry (the couples' messages of other players' clients, an NPC's dialog opened), the skills'
-// looks on a character, the personality matching of the looks, the running external game and the club room's visit. The
-// application implements them; the composition root hands them into the town
+// looks on a character, the personality matching of the looks, the running external game, the club room's visit and the
+// beginner guides. The application implements them; the composition root hands them into the town
 // (`WorldTown::Door<WorldDoors>()`). Main thread.
 #include <memory>
 #include <string>
@@ -61,6 +61,11 @@ class WorldDoors {
   virtual void ReleaseClubEditor(const std::string& userId) = 0;
   virtual void SendEditingClub() = 0;
   virtual void HoldClubEditor(const std::string& userId) = 0;
+  // The beginner guides: a zone's guide checked at the end of its load (the first park's leads on
+  // to the second park's, the second park's to the fishing guide, the fashion mall's to its own);
+  // the warp point of that zone reached while a location guide leads.
+  virtual void CheckZoneGuide(const std::string& zoneId) = 0;
+  virtual void ReachWarpPointInGuide(const std::string& zoneId) = 0;
 };
 
 }  // namespace Lumaville

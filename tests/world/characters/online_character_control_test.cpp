@@ -348,6 +348,8 @@ class RecordingWorldDoors final : public WorldDoors {
   void ReleaseClubEditor(const std::string&) override {}
   void SendEditingClub() override {}
   void HoldClubEditor(const std::string&) override {}
+  void CheckZoneGuide(const std::string&) override {}
+  void ReachWarpPointInGuide(const std::string&) override {}
 
   std::vector<std::string> calls;
   bool couplesRun = true;

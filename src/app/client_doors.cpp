@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/client_room_doors.hpp"
 #include "app/client_world_doors.hpp"
 #include "app/detail/common_detail_panel.hpp"
 #include "app/hud/ui_main_game.hpp"
@@ -31,6 +32,7 @@
 #include "town/house_doors.hpp"
 #include "town/main_scene_modules.hpp"
 #include "town/profile_doors.hpp"
+#include "town/room_doors.hpp"
 #include "town/town.hpp"
 #include "town/working_button_doors.hpp"
 #include "town/world_doors.hpp"
@@ -204,6 +206,8 @@ ClientChatDoors chatDoors;
 ClientWorkingButton workingButton;
 // The world's doors into the client above it (the room's radio, the HUD's character button).
 ClientWorldDoors worldDoors;
+// The room's doors into the client above it (the radio, the HUD's onsen timer, the map zone's floor).
+ClientRoomDoors roomDoors;
 // The character creation's doors: the tutorial started again, the main scene's loading screen.
 const CharacterCreationDoors creationDoors{&TutorialPanel::ResetTutorial, &MainGameController::BeginLoading,
                                            &MainGameController::OnUpdateLoadingPercent};
@@ -239,6 +243,9 @@ const ClientDoor kClientDoors[] = {
     Door<const CharacterCreationDoors, creationDoors>("CharacterCreationDoors", "avatar",
                                                       "the tutorial's reset and the main scene's loading screen"),
     Door<WorkingButtonDoors, workingButton>("WorkingButtonDoors", "work", "the HUD's work button"),
+    Door<RoomDoors, roomDoors>(
+        "RoomDoors", "room",
+        "the room's doors over the radio, the HUD's onsen timer and the map zone, `ClientRoomDoors`"),
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // ClientWorldDoors: the world's doors (town/world_doors.hpp) over the client's room radio, the
-// running HUD's character button and the marriage; each does nothing while its object does not run. The
-// composition root makes the one instance and hands it to the world. Main thread.
+// running HUD's character button, the marriage, the work's skill looks, the community's
+// personality matching, the party games' root, the club and the guides; each does nothing while its object does not
+// run. The composition root makes the one instance and hands it to the world. Main thread.
+#include <memory>
 #include <string>
 
 #include "town/world_doors.hpp"
@@ -19,6 +21,18 @@ class ClientWorldDoors final : public WorldDoors {
   void NpcDialogOpened(const std::string& npcId) override;
   void ReleaseMaritalHouseEditor(const std::string& userId) override;
   void SendEditingMaritalHouse() override;
+  void ApplySkillLooks(Character& character) override;
+  void RefreshOwnPersonality(const PersonalityData& personality) override;
+  void RegisterPersonality(const std::string& userId, const PersonalityData* personality) override;
+  ExternalCharacterModule* ExternalGameCharacters() override;
+  void PrepareExternalGameForLeave() override;
+  void ClearVuduvadidoRound() override;
+  void VisitClub(const std::string& clubId, std::shared_ptr<const ClubMetadata> clubMeta) override;
+  void ReleaseClubEditor(const std::string& userId) override;
+  void SendEditingClub() override;
+  void HoldClubEditor(const std::string& userId) override;
+  void CheckZoneGuide(const std::string& zoneId) override;
+  void ReachWarpPointInGuide(const std::string& zoneId) override;
 };
 
 }  // namespace Lumaville

@@ -30,6 +30,7 @@ class NotiPointController;
 class OverlayUITaskExecute;
 class Pooling;
 class ProfileDoors;
+class RoomDoors;
 class SceneNavigator;
 class SoundManager;
 class WorkingButtonDoors;
@@ -91,7 +92,7 @@ class Town {
   lv::engine::Ref<SoundManager> sound_;
   // One door of each kind (town/<kind>.hpp declares it).
   std::tuple<DetailSheetDoors*, ProfileDoors*, MainSceneModules*, ConfirmationBarDoors*, HouseDoors*, GiftPointsDoors*,
-             WorldDoors*, const CharacterCreationDoors*, ChatDoors*, WorkingButtonDoors*>
+             WorldDoors*, const CharacterCreationDoors*, ChatDoors*, WorkingButtonDoors*, RoomDoors*>
       doors_{};
 };
 

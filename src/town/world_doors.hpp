@@ -1,15 +1,22 @@
 #pragma once
 // WorldDoors: the doors of the world's characters, furniture and areas into the client above
 // them: the room's radio (the pub's station played on entering, a radio piece's station chosen),
-// the HUD's character button for a tapped player, and the marriage's part of what the characters
-// carry (the couples' messages of other players' clients, an NPC's dialog opened). The application implements them; the
-// composition root hands them into the town (`WorldTown::Door<WorldDoors>()`). Main thread.
+// the HUD's character button for a tapped player, the marriage's part of what the characters
+// carry (the couples' messages of other players' clients, an NPC's dialog opened), the skills'
+// looks on a character, the personality matching of the looks, the running external game, the club room's visit and the
+// beginner guides. The application implements them; the composition root hands them into the town
+// (`WorldTown::Door<WorldDoors>()`). Main thread.
+#include <memory>
 #include <string>
 
 namespace Lumaville {
 
+class Character;
+class ClubMetadata;
+class ExternalCharacterModule;
 struct MessageStateData;
 struct Metadata;
+class PersonalityData;
 
 class WorldDoors {
  public:
@@ -33,6 +40,32 @@ class WorldDoors {
   // player edits is told so.
   virtual void ReleaseMaritalHouseEditor(const std::string& userId) = 0;
   virtual void SendEditingMaritalHouse() = 0;
+  // The looks of the skills in force on a character: the local player's own active skills, or
+  // those of another player's record.
+  virtual void ApplySkillLooks(Character& character) = 0;
+  // The personality matching: the local player's saved personality, another player's as its new
+  // look carries it.
+  virtual void RefreshOwnPersonality(const PersonalityData& personality) = 0;
+  virtual void RegisterPersonality(const std::string& userId, const PersonalityData* personality) = 0;
+  // The running external game (a party or board game over the town): its character module, none
+  // while no game runs or it has none; its manager told to prepare for leaving.
+  virtual ExternalCharacterModule* ExternalGameCharacters() = 0;
+  virtual void PrepareExternalGameForLeave() = 0;
+  // VuduvAdido's round cleared and its looping sounds stopped, when its match had started before
+  // the player left it; nothing while no round runs.
+  virtual void ClearVuduvadidoRound() = 0;
+  // The club room's visit: the club visited (its record, none when unknown), kept across the leave
+  // that follows; while a club room is visited, an editor who leaves no longer holds it and a
+  // newcomer is told who edits it; a player's movement record that names itself as the editor.
+  virtual void VisitClub(const std::string& clubId, std::shared_ptr<const ClubMetadata> clubMeta) = 0;
+  virtual void ReleaseClubEditor(const std::string& userId) = 0;
+  virtual void SendEditingClub() = 0;
+  virtual void HoldClubEditor(const std::string& userId) = 0;
+  // The beginner guides: a zone's guide checked at the end of its load (the first park's leads on
+  // to the second park's, the second park's to the fishing guide, the fashion mall's to its own);
+  // the warp point of that zone reached while a location guide leads.
+  virtual void CheckZoneGuide(const std::string& zoneId) = 0;
+  virtual void ReachWarpPointInGuide(const std::string& zoneId) = 0;
 };
 
 }  // namespace Lumaville

@@ -10,7 +10,6 @@
 #include "net/realtime/match_message_receiver.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
-#include "social/club/club_manager.hpp"
 #include "world/characters/local_character_control.hpp"
 #include "world/i_character_manager.hpp"
 #include "world/player_character.hpp"
@@ -181,9 +180,11 @@ Task<void> HandleJoinLeaveMatch::HandleUserPresenceLeavingMatch(Owner owner,
 Task<void> HandleJoinLeaveMatch::HandleUserLeaveMatch(Owner owner, std::string userId) {
   RemovePlayerPresenceIfExists(userId);
   // An editor who leaves the club room no longer holds it.
-  if (!WorldTown::Clubs().VisitingClubId().empty()) WorldTown::Clubs().EditorInfo().TryResetInfoByUserId(userId);
   // So does an editor who leaves the marital house (the mark is only ever the editor's).
-  if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->ReleaseMaritalHouseEditor(userId);
+  if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) {
+    doors->ReleaseClubEditor(userId);
+    doors->ReleaseMaritalHouseEditor(userId);
+  }
   HandleJoinLeaveMatch* self = owner.Get();
   if (self->matchMessageManager_) self->matchMessageManager_->RemoveRecieverForCharacter(userId);
   ICharacterManager* manager = self->CharacterManager();

@@ -4,7 +4,6 @@
 
 #include "base/format.hpp"
 #include "engine/debug.hpp"
-#include "social/club/club_manager.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/world_town.hpp"
 
@@ -129,9 +128,6 @@ void TravelController::ShowPopupRetryTravel(Action onFinish) {
   if (LevelController* level = GetLevelController()) level->ShowPopupRetryTravel(std::move(onFinish));
 }
 
-void TravelController::ResetForTests() {
-  AreaData::ResetForTests();
-  ClubManager::ResetForTests();
-}
+void TravelController::ResetForTests() { AreaData::ResetForTests(); }
 
 }  // namespace Lumaville

@@ -65,7 +65,7 @@ class TravelController {
   // The retry popup of the running level (see LevelController::ShowPopupRetryTravel).
   static void ShowPopupRetryTravel(Action onFinish);
 
-  // Where the player is and the club visit forgotten (tests).
+  // Where the player is forgotten (tests).
   static void ResetForTests();
 
  private:

@@ -2,7 +2,8 @@
 
 #include "data/game_database.hpp"
 #include "data/travel_data_container.hpp"
-#include "dialog/location_guide.hpp"
+#include "town/beginner_guide_events.hpp"
+#include "town/world_doors.hpp"
 #include "engine/game_object.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/tags.hpp"
@@ -34,11 +35,11 @@ void WarpArea::GoToSegmentAsync() {
 
 void WarpArea::OnTriggerEnter(lv::engine::Collider& other) {
   if (!isEnable || other.gameObject() == nullptr || !other.gameObject()->CompareTag(lv::engine::Tags::Player)) return;
-  if (!LocationGuide::IsLocationGuideMode) {
+  if (!BeginnerGuideEvents::LocationGuideMode()) {
     GoToSegmentAsync();
     return;
   }
-  LocationGuide::warpZoneId = ZoneId;
+  if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->ReachWarpPointInGuide(ZoneId);
 }
 
 }  // namespace Lumaville

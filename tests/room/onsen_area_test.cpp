@@ -11,8 +11,11 @@
 
 #include <boost/json.hpp>
 
+#include "app/client_room_doors.hpp"
+#include "app/hud/hud_doors.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "app/hud/ui_main_game_skill_dropdown.hpp"
+#include "app/main_scene/main_scene_chat.hpp"
 #include "world/match/main_game_match_manager.hpp"
 #include "world/match/match_fixture.hpp"
 #include "core/firebase_analytics_manager.hpp"
@@ -32,10 +35,12 @@
 #include "player/quest_records.hpp"
 #include "player/stamina.hpp"
 #include "room/onsen/onsen_area.hpp"
+#include "room/room_town.hpp"
 #include "server/masterdata_world.hpp"
 #include "server/match_requests.hpp"
 #include "server/player_records.hpp"
 #include "services/analytics/local_analytics.hpp"
+#include "town/town.hpp"
 #include "work/effect_manager.hpp"
 #include "world/characters/local_character_control.hpp"
 
@@ -62,6 +67,8 @@ class OnsenAreaTest : public lv::test::MatchFixture {
     EffectManager::Instance().Init();  // the main scene's service step reads the onsen steps
     hud = UiMainGame::Create();
     hud->InitializeModule();
+    town.SetDoor<RoomDoors>(&roomDoors);  // as the composition root hands them
+    RoomTown::Hand(&town);
     // As the composition root: the stay answers reach the onsen; each answer is counted.
     for (OpCodeConst code : {OpCodeConst::OpCodeOnsen, OpCodeConst::OpCodeOnsenVip}) {
       MatchDispatchTables::SetServerReceiver(OpCodeType::ServerResponse, code, [this, code](const ServerMessage& message) {
@@ -86,6 +93,7 @@ class OnsenAreaTest : public lv::test::MatchFixture {
   }
   void TearDown() override {
     OnsenArea::Clear();
+    RoomTown::Hand(nullptr);
     PlayerHub::Stamina().EndSimulateStaminaRegenBonus();
     if (UiMainGame::Current() != nullptr) lv::engine::Object::DestroyImmediate(hud->gameObject());
     receiver.reset();
@@ -136,6 +144,10 @@ class OnsenAreaTest : public lv::test::MatchFixture {
   std::optional<lv::engine::SceneManager> scenes;
   std::optional<MatchMessageManager> receiver;
   UiMainGame* hud = nullptr;
+  ClientRoomDoors roomDoors;
+  HudDoors hudDoors;
+  MainSceneChat chat;
+  Town town{hudDoors, chat};
   std::string onsen;
   std::vector<std::int64_t> answers;
   GameObject* player = nullptr;

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/client_world_doors.hpp"
+#include "app/hud/hud_doors.hpp"
+#include "app/main_scene/main_scene_chat.hpp"
 #include "avatar/effects/avatar_vfx_data.hpp"
 #include "base/json/json.hpp"
 #include "content/in_game_color_const.hpp"
@@ -21,12 +24,14 @@
 #include "player/activity_records.hpp"
 #include "player/player_data.hpp"
 #include "player/level_and_exp.hpp"
+#include "town/town.hpp"
 #include "work/career.hpp"
 #include "work/effect_manager.hpp"
 #include "work/skill_and_effect.hpp"
 #include "world/characters/character_fixture.hpp"
 #include "world/characters/local_character_control.hpp"
 #include "world/characters/online_character_control.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -61,6 +66,8 @@ constexpr const char* kEffects = R"([
 class SkillLooksTest : public CharacterFixture {
  protected:
   SkillLooksTest() {
+    town.SetDoor<WorldDoors>(&worldDoors);  // the looks of the skills, as the composition root hands them
+    WorldTown::Hand(&town);
     GameDatabase::ResetForTests();
     EffectManager::Instance().ResetForTests();
     LocalSkillAndEffect::ResetForTests();
@@ -95,6 +102,7 @@ class SkillLooksTest : public CharacterFixture {
     EXPECT_TRUE(RunUntilCompleted(init));
   }
   ~SkillLooksTest() override {
+    WorldTown::Hand(nullptr);
     Avatar::Vfx::AvatarVfxConst::ResetForTests();
     EffectManager::Instance().ResetForTests();
     LocalSkillAndEffect::ResetForTests();
@@ -137,6 +145,11 @@ class SkillLooksTest : public CharacterFixture {
   static float Speed(Character* character) {
     return character->Control()->characterMoveController.navMeshAgentController.Speed();
   }
+
+  ClientWorldDoors worldDoors;
+  HudDoors hud;
+  MainSceneChat chat;
+  Town town{hud, chat};
 };
 
 TEST_F(SkillLooksTest, TheLocalPlayersSkillsShowOnItsCharacterAndComeOffWhenTheyEnd) {

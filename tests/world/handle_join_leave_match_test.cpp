@@ -18,6 +18,7 @@
 #include "support/log_capture.hpp"
 #include "support/task_fixture.hpp"
 #include "world/handle_join_leave_match.hpp"
+#include "social/club/club_manager.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/managers/character_pool.hpp"
@@ -291,6 +292,25 @@ TEST_F(HandleJoinLeaveMatchTest, TheMaritalHousesEditorLeavingClearsItsMarkAndAn
   EXPECT_FALSE(editor.IsEditing());
   EXPECT_EQ(editor.UserId(), "");
   TakeBackClientTown();
+}
+
+// The club room's editing mark goes with its editor only while a club room is visited.
+TEST_F(HandleJoinLeaveMatchTest, TheClubRoomsEditorLeavingClearsItsMarkOnlyWhileAClubRoomIsVisited) {
+  HandClientTown();  // the mark is the club's, reached through the world's doors
+  MainCharacterPresent();
+  RoomEditorInfo& editor = ClubManager::Instance().EditorInfo();
+  for (const bool visiting : {false, true}) {
+    SCOPED_TRACE(visiting ? "in a club room" : "no club room visited");
+    if (visiting) ClubManager::Instance().SetVisitingClub("club-1", nullptr);
+    handler.EnqueueHandleUsersJoinMatch({{"anna", "Anna"}});
+    Ticks(3);
+    editor.SetInfo(true, "anna");
+    handler.EnqueueHandleUsersLeaveMatch({"anna"});
+    Ticks(3);
+    EXPECT_EQ(editor.IsEditing(), !visiting);
+  }
+  TakeBackClientTown();
+  ClubManager::ResetForTests();
 }
 
 }  // namespace

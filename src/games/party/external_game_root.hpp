@@ -17,6 +17,7 @@
 #include "core/mono_singleton.hpp"
 #include "data/records/party_game/party_game_records.hpp"
 #include "engine/tasks.hpp"
+#include "world/characters/external_character_module.hpp"
 #include "world/match/party_game_match_manager.hpp"
 #include "net/realtime/match_dispatch_tables.hpp"
 
@@ -24,19 +25,6 @@ namespace Lumaville {
 
 class Character;
 class ICharacterManager;
-
-// The characters of an external game.
-class ExternalCharacterModule {
- public:
-  virtual ~ExternalCharacterModule() = default;
-  // The local player's character in the game, or none.
-  virtual Character* GetMainCharacter() { return nullptr; }
-  // Whether the local player's character may play emotions now.
-  virtual bool IsMainCharacterAbleEmotional() { return true; }
-  // The game's character manager, which the match's players are handed to while the game runs; none
-  // for a game without characters of its own.
-  virtual ICharacterManager* GetCharacterManager() { return nullptr; }
-};
 
 // The receiver of the game's server pushes, and the filter of its request errors.
 class IExternalMessageReceiverServerPush {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "room/room_town.hpp"
+#include "town/room_doors.hpp"
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "data/game_database.hpp"
@@ -59,7 +60,6 @@
 #include "world/characters/character.hpp"
 #include "world/characters/main_character_control.hpp"
 #include "world/level/segment.hpp"
-#include "app/hud/ui_maingame_map_zone.hpp"
 
 namespace Lumaville {
 
@@ -155,7 +155,9 @@ void RoomEditor::Initialize(RoomManager* manager, GridObject*& originGrid) {
   isExiting = false;
   isGameMaster = PlayerData::IsGameMaster();
   currentSegmentType = manager != nullptr ? manager->EditSegmentType() : SegmentType::MyRoom;
-  const std::int32_t cap = RoomEditBookkeeping::MaxFurniture(currentSegmentType, UiMaingameMapZone::CurrentFloor());
+  const RoomDoors* doors = RoomTown::Door<RoomDoors>();
+  const std::int32_t cap =
+      RoomEditBookkeeping::MaxFurniture(currentSegmentType, doors != nullptr ? doors->MapZoneFloor() : 1);
   isSystemSegment = currentSegmentType == SegmentType::System;
   isShop = false;
   SegmentSpawner* spawner = SpawnerOf(manager);

@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/radio/radio_controller.hpp"
 #include "base/culture.hpp"
 #include "base/text.hpp"
 #include "engine/debug.hpp"
@@ -20,6 +19,7 @@
 #include "room/layout/segment_spawner.hpp"
 #include "room/room_manager.hpp"
 #include "room/room_town.hpp"
+#include "town/room_doors.hpp"
 #include "world/characters/interactable_object_by_condition.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/level/segment.hpp"
@@ -141,7 +141,7 @@ void WorldControl::FurnitureInteractSendReceive(const RoomMatchData& data, const
           number && *number >= 0 && *number <= INT32_MAX) {
         index = static_cast<int>(*number);
       }
-      RadioController::Instance().PlayByStationIndex(index, true).Forget();
+      if (RoomDoors* doors = RoomTown::Door<RoomDoors>()) doors->PlayRadioStation(index);
       break;
     }
     case FurnitureInteractState::Animation: furniture->PlayAnimation(read.AnimationName); break;

@@ -7,8 +7,6 @@
 
 #include <boost/json.hpp>
 
-#include "app/hud/ui_main_game.hpp"
-#include "app/hud/ui_main_game_skill_dropdown.hpp"
 #include "room/room_town.hpp"
 #include "world/match/main_game_match_manager.hpp"
 #include "content/addressable_helper.hpp"
@@ -25,6 +23,7 @@
 #include "player/quest_records.hpp"
 #include "player/stamina.hpp"
 #include "services/content/assets.hpp"
+#include "town/room_doors.hpp"
 #include "work/effect_manager.hpp"
 #include "world/characters/local_character_control.hpp"
 
@@ -61,9 +60,15 @@ std::int32_t WholeSecondsSince(const lv::DateTimeOffset& start) {
   return static_cast<std::int32_t>(std::floor((TimeUtils::Now() - start).TotalSeconds()));
 }
 
-}  // namespace
+// The HUD's soak timer, through the room's doors (nothing while none are handed or no HUD runs).
+void ShowSoak(int seconds, bool shown) {
+  if (RoomDoors* doors = RoomTown::Door<RoomDoors>()) doors->ShowOnsenSoak(seconds, shown);
+}
+void ShowSoakMax() {
+  if (RoomDoors* doors = RoomTown::Door<RoomDoors>()) doors->ShowOnsenSoakText("MAX");
+}
 
-UiMainGameSkillDropdown* OnsenArea::uiMainGameOnsen = nullptr;
+}  // namespace
 
 bool OnsenArea::IsEntering() { return S().isEntering; }
 std::int32_t OnsenArea::Duration() { return S().duration; }
@@ -83,14 +88,14 @@ void OnsenArea::SetupMesh() {
 }
 
 void OnsenArea::Start() {
-  UiMainGame* hud = UiMainGame::Current();
-  if (hud == nullptr) {
+  MainSceneDoors* hud = RoomTown::MainScene();
+  RoomDoors* doors = RoomTown::Door<RoomDoors>();
+  if (hud == nullptr || !hud->HasHud() || doors == nullptr) {
     Debug::LogWarning("[OnsenArea] No HUD: the onsen waits for it");
     return;
   }
-  uiMainGameOnsen = &hud->SkillDropdown();
   const lv::engine::Ref<OnsenArea> self(this);
-  hudOpen_ = hud->OnOpen.Add([self] {
+  hudOpen_ = doors->WhenHudOpens([self] {
     if (OnsenArea* area = self.Get()) area->OnHudOpened();
   });
 }
@@ -137,7 +142,7 @@ void OnsenArea::StartOnsenBathing() {
   SoakState& s = S();
   s.isEntering = true;
   if (IsMaxOnsen()) {
-    if (uiMainGameOnsen != nullptr) uiMainGameOnsen->UpdateOnsenSoakDuration("MAX");
+    ShowSoakMax();
     return;
   }
   s.cancelStayOnsenTask.emplace();
@@ -156,7 +161,7 @@ void OnsenArea::CancelOnsenBathing() {
   }
   s.timerRunning = false;
   s.isEntering = false;
-  if (uiMainGameOnsen != nullptr) uiMainGameOnsen->UpdateOnsenSoakDuration(0, false);
+  ShowSoak(0, false);
   s.duration = 0;
 }
 
@@ -194,9 +199,9 @@ lv::engine::Task<void> OnsenArea::StayOnsenUpdateDisplay(std::int32_t previousSe
     SoakState& s = S();
     s.duration = WholeSecondsSince(s.startEnterOnsen);
     s.totalOnsenSoakTime = s.duration + previousSessionSeconds;
-    if (uiMainGameOnsen != nullptr) uiMainGameOnsen->UpdateOnsenSoakDuration(s.totalOnsenSoakTime, true);
-    if (RoomTown::Effects().CheckOnsenSkillUpdate(s.totalOnsenSoakTime) && uiMainGameOnsen != nullptr) {
-      uiMainGameOnsen->UpdateOnsenSoakDuration("MAX");
+    ShowSoak(s.totalOnsenSoakTime, true);
+    if (RoomTown::Effects().CheckOnsenSkillUpdate(s.totalOnsenSoakTime)) {
+      ShowSoakMax();
     }
     if (IsMaxOnsen()) {
       s.timerRunning = false;
@@ -271,7 +276,6 @@ void OnsenArea::Clear() {
   if (s.cancelEndTimeServerWait) s.cancelEndTimeServerWait->Cancel();
   s.leaveMatch.Disconnect();
   s = SoakState();
-  uiMainGameOnsen = nullptr;
   PlayerRewardCount::IsMaxOnsen = false;
 }
 

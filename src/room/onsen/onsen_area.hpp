@@ -23,8 +23,6 @@ class GameObject;
 namespace Lumaville {
 
 struct ServerMessage;
-class UiMainGameSkillDropdown;
-class UiMainGame;
 
 class OnsenArea : public lv::engine::Behaviour, public lv::engine::ITriggerHandler {
  public:
@@ -42,8 +40,6 @@ class OnsenArea : public lv::engine::Behaviour, public lv::engine::ITriggerHandl
   // Seconds of the current soak, and with the day's earlier soak time.
   static std::int32_t Duration();
   static std::int32_t TotalOnsenSoakTime();
-  // The HUD's skill dropdown that shows the soak timer.
-  static UiMainGameSkillDropdown* uiMainGameOnsen;
 
   bool IsOnsenReady() const { return isOnsenReady_; }
   std::int64_t OnsenOpcode() const { return onsenOpcode_; }

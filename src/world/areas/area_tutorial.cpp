@@ -1,23 +1,21 @@
 #include "world/areas/area_tutorial.hpp"
 
-#include "dialog/tutorial_controller.hpp"
+#include "town/beginner_guide_events.hpp"
+#include "town/tutorial_keys.hpp"
+#include "town/world_doors.hpp"
 #include "world/areas/area_data.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
 void AreaTutorial::CheckTutorial(const std::string& zoneId) {
-  if (zoneId == Park01ZoneId) {
-    TutorialController::CheckMyPark02GuideTutorial().Forget();
-  } else if (zoneId == Park02ZoneId) {
-    TutorialController::CheckFishingGuideTutorial().Forget();
-  } else if (zoneId == Mall01ZoneId) {
-    TutorialController::CheckMall01GuideTutorial().Forget();
-  }
+  if (zoneId != Park01ZoneId && zoneId != Park02ZoneId && zoneId != Mall01ZoneId) return;
+  if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->CheckZoneGuide(zoneId);
 }
 
 void AreaTutorial::TryShowTutorial() {
   if (!AreaConfig::IsOnsenMode) return;
-  TutorialPanel::ShowTutorialMessage(TutorialKey::Onsen_System, nullptr, nullptr);
+  BeginnerGuideEvents::ShowTutorial(TutorialKey::Onsen_System);
 }
 
 }  // namespace Lumaville

@@ -12,11 +12,10 @@
 #include "core/pooling.hpp"
 #include "core/segment_type.hpp"
 #include "engine/game_object.hpp"
-#include "games/party/external_game_root.hpp"
-#include "games/vuduvadido/kkr_game_root.hpp"
 #include "player/player_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/travel_controller.hpp"
+#include "town/world_doors.hpp"
 #include "world/world_town.hpp"
 
 namespace Lumaville {
@@ -31,16 +30,15 @@ PartyGameArea::PartyGameArea(MainGameMatchManager* mainGameMatchManager, lv::eng
 
 Task<void> PartyGameArea::LeavePartyGameBackToMainGame(ePartyGame partyGameType, Action onFinish) {
   SetMaingameState();
-  if (ExternalGameRoot* root = ExternalGameRoot::Instance()) root->PrepareForLeave();
+  if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->PrepareExternalGameForLeave();
   co_await ReleasePartyGame(partyGameType);
   co_await GotoMyRoom(std::move(onFinish));
   SetUIMaingame();
 }
 
 Task<void> PartyGameArea::LeavePartygameWhenMatchIstarted(ePartyGame partyGameType) {
-  if (partyGameType == ePartyGame::vuduvadidorun && KKRGameRoot::Root != nullptr) {
-    KKRGameRoot::Root->GameManager.ClearGameInfo();
-    KKRGameRoot::Root->AudioPlayer.StopAllLoopSFX();
+  if (partyGameType == ePartyGame::vuduvadidorun) {
+    if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->ClearVuduvadidoRound();
   }
   SetMaingameState();
   co_await ReleasePartyGame(partyGameType);

@@ -18,13 +18,13 @@
 #include "player/player_records.hpp"
 #include "social/chat/chat_panel.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "work/skill_and_effect.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_control.hpp"
 #include "world/characters/character_state_receiver.hpp"
 #include "world/characters/interactable_object_by_condition.hpp"
 #include "world/areas/area_data.hpp"
 #include "world/world_town.hpp"
+#include "town/world_doors.hpp"
 
 namespace Lumaville {
 
@@ -297,15 +297,7 @@ void CharacterAnimator::InitAvatarAndCostumeVfx() {
 
 void CharacterAnimator::ApplyPlayerVfxFromSkill() {
   if (!playerCharacter_) return;
-  if (playerCharacter_->IsSelf()) {
-    LocalSkillAndEffect::InitSelf(std::nullopt, true);
-    return;
-  }
-  const Metadata* metadata = playerCharacter_->GetMetadata();
-  if (!metadata) return;
-  const SharedTextMap<SkillRecieveLog> none;
-  RemoteSkillAndEffect::InitOtherPlayer(*playerCharacter_, metadata->Activity ? metadata->Activity->ActiveSkills : none,
-                                        metadata->IsGameMaster, metadata->IsCustomerService);
+  if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->ApplySkillLooks(*playerCharacter_);
 }
 
 void CharacterAnimator::HideAvatarGraphic() { avatarSkinControl_->SetActiveAvatarGraphic(false); }

@@ -16,12 +16,13 @@
 #include "games/arcade/duel/rps_duel.hpp"
 #include "minigame/gathering_spot.hpp"
 #include "player/player_data.hpp"
-#include "social/club/club_room_editor_info.hpp"
 #include "world/characters/base_interactable_object.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_control.hpp"
 #include "world/characters/main_character_control.hpp"
+#include "town/world_doors.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -172,7 +173,7 @@ void UnitMoveReceiver::UpdateClubBuildState(const MatchData& data) {
                                   " as the club room's editor and was not taken");
     return;
   }
-  ClubRoomEditorInfo::Instance().SetInfo(true, userId);
+  if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->HoldClubEditor(userId);
 }
 
 // ---- ActionStateReceiver

@@ -6,7 +6,7 @@
 #include "core/main_game_message.hpp"
 #include "data/item_data_container.hpp"
 #include "data/records/craft_machine_records.hpp"
-#include "dialog/location_guide.hpp"
+#include "town/beginner_guide_events.hpp"
 #include "data/game_database.hpp"
 #include "data/interactable_object_data_container.hpp"
 #include "data/interaction_records.hpp"
@@ -158,7 +158,7 @@ bool InteractableObjectByCondition::OnAutoExecute(std::function<void()> onReadyT
                                                   std::function<void()> clearAction,
                                                   std::function<std::optional<lv::engine::Vector3>()> getActiveAreaPosition) {
   if (MainGameMessageState::CurrentMessage() != MainGameMessage::Playing) return false;
-  if (LocationGuide::IsLocationGuideMode) return false;
+  if (BeginnerGuideEvents::LocationGuideMode()) return false;
   bool found = TrySetActiveArea(getActiveAreaPosition);
   if (!found) {
     BaseFurnitureObject* furniture = RefFurniture.Get();

@@ -9,7 +9,6 @@
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
 #include "room/room_manager.hpp"
-#include "social/club/club_manager.hpp"
 #include "world/characters/character.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/level/segment.hpp"
@@ -117,11 +116,13 @@ void LocalCharacterControl::SendCurrentStateDataToJoinedUser(const std::string& 
   SendPositionDataAsync(transform()->position(), true, joinedUserId, UnitMoveType::MovePosition);
   // The newcomer learns who edits the room it joined.
   if (!RoomManager::IsEditing) return;
-  if (!WorldTown::Clubs().VisitingClubId().empty()) ClubManager::SendEditingClub();
+  WorldDoors* doors = WorldTown::Door<WorldDoors>();
+  if (doors == nullptr) return;
+  doors->SendEditingClub();
   LevelController* level = WorldTown::Level();
   Segment* segment = level != nullptr ? level->CurrentSegment() : nullptr;
   if (segment == nullptr || segment->Type() != SegmentType::MaritalHouse) return;
-  if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->SendEditingMaritalHouse();
+  doors->SendEditingMaritalHouse();
 }
 
 }  // namespace Lumaville

@@ -5,19 +5,26 @@
 #include "data/career_records.hpp"
 #include "data/default_animation.hpp"
 #include "engine/object.hpp"
-#include "games/party/external_game_root.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_control.hpp"
+#include "world/characters/external_character_module.hpp"
 #include "world/characters/local_character_control.hpp"
 #include "world/characters/unit_move_component.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
+#include "town/world_doors.hpp"
 #include "world/world_town.hpp"
 
 namespace Lumaville {
 
 namespace {
+
+// The running external game's characters, none while none runs.
+ExternalCharacterModule* ExternalGameCharacters() {
+  WorldDoors* doors = WorldTown::Door<WorldDoors>();
+  return doors != nullptr ? doors->ExternalGameCharacters() : nullptr;
+}
 
 const char* FacingName(FacingDirection facing) {
   switch (facing) {
@@ -46,8 +53,7 @@ MatchData ActionData(const char* state, const std::string& value1) {
 // module allows them.
 bool MayPlayEmotion() {
   if (MatchPlayerManager::gameMode != GameMode::ExternalGame) return true;
-  ExternalGameRoot* root = ExternalGameRoot::Instance();
-  ExternalCharacterModule* module = root ? root->GetCharacterModule() : nullptr;
+  ExternalCharacterModule* module = ExternalGameCharacters();
   return module && module->IsMainCharacterAbleEmotional();
 }
 
@@ -65,8 +71,7 @@ Character* MainCharacterControl::GetCharacter() {
       character_ = MainGameCharacter();
       break;
     case GameMode::ExternalGame: {
-      ExternalGameRoot* root = ExternalGameRoot::Instance();
-      ExternalCharacterModule* module = root ? root->GetCharacterModule() : nullptr;
+      ExternalCharacterModule* module = ExternalGameCharacters();
       character_ = module ? module->GetMainCharacter() : nullptr;
       break;
     }

@@ -12,10 +12,10 @@
 #include "player/player_data.hpp"
 #include "player/reward_set_data.hpp"
 #include "world/characters/character_animator.hpp"
-#include "social/community/psn_matching_manager.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
 #include "world/world_town.hpp"
+#include "town/world_doors.hpp"
 
 namespace Lumaville {
 
@@ -39,7 +39,8 @@ void AvatarOpCodeExecute::ExecuteApplyAvatarDataToMainPlayer(const ServerMessage
       if (PlayerCharacter* me = characters->GetMainCharacter()) me->SetAvatarData(PlayerData::AvatarData);
     }
     ::Orvenic::Hollowmere::Avatar::AvatarUtil::ApplyAvatarDataToMainPlayerCharacter(*record.PlayerInfo.AvatarData, {});
-    Psn::PSNMatchingManager::Instance().RefreshMyMatchingData(record.PlayerInfo.PersonalityData());
+    if (WorldDoors* doors = WorldTown::Door<WorldDoors>())
+      doors->RefreshOwnPersonality(record.PlayerInfo.PersonalityData());
   });
 }
 
@@ -61,7 +62,8 @@ void AvatarOpCodeExecute::ExcuteApplyAvatarDataToOtherPlayer(const ServerMessage
     animator->HideAvatarGraphic();
     animator->ApplyAvatarDataNewSkin(*metadata.AvatarData, {});
   }
-  static_cast<void>(Psn::PSNMatchingManager::Instance().RegisterMatching(senderId, metadata.Personality.get(), true));
+  if (WorldDoors* doors = WorldTown::Door<WorldDoors>())
+    doors->RegisterPersonality(senderId, metadata.Personality.get());
 }
 
 }  // namespace Lumaville

@@ -10,7 +10,8 @@
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "core/export_file.hpp"
 #include "core/main_game_message.hpp"
-#include "dialog/tutorial_controller.hpp"
+#include "town/beginner_guide_events.hpp"
+#include "town/tutorial_keys.hpp"
 #include "engine/camera.hpp"
 #include "engine/game_object.hpp"
 #include "engine/layer_mask.hpp"
@@ -115,7 +116,7 @@ void CameraMode::WhenOpen() {
   cameraModeSticker.InitStickerSelect([self](bool active) {
     if (CameraMode* panel = self.Get()) panel->SetActiveCloseButton(active);
   });
-  TutorialPanel::ShowTutorialMessage(TutorialKey::Minigame_System_Selfie, nullptr, nullptr);
+  BeginnerGuideEvents::ShowTutorial(TutorialKey::Minigame_System_Selfie);
 }
 
 void CameraMode::WhenClose() {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialog/dialog_feature.hpp"
+#include "town/dialog_feature.hpp"
 
 namespace Lumaville::Travel {
 

@@ -5,9 +5,9 @@
 #include "base/format.hpp"
 #include "player/club_records.hpp"
 #include "protocol/storage_documents.hpp"
-#include "social/club/club_manager.hpp"
 #include "world/level/area_spawner.hpp"
 #include "world/travel/travel_kinds.hpp"
+#include "town/world_doors.hpp"
 #include "world/world_town.hpp"
 
 namespace Lumaville {
@@ -44,7 +44,7 @@ std::string ClubTravel::MapId() const { return std::string(AreaConfig::MyClubMap
 std::int32_t ClubTravel::Channel() const { return AreaConfig::DefaultChannel; }
 Task<bool> ClubTravel::Travel(TravelData travelData) { return StandardTravel(std::move(travelData)); }
 void ClubTravel::SetZoneId() { SetZone(FloorZone(AreaConfig::MyClubZoneId, GetTravelData().Floor)); }
-void ClubTravel::SetAreaId() { SetArea(GetTravelData().ClubId + std::string(ClubManager::ClubAreaTag)); }
+void ClubTravel::SetAreaId() { SetArea(GetTravelData().ClubId + std::string(StorageDocuments::kClubAreaTag)); }
 
 Task<bool> ClubTravel::TryInitMatch() {
   return GetAndCheckMatch(SegmentType::MyClub, std::string(), GetTravelData().ClubId, std::string(), -1);
@@ -61,9 +61,8 @@ void ClubTravel::RecordVisit() {
   const TravelData& data = GetTravelData();
   AreaData::LastVisitedClubId = data.ClubId;
   AreaData::LastVisitedClubName = data.ClubMetadata ? data.ClubMetadata->Name() : std::string();
-  WorldTown::Clubs().SetVisitingClub(data.ClubId, data.ClubMetadata);
-  // Added after this travel's own leave, so leaving the previous place keeps the new visit.
-  WorldTown::Clubs().ResetVisitOnNextLeave();
+  // The visit is kept across this travel's own leave, so leaving the previous place keeps it.
+  if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->VisitClub(data.ClubId, data.ClubMetadata);
 }
 
 // ---- a couple's marital house

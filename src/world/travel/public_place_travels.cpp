@@ -9,12 +9,12 @@
 #include "world/match/match_records.hpp"
 #include "content/sprite_loader.hpp"
 #include "engine/debug.hpp"
-#include "social/club/club_manager.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/travel/travel_kinds.hpp"
+#include "town/world_doors.hpp"
 #include "world/world_town.hpp"
 
 namespace Lumaville {
@@ -179,8 +179,7 @@ Task<bool> RejoinTravel::Travel(TravelData travelData) {
   if (stood && characters != nullptr) characters->SetLocalCharacterPositionByPostion(*stood);
   if (levelController->CurrentSegment()->Type() == SegmentType::MyClub) {
     // The leave just raised has ended the visit: the club room is visited again.
-    WorldTown::Clubs().SetVisitingClub(AreaData::LastVisitedClubId, nullptr);
-    WorldTown::Clubs().ResetVisitOnNextLeave();
+    if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->VisitClub(AreaData::LastVisitedClubId, nullptr);
   }
   // Outside the onsen a rejoin may keep the character where it stood.
   MainGameCharacterManager::IsResetPosition = resetPosition;

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "app/client_room_doors.hpp"
+#include "app/hud/hud_doors.hpp"
 #include "app/hud/ui_maingame_map_zone.hpp"
+#include "app/main_scene/main_scene_chat.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
 #include "data/shop_data_container.hpp"
@@ -34,9 +37,11 @@
 #include "room/layout/segment_spawner.hpp"
 #include "room/room_manager.hpp"
 #include "room/room_content_fixture.hpp"
+#include "room/room_town.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/game/world_master_data.hpp"
 #include "support/temp_data_dir.hpp"
+#include "town/town.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "core/main_game_message.hpp"
 #include "world/level/area_spawner.hpp"
@@ -52,6 +57,8 @@ class RoomEditorTest : public RoomContentFixture {
  protected:
   RoomEditorTest() {
     save.emplace(data.Path());
+    town.SetDoor<RoomDoors>(&roomDoors);  // the map zone's floor, as the composition root hands it
+    RoomTown::Hand(&town);
     segment = lv::engine::PrefabRegistry::Instantiate(AreaSpawner::kDefaultSegmentKey)->GetComponent<Segment>();
     segment->SetZoneId("zone_myroom01");
     auto made = std::make_unique<SegmentSpawner>();
@@ -69,6 +76,7 @@ class RoomEditorTest : public RoomContentFixture {
     MainGameMessageState::ResetForTests();
     GameDatabase::Instance().ShopDataContainer().ReadShopStorageData(ShopDataContainer::ShopMap());
     UiMaingameMapZone::SetCurrentFloor(1);
+    RoomTown::Hand(nullptr);
     lv::engine::Object::DestroyImmediate(root);
     roomManager.SetSegmentSpawner(nullptr);
     RoomContentFixture::TearDown();
@@ -120,6 +128,10 @@ class RoomEditorTest : public RoomContentFixture {
   SegmentSpawner* spawner = nullptr;
   lv::engine::GameObject* root = nullptr;
   RoomEditor* editor = nullptr;
+  ClientRoomDoors roomDoors;
+  HudDoors hud;
+  MainSceneChat chat;
+  Town town{hud, chat};
 };
 
 TEST_F(RoomEditorTest, TheCapFollowsTheKindOfRoomAndTheFloor) {

@@ -22,6 +22,7 @@
 #include "core/main_game_message.hpp"
 #include "world/match/match_player_manager.hpp"
 #include "minigame/selfie_area.hpp"
+#include "social/club/club_manager.hpp"
 #include "world/travel_controller.hpp"
 #include "ui/navigation/navigator_features.hpp"
 #include "core/navigation_hooks.hpp"
@@ -97,6 +98,7 @@ void RoadFixture::ResetRoadState() {
   NavigatorFeatures::Install(nullptr);
   SelfieArea::ResetForTests();
   TravelController::ResetForTests();
+  ClubManager::ResetForTests();
   MatchPlayerManager::gameMode = GameMode::MainGame;
   RestartEvent::ResetForTests();
   LocalSaveManager::ResetSettings();

@@ -6,8 +6,12 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/client_world_doors.hpp"
+#include "app/hud/hud_doors.hpp"
+#include "app/main_scene/main_scene_chat.hpp"
 #include "data/game_database.hpp"
 #include "data/tutorial_data_container.hpp"
 #include "dialog/tutorial_controller.hpp"
@@ -16,7 +20,10 @@
 #include "support/log_capture.hpp"
 #include "support/task_fixture.hpp"
 #include "support/temp_data_dir.hpp"
+#include "town/beginner_guide_events.hpp"
+#include "town/town.hpp"
 #include "world/areas/area_data.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 namespace {
@@ -28,8 +35,15 @@ class AreaTutorialTest : public lv::test::TaskFixture {
     AreaData::ResetForTests();
     TutorialPanel::ResetForTests();
     GameDatabase::ResetForTests();
+    // The guides and the tutorial panel's messages, as the composition root hands them.
+    town.SetDoor<WorldDoors>(&worldDoors);
+    WorldTown::Hand(&town);
+    BeginnerGuideEvents::SetTutorialDoor(
+        [](std::string_view key) { TutorialPanel::ShowTutorialMessage(key, nullptr, nullptr); });
   }
   void TearDown() override {
+    BeginnerGuideEvents::SetTutorialDoor({});
+    WorldTown::Hand(nullptr);
     AreaData::ResetForTests();
     TutorialPanel::ResetForTests();
     GameDatabase::ResetForTests();
@@ -45,6 +59,10 @@ class AreaTutorialTest : public lv::test::TaskFixture {
 
   lv::test::TempDataDir dataDir;
   std::optional<lv::test::ScopedLocalSaveStore> saveStore;
+  ClientWorldDoors worldDoors;
+  HudDoors hud;
+  MainSceneChat chat;
+  Town town{hud, chat};
 };
 
 TEST_F(AreaTutorialTest, TheOnsenShowsItsMessageOutsideTheOnsenNothing) {

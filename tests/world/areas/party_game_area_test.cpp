@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "app/client_world_doors.hpp"
+#include "app/hud/hud_doors.hpp"
+#include "app/main_scene/main_scene_chat.hpp"
 #include "world/match/match_player_manager.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/game_object.hpp"
@@ -15,6 +18,8 @@
 #include "games/party/external_game_root.hpp"
 #include "games/vuduvadido/kkr_game_root.hpp"
 #include "support/task_fixture.hpp"
+#include "town/town.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 namespace {
@@ -35,8 +40,11 @@ class PartyGameAreaTest : public lv::test::TaskFixture {
     playArea = lv::engine::GameObject::Create("PlayArea");
     segmentArea->SetActive(false);
     playArea->SetActive(false);
+    town.SetDoor<WorldDoors>(&worldDoors);  // the party games' roots, as the composition root hands them
+    WorldTown::Hand(&town);
   }
   void TearDown() override {
+    WorldTown::Hand(nullptr);
     KKRGameRoot::Root = nullptr;
     MatchPlayerManager::gameMode = GameMode::MainGame;
     MainGameMessageState::SetCurrentMessage(MainGameMessage::Unknown);
@@ -51,6 +59,10 @@ class PartyGameAreaTest : public lv::test::TaskFixture {
   std::optional<lv::engine::SceneManager> scenes;
   lv::engine::GameObject* segmentArea = nullptr;
   lv::engine::GameObject* playArea = nullptr;
+  ClientWorldDoors worldDoors;
+  HudDoors hud;
+  MainSceneChat chat;
+  Town town{hud, chat};
 };
 
 TEST_F(PartyGameAreaTest, TheNormalWayBackPreparesTheRootAndShowsTheTown) {

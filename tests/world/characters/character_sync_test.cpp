@@ -13,6 +13,7 @@
 
 #include <boost/json.hpp>
 
+#include "app/client_town.hpp"
 #include "world/match/match_fixture.hpp"
 #include "core/segment_type.hpp"
 #include "room/room_manager.hpp"
@@ -281,6 +282,11 @@ TEST_F(CharacterSyncTest, ANewcomerAloneGetsTheStandingStateAndNothingWhileTheJo
 
 // While the club room is edited, a newcomer is also told who edits it; outside editing nothing more.
 TEST_F(CharacterSyncTest, ANewcomerToAClubRoomBeingEditedHearsWhoEditsIt) {
+  // The club's editing is reached through the world's doors, as the composition root hands them.
+  struct ClientTownHanded {
+    ClientTownHanded() { HandClientTown(); }
+    ~ClientTownHanded() { TakeBackClientTown(); }
+  } const handed;
   StartMatch(1);
   ClubManager::Instance().SetVisitingClub("club-1", nullptr);
   auto claims = [this] { return Peer(0).Bodies(MatchOperationCode::EditingRoom); };

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+#include "app/client_world_doors.hpp"
+#include "app/hud/hud_doors.hpp"
+#include "app/main_scene/main_scene_chat.hpp"
 #include "content/in_game_color_const.hpp"
 #include "core/main_game_message.hpp"
 #include "data/game_database.hpp"
@@ -21,6 +24,7 @@
 #include "minigame/gathering_spot.hpp"
 #include "social/chat/bubble_chat.hpp"
 #include "support/log_capture.hpp"
+#include "town/town.hpp"
 #include "world/match/match_player_manager.hpp"
 #include "games/party/external_game_root.hpp"
 #include "world/areas/area_data.hpp"
@@ -28,6 +32,7 @@
 #include "world/characters/character_state_receiver.hpp"
 #include "world/characters/local_character_control.hpp"
 #include "world/characters/online_character_control.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -322,7 +327,19 @@ namespace {
 
 class MainCharacterControlTest : public CharacterFixture {
  protected:
-  ~MainCharacterControlTest() override { MatchPlayerManager::gameMode = GameMode::MainGame; }
+  MainCharacterControlTest() {
+    town.SetDoor<WorldDoors>(&worldDoors);  // the running game's characters, as the composition root hands them
+    WorldTown::Hand(&town);
+  }
+  ~MainCharacterControlTest() override {
+    WorldTown::Hand(nullptr);
+    MatchPlayerManager::gameMode = GameMode::MainGame;
+  }
+
+  ClientWorldDoors worldDoors;
+  HudDoors hud;
+  MainSceneChat chat;
+  Town town{hud, chat};
 };
 
 class TestGameCharacters final : public ExternalCharacterModule {

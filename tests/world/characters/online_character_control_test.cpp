@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/client_town.hpp"
 #include "games/arcade/duel/rps_duel.hpp"
 #include "minigame/gathering_spot.hpp"
 #include "social/club/club_room_editor_info.hpp"
@@ -24,6 +25,12 @@
 
 namespace Lumaville::test {
 namespace {
+
+// The client's town handed for one test, as the composition root hands it.
+struct ClientTownHanded {
+  ClientTownHanded() { HandClientTown(); }
+  ~ClientTownHanded() { TakeBackClientTown(); }
+};
 
 class OnlineReplayTest : public CharacterFixture {
  protected:
@@ -126,6 +133,7 @@ TEST_F(OnlineReplayTest, AStopNamingASitWalksThereThenSitsWithTheFacingsOffset) 
 }
 
 TEST_F(OnlineReplayTest, ARecordNamesOnlyItsOwnPlayerAsTheClubRoomsEditor) {
+  const ClientTownHanded handed;  // the editor is the club's, reached through the world's doors
   MatchData mallory{{OperationHashKey::Value4, MatchValue::FromJson(R"({"Item1":true,"Item2":"cid"})")}};
   Move(Record({1, 0, 1}, UnitMoveType::SetPositiom), mallory);
   EXPECT_FALSE(ClubRoomEditorInfo::Instance().IsEditing()) << "bob's record cannot make cid the editor";
@@ -330,6 +338,18 @@ class RecordingWorldDoors final : public WorldDoors {
   void NpcDialogOpened(const std::string& npcId) override { calls.push_back("npc " + npcId); }
   void ReleaseMaritalHouseEditor(const std::string& userId) override { calls.push_back("release " + userId); }
   void SendEditingMaritalHouse() override { calls.push_back("editing"); }
+  void ApplySkillLooks(Character&) override {}
+  void RefreshOwnPersonality(const PersonalityData&) override {}
+  void RegisterPersonality(const std::string&, const PersonalityData*) override {}
+  ExternalCharacterModule* ExternalGameCharacters() override { return nullptr; }
+  void PrepareExternalGameForLeave() override {}
+  void ClearVuduvadidoRound() override {}
+  void VisitClub(const std::string&, std::shared_ptr<const ClubMetadata>) override {}
+  void ReleaseClubEditor(const std::string&) override {}
+  void SendEditingClub() override {}
+  void HoldClubEditor(const std::string&) override {}
+  void CheckZoneGuide(const std::string&) override {}
+  void ReachWarpPointInGuide(const std::string&) override {}
 
   std::vector<std::string> calls;
   bool couplesRun = true;

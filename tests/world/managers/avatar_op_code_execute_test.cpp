@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "app/client_world_doors.hpp"
+#include "app/hud/hud_doors.hpp"
+#include "app/main_scene/main_scene_chat.hpp"
 #include "net/realtime/match_dispatch_tables.hpp"
 #include "player/player_data.hpp"
 #include "social/community/psn_matching_manager.hpp"
@@ -14,7 +17,9 @@
 #include "world/main_game_character_manager.hpp"
 #include "world/managers/avatar_op_code_execute.hpp"
 #include "world/managers/character_pool.hpp"
+#include "town/town.hpp"
 #include "world/player_character.hpp"
+#include "world/world_town.hpp"
 #include "engine/scene_manager.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/managers/test_player_templates.hpp"
@@ -33,8 +38,11 @@ class AvatarOpCodeExecuteTest : public lv::test::TaskFixture {
     look->skin = "skin_old";
     PlayerData::AvatarData = look;
     Psn::PSNMatchingManager::ResetForTests();
+    town.SetDoor<WorldDoors>(&worldDoors);  // the matching of the looks, as the composition root hands it
+    WorldTown::Hand(&town);
   }
   void TearDown() override {
+    WorldTown::Hand(nullptr);
     templates.reset();
     scenes.reset();
     Psn::PSNMatchingManager::ResetForTests();
@@ -58,6 +66,10 @@ class AvatarOpCodeExecuteTest : public lv::test::TaskFixture {
   std::optional<lv::engine::SceneManager> scenes;
   std::optional<test::TestPlayerTemplates> templates;
   MainGameCharacterManager characters;
+  ClientWorldDoors worldDoors;
+  HudDoors hud;
+  MainSceneChat chat;
+  Town town{hud, chat};
 };
 
 TEST_F(AvatarOpCodeExecuteTest, AnotherPlayersNewLookGoesOnItsCharacterOrWaitsForIt) {

@@ -24,6 +24,7 @@
 #include "net/storage_seed.hpp"
 #include "player/player_data.hpp"
 #include "server/world.hpp"
+#include "social/club/club_manager.hpp"
 #include "server/world_rules.hpp"
 #include "services/gameserver/socket.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -81,6 +82,7 @@ class MatchFixture : public RequestRoadFixture {
     Lumaville::MainGameMatchManager::OnLeaveMatchSuccess.Clear();
     Lumaville::MatchPlayerManager::gameMode = Lumaville::GameMode::MainGame;
     Lumaville::TravelController::ResetForTests();
+    Lumaville::ClubManager::ResetForTests();
   }
 
   void ConnectSocket() {

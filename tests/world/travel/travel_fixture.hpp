@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/client_world_doors.hpp"
+#include "app/hud/hud_doors.hpp"
+#include "app/main_scene/main_scene_chat.hpp"
 #include "app/main_scene/main_scene_match.hpp"
 #include "world/match/main_game_match_manager.hpp"
 #include "world/match/match_fixture.hpp"
@@ -24,10 +27,12 @@
 #include "ui/navigation/loading_panel.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "town/town.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/travel_controller.hpp"
+#include "world/world_town.hpp"
 
 namespace lv::test {
 
@@ -41,11 +46,14 @@ class TravelFixture : public MatchFixture {
     Lumaville::MainGameMessageState::SetForwarder([this](Lumaville::MainGameMessage message) { Receive(message); });
     leaves = Lumaville::MainGameMatchManager::OnLeaveMatchSuccess.Add([this] { log.push_back("leave"); });
     joins = Lumaville::MainGameMatchManager::OnJoinMatch.Add([this] { log.push_back("join"); });
+    town.SetDoor<Lumaville::WorldDoors>(&worldDoors);  // the club's visit, as the composition root hands it
+    Lumaville::WorldTown::Hand(&town);
     Lumaville::FillMatchModule(manager);  // as the main scene gives its module
     level->InitializeModule({}, &manager);
   }
 
   void TearDown() override {
+    Lumaville::WorldTown::Hand(nullptr);
     leaves.Disconnect();
     joins.Disconnect();
     Lumaville::MainGameMessageState::ResetForTests();
@@ -141,6 +149,10 @@ class TravelFixture : public MatchFixture {
   lv::Connection joins;
   Lumaville::MainGameCharacterManager characters;
   Lumaville::MainGameMatchManager manager;
+  Lumaville::ClientWorldDoors worldDoors;
+  Lumaville::HudDoors hud;
+  Lumaville::MainSceneChat chat;
+  Lumaville::Town town{hud, chat};
 };
 
 }  // namespace lv::test

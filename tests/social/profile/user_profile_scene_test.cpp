@@ -15,6 +15,7 @@
 #include "engine/game_object.hpp"
 #include "engine/object.hpp"
 #include "profile_fixture.hpp"
+#include "player/profile_update_request.hpp"
 #include "social/profile/update_profile.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/log_capture.hpp"
@@ -295,8 +296,8 @@ TEST_F(ProfileUpdate, TheEditorSendsItsChoicesAndTheSavedValueOfAChoiceItLacks) 
   EXPECT_EQ(PlayerData::Metadata.Profile.FrameLevel, "fl2");
 
   PlayerProfileInfo original = PlayerData::Metadata.Profile;
-  const Profile::UpdateProfileRequest create = Profile::UpdateProfile::GetUpdateProfileCreateCharacterRequest(original, 2);
-  Profile::UpdateProfileRequest expected = Profile::UpdateProfileRequest::ClonePlayerProfileInfo(original);
+  const UpdateProfileRequest create = UpdateProfileRequest::WithGender(original, 2);
+  UpdateProfileRequest expected = UpdateProfileRequest::ClonePlayerProfileInfo(original);
   expected.GenderInt = 2;
   EXPECT_EQ(create, expected);
 }

@@ -26,6 +26,7 @@
 #include "social/community/community_town.hpp"
 #include "social/marriage/marriage_town.hpp"
 #include "social/profile/profile_town.hpp"
+#include "store/change_costume_shop.hpp"
 #include "store/store_town.hpp"
 #include "town/town.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
@@ -121,6 +122,7 @@ void HandClientTown() {
     feature.handNotiPoints(&notiPoints);
     feature.handEffects(&effects);
   }
+  AvatarTown::Own().Set(&ChangeCostumeShop::Make);  // the wardrobe's costume shop
 }
 
 SceneNavigator& MakeClientNavigator() {
@@ -171,6 +173,7 @@ void AddTownSlots(SlotList& list) {
   list.Add(
       "`Town` overlays", "town", "`HandClientTown();` (`OverlayUITaskExecute`)",
       [] { return clientTown.Overlays() != nullptr; }, [] { clientTown.HandOverlays(nullptr); });
+  WardrobeShops::AddSlots(list);
   AddDoorSlots(list, clientTown);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/client_doors.hpp"
 #include "app/hud/hud_doors.hpp"
+#include "app/main_scene/main_game_controller.hpp"
 #include "app/main_scene/main_scene_chat.hpp"
 #include "avatar/avatar_town.hpp"
 #include "core/pooling.hpp"
@@ -123,6 +124,9 @@ void HandClientTown() {
     feature.handEffects(&effects);
   }
   AvatarTown::Own().Set(&ChangeCostumeShop::Make);  // the wardrobe's costume shop
+  MailTown::Own().notifications.SetMainGameEnd(
+      {[] { MainGameController::SendMainGameMessage(MainGameMessage::Error); },
+       &MainGameController::ForceLeaveAndDisconnect});  // the main game's end after a kick or a ban
 }
 
 SceneNavigator& MakeClientNavigator() {
@@ -174,6 +178,7 @@ void AddTownSlots(SlotList& list) {
       "`Town` overlays", "town", "`HandClientTown();` (`OverlayUITaskExecute`)",
       [] { return clientTown.Overlays() != nullptr; }, [] { clientTown.HandOverlays(nullptr); });
   WardrobeShops::AddSlots(list);
+  NotificationKinds::AddSlots(list);
   AddDoorSlots(list, clientTown);
 }
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "app/main_scene/main_game_controller.hpp"
 #include "base/json/json.hpp"
 #include "core/time_utils.hpp"
 #include "core/ui_alert_popup_data.hpp"
@@ -184,6 +183,24 @@ class SplashWaterHandle final : public NotificationHandle {
   }
 };
 
+// A feature's handler of its code (NotificationKinds).
+class FeatureHandle final : public NotificationHandle {
+ public:
+  explicit FeatureHandle(NotificationKinds::Maker handler) : handler_(handler) {}
+  lv::engine::Task<void> HandleNotificationAsync(std::int32_t code, std::string senderId,
+                                                 std::string content) override {
+    return handler_(code, std::move(senderId), std::move(content));
+  }
+
+ private:
+  NotificationKinds::Maker handler_;
+};
+
+// The main game's error message, by the application's end of the main game.
+void SendMainGameError() {
+  if (const auto send = MailTown::Own().notifications.HeldMainGameEnd().sendError) send();
+}
+
 // The alert that ends the stay in the world: not closable, its one button restarts the game.
 void ShowReturnToTitlePopup(std::string titleKey, std::string messageKey) {
   UIAlertPopupData data;
@@ -201,7 +218,7 @@ class KickHandle final : public NotificationHandle {
  public:
   lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string) override {
     ShowReturnToTitlePopup("", "notify_on_being_kick");
-    MainGameController::SendMainGameMessage(MainGameMessage::Error);
+    SendMainGameError();
     co_return;
   }
 };
@@ -211,10 +228,10 @@ class SoftbanHandle final : public NotificationHandle {
   static void ShowBanPopup() { ShowReturnToTitlePopup("account_banned_title", "account_banned"); }
   lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string) override {
     SceneNavigator::ClearNode();
-    MainGameController::ForceLeaveAndDisconnect().Forget();
+    if (const auto leave = MailTown::Own().notifications.HeldMainGameEnd().forceLeave) leave().Forget();
     if (SceneNavigator* navigator = MailTown::Navigator()) co_await navigator->FadeInAsync();
     ShowBanPopup();
-    MainGameController::SendMainGameMessage(MainGameMessage::Error);
+    SendMainGameError();
   }
 };
 
@@ -249,6 +266,10 @@ lv::engine::Task<void> AcceptGroupHandle::HandleNotificationAsync(std::int32_t, 
 }
 
 std::unique_ptr<NotificationHandle> NotificationHandle::GetNewHandle(std::int32_t notificationCode) {
+  const NotificationCode code = static_cast<NotificationCode>(notificationCode);
+  if (const NotificationKinds::Maker handler = MailTown::Own().notifications.Of(code)) {
+    return std::make_unique<FeatureHandle>(handler);
+  }
   switch (static_cast<NotificationCode>(notificationCode)) {
     case NotificationCode::Chat: return std::make_unique<ChatHandle>();
     case NotificationCode::AddFriend: return std::make_unique<AddFriendHandle>();

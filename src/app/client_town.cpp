@@ -19,6 +19,7 @@
 #include "mail/mail_town.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "minigame/minigame_town.hpp"
+#include "minigame/selfie_area.hpp"
 #include "quest/quest_town.hpp"
 #include "room/room_town.hpp"
 #include "social/chat/chat_town.hpp"
@@ -127,6 +128,8 @@ void HandClientTown() {
   MailTown::Own().notifications.SetMainGameEnd(
       {[] { MainGameController::SendMainGameMessage(MainGameMessage::Error); },
        &MainGameController::ForceLeaveAndDisconnect});  // the main game's end after a kick or a ban
+  MailTown::Own().notifications.Set(NotificationCode::SelfiePointUpdate,
+                                    &SelfieArea::HandleNotification);  // the selfie spots' points
 }
 
 SceneNavigator& MakeClientNavigator() {

@@ -1,11 +1,28 @@
 #include "mail/notification_kinds.hpp"
 
+#include <string>
+
 #include "core/slot_list.hpp"
 #include "mail/mail_town.hpp"
 
 namespace Lumaville {
 
 void NotificationKinds::AddSlots(SlotList& list) {
+  struct Kind {
+    NotificationCode code;
+    const char* name;
+    const char* filledBy;
+  };
+  static constexpr Kind kKinds[] = {
+      {NotificationCode::SelfiePointUpdate, "SelfiePointUpdate",
+       "`MailTown::Own().notifications.Set(NotificationCode::SelfiePointUpdate, &SelfieArea::HandleNotification);`"},
+  };
+  for (const Kind& kind : kKinds) {
+    list.Add(
+        std::string("`NotificationKinds` handler of ") + kind.name, "mail", kind.filledBy,
+        [c = kind.code] { return MailTown::Own().notifications.Of(c) != nullptr; },
+        [c = kind.code] { MailTown::Own().notifications.Set(c, nullptr); });
+  }
   list.Add(
       "`NotificationKinds` main game's end", "mail",
       "`MailTown::Own().notifications.SetMainGameEnd(...);` (`MainGameController::SendMainGameMessage`, "

@@ -13,7 +13,6 @@
 #include "mail/mail_town.hpp"
 #include "social/chat/megaphone_handle.hpp"
 #include "mail/noti_point_controller.hpp"
-#include "minigame/selfie_area.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/mail.hpp"
 #include "player/player_data.hpp"
@@ -152,14 +151,6 @@ class RingBellHandle final : public NotificationHandle {
   }
 };
 
-class SelfieHandle final : public NotificationHandle {
- public:
-  lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string content) override {
-    SelfieArea::UpdateActivePointsFromNotification(content);
-    co_return;
-  }
-};
-
 class DivorceHandle final : public NotificationHandle {
  public:
   lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string) override {
@@ -278,8 +269,8 @@ std::unique_ptr<NotificationHandle> NotificationHandle::GetNewHandle(std::int32_
     case NotificationCode::JoinGroupRequest: return std::make_unique<GroupRequestHandle>();
     case NotificationCode::ReceiveNewMail: return std::make_unique<MailHandle>();
     case NotificationCode::ReceiveMegaphoneMessage: return std::make_unique<MegaphoneNoticeHandle>();
-    case NotificationCode::ReceivePopular: return std::make_unique<PopularHandle>();
-    case NotificationCode::SelfiePointUpdate: return std::make_unique<SelfieHandle>();
+    case NotificationCode::ReceivePopular:
+      return std::make_unique<PopularHandle>();
     case NotificationCode::Divorce: return std::make_unique<DivorceHandle>();
     case NotificationCode::SplashWater: return std::make_unique<SplashWaterHandle>();
     case NotificationCode::KickToTitleScene: return std::make_unique<KickHandle>();

@@ -26,6 +26,7 @@
 #include "social/club/club_manager.hpp"
 #include "social/club/club_town.hpp"
 #include "social/community/community_town.hpp"
+#include "social/marriage/couple_privilege_manager.hpp"
 #include "social/marriage/marriage_town.hpp"
 #include "social/profile/profile_town.hpp"
 #include "store/change_costume_shop.hpp"
@@ -130,6 +131,8 @@ void HandClientTown() {
        &MainGameController::ForceLeaveAndDisconnect});  // the main game's end after a kick or a ban
   MailTown::Own().notifications.Set(NotificationCode::SelfiePointUpdate,
                                     &SelfieArea::HandleNotification);  // the selfie spots' points
+  MailTown::Own().notifications.Set(NotificationCode::Divorce,
+                                    &CouplePrivilegeManager::HandleDivorceNotification);  // a divorce
 }
 
 SceneNavigator& MakeClientNavigator() {

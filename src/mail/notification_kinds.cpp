@@ -16,6 +16,9 @@ void NotificationKinds::AddSlots(SlotList& list) {
   static constexpr Kind kKinds[] = {
       {NotificationCode::SelfiePointUpdate, "SelfiePointUpdate",
        "`MailTown::Own().notifications.Set(NotificationCode::SelfiePointUpdate, &SelfieArea::HandleNotification);`"},
+      {NotificationCode::Divorce, "Divorce",
+       "`MailTown::Own().notifications.Set(NotificationCode::Divorce, "
+       "&CouplePrivilegeManager::HandleDivorceNotification);`"},
   };
   for (const Kind& kind : kKinds) {
     list.Add(

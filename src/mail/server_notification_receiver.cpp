@@ -22,7 +22,6 @@
 #include "social/community/community_parts.hpp"
 #include "social/community/friend.hpp"
 #include "social/community/house_log.hpp"
-#include "social/marriage/couple_privilege_manager.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
@@ -151,16 +150,6 @@ class RingBellHandle final : public NotificationHandle {
   }
 };
 
-class DivorceHandle final : public NotificationHandle {
- public:
-  lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string) override {
-    co_await PlayerHub::RefreshPlayerInfo(true);
-    ::Lumaville::Metadata fromServer;
-    co_await PlayerHub::RefreshMetadata(true, std::move(fromServer));
-    if (CouplePrivilegeManager* couples = CouplePrivilegeManager::Current()) couples->ClearEffectCouple(PlayerData::UserId);
-  }
-};
-
 class SplashWaterHandle final : public NotificationHandle {
  public:
   lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string) override {
@@ -271,7 +260,6 @@ std::unique_ptr<NotificationHandle> NotificationHandle::GetNewHandle(std::int32_
     case NotificationCode::ReceiveMegaphoneMessage: return std::make_unique<MegaphoneNoticeHandle>();
     case NotificationCode::ReceivePopular:
       return std::make_unique<PopularHandle>();
-    case NotificationCode::Divorce: return std::make_unique<DivorceHandle>();
     case NotificationCode::SplashWater: return std::make_unique<SplashWaterHandle>();
     case NotificationCode::KickToTitleScene: return std::make_unique<KickHandle>();
     case NotificationCode::SoftBan: return std::make_unique<SoftbanHandle>();

@@ -24,6 +24,7 @@
 #include "room/room_town.hpp"
 #include "social/chat/chat_town.hpp"
 #include "social/club/club_manager.hpp"
+#include "social/club/club_notifications.hpp"
 #include "social/club/club_town.hpp"
 #include "social/community/community_town.hpp"
 #include "social/marriage/couple_privilege_manager.hpp"
@@ -132,7 +133,10 @@ void HandClientTown() {
   MailTown::Own().notifications.Set(NotificationCode::SelfiePointUpdate,
                                     &SelfieArea::HandleNotification);  // the selfie spots' points
   MailTown::Own().notifications.Set(NotificationCode::Divorce,
-                                    &CouplePrivilegeManager::HandleDivorceNotification);  // a divorce
+                                    &CouplePrivilegeManager::HandleDivorceNotification);               // a divorce
+  MailTown::Own().notifications.Set(NotificationCode::AcceptGroup, &ClubNotifications::HandleAccept);  // a club join
+  MailTown::Own().notifications.Set(NotificationCode::JoinGroupRequest,
+                                    &ClubNotifications::HandleJoinRequest);  // a club join request
 }
 
 SceneNavigator& MakeClientNavigator() {

@@ -16,6 +16,11 @@ void NotificationKinds::AddSlots(SlotList& list) {
   static constexpr Kind kKinds[] = {
       {NotificationCode::SelfiePointUpdate, "SelfiePointUpdate",
        "`MailTown::Own().notifications.Set(NotificationCode::SelfiePointUpdate, &SelfieArea::HandleNotification);`"},
+      {NotificationCode::AcceptGroup, "AcceptGroup",
+       "`MailTown::Own().notifications.Set(NotificationCode::AcceptGroup, &ClubNotifications::HandleAccept);`"},
+      {NotificationCode::JoinGroupRequest, "JoinGroupRequest",
+       "`MailTown::Own().notifications.Set(NotificationCode::JoinGroupRequest, "
+       "&ClubNotifications::HandleJoinRequest);`"},
       {NotificationCode::Divorce, "Divorce",
        "`MailTown::Own().notifications.Set(NotificationCode::Divorce, "
        "&CouplePrivilegeManager::HandleDivorceNotification);`"},

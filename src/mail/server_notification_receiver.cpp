@@ -18,7 +18,6 @@
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
 #include "player/player_social.hpp"
-#include "social/club/club_manager.hpp"
 #include "social/community/community_parts.hpp"
 #include "social/community/friend.hpp"
 #include "social/community/house_log.hpp"
@@ -36,12 +35,6 @@ struct ContentData {
   std::string username;
 };
 LV_JSON_STRUCT(ContentData, (), (username))
-
-struct GroupContentData {
-  std::string group_id;
-  std::string name;
-};
-LV_JSON_STRUCT(GroupContentData, (), (group_id, name))
 
 struct MailContent {
   std::shared_ptr<MailEntry> mail;
@@ -85,14 +78,6 @@ class AcceptFriendHandle final : public NotificationHandle {
     if (TownChat* chat = MailTown::Chat()) chat->JoinPrivateChat(senderId, data.username);
     SendSystemChatMessageByKey("community_confirm_addfriend", data.username);
     co_return;
-  }
-};
-
-class GroupRequestHandle final : public NotificationHandle {
- public:
-  lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string) override {
-    co_await MailTown::Clubs().PlayerClub().RefreshClubMemberList();
-    MailTown::NotiPoints().SetStatusByCategory(NotiCategory::clubRequest, true, true);
   }
 };
 
@@ -231,20 +216,6 @@ void NotificationHandle::SendSystemChatMessage(std::string message) {
   if (TownChat* chat = MailTown::Chat()) chat->SendSystemMessage(std::move(message));
 }
 
-lv::engine::Task<void> AcceptGroupHandle::HandleNotificationAsync(std::int32_t, std::string, std::string content) {
-  const GroupContentData data = lv::json::Parse<GroupContentData>(content);
-  const std::string prefix = data.name.substr(0, data.name.find(':'));
-  if (prefix != ClubKey) co_return;
-  co_await PlayerHub::RefreshPlayerInfo(true);
-  ::Lumaville::Metadata fromServer;
-  co_await PlayerHub::RefreshMetadata(true, std::move(fromServer));
-  co_await MailTown::Clubs().PlayerClub().RefreshAllClubData();
-  if (TownChat* chat = MailTown::Chat()) co_await chat->JoinClubChat();
-  const std::string line = SendSystemChatMessageByKey("club_acceptgroup", data.name);
-  const auto& listener = ServerNotificationReceiver::Instance().OnReceiveClubAccept();
-  if (listener) listener(line);
-}
-
 std::unique_ptr<NotificationHandle> NotificationHandle::GetNewHandle(std::int32_t notificationCode) {
   const NotificationCode code = static_cast<NotificationCode>(notificationCode);
   if (const NotificationKinds::Maker handler = MailTown::Own().notifications.Of(code)) {
@@ -253,9 +224,8 @@ std::unique_ptr<NotificationHandle> NotificationHandle::GetNewHandle(std::int32_
   switch (static_cast<NotificationCode>(notificationCode)) {
     case NotificationCode::Chat: return std::make_unique<ChatHandle>();
     case NotificationCode::AddFriend: return std::make_unique<AddFriendHandle>();
-    case NotificationCode::AcceptFriend: return std::make_unique<AcceptFriendHandle>();
-    case NotificationCode::AcceptGroup: return std::make_unique<AcceptGroupHandle>();
-    case NotificationCode::JoinGroupRequest: return std::make_unique<GroupRequestHandle>();
+    case NotificationCode::AcceptFriend:
+      return std::make_unique<AcceptFriendHandle>();
     case NotificationCode::ReceiveNewMail: return std::make_unique<MailHandle>();
     case NotificationCode::ReceiveMegaphoneMessage: return std::make_unique<MegaphoneNoticeHandle>();
     case NotificationCode::ReceivePopular:

@@ -26,6 +26,8 @@
 #include "social/club/club_manager.hpp"
 #include "social/club/club_notifications.hpp"
 #include "social/club/club_town.hpp"
+#include "social/community/community_badges.hpp"
+#include "social/community/community_notifications.hpp"
 #include "social/community/community_town.hpp"
 #include "social/marriage/couple_privilege_manager.hpp"
 #include "social/marriage/marriage_town.hpp"
@@ -137,6 +139,15 @@ void HandClientTown() {
   MailTown::Own().notifications.Set(NotificationCode::AcceptGroup, &ClubNotifications::HandleAccept);  // a club join
   MailTown::Own().notifications.Set(NotificationCode::JoinGroupRequest,
                                     &ClubNotifications::HandleJoinRequest);  // a club join request
+  MailTown::Own().notifications.Set(NotificationCode::AddFriend,
+                                    &CommunityNotifications::HandleFriendRequest);  // a friend request
+  for (const NotificationCode house :
+       {NotificationCode::ReceiveVisitHouse, NotificationCode::ReceiveVisitClubHouse,
+        NotificationCode::ReceiveVisitMaritalHouse, NotificationCode::ReceiveComplimentHouse,
+        NotificationCode::ReceiveComplimentClubHouse, NotificationCode::ReceiveComplimentMaritalHouse}) {
+    MailTown::Own().notifications.Set(house, &CommunityNotifications::HandleHouseNotice);  // a house's visit
+  }
+  CommunityBadges::HandTo(MailTown::Own());  // the badges of a friend request and the ring bell
 }
 
 SceneNavigator& MakeClientNavigator() {

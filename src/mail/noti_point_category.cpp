@@ -16,9 +16,6 @@
 #include "player/player_data.hpp"
 #include "player/player_social.hpp"
 #include "player/trophy.hpp"
-#include "social/community/base_ring_bell_info.hpp"
-#include "social/community/community_parts.hpp"
-#include "social/community/friend.hpp"
 #include "store/event_refill_stores.hpp"
 
 namespace Lumaville {
@@ -26,17 +23,6 @@ namespace Lumaville {
 lv::engine::Task<bool> BaseNotiPointCategory::HasNotificationAsync() { co_return false; }
 
 namespace {
-
-class FriendAddedNotiPoint final : public BaseNotiPointCategory {
- public:
-  bool HasNotification() override {
-    try {
-      return CommunityParts::FriendOf(PlayerSocial::Community()).HasFriendRequest();
-    } catch (const std::exception&) {
-      return false;  // no friend list made yet
-    }
-  }
-};
 
 class BagNotiPoint final : public BaseNotiPointCategory {
  public:
@@ -118,21 +104,6 @@ class FriendGiftNotiPoint final : public BaseNotiPointCategory {
   bool HasNotification() override { return !PlayerSocial::Community().HadGiftAllFriends(); }
 };
 
-class RingBellNotiPoint final : public BaseNotiPointCategory {
- public:
-  bool HasNotification() override {
-    const auto info = BaseRingBellInfo::GetInfo(BaseRingBellInfo::CurrentSegmentType());
-    return info && info->CanInteract();
-  }
-  bool IsAsync() const override { return true; }
-  lv::engine::Task<bool> HasNotificationAsync() override {
-    const auto info = BaseRingBellInfo::GetInfo(BaseRingBellInfo::CurrentSegmentType());
-    if (!info) co_return false;
-    co_await info->RefreshAllData(false);
-    co_return info->CanInteract();
-  }
-};
-
 class WorkingNotiPoint final : public BaseNotiPointCategory {
  public:
   bool HasNotification() override {
@@ -154,8 +125,6 @@ std::unique_ptr<BaseNotiPointCategory> NotiPointCategory::CreateNewCategory(Noti
                                                                             NotiPointController& controller) {
   if (NotiPointKinds::Maker make = MailTown::Own().Of(category)) return make(controller);
   switch (category) {
-    case NotiCategory::friendAdded:
-      return std::make_unique<FriendAddedNotiPoint>();
     case NotiCategory::bag: return std::make_unique<BagNotiPoint>();
     case NotiCategory::avatarProfile: return std::make_unique<AvatarProfileNotiPoint>(controller);
     case NotiCategory::career: return std::make_unique<CareerNotiPoint>();
@@ -170,7 +139,6 @@ std::unique_ptr<BaseNotiPointCategory> NotiPointCategory::CreateNewCategory(Noti
       return std::make_unique<VipRankRewardNotiPoint>();
     case NotiCategory::friendGift:
       return std::make_unique<FriendGiftNotiPoint>();
-    case NotiCategory::ringbell: return std::make_unique<RingBellNotiPoint>();
     case NotiCategory::working: return std::make_unique<WorkingNotiPoint>();
     case NotiCategory::refillReward2:
       return std::make_unique<RefillReward2NotiPoint>();

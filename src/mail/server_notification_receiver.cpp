@@ -7,7 +7,6 @@
 #include "base/json/json.hpp"
 #include "core/time_utils.hpp"
 #include "core/ui_alert_popup_data.hpp"
-#include "data/sfx_data.hpp"
 #include "engine/debug.hpp"
 #include "localization/localization_system.hpp"
 #include "mail/mail_town.hpp"
@@ -15,12 +14,6 @@
 #include "mail/noti_point_controller.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/mail.hpp"
-#include "player/player_data.hpp"
-#include "player/player_hub.hpp"
-#include "player/player_social.hpp"
-#include "social/community/community_parts.hpp"
-#include "social/community/friend.hpp"
-#include "social/community/house_log.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/sound/sound_manager.hpp"
@@ -48,25 +41,11 @@ struct PopularContentData {
 };
 LV_JSON_STRUCT(PopularContentData, (), (fromUserId, fromUsername))
 
-struct RingBellContent {
-  HouseLog::RingBellLog ringLog;
-};
-LV_JSON_STRUCT(RingBellContent, (), (ringLog))
-
 class ChatHandle final : public NotificationHandle {
  public:
   lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string senderId, std::string content) override {
     const ContentData data = lv::json::Parse<ContentData>(content);
     if (TownChat* chat = MailTown::Chat()) chat->JoinPrivateChat(senderId, data.username);
-    co_return;
-  }
-};
-
-class AddFriendHandle final : public NotificationHandle {
- public:
-  lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string) override {
-    CommunityParts::FriendOf(PlayerSocial::Community()).HasNotiFriendRequest = true;
-    MailTown::NotiPoints().SetStatusByCategory(NotiCategory::friendAdded, true, false);
     co_return;
   }
 };
@@ -108,29 +87,6 @@ class PopularHandle final : public NotificationHandle {
   lv::engine::Task<void> HandleNotificationAsync(std::int32_t, std::string, std::string content) override {
     const PopularContentData data = lv::json::Parse<PopularContentData>(content);
     SendSystemChatMessageByKey("pop_receive", data.fromUsername);
-    co_return;
-  }
-};
-
-class RingBellHandle final : public NotificationHandle {
- public:
-  static std::string GetMapText(std::int32_t code) {
-    switch (static_cast<NotificationCode>(code)) {
-      case NotificationCode::ReceiveVisitHouse:
-      case NotificationCode::ReceiveComplimentHouse: return LocalizationSystem::GetText("map_myroom") + " : ";
-      case NotificationCode::ReceiveVisitClubHouse:
-      case NotificationCode::ReceiveComplimentClubHouse: return LocalizationSystem::GetText("map_myclub") + " : ";
-      case NotificationCode::ReceiveVisitMaritalHouse:
-      case NotificationCode::ReceiveComplimentMaritalHouse: return LocalizationSystem::GetText("map_coupleroom") + " : ";
-      default: return "";
-    }
-  }
-  lv::engine::Task<void> HandleNotificationAsync(std::int32_t code, std::string, std::string content) override {
-    const RingBellContent data = lv::json::Parse<RingBellContent>(content);
-    if (data.ringLog.Type == HouseLog::LogType::visit) {
-      if (SoundManager* sound = MailTown::Sound()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::bellring));
-    }
-    SendSystemChatMessage(GetMapText(code) + HouseLog::GetLogText(data.ringLog));
     co_return;
   }
 };
@@ -223,7 +179,6 @@ std::unique_ptr<NotificationHandle> NotificationHandle::GetNewHandle(std::int32_
   }
   switch (static_cast<NotificationCode>(notificationCode)) {
     case NotificationCode::Chat: return std::make_unique<ChatHandle>();
-    case NotificationCode::AddFriend: return std::make_unique<AddFriendHandle>();
     case NotificationCode::AcceptFriend:
       return std::make_unique<AcceptFriendHandle>();
     case NotificationCode::ReceiveNewMail: return std::make_unique<MailHandle>();
@@ -232,13 +187,8 @@ std::unique_ptr<NotificationHandle> NotificationHandle::GetNewHandle(std::int32_
       return std::make_unique<PopularHandle>();
     case NotificationCode::SplashWater: return std::make_unique<SplashWaterHandle>();
     case NotificationCode::KickToTitleScene: return std::make_unique<KickHandle>();
-    case NotificationCode::SoftBan: return std::make_unique<SoftbanHandle>();
-    case NotificationCode::ReceiveVisitHouse:
-    case NotificationCode::ReceiveVisitClubHouse:
-    case NotificationCode::ReceiveVisitMaritalHouse:
-    case NotificationCode::ReceiveComplimentHouse:
-    case NotificationCode::ReceiveComplimentClubHouse:
-    case NotificationCode::ReceiveComplimentMaritalHouse: return std::make_unique<RingBellHandle>();
+    case NotificationCode::SoftBan:
+      return std::make_unique<SoftbanHandle>();
     default: return nullptr;
   }
 }

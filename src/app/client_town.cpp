@@ -33,6 +33,7 @@
 #include "social/marriage/marriage_town.hpp"
 #include "social/profile/profile_town.hpp"
 #include "store/change_costume_shop.hpp"
+#include "store/store_notices.hpp"
 #include "store/store_town.hpp"
 #include "town/town.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
@@ -148,6 +149,7 @@ void HandClientTown() {
     MailTown::Own().notifications.Set(house, &CommunityNotifications::HandleHouseNotice);  // a house's visit
   }
   CommunityBadges::HandTo(MailTown::Own());  // the badges of a friend request and the ring bell
+  StoreNotices::HandTo(MailTown::Own());     // the refill badges and the notice banners' store
 }
 
 SceneNavigator& MakeClientNavigator() {
@@ -200,6 +202,7 @@ void AddTownSlots(SlotList& list) {
       [] { return clientTown.Overlays() != nullptr; }, [] { clientTown.HandOverlays(nullptr); });
   WardrobeShops::AddSlots(list);
   NotificationKinds::AddSlots(list);
+  MailKinds::AddBannerSlots(list);
   AddDoorSlots(list, clientTown);
 }
 

@@ -16,7 +16,6 @@
 #include "player/player_data.hpp"
 #include "player/player_social.hpp"
 #include "player/trophy.hpp"
-#include "store/event_refill_stores.hpp"
 
 namespace Lumaville {
 
@@ -75,19 +74,6 @@ class AvatarProfileNotiPoint final : public BaseNotiPointCategory {
   NotiPointController& controller_;
 };
 
-class RefillRewardNotiPoint final : public BaseNotiPointCategory {
- public:
-  bool HasNotification() override {
-    std::int32_t claimed = 0, next = 0, max = 0;
-    return EventRefill001Store::CheckAvailableReward(claimed, next, max);
-  }
-};
-
-class RefillReward2NotiPoint final : public BaseNotiPointCategory {
- public:
-  bool HasNotification() override { return EventRefill002Store::HasClaimableReward(); }
-};
-
 class VipRankRewardNotiPoint final : public BaseNotiPointCategory {
  public:
   bool HasNotification() override {
@@ -134,14 +120,12 @@ std::unique_ptr<BaseNotiPointCategory> NotiPointCategory::CreateNewCategory(Noti
       return std::make_unique<MailNotiPoint>();
     case NotiCategory::trophy:
       return std::make_unique<TrophyNotiPoint>(controller);
-    case NotiCategory::refillReward: return std::make_unique<RefillRewardNotiPoint>();
     case NotiCategory::vipRankReward:
       return std::make_unique<VipRankRewardNotiPoint>();
     case NotiCategory::friendGift:
       return std::make_unique<FriendGiftNotiPoint>();
-    case NotiCategory::working: return std::make_unique<WorkingNotiPoint>();
-    case NotiCategory::refillReward2:
-      return std::make_unique<RefillReward2NotiPoint>();
+    case NotiCategory::working:
+      return std::make_unique<WorkingNotiPoint>();
     default: return nullptr;  // none, chat, shop, ... and 24: only stored statuses light them
   }
 }

@@ -32,6 +32,7 @@
 #include "social/marriage/couple_privilege_manager.hpp"
 #include "social/marriage/marriage_town.hpp"
 #include "social/profile/profile_town.hpp"
+#include "social/profile/target_profile_data.hpp"
 #include "store/change_costume_shop.hpp"
 #include "store/store_notices.hpp"
 #include "store/store_town.hpp"
@@ -150,6 +151,7 @@ void HandClientTown() {
   }
   CommunityBadges::HandTo(MailTown::Own());  // the badges of a friend request and the ring bell
   StoreNotices::HandTo(MailTown::Own());     // the refill badges and the notice banners' store
+  WorkTown::Own().ownCareerChanged = &TargetProfileData::OnOwnCareerChanged;  // the own profile's career
 }
 
 SceneNavigator& MakeClientNavigator() {
@@ -203,6 +205,7 @@ void AddTownSlots(SlotList& list) {
   WardrobeShops::AddSlots(list);
   NotificationKinds::AddSlots(list);
   MailKinds::AddBannerSlots(list);
+  CareerListeners::AddSlots(list);
   AddDoorSlots(list, clientTown);
 }
 

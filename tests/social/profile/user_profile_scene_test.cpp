@@ -223,6 +223,22 @@ TEST_F(ProfileScene, TheOwnProfileIsReadAgainAndKeepsTheFriendState) {
   EXPECT_TRUE(TargetProfileData::IsSelf());
 }
 
+// A career the player changes shows on the own profile on screen, and on no other player's.
+TEST_F(ProfileScene, AChangedCareerShowsOnlyOnTheOwnProfileShown) {
+  TargetProfileData::Metadata.Career = "none shown";
+  TargetProfileData::OnOwnCareerChanged("car_0002");
+  EXPECT_EQ(TargetProfileData::Metadata.Career, "none shown") << "no profile on screen";
+  ShowOther(Other("anna"));
+  TargetProfileData::Metadata.Career = "anna's";
+  TargetProfileData::OnOwnCareerChanged("car_0002");
+  EXPECT_EQ(TargetProfileData::Metadata.Career, "anna's");
+  AccountBulk own = AccountBulk::GetSelfAccount();
+  own.InitSelfAccount();
+  TargetProfileData::SetData(own, nullptr);
+  TargetProfileData::OnOwnCareerChanged("car_0002");
+  EXPECT_EQ(TargetProfileData::Metadata.Career, "car_0002");
+}
+
 TEST_F(ProfileScene, HoldBubblesShowForValuesOutsideTheIgnoredList) {
   struct Case {
     ProfileComponentValue value;

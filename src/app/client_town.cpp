@@ -152,6 +152,7 @@ void HandClientTown() {
   CommunityBadges::HandTo(MailTown::Own());  // the badges of a friend request and the ring bell
   StoreNotices::HandTo(MailTown::Own());     // the refill badges and the notice banners' store
   WorkTown::Own().ownCareerChanged = &TargetProfileData::OnOwnCareerChanged;  // the own profile's career
+  StoreTown::Own().SetClubGachaCount(&ClubManager::GetOwnClubGachaCount);     // a club gacha's counter
 }
 
 SceneNavigator& MakeClientNavigator() {

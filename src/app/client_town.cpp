@@ -2,6 +2,7 @@
 
 #include "app/client_doors.hpp"
 #include "app/hud/hud_doors.hpp"
+#include "app/main_scene/main_game_controller.hpp"
 #include "app/main_scene/main_scene_chat.hpp"
 #include "avatar/avatar_town.hpp"
 #include "core/pooling.hpp"
@@ -18,14 +19,22 @@
 #include "mail/mail_town.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "minigame/minigame_town.hpp"
+#include "minigame/selfie_area.hpp"
 #include "quest/quest_town.hpp"
 #include "room/room_town.hpp"
 #include "social/chat/chat_town.hpp"
 #include "social/club/club_manager.hpp"
+#include "social/club/club_notifications.hpp"
 #include "social/club/club_town.hpp"
+#include "social/community/community_badges.hpp"
+#include "social/community/community_notifications.hpp"
 #include "social/community/community_town.hpp"
+#include "social/marriage/couple_privilege_manager.hpp"
 #include "social/marriage/marriage_town.hpp"
 #include "social/profile/profile_town.hpp"
+#include "social/profile/target_profile_data.hpp"
+#include "store/change_costume_shop.hpp"
+#include "store/store_notices.hpp"
 #include "store/store_town.hpp"
 #include "town/town.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
@@ -121,6 +130,29 @@ void HandClientTown() {
     feature.handNotiPoints(&notiPoints);
     feature.handEffects(&effects);
   }
+  AvatarTown::Own().Set(&ChangeCostumeShop::Make);  // the wardrobe's costume shop
+  MailTown::Own().notifications.SetMainGameEnd(
+      {[] { MainGameController::SendMainGameMessage(MainGameMessage::Error); },
+       &MainGameController::ForceLeaveAndDisconnect});  // the main game's end after a kick or a ban
+  MailTown::Own().notifications.Set(NotificationCode::SelfiePointUpdate,
+                                    &SelfieArea::HandleNotification);  // the selfie spots' points
+  MailTown::Own().notifications.Set(NotificationCode::Divorce,
+                                    &CouplePrivilegeManager::HandleDivorceNotification);               // a divorce
+  MailTown::Own().notifications.Set(NotificationCode::AcceptGroup, &ClubNotifications::HandleAccept);  // a club join
+  MailTown::Own().notifications.Set(NotificationCode::JoinGroupRequest,
+                                    &ClubNotifications::HandleJoinRequest);  // a club join request
+  MailTown::Own().notifications.Set(NotificationCode::AddFriend,
+                                    &CommunityNotifications::HandleFriendRequest);  // a friend request
+  for (const NotificationCode house :
+       {NotificationCode::ReceiveVisitHouse, NotificationCode::ReceiveVisitClubHouse,
+        NotificationCode::ReceiveVisitMaritalHouse, NotificationCode::ReceiveComplimentHouse,
+        NotificationCode::ReceiveComplimentClubHouse, NotificationCode::ReceiveComplimentMaritalHouse}) {
+    MailTown::Own().notifications.Set(house, &CommunityNotifications::HandleHouseNotice);  // a house's visit
+  }
+  CommunityBadges::HandTo(MailTown::Own());  // the badges of a friend request and the ring bell
+  StoreNotices::HandTo(MailTown::Own());     // the refill badges and the notice banners' store
+  WorkTown::Own().ownCareerChanged = &TargetProfileData::OnOwnCareerChanged;  // the own profile's career
+  StoreTown::Own().SetClubGachaCount(&ClubManager::GetOwnClubGachaCount);     // a club gacha's counter
 }
 
 SceneNavigator& MakeClientNavigator() {
@@ -171,6 +203,10 @@ void AddTownSlots(SlotList& list) {
   list.Add(
       "`Town` overlays", "town", "`HandClientTown();` (`OverlayUITaskExecute`)",
       [] { return clientTown.Overlays() != nullptr; }, [] { clientTown.HandOverlays(nullptr); });
+  WardrobeShops::AddSlots(list);
+  NotificationKinds::AddSlots(list);
+  MailKinds::AddBannerSlots(list);
+  CareerListeners::AddSlots(list);
   AddDoorSlots(list, clientTown);
 }
 

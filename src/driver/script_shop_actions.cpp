@@ -25,6 +25,7 @@
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "store/auction/auction_shop.hpp"
+#include "store/change_costume_shop.hpp"
 #include "store/confirm_shop.hpp"
 #include "store/in_app_purchase_store.hpp"
 #include "store/shop/base_shop_ui_and_item_data.hpp"
@@ -339,7 +340,8 @@ lv::engine::Task<void> BuyInCostumeTab(std::function<void(const std::string&)> p
   }
   opener->button->onClick.Invoke();
   // The shop is made once the wardrobe's opening has ended.
-  while (OpenCostumePanel() == nullptr || OpenCostumePanel()->changeCostumeShop.ShopId().empty()) {
+  while (OpenCostumePanel() == nullptr || !OpenCostumePanel()->changeCostumeShop ||
+         OpenCostumePanel()->changeCostumeShop->ShopId().empty()) {
     if (std::chrono::steady_clock::now() > until) {
       print("The wardrobe's costume shop did not open within " + std::to_string(limit.count()) + " seconds");
       co_return;
@@ -349,8 +351,10 @@ lv::engine::Task<void> BuyInCostumeTab(std::function<void(const std::string&)> p
   ChangeCostumePanel* panel = OpenCostumePanel();
   panel->OnSwapType(ItemType::shop);
   std::string offered;
-  for (const auto& item : panel->changeCostumeShop.ShopItemInstanceList()) offered += (offered.empty() ? "" : ", ") + item->ItemId;
-  print("Costume shop " + panel->changeCostumeShop.ShopId() + ": " + offered);
+  for (const auto& item : panel->changeCostumeShop->ShopItemInstanceList()) {
+    offered += (offered.empty() ? "" : ", ") + item->ItemId;
+  }
+  print("Costume shop " + panel->changeCostumeShop->ShopId() + ": " + offered);
   std::vector<std::int32_t> before;
   for (const std::string& itemId : itemIds) {
     const std::optional<CategoryData> category = GameDatabase::Instance().ItemDataContainer().TryGetCategoryFromItemId(itemId);
@@ -371,8 +375,10 @@ lv::engine::Task<void> BuyInCostumeTab(std::function<void(const std::string&)> p
                             : "The costume shop's purchase of " + itemIds[i] + " was refused");
   }
   panel = OpenCostumePanel();
-  if (panel != nullptr && panel->changeCostumeShop.showCurrency) {
-    const Store::ShowCurrency& bar = *panel->changeCostumeShop.showCurrency;
+  const auto* shop =
+      panel != nullptr ? dynamic_cast<const ChangeCostumeShop*>(panel->changeCostumeShop.get()) : nullptr;
+  if (shop != nullptr && shop->showCurrency) {
+    const Store::ShowCurrency& bar = *shop->showCurrency;
     print("Costume shop bar: mint " + (bar.mintText ? bar.mintText->text() : std::string()) + ", moon " +
           (bar.moonText ? bar.moonText->text() : std::string()));
   }

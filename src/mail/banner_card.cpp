@@ -22,7 +22,6 @@
 #include "player/local_save_manager.hpp"
 #include "room/board/web_picture_cache.hpp"
 #include "services/content/content_system.hpp"
-#include "store/premium/store_manager.hpp"
 
 namespace Lumaville {
 
@@ -234,7 +233,7 @@ void BannerCard::SetDynamicLabel(const RawBannerData::DynamicLabelData& data, lv
   }
   switch (data.value) {
     case RawBannerData::eBannerDynamicLabelMethod::StoreGetInGameProductCost:
-      text->SetText(StoreManager::TryGetInGameProductCost(data.parameters));
+      text->SetText(MailTown::Own().bannerStore.ProductCost(data.parameters));
       break;
     case RawBannerData::eBannerDynamicLabelMethod::Localize: text->SetText(LocalizationSystem::GetText(data.parameters)); break;
     default: text->SetText(std::string()); break;

@@ -16,27 +16,12 @@
 #include "player/player_data.hpp"
 #include "player/player_social.hpp"
 #include "player/trophy.hpp"
-#include "social/community/base_ring_bell_info.hpp"
-#include "social/community/community_parts.hpp"
-#include "social/community/friend.hpp"
-#include "store/event_refill_stores.hpp"
 
 namespace Lumaville {
 
 lv::engine::Task<bool> BaseNotiPointCategory::HasNotificationAsync() { co_return false; }
 
 namespace {
-
-class FriendAddedNotiPoint final : public BaseNotiPointCategory {
- public:
-  bool HasNotification() override {
-    try {
-      return CommunityParts::FriendOf(PlayerSocial::Community()).HasFriendRequest();
-    } catch (const std::exception&) {
-      return false;  // no friend list made yet
-    }
-  }
-};
 
 class BagNotiPoint final : public BaseNotiPointCategory {
  public:
@@ -89,19 +74,6 @@ class AvatarProfileNotiPoint final : public BaseNotiPointCategory {
   NotiPointController& controller_;
 };
 
-class RefillRewardNotiPoint final : public BaseNotiPointCategory {
- public:
-  bool HasNotification() override {
-    std::int32_t claimed = 0, next = 0, max = 0;
-    return EventRefill001Store::CheckAvailableReward(claimed, next, max);
-  }
-};
-
-class RefillReward2NotiPoint final : public BaseNotiPointCategory {
- public:
-  bool HasNotification() override { return EventRefill002Store::HasClaimableReward(); }
-};
-
 class VipRankRewardNotiPoint final : public BaseNotiPointCategory {
  public:
   bool HasNotification() override {
@@ -116,21 +88,6 @@ class VipRankRewardNotiPoint final : public BaseNotiPointCategory {
 class FriendGiftNotiPoint final : public BaseNotiPointCategory {
  public:
   bool HasNotification() override { return !PlayerSocial::Community().HadGiftAllFriends(); }
-};
-
-class RingBellNotiPoint final : public BaseNotiPointCategory {
- public:
-  bool HasNotification() override {
-    const auto info = BaseRingBellInfo::GetInfo(BaseRingBellInfo::CurrentSegmentType());
-    return info && info->CanInteract();
-  }
-  bool IsAsync() const override { return true; }
-  lv::engine::Task<bool> HasNotificationAsync() override {
-    const auto info = BaseRingBellInfo::GetInfo(BaseRingBellInfo::CurrentSegmentType());
-    if (!info) co_return false;
-    co_await info->RefreshAllData(false);
-    co_return info->CanInteract();
-  }
 };
 
 class WorkingNotiPoint final : public BaseNotiPointCategory {
@@ -154,8 +111,6 @@ std::unique_ptr<BaseNotiPointCategory> NotiPointCategory::CreateNewCategory(Noti
                                                                             NotiPointController& controller) {
   if (NotiPointKinds::Maker make = MailTown::Own().Of(category)) return make(controller);
   switch (category) {
-    case NotiCategory::friendAdded:
-      return std::make_unique<FriendAddedNotiPoint>();
     case NotiCategory::bag: return std::make_unique<BagNotiPoint>();
     case NotiCategory::avatarProfile: return std::make_unique<AvatarProfileNotiPoint>(controller);
     case NotiCategory::career: return std::make_unique<CareerNotiPoint>();
@@ -165,15 +120,12 @@ std::unique_ptr<BaseNotiPointCategory> NotiPointCategory::CreateNewCategory(Noti
       return std::make_unique<MailNotiPoint>();
     case NotiCategory::trophy:
       return std::make_unique<TrophyNotiPoint>(controller);
-    case NotiCategory::refillReward: return std::make_unique<RefillRewardNotiPoint>();
     case NotiCategory::vipRankReward:
       return std::make_unique<VipRankRewardNotiPoint>();
     case NotiCategory::friendGift:
       return std::make_unique<FriendGiftNotiPoint>();
-    case NotiCategory::ringbell: return std::make_unique<RingBellNotiPoint>();
-    case NotiCategory::working: return std::make_unique<WorkingNotiPoint>();
-    case NotiCategory::refillReward2:
-      return std::make_unique<RefillReward2NotiPoint>();
+    case NotiCategory::working:
+      return std::make_unique<WorkingNotiPoint>();
     default: return nullptr;  // none, chat, shop, ... and 24: only stored statuses light them
   }
 }

@@ -22,6 +22,10 @@ void NotiPointKinds::AddSlots(SlotList& list) {
       {NotiCategory::eventMenu, "`EventBadges::HandTo(MailTown::Own());`"},
       {NotiCategory::stickerBook, "`EventBadges::HandTo(MailTown::Own());`"},
       {NotiCategory::manual, "`ManualBadge::HandTo(MailTown::Own());`"},
+      {NotiCategory::friendAdded, "`CommunityBadges::HandTo(MailTown::Own());`"},
+      {NotiCategory::ringbell, "`CommunityBadges::HandTo(MailTown::Own());`"},
+      {NotiCategory::refillReward, "`StoreNotices::HandTo(MailTown::Own());`"},
+      {NotiCategory::refillReward2, "`StoreNotices::HandTo(MailTown::Own());`"},
   };
   for (const Kind& kind : kKinds) {
     list.Add(

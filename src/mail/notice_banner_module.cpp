@@ -20,8 +20,6 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "player/player_data.hpp"
 #include "mail/banner_card.hpp"
-#include "store/premium/first_step_store.hpp"
-#include "store/premium/store_utils.hpp"
 
 namespace Lumaville {
 
@@ -38,14 +36,9 @@ bool NoticeBannerModule::CheckDisplayCondition(const RawBannerData& banner) {
   if (banner.gender != Gender::all && banner.gender != PlayerData::Info()) return false;
   switch (banner.conditionMethod) {
     case RawBannerData::eDisplayCondition::CheckIapStepAvailable:
-      return Store::FirstStepStorePanel::CheckStepAvailable(banner.conditionKey);
-    case RawBannerData::eDisplayCondition::CheckIapAvailable: {
-      eStorePackageLimitBy limitBy{};
-      std::int32_t limitPurchase = 0;
-      std::int32_t availablePurchase = 0;
-      return StoreUtils::CheckProductDisplayCondition(banner.conditionKey, limitBy, limitPurchase, availablePurchase) ==
-             eStorePackageVisibility::Show;
-    }
+      return MailTown::Own().bannerStore.StepAvailable(banner.conditionKey);
+    case RawBannerData::eDisplayCondition::CheckIapAvailable:
+      return MailTown::Own().bannerStore.ProductShown(banner.conditionKey);
     default: return true;
   }
 }

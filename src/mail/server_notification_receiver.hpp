@@ -28,13 +28,6 @@ class NotificationHandle {
   static void SendSystemChatMessage(std::string message);
 };
 
-class AcceptGroupHandle final : public NotificationHandle {
- public:
-  static constexpr std::string_view ClubKey = "Club";
-  lv::engine::Task<void> HandleNotificationAsync(std::int32_t notificationCode, std::string senderId,
-                                                 std::string content) override;
-};
-
 // The splash of another player: its sound and the overlay the navigator canvas shows for a while.
 inline constexpr std::string_view kSplashWaterSound = "watersplash";
 inline constexpr std::string_view WaterSplashOverlayPath = "Assets/QvResources/Prefabs/Overlay/WaterSplashOverlay.prefab";
@@ -42,7 +35,8 @@ inline constexpr float OverlayTime = 1.5f;
 
 class ServerNotificationReceiver : public Singleton<ServerNotificationReceiver> {
  public:
-  // The club panel's listener of an accepted join: the chat line written (one listener).
+  // The club panel's listener of an accepted join: the chat line written (one listener), told by the
+  // club's handler of the notification (ClubNotifications).
   using ClubAcceptListener = std::function<void(std::string)>;
 
   // A new handler cache and queue, and the facade's notification callback.

@@ -56,6 +56,11 @@ bool SelfieArea::IsAreaActive(std::string_view furnitureId) {
   return std::find(ids.begin(), ids.end(), furnitureId) != ids.end();
 }
 
+lv::engine::Task<void> SelfieArea::HandleNotification(std::int32_t, std::string, std::string content) {
+  UpdateActivePointsFromNotification(content);
+  co_return;
+}
+
 void SelfieArea::UpdateActivePointsFromNotification(const std::string& notificationValueJson) {
   AreaSelfiePoint point;
   if (!TryParseAreaSelfieFromJson(notificationValueJson, point)) return;

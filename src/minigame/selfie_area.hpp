@@ -34,6 +34,9 @@ class SelfieArea {
   // The content of the notification of an hour's set: when it reads, its ids (also none) become
   // the active ones and the hour is stamped; an empty or unreadable text changes nothing.
   static void UpdateActivePointsFromNotification(const std::string& notificationValueJson);
+  // The handler of the notification SelfiePointUpdate, handed to the mail at registration
+  // (`MailTown::Own().notifications`): its content as above.
+  static lv::engine::Task<void> HandleNotification(std::int32_t code, std::string senderId, std::string content);
   // False for an empty text or one that is not such a record (logged).
   static bool TryParseAreaSelfieFromJson(const std::string& json, AreaSelfiePoint& point);
   // The ids, and the hour stamped.

@@ -18,6 +18,7 @@
 #include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
 
@@ -27,8 +28,21 @@ std::shared_ptr<BaseShopUIAndItemData> ChangeCostumeShop::NoShopData() {
 
 const BaseShopUIAndItemData& ChangeCostumeShop::AvatarShopData() const { return *avatarShopData_; }
 
-void ChangeCostumeShop::Init(std::string shopId, Gender gender,
-                             std::function<void(const PurchaseCallbackParam&)> onBuyComplete) {
+std::unique_ptr<WardrobeShop> ChangeCostumeShop::Make(lv::engine::Transform* at) {
+  auto shop = std::make_unique<ChangeCostumeShop>();
+  shop->showCurrency = Store::ShowCurrency::BuildBar(at);
+  lv::engine::GameObject* ownedObject = setting_page::MakePage("OwnCount", at);
+  auto* owned = ownedObject->AddComponent<::Lumaville::ShowOwnCount>();
+  owned->ownCountText = setting_page::MakeText("Count", ownedObject->transform());
+  shop->showOwnCount = owned;
+  return shop;
+}
+
+const ItemMenuParts::CategoryMenu& ChangeCostumeShop::CategoryMenu() const { return avatarShopData_->UIData; }
+
+const ItemMenuParts::NotiItems& ChangeCostumeShop::NotiItems() const { return avatarShopData_->NotiItemDict; }
+
+void ChangeCostumeShop::Init(std::string shopId, Gender gender, std::function<void()> onBought) {
   shopId_ = std::move(shopId);
   avatarShopData_ = std::make_shared<BaseShopUIAndItemData>(shopId_, gender);
   avatarShopData_->Load();
@@ -37,7 +51,7 @@ void ChangeCostumeShop::Init(std::string shopId, Gender gender,
   for (const auto& raw : avatarShopData_->RawShopItemDatas) {
     shopItemInstanceList_.push_back(std::make_shared<ItemInstance>(raw->itemId));
   }
-  onBuyComplete_ = std::move(onBuyComplete);
+  onBought_ = std::move(onBought);
   // The moon top-up opens the store over the wardrobe, the wardrobe hidden while it is on top.
   if (Store::ShowCurrency* currency = showCurrency.Get()) currency->Init(Store::TopupMode::Replace, nullptr);
 }
@@ -86,7 +100,7 @@ void ChangeCostumeShop::BuyNewEquipItem(const TriedItems& newEquipItemDict) {
 void ChangeCostumeShop::OnBuyComplete(const PurchaseCallbackParam& result) {
   if (!result.IsSuccess) return;
   if (Store::ShowCurrency* currency = showCurrency.Get()) currency->ShowLastestPlayerCurrency(true);
-  if (onBuyComplete_) onBuyComplete_(result);
+  if (onBought_) onBought_();
 }
 
 }  // namespace Lumaville

@@ -1,16 +1,17 @@
 #pragma once
-// ChangeCostumeShop: the costume shop inside the wardrobe. It builds the shop's data model for the
+// ChangeCostumeShop: the costume shop inside the wardrobe (the wardrobe's WardrobeShop, made by
+// Make, whose maker the composition root hands the avatar). It builds the shop's data model for the
 // player's gender (BaseShopUIAndItemData: the subtypes its items fall in, the badged subtypes, and
-// one instance per item), keeps the tab's
-// currency bar and owned-count label, and turns the costumes tried on into one purchase on the
-// confirmation node (one of each). The wardrobe hears a purchase only when it succeeded. Main
-// thread.
+// one instance per item), keeps the tab's currency bar and owned-count label, and turns the
+// costumes tried on into one purchase on the confirmation node (one of each). The wardrobe hears a
+// purchase only when it succeeded. Main thread.
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "avatar/wardrobe/wardrobe_shop.hpp"
 #include "base/json/ordered_map.hpp"
 #include "core/lifetime.hpp"
 #include "protocol/shared_enums.hpp"
@@ -18,6 +19,10 @@
 #include "player/inventory.hpp"
 #include "store/purchase_item_data.hpp"
 #include "ui/items/item_menu_parts.hpp"
+
+namespace lv::engine {
+class Transform;
+}
 
 namespace Lumaville {
 
@@ -27,26 +32,30 @@ namespace Store {
 class ShowCurrency;
 }
 
-class ChangeCostumeShop : public lv::core::WithLifetime {
+class ChangeCostumeShop final : public WardrobeShop, public lv::core::WithLifetime {
  public:
-  using TriedItems = lv::OrderedMap<ItemSubtype, std::string>;
-
   lv::engine::Ref<Store::ShowCurrency> showCurrency;
   lv::engine::Ref<::Lumaville::ShowOwnCount> showOwnCount;
 
-  void Init(std::string shopId, Gender gender, std::function<void(const PurchaseCallbackParam&)> onBuyComplete);
-  const std::string& ShopId() const { return shopId_; }
-  const ItemInstanceList& ShopItemInstanceList() const { return shopItemInstanceList_; }
+  // The wardrobe's shop with its currency bar and owned count built under at (the maker the
+  // composition root hands the avatar, WardrobeShops).
+  static std::unique_ptr<WardrobeShop> Make(lv::engine::Transform* at);
+
+  void Init(std::string shopId, Gender gender, std::function<void()> onBought) override;
+  const std::string& ShopId() const override { return shopId_; }
+  const ItemInstanceList& ShopItemInstanceList() const override { return shopItemInstanceList_; }
   // The shop's category tree, badge items and items for the gender (empty before Init).
   const BaseShopUIAndItemData& AvatarShopData() const;
-  ::Lumaville::ShowOwnCount* ShowOwnCount() const { return showOwnCount.Get(); }
+  const ItemMenuParts::CategoryMenu& CategoryMenu() const override;
+  const ItemMenuParts::NotiItems& NotiItems() const override;
+  ::Lumaville::ShowOwnCount* ShowOwnCount() const override { return showOwnCount.Get(); }
 
   // The currency bar shown with the player's wallet (no effect) / hidden.
-  void OnShowShop();
-  void OnHideShop();
+  void OnShowShop() override;
+  void OnHideShop() override;
   // Nothing tried on: the notice "no_item_select". Otherwise the confirmation node for the tried
   // items, one of each, in this shop.
-  void BuyNewEquipItem(const TriedItems& newEquipItemDict);
+  void BuyNewEquipItem(const TriedItems& newEquipItemDict) override;
   // The purchase the confirmation node is given for the tried items.
   PurchaseItemData PurchaseOf(const TriedItems& newEquipItemDict);
   // A successful purchase: the wallet shown again with its effect, and the wardrobe told.
@@ -58,7 +67,7 @@ class ChangeCostumeShop : public lv::core::WithLifetime {
   static std::shared_ptr<BaseShopUIAndItemData> NoShopData();
   std::shared_ptr<BaseShopUIAndItemData> avatarShopData_ = NoShopData();
   ItemInstanceList shopItemInstanceList_;
-  std::function<void(const PurchaseCallbackParam&)> onBuyComplete_;
+  std::function<void()> onBought_;
 };
 
 }  // namespace Lumaville

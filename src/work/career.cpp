@@ -9,8 +9,8 @@
 #include "player/player_data.hpp"
 #include "player/player_data_updater.hpp"
 #include "protocol/work_records.hpp"
-#include "social/profile/target_profile_data.hpp"
 #include "work/skill_and_effect.hpp"
+#include "work/work_town.hpp"
 
 namespace Lumaville {
 
@@ -57,9 +57,7 @@ lv::engine::Task<bool> Career::RequestChangeActiveCareer(std::string careerId) {
   // The changed record brings the career and the swapped career skills; the update calls Init,
   // which raises the change event, and refreshes the local player's skills.
   PlayerData::UpdatePlayerInfoDataPartial(std::move(answer));
-  if (TargetProfileData::IsShown() && TargetProfileData::IsSelf()) {
-    TargetProfileData::Metadata.Career = PlayerData::PlayerInfo.Career;
-  }
+  if (const auto heard = WorkTown::Own().ownCareerChanged) heard(PlayerData::PlayerInfo.Career);
   co_return true;
 }
 

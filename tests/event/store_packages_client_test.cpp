@@ -12,7 +12,6 @@
 
 #include "avatar/emotes/emote_fixture.hpp"
 #include "core/firebase_analytics_manager.hpp"
-#include "event/reward_manager.hpp"
 #include "localization/localization_system.hpp"
 #include "player/player_hub.hpp"
 #include "player/quest_records.hpp"
@@ -92,10 +91,10 @@ TEST_F(StorePackagesClientTest, ThePackageCardIsShownBlockedOrHiddenByItsLimitAn
     EXPECT_EQ(available, c.available) << c.name;
   }
   SetCounts({{"mpk00004", 2}});
-  EXPECT_EQ(RewardManager::GetIapPurchasedPackageCount("mpk00004"), 2);
-  EXPECT_EQ(RewardManager::GetIapPurchasedPackageCount("mpk09999"), 0);
+  EXPECT_EQ(StoreUtils::GetIapPurchasedPackageCount("mpk00004"), 2);
+  EXPECT_EQ(StoreUtils::GetIapPurchasedPackageCount("mpk09999"), 0);
   SetCounts({});
-  EXPECT_EQ(RewardManager::GetIapPurchasedPackageCount("mpk00004"), 0);
+  EXPECT_EQ(StoreUtils::GetIapPurchasedPackageCount("mpk00004"), 0);
   PlayerData::CreateTime = created;
 }
 

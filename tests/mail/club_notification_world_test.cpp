@@ -23,6 +23,7 @@
 #include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
 #include "social/club/club_manager.hpp"
+#include "social/club/club_notifications.hpp"
 #include "support/game/player_services.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -46,6 +47,8 @@ class ClubNotificationWorldTest : public lv::test::MatchFixture {
     NotiPointController::ResetForTests();
     NotiPointController::Install();
     ClubBadges::HandTo(MailTown::Own());  // as the client hands them
+    MailTown::Own().notifications.Set(NotificationCode::AcceptGroup, &ClubNotifications::HandleAccept);
+    MailTown::Own().notifications.Set(NotificationCode::JoinGroupRequest, &ClubNotifications::HandleJoinRequest);
     ServerNotificationReceiver::ResetForTests();
     TimeUtils::SetServerTime(lv::DateTimeOffset::Parse("2026-12-27T12:00:00+07:00"));
     MakeClubPlayer(session.UserId);
@@ -56,6 +59,7 @@ class ClubNotificationWorldTest : public lv::test::MatchFixture {
   void TearDown() override {
     MailTown::Own().Set(NotiCategory::clubRequest, nullptr);
     MailTown::Own().Set(NotiCategory::clubCheckIn, nullptr);
+    MailTown::Own().notifications = NotificationKinds();
     ServerNotificationReceiver::ResetForTests();
     NotiPointController::ResetForTests();
     NotiPoint::ResetForTests();

@@ -8,6 +8,7 @@
 #include "world/match/match_fixture.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
+#include "mail/mail_town.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "mail/server_notification_receiver.hpp"
 #include "minigame/selfie_area.hpp"
@@ -17,6 +18,7 @@
 #include "protocol/masterdata_bundle.hpp"
 #include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
+#include "social/marriage/couple_privilege_manager.hpp"
 #include "support/game/player_services.hpp"
 #include "ui/widgets/noti_point.hpp"
 
@@ -38,9 +40,13 @@ class DivorceNotificationWorldTest : public lv::test::MatchFixture {
     NotiPointController::Install();
     ServerNotificationReceiver::ResetForTests();
     SelfieArea::ResetForTests();
+    // The marriage's and the minigames' handlers, as the composition root hands them to the mail.
+    MailTown::Own().notifications.Set(NotificationCode::Divorce, &CouplePrivilegeManager::HandleDivorceNotification);
+    MailTown::Own().notifications.Set(NotificationCode::SelfiePointUpdate, &SelfieArea::HandleNotification);
     TimeUtils::SetServerTime(lv::DateTimeOffset::Parse("2026-12-27T12:00:00+07:00"));
   }
   void TearDown() override {
+    MailTown::Own().notifications = NotificationKinds();
     ServerNotificationReceiver::ResetForTests();
     SelfieArea::ResetForTests();
     NotiPointController::ResetForTests();

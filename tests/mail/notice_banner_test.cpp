@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "mail/banner_card.hpp"
+#include "mail/mail_town.hpp"
 #include "mail/notice_banner_module.hpp"
 #include "mail/notice_banner_panel.hpp"
 #include "player/local_save_manager.hpp"
@@ -301,6 +303,51 @@ TEST_F(NoticeBannerTest, TheCacheKeepsOnlyThePicturesOfBannersThatHaveNotEnded) 
   EXPECT_FALSE(LocalSaveManager::Instance().HasKey(early + "_size_h"));
   EXPECT_TRUE(lv::engine::File::Exists(lateFile));
   EXPECT_TRUE(LocalSaveManager::Instance().HasKey(late + "_size_w"));
+}
+
+// A banner on a store condition asks the store's answers the mail was handed; without them it stays
+// hidden.
+TEST(NoticeBannerStoreTest, AStoreConditionShowsTheBannerOnlyByTheStoresAnswer) {
+  using Condition = RawBannerData::eDisplayCondition;
+  static std::string asked;
+  const auto yes = [](std::string_view id) {
+    asked = std::string(id);
+    return true;
+  };
+  const auto no = [](std::string_view id) {
+    asked = std::string(id);
+    return false;
+  };
+  struct Case {
+    const char* what;
+    Condition condition;
+    BannerStore store;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"no condition, no store", Condition::None, {}, true},
+      {"a step without the store", Condition::CheckIapStepAvailable, {}, false},
+      {"a package without the store", Condition::CheckIapAvailable, {}, false},
+      {"an open step", Condition::CheckIapStepAvailable, {+yes, +no, nullptr}, true},
+      {"a closed step", Condition::CheckIapStepAvailable, {+no, +yes, nullptr}, false},
+      {"a shown package", Condition::CheckIapAvailable, {+no, +yes, nullptr}, true},
+      {"a hidden package", Condition::CheckIapAvailable, {+yes, +no, nullptr}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MailTown::Own().bannerStore = c.store;
+    RawBannerData banner;
+    banner.gender = Gender::all;
+    banner.conditionMethod = c.condition;
+    banner.conditionKey = "pack_starter";
+    asked.clear();
+    EXPECT_EQ(NoticeBannerModule::CheckDisplayCondition(banner), c.shown);
+    if (c.condition != Condition::None && c.store.stepAvailable != nullptr) {
+      EXPECT_EQ(asked, "pack_starter");
+    }
+  }
+  MailTown::Own().bannerStore = BannerStore();
+  EXPECT_EQ(MailTown::Own().bannerStore.ProductCost("pack_starter"), "") << "no cost text without the store";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/time_utils.hpp"
 #include "localization/localization_system.hpp"
 #include "social/chat/megaphone_handle.hpp"
+#include "mail/mail_town.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "mail/server_notification_receiver.hpp"
 #include "minigame/selfie_area.hpp"
@@ -67,6 +68,7 @@ class ServerNotificationTest : public lv::test::EngineFixture {
     EngineFixture::TearDown();
   }
   ~ServerNotificationTest() override {
+    MailTown::Own().notifications = NotificationKinds();
     ServerNotificationReceiver::ResetForTests();
     MailServer::Set(nullptr);
     Mail::ResetForTests();
@@ -145,6 +147,8 @@ TEST_F(ServerNotificationTest, TheSelfieSpotsFollowTheNotificationThatReads) {
       {"an empty list is applied as received", R"({"furnituresUid":[]})", {}},
   };
   SelfieArea::ResetForTests();
+  // The minigames' handler, as the composition root hands it to the mail.
+  MailTown::Own().notifications.Set(NotificationCode::SelfiePointUpdate, &SelfieArea::HandleNotification);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Receiver().Enqueue(1004, "", c.content);

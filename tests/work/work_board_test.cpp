@@ -366,6 +366,11 @@ TEST_F(WorkBoardTest, TheCareerChangeSwapsTheCareerSkillsAndARefusalChangesNothi
   std::vector<std::string> changes;
   lv::ScopedConnection subscription =
       Career::Instance().SubscribeOnChangeCareer([&changes](const std::string& id) { changes.push_back(id); });
+  // Who above the work hears each change the player made (the shown own profile in the client).
+  static std::vector<std::string> heard;
+  heard.clear();
+  const auto handed = WorkTown::Own().ownCareerChanged;
+  WorkTown::Own().ownCareerChanged = [](const std::string& career) { heard.push_back(career); };
 
   ASSERT_TRUE(Await(Career::RequestChangeActiveCareer("car_0001")));
   EXPECT_TRUE(changes.empty()) << "the same career raises nothing";
@@ -388,6 +393,8 @@ TEST_F(WorkBoardTest, TheCareerChangeSwapsTheCareerSkillsAndARefusalChangesNothi
   EXPECT_EQ(Career::Instance().CurrentActiveCareerId(), "car_0002");
   EXPECT_EQ(changes.size(), 1u);
   EXPECT_TRUE(listed("skl_career2a"));
+  EXPECT_EQ(heard, (std::vector<std::string>{"car_0001", "car_0002"})) << "each accepted change, not the refused one";
+  WorkTown::Own().ownCareerChanged = handed;
 }
 
 TEST_F(WorkBoardTest, TheCareerTabsSelectTheFirstCareerAndClearTheBadgeOfAnOpenedOneWhenTheBoardCloses) {

@@ -12,8 +12,8 @@
 #include "net/realtime/network_service.hpp"
 #include "player/player_hub.hpp"
 #include "player/player_records.hpp"
+#include "player/profile_update_request.hpp"
 #include "player/reward_set_data.hpp"
-#include "social/profile/update_profile.hpp"
 #include "town/character_creation_doors.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -118,8 +118,7 @@ lv::engine::Task<bool> CreateCharacterSave::SaveAvatarDataAsync(AvatarData start
 }
 
 lv::engine::Task<bool> CreateCharacterSave::SaveDefaultProfileData(PlayerProfileInfo myProfile, Gender gender) {
-  const Profile::UpdateProfileRequest request =
-      Profile::UpdateProfile::GetUpdateProfileCreateCharacterRequest(myProfile, static_cast<std::int32_t>(gender));
+  const UpdateProfileRequest request = UpdateProfileRequest::WithGender(myProfile, static_cast<std::int32_t>(gender));
   Metadata metadata = co_await NetworkService::SendAndReceiveRpcAsync<Metadata>(eNetworkApi::RpcUpdateProfile, request);
   // A failed request answers the empty record: the gender is not saved, and the player's metadata
   // must not be replaced by nothing.

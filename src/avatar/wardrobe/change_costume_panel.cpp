@@ -30,8 +30,6 @@
 #include "net/realtime/network_service.hpp"
 #include "player/inventory.hpp"
 #include "player/player_data.hpp"
-#include "store/shop/base_shop_ui_and_item_data.hpp"
-#include "store/show_currency.hpp"
 #include "ui/items/show_own_count.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
 #include "ui/items/usable_item_button.hpp"
@@ -106,8 +104,7 @@ void ChangeCostumePanel::OnUiAnimationComplete() {
   InitAvatarAsync().Forget();
   InitEquipData(true);
   const Gender gender = startAvatarData ? startAvatarData->info.gender : Gender::all;
-  changeCostumeShop.Init(std::string(CostumeShopId), gender,
-                         [this](const PurchaseCallbackParam& result) { OnBuyComplete(result); });
+  if (changeCostumeShop) changeCostumeShop->Init(std::string(CostumeShopId), gender, [this] { OnBuyComplete(); });
   GetItemData();
   SetupType(ItemType::costume);
   ShowItemNode::OnUiAnimationComplete();
@@ -117,7 +114,8 @@ void ChangeCostumePanel::GetItemData() {
   ItemInstanceList costumes = PlayerData::Inventory.GetItemInstanceListByItemCategory(ItemCategory::avatar);
   for (std::string_view id : DefaultItemId) costumes.push_back(std::make_shared<ItemInstance>(std::string(id)));
   itemDictionaryDict[ItemType::costume] = std::move(costumes);
-  itemDictionaryDict[ItemType::shop] = changeCostumeShop.ShopItemInstanceList();
+  itemDictionaryDict[ItemType::shop] =
+      changeCostumeShop ? changeCostumeShop->ShopItemInstanceList() : ItemInstanceList{};
 }
 
 void ChangeCostumePanel::SetupType(ItemType type) {
@@ -129,8 +127,8 @@ void ChangeCostumePanel::SetupType(ItemType type) {
   if (lv::engine::ui::Button* confirm = confirmButton.Get()) {
     confirm->onClick.AddListener([this] { SaveAndExit(lv::engine::Ref<ChangeCostumePanel>(this)).Forget(); });
   }
-  if (ShowOwnCount* owned = changeCostumeShop.ShowOwnCount()) owned->Clear();
-  changeCostumeShop.OnHideShop();
+  if (ShowOwnCount* owned = OwnedCount()) owned->Clear();
+  if (changeCostumeShop) changeCostumeShop->OnHideShop();
   if (lv::engine::Transform* menu = menuButtonContainer.Get()) menu->gameObject()->SetActive(false);
   GetItemData();
   uiData = chaneCostumeUiData;
@@ -142,11 +140,15 @@ void ChangeCostumePanel::SetupType(ItemType type) {
 }
 
 void ChangeCostumePanel::SetupShopType() {
-  changeCostumeShop.OnShowShop();
+  if (changeCostumeShop) changeCostumeShop->OnShowShop();
   if (lv::engine::Transform* menu = menuButtonContainer.Get()) menu->gameObject()->SetActive(true);
   if (lv::engine::ui::Button* confirm = confirmButton.Get()) confirm->onClick.AddListener([this] { ConfirmBuy(); });
-  uiData = changeCostumeShop.AvatarShopData().UIData;
-  notiItemDict = changeCostumeShop.AvatarShopData().NotiItemDict;
+  uiData = changeCostumeShop ? changeCostumeShop->CategoryMenu() : CategoryMenu{};
+  if (changeCostumeShop) {
+    notiItemDict = changeCostumeShop->NotiItems();
+  } else {
+    notiItemDict.reset();
+  }
   isUpdateData = true;
   GenerateCategoryAndSubTypeButton();
   const ItemMenuParts::Tabs& tabs = MenuButtons();
@@ -185,7 +187,7 @@ void ChangeCostumePanel::OnSwapType(ItemType type) {
 
 void ChangeCostumePanel::ShowItemBySubtype(const CategoryData& categoryData, ItemType type, const std::string& shopId) {
   if (!shopId.empty()) {
-    if (ShowOwnCount* owned = changeCostumeShop.ShowOwnCount()) {
+    if (ShowOwnCount* owned = OwnedCount()) {
       owned->Clear();
       if (const SubtypeItems* slots = equipItemByCategoryDataDict.Find(categoryData.type)) {
         const std::string* id = slots->Find(categoryData.subtype);
@@ -218,7 +220,7 @@ void ChangeCostumePanel::EquipShopItem(const std::string& newItemId, const Categ
     if (const std::string* worn = startAvatarData->costumes.Find(categoryData.subtype)) saved = *worn;
   }
   lv::engine::Transform* content = loopScrollRect ? loopScrollRect->content() : nullptr;
-  ShowOwnCount* owned = changeCostumeShop.ShowOwnCount();
+  ShowOwnCount* owned = OwnedCount();
   if (const std::string* tried = newEquipItemDict.Find(categoryData.subtype)) {
     if (*tried == newItemId) {
       // Tapped again: off again, back to what the slot wears (its empty item when nothing).
@@ -240,10 +242,10 @@ void ChangeCostumePanel::EquipShopItem(const std::string& newItemId, const Categ
 
 void ChangeCostumePanel::ConfirmBuy() {
   if (SoundManager* sound = AvatarTown::Sound()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::confirm));
-  changeCostumeShop.BuyNewEquipItem(newEquipItemDict);
+  if (changeCostumeShop) changeCostumeShop->BuyNewEquipItem(newEquipItemDict);
 }
 
-void ChangeCostumePanel::OnBuyComplete(const PurchaseCallbackParam&) {
+void ChangeCostumePanel::OnBuyComplete() {
   lv::engine::Transform* content = loopScrollRect ? loopScrollRect->content() : nullptr;
   if (const std::string* tried = newEquipItemDict.Find(CurrentCategoryData().subtype)) {
     itemPicker->DeselectCurrentShowItem(*tried, content);
@@ -252,7 +254,7 @@ void ChangeCostumePanel::OnBuyComplete(const PurchaseCallbackParam&) {
   for (const auto& [subtype, id] : newEquipItemDict) itemPicker->DeselectData(id);
   InitAvatarAsync().Forget();
   InitEquipData(false);
-  if (ShowOwnCount* owned = changeCostumeShop.ShowOwnCount()) owned->Clear();
+  if (ShowOwnCount* owned = OwnedCount()) owned->Clear();
 }
 
 AvatarData ChangeCostumePanel::SavedLook() const {
@@ -346,12 +348,8 @@ lv::engine::GameObject* ChangeCostumePanel::BuildTemplate() {
   swap->text->SetFontSize(28);
   swap->text->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   panel->swapButton = swap;
-  // The shop's currency bar and owned count, hidden in the wardrobe.
-  panel->changeCostumeShop.showCurrency = Store::ShowCurrency::BuildBar(at);
-  GameObject* ownedObject = setting_page::MakePage("OwnCount", at);
-  auto* owned = ownedObject->AddComponent<ShowOwnCount>();
-  owned->ownCountText = setting_page::MakeText("Count", ownedObject->transform());
-  panel->changeCostumeShop.showOwnCount = owned;
+  // The shop with its currency bar and owned count, hidden in the wardrobe.
+  panel->changeCostumeShop = AvatarTown::Own().Make(at);
   // The shop's category tabs and their template, hidden in the wardrobe.
   panel->BuildCategoryTabs(at);
   panel->menuButtonContainer->gameObject()->SetActive(false);

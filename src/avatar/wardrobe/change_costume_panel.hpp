@@ -9,12 +9,13 @@
 // request-failed message. The share button opens the save-avatar panel (node SaveAvatar). Main
 // thread.
 #include <array>
+#include <memory>
 #include <string_view>
 
 #include "avatar/panel/base_avatar_panel.hpp"
 #include "engine/tasks.hpp"
 #include "engine/ui/widgets_fwd.hpp"
-#include "store/change_costume_shop.hpp"
+#include "avatar/wardrobe/wardrobe_shop.hpp"
 
 namespace Lumaville {
 
@@ -33,7 +34,8 @@ class ChangeCostumePanel : public BaseAvatarPanel {
   CategoryMenu chaneCostumeUiData;
   lv::engine::Ref<lv::engine::ui::Button> shareAvatarButton;
   lv::engine::Ref<SwapButton> swapButton;
-  ChangeCostumeShop changeCostumeShop;
+  // The costume shop, made by the store's maker with the template (WardrobeShops); null without one.
+  std::unique_ptr<WardrobeShop> changeCostumeShop;
   // The shop category whose tabs are shown; unknown outside the shop.
   ItemCategory currentShopCategory = ItemCategory::unknown;
 
@@ -60,7 +62,7 @@ class ChangeCostumePanel : public BaseAvatarPanel {
   // The empty item of a costume slot (its three-letter code and "00000__").
   static std::string EmptyItemOf(ItemSubtype subtype);
   // After a purchase: every try forgotten and the saved look shown again; nothing bought is put on.
-  void OnBuyComplete(const PurchaseCallbackParam& result);
+  void OnBuyComplete();
   // Saves and, once the save was sent, goes back (not awaited by the button).
   static lv::engine::Task<void> SaveAndExit(lv::engine::Ref<ChangeCostumePanel> self);
   // Sends the costumes tried on over the player's look; true when the save was sent. The
@@ -82,6 +84,8 @@ class ChangeCostumePanel : public BaseAvatarPanel {
   // The character the panel shows, once its template has built it (it builds when the panel's copy
   // first wakes, after the panel's template took its references), made as large as kFigureSize.
   void FindFigure();
+  // The shop's owned count; null without a shop.
+  ShowOwnCount* OwnedCount() const { return changeCostumeShop ? changeCostumeShop->ShowOwnCount() : nullptr; }
 
   bool opened_ = false;
 };

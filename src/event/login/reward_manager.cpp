@@ -11,7 +11,6 @@
 #include "core/restart_event.hpp"
 #include "data/event_data_container.hpp"
 #include "data/game_database.hpp"
-#include "data/store_purchase_data_container.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/awaiters.hpp"
 #include "event/event_town.hpp"
@@ -267,15 +266,6 @@ lv::engine::Task<void> RewardManager::ScheduleCheckOnlineTime(RewardManager* sel
     co_await lv::engine::Delay(static_cast<std::int64_t>(wait) * 1000, false, token);
     self->CheckOnlineReward(true);
   }
-}
-
-std::int32_t RewardManager::GetIapPurchasedPackageCount(std::string_view productId) {
-  const std::shared_ptr<PlayerRewardCount>& counts = PlayerData::RewardCount();
-  if (!counts || !counts->PackageLimits) return 0;
-  const std::optional<std::string> key = EventTown::Database().StorePurchaseContainer().GetLimitKey(productId);
-  if (!key) return 0;
-  const std::int32_t* count = counts->PackageLimits->Find(*key);
-  return count ? *count : 0;
 }
 
 }  // namespace Lumaville

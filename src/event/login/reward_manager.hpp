@@ -74,11 +74,6 @@ class RewardManager : public Singleton<RewardManager> {
   // Drops a kind after its board's claim (the boards' badge upkeep).
   void RemoveClaimableType(std::string_view type);
 
-  // How many times the store package has been bought in its period: the count of the player's
-  // PlayerRewardCount::PackageLimits under the package's limit key; 0 without counts, for a product
-  // the store data lacks or a key without a count.
-  static std::int32_t GetIapPurchasedPackageCount(std::string_view productId);
-
   // The played seconds of today the checks read: the hub's played-time clock (0 without one), or
   // the source set here (tests and benchmarks; empty: the clock again).
   std::int64_t TodayPlayedSeconds() const;

@@ -12,6 +12,8 @@
 #include "engine/line_renderer.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "player/player_records.hpp"
 #include "room/room_manager.hpp"
 #include "social/marriage/marriage_town.hpp"
 #include "town/main_scene_modules.hpp"
@@ -57,6 +59,13 @@ CouplePrivilegeManager::~CouplePrivilegeManager() { Unsubscribe(); }
 CouplePrivilegeManager* CouplePrivilegeManager::Current() {
   const MainSceneModules* modules = MarriageTown::Door<MainSceneModules>();
   return modules != nullptr ? modules->CouplePrivilege() : nullptr;
+}
+
+lv::engine::Task<void> CouplePrivilegeManager::HandleDivorceNotification(std::int32_t, std::string, std::string) {
+  co_await PlayerHub::RefreshPlayerInfo(true);
+  ::Lumaville::Metadata fromServer;
+  co_await PlayerHub::RefreshMetadata(true, std::move(fromServer));
+  if (CouplePrivilegeManager* couples = Current()) couples->ClearEffectCouple(PlayerData::UserId);
 }
 
 lv::engine::Task<void> CouplePrivilegeManager::InitializeModule(HandleJoinLeaveMatch* joinLeave, RoomManager* roomManager) {

@@ -32,6 +32,10 @@ class CouplePrivilegeManager : public lv::core::WithLifetime {
 
   // The running main scene's manager (its module controller's), or null.
   static CouplePrivilegeManager* Current();
+  // The handler of the notification Divorce, handed to the mail at registration
+  // (`MailTown::Own().notifications`): the player's record and metadata read again, and the local
+  // player's couple line gone.
+  static lv::engine::Task<void> HandleDivorceNotification(std::int32_t code, std::string senderId, std::string content);
 
   // The line's template; InitializeModule makes one (an inactive object with its line on a child
   // and the five tier materials) when none was set.

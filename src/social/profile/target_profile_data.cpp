@@ -34,6 +34,10 @@ CommunitySubtype FollowingStateOf(const std::string& userId) {
 
 }  // namespace
 
+void TargetProfileData::OnOwnCareerChanged(const std::string& career) {
+  if (IsShown() && IsSelf()) Metadata.Career = career;
+}
+
 bool TargetProfileData::IsSelf() { return !shown_ || Account.IsSelf(); }
 
 void TargetProfileData::SetData(AccountBulk account, OnCloseCallback onClose) {

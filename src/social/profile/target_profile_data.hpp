@@ -69,6 +69,9 @@ class TargetProfileData {
   // The local player's own profile, or none shown.
   static bool IsSelf();
   static bool IsShown() { return shown_; }
+  // The player changed the local player's active career: an own profile on screen shows it (the
+  // listener handed to the work at registration, `WorkTown::Own()`).
+  static void OnOwnCareerChanged(const std::string& career);
 
   static void SetData(AccountBulk account, OnCloseCallback onClose);
   static void Initialize();

@@ -11,7 +11,7 @@
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
-#include "social/club/club_manager.hpp"
+#include "player/club_records.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/open_parameter.hpp"
@@ -154,7 +154,9 @@ void GuaranteeTargetNotice::WhenOpen() {
 
 lv::engine::Task<void> GuaranteeTargetNotice::ShowClubTarget(GuaranteeTargetNotice* self, lv::core::LifetimeToken alive,
                                                              std::string gachaId) {
-  const GachaMachineCount counter = co_await ClubManager::GetOwnClubGachaCount(gachaId);
+  const PurchaseKinds::ClubGachaCount read = StoreTown::Own().HeldClubGachaCount();
+  GachaMachineCount counter;
+  if (read != nullptr) counter = co_await read(std::move(gachaId));
   if (!alive) co_return;
   self->guaranteeItemId_ = counter.target;
   self->pullCount_ = counter.counter;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "base/format.hpp"
@@ -17,7 +19,7 @@
 #include "data/game_database.hpp"
 #include "data/skill_effect_records.hpp"
 #include "data/store_purchase_data_container.hpp"
-#include "event/reward_manager.hpp"
+#include "player/quest_records.hpp"
 #include "player/player_data.hpp"
 #include "store/store_town.hpp"
 #include "work/effect_manager.hpp"
@@ -38,7 +40,7 @@ bool HiddenBySpecialCondition(const StorePurchaseDataContainer& store, const Pac
   eStorePackageLimitBy otherBy;
   std::int32_t otherLimit = -1;
   const bool otherHasLimit = store.TryGetDisplayConditionByProductId(other, otherBy, otherLimit);
-  const std::int32_t otherCount = RewardManager::GetIapPurchasedPackageCount(other);
+  const std::int32_t otherCount = StoreUtils::GetIapPurchasedPackageCount(other);
   // An unknown product counts as not ended.
   const bool otherEnded = store.MoonShopPackDict() && store.MoonShopPackDict()->Find(other) && store.IsPackageExpire(other);
   switch (condition.conditionType) {
@@ -67,7 +69,7 @@ bool HiddenBySpecialCondition(const StorePurchaseDataContainer& store, const Pac
 eStorePackageVisibility StoreUtils::CheckProductDisplayCondition(std::string_view productId, eStorePackageLimitBy& limitBy,
                                                                  std::int32_t& limitPurchase,
                                                                  std::int32_t& availablePurchase) {
-  const std::int32_t count = RewardManager::GetIapPurchasedPackageCount(productId);
+  const std::int32_t count = GetIapPurchasedPackageCount(productId);
   const StorePurchaseDataContainer& store = StoreTown::Database().StorePurchaseContainer();
   availablePurchase = 0;
   if (!store.TryGetDisplayConditionByProductId(productId, limitBy, limitPurchase)) return eStorePackageVisibility::Hide;
@@ -182,6 +184,15 @@ std::string StoreUtils::GetItemMasterId(std::string_view productId) {
 
 lv::engine::Task<bool> StoreUtils::RefreshBadge(NotiCategory category) {
   return StoreTown::NotiPoints().RefreshAndGetNotiStatusAysnc(category, false);
+}
+
+std::int32_t StoreUtils::GetIapPurchasedPackageCount(std::string_view productId) {
+  const std::shared_ptr<PlayerRewardCount>& counts = PlayerData::RewardCount();
+  if (!counts || !counts->PackageLimits) return 0;
+  const std::optional<std::string> key = StoreTown::Database().StorePurchaseContainer().GetLimitKey(productId);
+  if (!key) return 0;
+  const std::int32_t* count = counts->PackageLimits->Find(*key);
+  return count ? *count : 0;
 }
 
 }  // namespace Lumaville

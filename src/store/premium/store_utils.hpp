@@ -32,6 +32,11 @@ class StoreUtils {
                                                               std::int32_t& limitPurchase,
                                                               std::int32_t& availablePurchase);
 
+  // How many times the store package has been bought in its period: the count of the player's
+  // PlayerRewardCount::PackageLimits under the package's limit key; 0 without counts, for a product
+  // the store data lacks or a key without a count.
+  static std::int32_t GetIapPurchasedPackageCount(std::string_view productId);
+
   static constexpr std::string_view PackNameFormat = "{0}_name";
   static constexpr std::string_view PackLimitFormat = "iap_available_purchase";
   static constexpr std::string_view PackEndFormat = "iap_available_until";

@@ -30,6 +30,11 @@ void PurchaseKinds::AddSlots(SlotList& list) {
       "`PurchaseKinds` club's share of a purchase", "store",
       "`StoreTown::Own().SetClubShare(&PurchaseClubItem::MergeClubShare);`",
       [] { return StoreTown::Own().HeldClubShare() != nullptr; }, [] { StoreTown::Own().SetClubShare(nullptr); });
+  list.Add(
+      "`PurchaseKinds` club gacha's counter", "store",
+      "`StoreTown::Own().SetClubGachaCount(&ClubManager::GetOwnClubGachaCount);`",
+      [] { return StoreTown::Own().HeldClubGachaCount() != nullptr; },
+      [] { StoreTown::Own().SetClubGachaCount(nullptr); });
 }
 
 }  // namespace Lumaville

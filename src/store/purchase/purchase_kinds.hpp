@@ -5,10 +5,13 @@
 // (`StoreTown::Own()`). BasePurchase::Create asks here before it makes one of the store's own
 // handlers; a kind without a maker gets the store's default handler ("purchase"). The club also
 // hands how the club's share of a purchase's answer (the club's achievements and items an
-// appearance purchase earns) reaches the player's club. Main thread.
+// appearance purchase earns) reaches the player's club, and the player's club's counter toward a
+// club gacha's guaranteed reward, which the gacha's guarantee notice shows. Main thread.
 #include <memory>
+#include <string>
 
 #include "core/maker_table.hpp"
+#include "engine/tasks/task.hpp"
 #include "protocol/shared_enums.hpp"
 
 namespace Lumaville {
@@ -16,6 +19,7 @@ namespace Lumaville {
 class BasePurchase;
 class SlotList;
 struct ClubRewardSetData;
+struct GachaMachineCount;
 struct PurchaseItemData;
 
 // Each shop kind's maker makes the handlers of its purchases.
@@ -28,12 +32,19 @@ class PurchaseKinds : public MakerTable<ShopType, std::shared_ptr<BasePurchase> 
   ClubShare HeldClubShare() const { return clubShare_; }
   void MergeClubShare(const ClubRewardSetData& share) const;
 
+  // What reads the player's club's counter of a club gacha (its guaranteed reward's item and the
+  // pulls counted); null takes it back. Without one the notice shows no counter.
+  using ClubGachaCount = lv::engine::Task<GachaMachineCount> (*)(std::string gachaId);
+  void SetClubGachaCount(ClubGachaCount read) { clubGachaCount_ = read; }
+  ClubGachaCount HeldClubGachaCount() const { return clubGachaCount_; }
+
   // The store's entries in the client's slot list (core/slot_list.hpp): one per kind a feature
   // carries out, and the club's share.
   static void AddSlots(SlotList& list);
 
  private:
   ClubShare clubShare_ = nullptr;
+  ClubGachaCount clubGachaCount_ = nullptr;
 };
 
 }  // namespace Lumaville

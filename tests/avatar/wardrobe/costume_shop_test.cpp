@@ -16,6 +16,8 @@
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "services/analytics/local_analytics.hpp"
+#include "avatar/avatar_town.hpp"
+#include "store/change_costume_shop.hpp"
 #include "store/confirm_shop.hpp"
 #include "store/shop/base_shop_ui_and_item_data.hpp"
 #include "store/show_currency.hpp"
@@ -41,11 +43,14 @@ class CostumeShopTest : public EmoteFixture {
     PlayerData::AvatarData = look;
     // As after the player's load: the owned counts read the inventory.
     PlayerData::IsInitialized = true;
+    // The store's shop, as the composition root hands it.
+    AvatarTown::Own().Set(&ChangeCostumeShop::Make);
   }
   void TearDown() override {
     FirebaseAnalyticsManager::SetService(nullptr);
     if (wardrobeObject) lv::engine::Object::DestroyImmediate(wardrobeObject);
     NavigatorState::ResetForTests();
+    AvatarTown::Own().Set(nullptr);
     EmoteFixture::TearDown();
   }
   ChangeCostumePanel& OpenShop() {
@@ -55,6 +60,8 @@ class CostumeShopTest : public EmoteFixture {
     wardrobe->OnSwapType(ItemType::shop);
     return *wardrobe;
   }
+  // The wardrobe's shop as the store made it.
+  ChangeCostumeShop& Shop() const { return dynamic_cast<ChangeCostumeShop&>(*wardrobe->changeCostumeShop); }
   void SetMint(std::int64_t mint) {
     boost::json::object wallet = Server::PlayerRecords(server).Wallet(session.UserId);
     wallet["currency01"] = mint;
@@ -68,19 +75,17 @@ class CostumeShopTest : public EmoteFixture {
   }
   std::vector<std::string> Offered() const {
     std::vector<std::string> ids;
-    for (const auto& item : wardrobe->changeCostumeShop.ShopItemInstanceList()) ids.push_back(item->ItemId);
+    for (const auto& item : Shop().ShopItemInstanceList()) ids.push_back(item->ItemId);
     return ids;
   }
   std::string Tried(ItemSubtype subtype) const {
     const std::string* id = wardrobe->newEquipItemDict.Find(subtype);
     return id != nullptr ? *id : "(none)";
   }
-  std::string OwnCountText() const {
-    return wardrobe->changeCostumeShop.ShowOwnCount()->ownCountText->text();
-  }
+  std::string OwnCountText() const { return Shop().ShowOwnCount()->ownCountText->text(); }
   // The tries bought as the confirmation node buys them; the shop hears the outcome.
   PurchaseCallbackParam Buy() {
-    PurchaseItemData data = wardrobe->changeCostumeShop.PurchaseOf(wardrobe->newEquipItemDict);
+    PurchaseItemData data = Shop().PurchaseOf(wardrobe->newEquipItemDict);
     EXPECT_EQ(data.ShopType, ShopType::CostumeShop);
     EXPECT_EQ(data.ShopId, "shop_cos_00");
     const PurchaseCallbackParam result = Await(ConfirmShop::Purchase(data));
@@ -101,18 +106,32 @@ TEST_F(CostumeShopTest, TheShopOffersItsCostumesOfThePlayersGender) {
   EXPECT_NE(std::find(ids.begin(), ids.end(), "cht10001__"), ids.end()) << "a men's hat";
   EXPECT_NE(std::find(ids.begin(), ids.end(), "clw00001__"), ids.end()) << "for every gender";
   EXPECT_EQ(std::find(ids.begin(), ids.end(), "cht20002_ff6699_"), ids.end()) << "not the women's beret";
-  EXPECT_TRUE(panel.changeCostumeShop.showCurrency->gameObject()->activeSelf()) << "the currency bar shows";
-  EXPECT_EQ(panel.changeCostumeShop.showCurrency->Mode(), Store::TopupMode::Replace)
+  EXPECT_TRUE(Shop().showCurrency->gameObject()->activeSelf()) << "the currency bar shows";
+  EXPECT_EQ(Shop().showCurrency->Mode(), Store::TopupMode::Replace)
       << "the moon top-up hides the wardrobe while the store is on top";
-  EXPECT_EQ(panel.changeCostumeShop.AvatarShopData().ShopType, ShopType::CostumeShop);
-  EXPECT_EQ(panel.changeCostumeShop.AvatarShopData().ShopId(), "shop_cos_00");
+  EXPECT_EQ(Shop().AvatarShopData().ShopType, ShopType::CostumeShop);
+  EXPECT_EQ(Shop().AvatarShopData().ShopId(), "shop_cos_00");
   EXPECT_TRUE(panel.menuButtonContainer->gameObject()->activeSelf());
   ASSERT_EQ(panel.uiData.count(ItemCategory::avatar), 1u);
   EXPECT_EQ(panel.currentShopCategory, ItemCategory::avatar);
   EXPECT_FALSE(panel.CurrentSubtypeButtonList().empty());
   // Back in the wardrobe the shop's parts go.
   panel.OnSwapType(ItemType::costume);
-  EXPECT_FALSE(panel.changeCostumeShop.showCurrency->gameObject()->activeSelf());
+  EXPECT_FALSE(Shop().showCurrency->gameObject()->activeSelf());
+  EXPECT_EQ(panel.currentShopCategory, ItemCategory::unknown);
+}
+
+// Built without the store's shop (no maker handed), the wardrobe's shop mode offers nothing and
+// its confirm buys nothing.
+TEST_F(CostumeShopTest, AWardrobeWithoutTheStoresShopOffersNothing) {
+  AvatarTown::Own().Set(nullptr);
+  ChangeCostumePanel& panel = OpenShop();
+  EXPECT_EQ(panel.changeCostumeShop, nullptr);
+  EXPECT_TRUE(panel.itemDictionaryDict[ItemType::shop].empty());
+  EXPECT_TRUE(panel.uiData.empty());
+  panel.ConfirmBuy();
+  EXPECT_EQ(NavigatorState::Notifications().Visible().size(), 0u);
+  panel.OnSwapType(ItemType::costume);
   EXPECT_EQ(panel.currentShopCategory, ItemCategory::unknown);
 }
 
@@ -158,13 +177,13 @@ TEST_F(CostumeShopTest, AnAcceptedPurchasePaysOwnsTheCostumesAndForgetsTheTries)
   FirebaseAnalyticsManager::SetService(&analytics);
   ChangeCostumePanel& panel = OpenShop();
   int told = 0;
-  panel.changeCostumeShop.Init("shop_cos_00", Gender::male, [&told, &panel](const PurchaseCallbackParam& result) {
+  Shop().Init("shop_cos_00", Gender::male, [&told, &panel] {
     ++told;
-    panel.OnBuyComplete(result);
+    panel.OnBuyComplete();
   });
   panel.EquipItemByItemId("cgs00001__", glasses, true);
   panel.EquipItemByItemId("clw00001__", CategoryData(ItemCategory::avatar, ItemType::costume, ItemSubtype::lower), true);
-  const PurchaseItemData data = panel.changeCostumeShop.PurchaseOf(panel.newEquipItemDict);
+  const PurchaseItemData data = Shop().PurchaseOf(panel.newEquipItemDict);
   EXPECT_EQ(data.ShopItemIdDict, (PurchaseItemData::ItemCounts{{"cgs00001__", 1}, {"clw00001__", 1}})) << "one of each";
 
   const PurchaseCallbackParam result = Buy();
@@ -174,7 +193,7 @@ TEST_F(CostumeShopTest, AnAcceptedPurchasePaysOwnsTheCostumesAndForgetsTheTries)
   EXPECT_EQ(PlayerHub::Wallet().Mint(), 650);
   EXPECT_EQ(PlayerData::Inventory.GetItemAmount("cgs00001__"), 1);
   EXPECT_EQ(PlayerData::Inventory.GetItemAmount("clw00001__"), 1);
-  EXPECT_TRUE(panel.changeCostumeShop.showCurrency->LastShownWithEffect());
+  EXPECT_TRUE(Shop().showCurrency->LastShownWithEffect());
   EXPECT_EQ(analytics.EventsNamed("Shop").size(), 2u) << "one shop event per line";
   ASSERT_TRUE(Until([&panel] { return panel.newEquipItemDict.size() == 0; })) << "the tries are forgotten";
   // The owned count of a bought costume, tried on again.
@@ -188,7 +207,7 @@ TEST_F(CostumeShopTest, ARefusedPurchaseChangesNothingAndTheWardrobeIsNotTold) {
   SetMint(100);
   ChangeCostumePanel& panel = OpenShop();
   int told = 0;
-  panel.changeCostumeShop.Init("shop_cos_00", Gender::male, [&told](const PurchaseCallbackParam&) { ++told; });
+  Shop().Init("shop_cos_00", Gender::male, [&told] { ++told; });
   panel.EquipItemByItemId("cgs00001__", glasses, true);
   const PurchaseCallbackParam poor = Buy();
   EXPECT_FALSE(poor.IsSuccess);
@@ -199,7 +218,7 @@ TEST_F(CostumeShopTest, ARefusedPurchaseChangesNothingAndTheWardrobeIsNotTold) {
 
   // An item the shop does not sell is refused as well.
   SetMint(5000);
-  PurchaseItemData other = panel.changeCostumeShop.PurchaseOf(panel.newEquipItemDict);
+  PurchaseItemData other = Shop().PurchaseOf(panel.newEquipItemDict);
   other.ShopItemIdDict = {{"ctr00001__", 1}};
   EXPECT_FALSE(Await(ConfirmShop::Purchase(other)).IsSuccess);
   EXPECT_EQ(StoredMint(), 5000);

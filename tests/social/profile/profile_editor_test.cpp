@@ -19,6 +19,7 @@
 #include "engine/ui/toggle.hpp"
 #include "inventory/item_detail.hpp"
 #include "profile_editor_fixture.hpp"
+#include "player/profile_update_request.hpp"
 #include "social/profile/update_profile.hpp"
 #include "support/log_capture.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -47,7 +48,7 @@ class ProfileEditorTest : public ProfileEditorFixture {
 
   // The look saved as the defaults and the first header colour.
   void SaveDefaultLook() {
-    P::UpdateProfileRequest request = P::UpdateProfileRequest::ClonePlayerData();
+    UpdateProfileRequest request = UpdateProfileRequest::ClonePlayerData();
     request.FrameLevel = "efl00000__";
     request.FrameAvatar = "efa00000__";
     request.AvatarBackground = "eba00000__";

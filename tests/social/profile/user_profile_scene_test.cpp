@@ -15,6 +15,7 @@
 #include "engine/game_object.hpp"
 #include "engine/object.hpp"
 #include "profile_fixture.hpp"
+#include "player/profile_update_request.hpp"
 #include "social/profile/update_profile.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/log_capture.hpp"
@@ -222,6 +223,22 @@ TEST_F(ProfileScene, TheOwnProfileIsReadAgainAndKeepsTheFriendState) {
   EXPECT_TRUE(TargetProfileData::IsSelf());
 }
 
+// A career the player changes shows on the own profile on screen, and on no other player's.
+TEST_F(ProfileScene, AChangedCareerShowsOnlyOnTheOwnProfileShown) {
+  TargetProfileData::Metadata.Career = "none shown";
+  TargetProfileData::OnOwnCareerChanged("car_0002");
+  EXPECT_EQ(TargetProfileData::Metadata.Career, "none shown") << "no profile on screen";
+  ShowOther(Other("anna"));
+  TargetProfileData::Metadata.Career = "anna's";
+  TargetProfileData::OnOwnCareerChanged("car_0002");
+  EXPECT_EQ(TargetProfileData::Metadata.Career, "anna's");
+  AccountBulk own = AccountBulk::GetSelfAccount();
+  own.InitSelfAccount();
+  TargetProfileData::SetData(own, nullptr);
+  TargetProfileData::OnOwnCareerChanged("car_0002");
+  EXPECT_EQ(TargetProfileData::Metadata.Career, "car_0002");
+}
+
 TEST_F(ProfileScene, HoldBubblesShowForValuesOutsideTheIgnoredList) {
   struct Case {
     ProfileComponentValue value;
@@ -295,8 +312,8 @@ TEST_F(ProfileUpdate, TheEditorSendsItsChoicesAndTheSavedValueOfAChoiceItLacks) 
   EXPECT_EQ(PlayerData::Metadata.Profile.FrameLevel, "fl2");
 
   PlayerProfileInfo original = PlayerData::Metadata.Profile;
-  const Profile::UpdateProfileRequest create = Profile::UpdateProfile::GetUpdateProfileCreateCharacterRequest(original, 2);
-  Profile::UpdateProfileRequest expected = Profile::UpdateProfileRequest::ClonePlayerProfileInfo(original);
+  const UpdateProfileRequest create = UpdateProfileRequest::WithGender(original, 2);
+  UpdateProfileRequest expected = UpdateProfileRequest::ClonePlayerProfileInfo(original);
   expected.GenderInt = 2;
   EXPECT_EQ(create, expected);
 }

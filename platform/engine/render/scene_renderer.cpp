@@ -749,8 +749,13 @@ struct SceneRenderer::Impl {
       if (color.a <= 0.001f) continue;
       const std::size_t bone = static_cast<std::size_t>(std::max(0, slot.data->boneIndex));
       Vector2 uv0, uv1;
-      GpuFigure::Part part;
-      part.picture = RegionPicture(*a, uv0, uv1, part.tile);
+      bool tile = false;
+      const ScenePicture* picture = RegionPicture(*a, uv0, uv1, tile);
+      // Parts in a row that share their picture are one draw, in the same order: the slot's
+      // vertices go on at the end of the last part's when it has the same picture.
+      const bool joins = !out.parts.empty() && out.parts.back().picture == picture && out.parts.back().tile == tile;
+      if (!joins) out.parts.push_back(GpuFigure::Part{{}, picture, tile});
+      GpuFigure::Part& part = out.parts.back();
       if (const auto* region = dynamic_cast<const sk::RegionAttachment*>(a)) {
         const std::array<Vector2, 4> c = RegionCorners(*region, kAttachmentPixelsPerUnit);
         const Vector2 uv[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
@@ -775,14 +780,7 @@ struct SceneRenderer::Impl {
           }
         }
       }
-      if (part.vertices.empty()) continue;
-      // Parts in a row that share their picture are one draw, in the same order.
-      if (!out.parts.empty() && out.parts.back().picture == part.picture && out.parts.back().tile == part.tile) {
-        auto& into = out.parts.back().vertices;
-        into.insert(into.end(), part.vertices.begin(), part.vertices.end());
-      } else {
-        out.parts.push_back(std::move(part));
-      }
+      if (part.vertices.empty()) out.parts.pop_back();
     }
     if (placeHere) out.bones.clear();
     const Vector3 scale = item.renderer->transform()->lossyScale();

@@ -2,12 +2,14 @@
 // 24 cells taken by furniture in three rows with gaps (about 2,000 triangles), queried from corner
 // to corner (a path that turns at the furniture), for the nearest surface point of a tap, and for
 // the nearest point by the surface's grid against the scan of every triangle. Then the same room
-// baked for a character's radius (Recast: the bake, and a path across the baked surface), and a
-// frame of 50 agents, walking or standing, steering round each other on a town-sized floor.
+// baked for a character's radius (Recast: the bake, and a path across the baked surface), a path
+// across the town's own surface (its zone layout baked as the client bakes it), and a frame of 50
+// agents, walking or standing, steering round each other on a town-sized floor.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/clock.hpp"
@@ -19,6 +21,7 @@
 #include "engine/player_loop.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/transform.hpp"
+#include "room/zone_layout.hpp"
 
 namespace {
 
@@ -106,6 +109,29 @@ BENCHMARK(BM_BakeARoom)->Unit(benchmark::kMillisecond);
 
 void BM_PathAcrossABakedRoom(benchmark::State& state) { PathAcross(state, &BakedRoom); }
 BENCHMARK(BM_PathAcrossABakedRoom)->Unit(benchmark::kMicrosecond);
+
+// The town's square (zone_town01: a street 30 units long with a square at its east end and a lane
+// north from there), baked for a character's radius as the client bakes it, queried from the
+// street's west end to the lane's north end: a path that turns the corner.
+void BM_PathAcrossTheTown(benchmark::State& state) {
+  NavMesh::RemoveAllNavMeshData();
+  const std::optional<Lumaville::ZoneLayout> town = Lumaville::ZoneLayouts::Find("zone_town01");
+  if (!town) {
+    state.SkipWithError("the town's zone layout is not in the data");
+    return;
+  }
+  const std::shared_ptr<NavMeshData> surface = town->BuildSurface();
+  NavMeshDataInstance keep = NavMesh::AddNavMeshData(surface);
+  NavMeshPath path;
+  for (auto _ : state) {
+    NavMesh::CalculatePath({-19, 0, 0}, {15, 0, 24}, NavMesh::AllAreas, path);
+    benchmark::DoNotOptimize(path.corners.data());
+  }
+  state.counters["triangles"] = surface->triangleCount();
+  state.counters["corners"] = static_cast<double>(path.corners.size());
+  NavMesh::RemoveAllNavMeshData();
+}
+BENCHMARK(BM_PathAcrossTheTown)->Unit(benchmark::kMicrosecond);
 
 // One frame of 50 agents on a 60 x 60 floor: those walking go to the points opposite them on a
 // circle, so that they meet in its middle, through those standing there (the argument: how many of

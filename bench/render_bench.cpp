@@ -4,7 +4,8 @@
 // and 50 characters and a HUD (the process's CPU time per frame, the GPU driver's drawing threads
 // included, and its growth per character, "ms_per_character", over the town without them), an
 // arcade game's own scene over the main scene, and a screen as busy as a full HUD.
-// A town frame at 1920 x 1080 with 0, 20 and 50 characters, in wall time: with the synthetic
+// A town frame at 1920 x 1080 with 0, 20 and 50 characters, in wall time (and the process's CPU
+// time a frame, the GPU driver's drawing threads included): with the synthetic
 // figures above, and with the client's own characters (the content's world avatar in worn items,
 // walking). Every case draws its scene on the GPU (OpenGL ES 3 through EGL without a display:
 // llvmpipe here), and is skipped where no context can be made.
@@ -14,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +66,7 @@
 #include "services/content/content_system.hpp"
 #include "app/device_environment.hpp"
 #include "client_process.hpp"
+#include "process_cpu.hpp"
 #include "content_pictures.hpp"
 #include "engine/file_io.hpp"
 #include "engine/tasks.hpp"
@@ -455,8 +458,10 @@ constexpr int kFullHeight = 1080;
 
 // Draws the town built at 1920 x 1080 while the benchmark runs: wall time of a whole frame on the
 // GPU (OpenGL ES 3 through EGL without a display: llvmpipe here), the frame read back into the
-// drawing surface included (what --screenshots and a copied window need), and the last frame's
-// counts. `pictureVariable` names the variable that writes the last frame as a PNG.
+// drawing surface included (what --screenshots and a copied window need), the process's CPU time
+// a frame ("cpu_ms_per_frame": the GPU driver's drawing threads included, which a busy machine
+// changes less than the wall time), and the last frame's counts. `pictureVariable` names the
+// variable that writes the last frame as a PNG.
 void DrawTownFramesTimed(benchmark::State& state, const char* pictureVariable) {
   using namespace lv::engine;
   render::Picture icon{32, 32, std::vector<Color32>(32 * 32, Color32(250, 200, 40, 255))};
@@ -467,10 +472,13 @@ void DrawTownFramesTimed(benchmark::State& state, const char* pictureVariable) {
   }
   renderer.SetPictureSource([&icon](const std::string& name) { return name == "icon" ? &icon : nullptr; });
   renderer.Draw(kFullWidth, kFullHeight);
+  const double cpuStart = lv::bench::ProcessCpuSeconds();
   for (auto _ : state) {
     renderer.Draw(kFullWidth, kFullHeight);
     benchmark::DoNotOptimize(renderer.SurfaceData());
   }
+  state.counters["cpu_ms_per_frame"] = 1000 * (lv::bench::ProcessCpuSeconds() - cpuStart) /
+                                       static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   if (const char* file = std::getenv(pictureVariable); file != nullptr && *file != '\0') {
     File::WriteAllBytes(file, renderer.ReadFrame().EncodePng());
   }

@@ -20,6 +20,7 @@ void Mesh::SetGeometry(std::vector<Vector3> vertices, std::vector<int> triangles
   vertices_ = std::move(vertices);
   triangles_ = std::move(triangles);
   uv_ = std::move(uv);
+  ++changeCount_;
   bounds_ = Bounds();
   if (vertices_.empty()) return;
   bounds_ = Bounds(vertices_.front(), Vector3{0, 0, 0});

@@ -42,6 +42,9 @@ class Mesh {
   void SetGeometry(std::vector<Vector3> vertices, std::vector<int> triangles, std::vector<Vector2> uv = {});
   // The box around the vertices (zero without vertices).
   const Bounds& bounds() const { return bounds_; }
+  // Counts the changes of the geometry: whoever keeps what it built from the mesh (a renderer's
+  // vertices) knows it still holds while this stays.
+  long long changeCount() const { return changeCount_; }
 
   // A rectangle of width x depth in the horizontal plane at height y, its minimum corner at
   // (x, z): two triangles facing up.
@@ -52,6 +55,7 @@ class Mesh {
   std::vector<int> triangles_;
   std::vector<Vector2> uv_;
   Bounds bounds_;
+  long long changeCount_ = 0;
 };
 
 // The mesh an object's renderer draws.

@@ -174,6 +174,7 @@ void Texture2D::SetPixel(int x, int y, Color color) {
   if (!CheckReadable("SetPixel")) return;
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   pixels_[Index(width_, x, y)] = Stored(Color32(color));
+  ++changeCount_;
 }
 
 std::vector<Color32> Texture2D::GetPixels32() const {
@@ -193,6 +194,7 @@ void Texture2D::SetPixels32(std::span<const Color32> colors) {
   } else {
     std::copy(colors.begin(), colors.end(), pixels_.begin());
   }
+  ++changeCount_;
 }
 
 std::vector<Color> Texture2D::GetPixels() const {
@@ -208,6 +210,7 @@ void Texture2D::SetPixels(std::span<const Color> colors) {
     return;
   }
   for (std::size_t i = 0; i < colors.size(); ++i) pixels_[i] = Stored(Color32(colors[i]));
+  ++changeCount_;
 }
 
 void Texture2D::ReadPixels(Rect source, int destX, int destY, bool recalculateMipMaps) {
@@ -232,6 +235,7 @@ void Texture2D::ReadPixels(Rect source, int destX, int destY, bool recalculateMi
       pixels_[Index(width_, tx, ty)] = Stored(c);
     }
   }
+  ++changeCount_;
   if (clipped) {
     Debug::LogError("ReadPixels: reading outside the bounds of the " +
                     std::string(target ? "render target" : "screen") + " or of the texture '" + name +
@@ -259,6 +263,7 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
     readable_ = false;
     pixels_.clear();
     pixels_.shrink_to_fit();
+    ++changeCount_;
   }
 }
 
@@ -270,6 +275,7 @@ void Texture2D::Reinitialize(int width, int height, TextureFormat format) {
   readable_ = true;
   compressed_ = false;
   pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), Stored(Color32{}));
+  ++changeCount_;
 }
 
 Bytes Texture2D::EncodeToPNG() const {
@@ -308,6 +314,7 @@ bool Texture2D::LoadImage(ByteSpan data, bool markNonReadable) {
       pixels_[Index(width_, x, y)] = Color32(p[0], p[1], p[2], p[3]);
     }
   }
+  ++changeCount_;
   Apply(true, markNonReadable);
   return true;
 }
@@ -351,6 +358,7 @@ bool Texture2D::LoadRawTextureData(ByteSpan data) {
     }
     in += channels;
   }
+  ++changeCount_;
   return true;
 }
 

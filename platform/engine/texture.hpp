@@ -96,6 +96,9 @@ class Texture2D final : public Texture {
   bool isReadable() const { return readable_; }
   // Times Apply uploaded the pixels.
   int applyCount() const { return applyCount_; }
+  // Counts the changes of the pixels (every write, a new size or format, a load, their release):
+  // whoever keeps a copy of them (a renderer's texture) knows it is still theirs while this stays.
+  long long changeCount() const { return changeCount_; }
 
   // Coordinates outside the picture are clamped to its edge on reads and ignored on writes. An
   // RGB24 picture keeps no alpha: it reads 1.
@@ -148,6 +151,7 @@ class Texture2D final : public Texture {
   bool mipChain_;
   bool readable_ = true;
   int applyCount_ = 0;
+  long long changeCount_ = 0;
   bool compressed_ = false;
   std::vector<Color32> pixels_;
 };

@@ -50,9 +50,10 @@ constexpr int kShadowWidth = 64;
 constexpr int kShadowHeight = 32;
 constexpr float kShadowLift = 0.01f;
 
-// The shadow's pixels, the same for every avatar: worked out once.
-const std::vector<lv::engine::Color32>& ShadowPixels() {
-  static const std::vector<lv::engine::Color32> pixels = [] {
+// The shadow's picture, the same for every avatar: worked out once and shared (never written
+// after), so that the shadows of a crowd are one texture on the GPU and one draw.
+const std::shared_ptr<lv::engine::Texture2D>& ShadowTexture() {
+  static const std::shared_ptr<lv::engine::Texture2D> texture = [] {
     std::vector<lv::engine::Color32> oval(static_cast<std::size_t>(kShadowWidth * kShadowHeight));
     for (int y = 0; y < kShadowHeight; ++y) {
       for (int x = 0; x < kShadowWidth; ++x) {
@@ -63,18 +64,19 @@ const std::vector<lv::engine::Color32>& ShadowPixels() {
         oval[static_cast<std::size_t>(y * kShadowWidth + x)] = lv::engine::Color32(0, 0, 0, alpha);
       }
     }
-    return oval;
+    auto picture = std::make_shared<lv::engine::Texture2D>(kShadowWidth, kShadowHeight);
+    picture->name = "AvatarShadow";
+    picture->SetPixels32(oval);
+    picture->Apply();
+    return picture;
   }();
-  return pixels;
+  return texture;
 }
 
-// Each avatar's shadow has a picture of its own.
+// Each avatar's shadow is a sprite of its own on the shared picture.
 std::shared_ptr<lv::engine::Sprite> ShadowSprite() {
-  auto texture = std::make_shared<lv::engine::Texture2D>(kShadowWidth, kShadowHeight);
-  texture->name = "AvatarShadow";
-  texture->SetPixels32(ShadowPixels());
-  texture->Apply();
-  auto sprite = lv::engine::Sprite::Create(texture, lv::engine::Rect(0, 0, kShadowWidth, kShadowHeight), {0.5f, 0.5f}, 100);
+  auto sprite = lv::engine::Sprite::Create(ShadowTexture(), lv::engine::Rect(0, 0, kShadowWidth, kShadowHeight),
+                                           {0.5f, 0.5f}, 100);
   sprite->name = "AvatarShadow";
   return sprite;
 }

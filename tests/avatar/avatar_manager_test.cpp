@@ -182,7 +182,7 @@ TEST_F(AvatarManagerTest, AFaceEmotionEndsOnTimeAndASecondOneReplacesItWithoutHi
   EXPECT_FALSE(FaceObject()->activeSelf());
 }
 
-TEST_F(AvatarManagerTest, EachAvatarsShadowIsASoftOvalOfItsOwn) {
+TEST_F(AvatarManagerTest, EveryAvatarsShadowIsOneSharedSoftOval) {
   AvatarManager* other = AvatarTemplates::BuildWorldAvatar(lv::engine::GameObject::Create("Other"), Body(), Face());
   auto textureOf = [](AvatarManager* avatar) {
     auto* renderer = avatar->shadowObject->GetComponent<lv::engine::SpriteRenderer>();
@@ -191,8 +191,10 @@ TEST_F(AvatarManagerTest, EachAvatarsShadowIsASoftOvalOfItsOwn) {
   const auto mine = textureOf(avatar_);
   const auto theirs = textureOf(other);
   ASSERT_TRUE(mine && theirs);
-  EXPECT_NE(mine, theirs) << "a picture of its own";
-  EXPECT_EQ(mine->GetPixels32(), theirs->GetPixels32());
+  EXPECT_EQ(mine, theirs) << "one picture for every shadow";
+  EXPECT_NE(avatar_->shadowObject->GetComponent<lv::engine::SpriteRenderer>()->sprite,
+            other->shadowObject->GetComponent<lv::engine::SpriteRenderer>()->sprite)
+      << "a sprite of its own";
   ASSERT_EQ(mine->width(), 64);
   ASSERT_EQ(mine->height(), 32);
   // Dark, most opaque over the middle, fading towards the ends of its axes, clear in the corners.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,6 +123,41 @@ TEST_F(CaptureTest, SetPixels32KeepsWhatTheFormatHolds) {
   tex.SetPixels32(std::vector<Color32>(2, Color32(9, 9, 9, 9)));  // one short: refused, unchanged
   EXPECT_TRUE(log.Contains("Texture2D.SetPixels32: 2 colours for a 3 x 1 texture."));
   EXPECT_EQ(tex.GetPixels32(), std::vector<Color32>(3, Color32(0, 0, 0, 0)));
+}
+
+// A picture counts every change of its pixels (what a copy of them, the view's texture, is kept
+// by), and nothing else: reads, refused writes and an upload that keeps the pixels leave it.
+TEST_F(CaptureTest, EveryChangeOfAPicturesPixelsIsCounted) {
+  Texture2D source(2, 2);
+  source.SetPixels32(std::vector<Color32>(4, Color32(200, 10, 10, 255)));
+  const Bytes png = source.EncodeToPNG();
+  test::LogCapture log;
+  const struct {
+    const char* what;
+    std::function<void(Texture2D&)> act;
+    bool changes;
+  } cases[] = {
+      {"GetPixel", [](Texture2D& t) { (void)t.GetPixel(0, 0); }, false},
+      {"GetPixels32", [](Texture2D& t) { (void)t.GetPixels32(); }, false},
+      {"EncodeToPNG", [](Texture2D& t) { (void)t.EncodeToPNG(); }, false},
+      {"Apply", [](Texture2D& t) { t.Apply(); }, false},
+      {"SetPixel outside", [](Texture2D& t) { t.SetPixel(5, 5, Color::red()); }, false},
+      {"SetPixels32 of the wrong size", [](Texture2D& t) { t.SetPixels32(std::vector<Color32>(3)); }, false},
+      {"SetPixel", [](Texture2D& t) { t.SetPixel(1, 1, Color::red()); }, true},
+      {"SetPixels32", [](Texture2D& t) { t.SetPixels32(std::vector<Color32>(4)); }, true},
+      {"SetPixels", [](Texture2D& t) { t.SetPixels(std::vector<Color>(4)); }, true},
+      {"ReadPixels", [](Texture2D& t) { t.ReadPixels(Rect(0, 0, 2, 2), 0, 0); }, true},
+      {"Reinitialize", [](Texture2D& t) { t.Reinitialize(4, 4, TextureFormat::RGB24); }, true},
+      {"LoadImage", [&png](Texture2D& t) { EXPECT_TRUE(t.LoadImage(png)); }, true},
+      {"LoadRawTextureData", [](Texture2D& t) { EXPECT_TRUE(t.LoadRawTextureData(Bytes(16, 7))); }, true},
+      {"Apply releasing the pixels", [](Texture2D& t) { t.Apply(true, true); }, true},
+  };
+  for (const auto& c : cases) {
+    Texture2D tex(2, 2, TextureFormat::RGBA32, false);
+    const long long before = tex.changeCount();
+    c.act(tex);
+    EXPECT_EQ(tex.changeCount() != before, c.changes) << c.what;
+  }
 }
 
 TEST_F(CaptureTest, ReadPixelsFromTheActiveTargetOrTheScreen) {

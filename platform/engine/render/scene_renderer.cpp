@@ -80,7 +80,7 @@ struct SceneItem {
   int sortingOrder = 0;
   bool transparent = false;
   // Meshes: the mesh (null: a tile), the material.
-  const Mesh* mesh = nullptr;
+  std::shared_ptr<const Mesh> mesh;
   const Material* material = nullptr;
   // A video plays on the mesh: without frames of its own it shows the video still.
   bool video = false;
@@ -108,13 +108,20 @@ struct SceneRenderer::Impl {
   SceneStats stats;
   // The GPU's side, when the scene draws there.
   std::unique_ptr<GlDraw> gpu;
-  // Each texture seen on the GPU and its generation: a new texture at a freed one's address is
-  // told apart by it.
-  std::map<const Texture*, std::pair<std::weak_ptr<const Texture>, long long>> generations;
   long long nextGeneration = 1;
   long long frameNumber = 0;
-  // This frame's pictures by texture (null: no pixels to read).
-  std::map<const Texture*, std::unique_ptr<ScenePicture>> pictures;
+  // The pictures of the textures drawn, kept from frame to frame (forgotten a few frames after
+  // their last use): a readable picture's pixels are copied again only when they changed, so its
+  // texture on the GPU is uploaded again only then; a render target's are read each frame. A new
+  // texture at a freed one's address is told apart by its generation.
+  struct KeptPicture {
+    std::weak_ptr<const Texture> texture;
+    long long generation = 0;
+    long long changeCount = -1;  // the picture's, when its pixels were copied; -1: read each frame
+    long long lastFrame = 0;
+    std::unique_ptr<ScenePicture> picture;  // null: no pixels to read
+  };
+  std::map<const Texture*, KeptPicture> pictures;
   std::set<std::string, std::less<>> logged;
   // The pictures of sprite names, and this frame's of them (null: the source has none).
   std::function<const Picture*(const std::string&)> source;
@@ -187,27 +194,30 @@ struct SceneRenderer::Impl {
     if (logged.insert(what).second) Debug::LogWarning(what);
   }
 
+  // The texture's picture as it is now (null: no pixels to read).
   const ScenePicture* PictureOf(const std::shared_ptr<Texture>& texture) {
-    const ScenePicture* picture = PictureOf(texture.get());
-    if (picture && picture->key == nullptr) {
-      auto* named = const_cast<ScenePicture*>(picture);
-      auto& [seen, generation] = generations[texture.get()];
-      if (seen.expired() || seen.lock() != texture) {
-        seen = texture;
-        generation = nextGeneration++;
-      }
-      named->key = texture.get();
-      const auto* image = dynamic_cast<const Texture2D*>(texture.get());
-      // A target's pixels change with every draw, and a picture never applied may change unseen.
-      const long long change = image && image->applyCount() > 0 ? image->applyCount() : -frameNumber;
-      named->version = (generation << 32) ^ change;
-    }
-    return picture;
-  }
-  const ScenePicture* PictureOf(Texture* texture) {
     if (!texture) return nullptr;
-    const auto it = pictures.find(texture);
-    if (it != pictures.end()) return it->second.get();
+    KeptPicture& kept = pictures[texture.get()];
+    if (kept.lastFrame == frameNumber) return kept.picture.get();
+    kept.lastFrame = frameNumber;
+    if (kept.texture.lock() != texture) {
+      kept.texture = texture;
+      kept.generation = nextGeneration++;
+      kept.changeCount = -1;
+    }
+    const auto* image = dynamic_cast<const Texture2D*>(texture.get());
+    // A target's pixels change with every draw; a picture's with each of its changes.
+    const long long change = image ? image->changeCount() : -1;
+    if (change >= 0 && change == kept.changeCount) return kept.picture.get();
+    kept.picture = ReadPicture(texture.get());
+    kept.changeCount = change;
+    if (kept.picture) {
+      kept.picture->key = texture.get();
+      kept.picture->version = (kept.generation << 32) ^ (change >= 0 ? change : -frameNumber);
+    }
+    return kept.picture.get();
+  }
+  static std::unique_ptr<ScenePicture> ReadPicture(Texture* texture) {
     std::unique_ptr<ScenePicture> picture;
     if (texture->width() > 0 && texture->height() > 0) {
       if (auto* target = dynamic_cast<RenderTexture*>(texture); target && target->IsCreated()) {
@@ -227,9 +237,7 @@ struct SceneRenderer::Impl {
         picture->height = texture->height();
       }
     }
-    const ScenePicture* found = picture.get();
-    pictures.emplace(texture, std::move(picture));
-    return found;
+    return picture;
   }
 
   // The picture the source gives for the name, whole.
@@ -256,7 +264,6 @@ struct SceneRenderer::Impl {
   // The renderers of the loaded scenes, read once a frame.
   void Collect() {
     items.clear();
-    pictures.clear();
     named.clear();
     for (const Renderer* r : Object::FindObjectsOfType<Renderer>()) {
       if (!r->enabled) continue;
@@ -271,7 +278,7 @@ struct SceneRenderer::Impl {
         item.kind = SceneItem::Kind::Sprite;
         item.transparent = true;
       } else if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(r)) {
-        item.mesh = skinned->sharedMesh.get();
+        item.mesh = skinned->sharedMesh;
       } else {
         const GameObject* go = r->gameObject();
         if (const auto* part = go->GetComponent<sk::SkeletonPartsRenderer>()) {
@@ -290,7 +297,7 @@ struct SceneRenderer::Impl {
           item.transparent = true;
         } else {
           const auto* filter = go->GetComponent<MeshFilter>();
-          item.mesh = filter ? filter->sharedMesh.get() : nullptr;
+          item.mesh = filter ? filter->sharedMesh : nullptr;
           const auto* player = go->GetComponent<VideoPlayer>();
           item.video = player && player->enabled() && player->isPrepared();
         }
@@ -307,15 +314,21 @@ struct SceneRenderer::Impl {
     }
     worldTriangles.assign(items.size(), {});
     worldBoxes.assign(items.size(), Bounds());
-    gpuMeshes.clear();
-    gpuFigures.assign(gpu ? items.size() : 0, {});
+    gpuFigures.assign(items.size(), {});
     for (std::size_t i = 0; i < items.size(); ++i) {
-      if (items[i].kind == SceneItem::Kind::Sprite) BuildSprite(items[i], worldTriangles[i]);
-      if (items[i].kind == SceneItem::Kind::Skeleton) BuildSkeleton(items[i], worldTriangles[i]);
-      if (gpu && items[i].kind == SceneItem::Kind::Skeleton) BuildGpuFigure(items[i], gpuFigures[i]);
-      if (items[i].kind == SceneItem::Kind::Sprite) worldBoxes[i] = BoxOf(worldTriangles[i], items[i].renderer->transform()->position());
-      if (items[i].kind == SceneItem::Kind::Skeleton) worldBoxes[i] = BoxOf(worldTriangles[i], Vector3{0, 0, 0});
+      if (items[i].kind == SceneItem::Kind::Sprite) {
+        BuildSprite(items[i], worldTriangles[i]);
+        worldBoxes[i] = BoxOf(worldTriangles[i], items[i].renderer->transform()->position());
+      }
+      if (items[i].kind == SceneItem::Kind::Skeleton) worldBoxes[i] = BuildGpuFigure(items[i], gpuFigures[i]);
     }
+  }
+
+  // What is kept from frame to frame goes this many frames after its last use.
+  static constexpr long long kKeepFrames = 3;
+  void ForgetUnused() {
+    std::erase_if(pictures, [this](const auto& kept) { return frameNumber - kept.second.lastFrame > kKeepFrames; });
+    std::erase_if(gpuMeshes, [this](const auto& kept) { return frameNumber - kept.second.lastFrame > kKeepFrames; });
   }
 
   static Color MaterialColor(const Material* m) {
@@ -405,65 +418,6 @@ struct SceneRenderer::Impl {
       uv1 = {(r.x + r.width) / static_cast<float>(picture->width), (r.y + r.height) / static_cast<float>(picture->height)};
     }
     return picture;
-  }
-
-  void BuildSkeleton(const SceneItem& item, std::vector<SceneWorldTriangle>& out) {
-    const sk::Skeleton* skel = item.holder->skeleton();
-    if (!skel) return;
-    const Transform* t = item.renderer->transform();
-    const Vector3 scale = t->lossyScale();
-    const float kx = skel->scaleX;
-    const float ky = skel->scaleY;
-    // In the plane facing the camera, from the object's place (see DrawItem).
-    const auto world = [&](Vector2 p) { return Vector3{p.x * kx * scale.x, p.y * ky * scale.y, 0}; };
-    std::vector<int> order;
-    const std::vector<int>& drawOrder = item.partSlots ? *item.partSlots : skel->drawOrder();
-    for (const int slotIndex : drawOrder) {
-      if (slotIndex < 0 || static_cast<std::size_t>(slotIndex) >= skel->slots().size()) continue;
-      const sk::Slot& slot = skel->slots()[static_cast<std::size_t>(slotIndex)];
-      const auto* a = dynamic_cast<const sk::RenderableAttachment*>(slot.attachment.get());
-      if (!a) continue;
-      const Color color = slot.color * a->color;
-      if (color.a <= 0.001f) continue;
-      const sk::Bone* bone = BoneAt(*skel, static_cast<std::size_t>(slot.data->boneIndex));
-      Vector2 uv0, uv1;
-      bool tile = false;
-      const ScenePicture* picture = RegionPicture(*a, uv0, uv1, tile);
-      if (const auto* region = dynamic_cast<const sk::RegionAttachment*>(a)) {
-        const std::array<Vector2, 4> corners = RegionCornersOnBone(*region, bone, kAttachmentPixelsPerUnit);
-        const Vector3 p00 = world(corners[0]);
-        const Vector3 p10 = world(corners[1]);
-        const Vector3 p11 = world(corners[2]);
-        const Vector3 p01 = world(corners[3]);
-        out.push_back({{p00, p10, p11}, {uv0, {uv1.x, uv0.y}, uv1}, color, picture, tile});
-        out.push_back({{p00, p11, p01}, {uv0, uv1, {uv0.x, uv1.y}}, color, picture, tile});
-      } else if (const auto* mesh = dynamic_cast<const sk::MeshAttachment*>(a)) {
-        const sk::MeshAttachment& geometry = mesh->parentMesh ? *mesh->parentMesh : *mesh;
-        const std::vector<float>& v = geometry.vertices;
-        const std::vector<float>& uvs = geometry.uvs;
-        const std::size_t count = v.size() / 2;
-        for (std::size_t i = 0; i + 2 < geometry.triangles.size(); i += 3) {
-          SceneWorldTriangle tri{};
-          bool ok = true;
-          for (int k = 0; k < 3; ++k) {
-            const int index = geometry.triangles[i + static_cast<std::size_t>(k)];
-            if (index < 0 || static_cast<std::size_t>(index) >= count) {
-              ok = false;
-              break;
-            }
-            const std::size_t j = static_cast<std::size_t>(index);
-            tri.p[k] = world(OnBone(bone, Vector2{v[2 * j], v[2 * j + 1]} * (1.0f / kAttachmentPixelsPerUnit)));
-            const Vector2 local = 2 * j + 1 < uvs.size() ? Vector2{uvs[2 * j], uvs[2 * j + 1]} : Vector2{0, 0};
-            tri.uv[k] = {uv0.x + (uv1.x - uv0.x) * local.x, uv0.y + (uv1.y - uv0.y) * local.y};
-          }
-          if (!ok) continue;
-          tri.color = color;
-          tri.picture = picture;
-          tri.tile = tile;
-          out.push_back(tri);
-        }
-      }
-    }
   }
 
   // The camera's view onto a surface of width x height.
@@ -579,7 +533,8 @@ struct SceneRenderer::Impl {
     Vector3 corners[8];
     BoxCorners(worldBoxes[index], corners);
     for (Vector3& c : corners) c = facing ? origin + c : ToView(v, c);
-    if (worldTriangles[index].empty() || !BoxInView(v, corners)) {
+    const bool empty = facing ? gpuFigures[index].parts.empty() : worldTriangles[index].empty();
+    if (empty || !BoxInView(v, corners)) {
       ++stats.renderersCulled;
       return false;
     }
@@ -626,6 +581,7 @@ struct SceneRenderer::Impl {
   void BeginFrame() {
     stats = {};
     ++frameNumber;
+    ForgetUnused();
     Collect();
   }
 
@@ -664,16 +620,25 @@ struct SceneRenderer::Impl {
   }
 
   // A mesh's triangles, three vertices each with their face's normal (so that a lit face takes
-  // its light once), made once a frame for all its renderers.
+  // its light once), made for all its renderers and kept while the mesh is unchanged (forgotten a
+  // few frames after its last use).
   struct GpuMesh {
+    std::weak_ptr<const Mesh> mesh;
+    long long changeCount = -1;
+    long long lastFrame = 0;
     std::vector<GlVertex> vertices;
   };
   std::map<const Mesh*, GpuMesh> gpuMeshes;
 
-  const GpuMesh& GpuMeshOf(const Mesh& mesh) {
-    const auto it = gpuMeshes.find(&mesh);
-    if (it != gpuMeshes.end()) return it->second;
-    GpuMesh& g = gpuMeshes[&mesh];
+  const GpuMesh& GpuMeshOf(const std::shared_ptr<const Mesh>& shared) {
+    GpuMesh& g = gpuMeshes[shared.get()];
+    if (g.lastFrame == frameNumber) return g;
+    g.lastFrame = frameNumber;
+    const Mesh& mesh = *shared;
+    if (g.changeCount == mesh.changeCount() && g.mesh.lock() == shared) return g;
+    g.mesh = shared;
+    g.changeCount = mesh.changeCount();
+    g.vertices.clear();
     const std::vector<Vector3>& verts = mesh.vertices();
     const std::vector<Vector2>& uvs = mesh.uv();
     const bool hasUv = uvs.size() == verts.size();
@@ -741,9 +706,19 @@ struct SceneRenderer::Impl {
     return out;
   }
 
-  void BuildGpuFigure(const SceneItem& item, GpuFigure& out) {
+  // A vertex of the figure on its bone, in the skeleton's units.
+  static Vector2 OnFigureBone(const GpuFigure& figure, const GlVertex& vertex) {
+    const std::size_t bones = figure.bones.size();
+    if (bones == 0) return {vertex.x, vertex.y};
+    const GlBone& b = figure.bones[std::min(bones - 1, static_cast<std::size_t>(std::max(0.0f, vertex.bone + 0.5f)))];
+    return {b.a * vertex.x + b.c * vertex.y + b.tx, b.b * vertex.x + b.d * vertex.y + b.ty};
+  }
+
+  // Builds the skeleton's figure and gives the box of its points in the plane facing the camera,
+  // as offsets from its object's place along the camera's axes (see DrawItemGpu).
+  Bounds BuildGpuFigure(const SceneItem& item, GpuFigure& out) {
     const sk::Skeleton* skel = item.holder->skeleton();
-    if (!skel) return;
+    if (!skel) return Bounds();
     out.bones = PlaceBoneMatrices(*skel);
     // Too many bones for the GPU's list: the vertices are placed here instead.
     const bool placeHere = out.bones.size() > static_cast<std::size_t>(GlDraw::kMaxBones);
@@ -774,8 +749,13 @@ struct SceneRenderer::Impl {
       if (color.a <= 0.001f) continue;
       const std::size_t bone = static_cast<std::size_t>(std::max(0, slot.data->boneIndex));
       Vector2 uv0, uv1;
-      GpuFigure::Part part;
-      part.picture = RegionPicture(*a, uv0, uv1, part.tile);
+      bool tile = false;
+      const ScenePicture* picture = RegionPicture(*a, uv0, uv1, tile);
+      // Parts in a row that share their picture are one draw, in the same order: the slot's
+      // vertices go on at the end of the last part's when it has the same picture.
+      const bool joins = !out.parts.empty() && out.parts.back().picture == picture && out.parts.back().tile == tile;
+      if (!joins) out.parts.push_back(GpuFigure::Part{{}, picture, tile});
+      GpuFigure::Part& part = out.parts.back();
       if (const auto* region = dynamic_cast<const sk::RegionAttachment*>(a)) {
         const std::array<Vector2, 4> c = RegionCorners(*region, kAttachmentPixelsPerUnit);
         const Vector2 uv[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
@@ -800,16 +780,25 @@ struct SceneRenderer::Impl {
           }
         }
       }
-      if (part.vertices.empty()) continue;
-      // Parts in a row that share their picture are one draw, in the same order.
-      if (!out.parts.empty() && out.parts.back().picture == part.picture && out.parts.back().tile == part.tile) {
-        auto& into = out.parts.back().vertices;
-        into.insert(into.end(), part.vertices.begin(), part.vertices.end());
-      } else {
-        out.parts.push_back(std::move(part));
-      }
+      if (part.vertices.empty()) out.parts.pop_back();
     }
     if (placeHere) out.bones.clear();
+    const Vector3 scale = item.renderer->transform()->lossyScale();
+    const float sx = skel->scaleX * scale.x;
+    const float sy = skel->scaleY * scale.y;
+    std::optional<Bounds> box;
+    for (const GpuFigure::Part& part : out.parts) {
+      for (const GlVertex& vertex : part.vertices) {
+        const Vector2 p = OnFigureBone(out, vertex);
+        const Vector3 at{p.x * sx, p.y * sy, 0};
+        if (box) {
+          box->Encapsulate(at);
+        } else {
+          box = Bounds(at, Vector3{0, 0, 0});
+        }
+      }
+    }
+    return box ? *box : Bounds();
   }
 
   void DrawItemGpu(const SceneView& v, const Quaternion& cameraTurn, std::size_t index, bool blendPass) {
@@ -845,7 +834,7 @@ struct SceneRenderer::Impl {
         state.texture = g.TextureOf(GpuPicture(*picture));
         state.alphaCut = !blendPass;
       }
-      const GpuMesh& mesh = GpuMeshOf(*item.mesh);
+      const GpuMesh& mesh = GpuMeshOf(item.mesh);
       stats.trianglesDrawn += static_cast<int>(mesh.vertices.size() / 3);
       g.Draw(mesh.vertices.data(), mesh.vertices.size(), state);
       ++stats.gpuDraws;
@@ -885,21 +874,13 @@ struct SceneRenderer::Impl {
     const Vector3 right = cameraTurn * Vector3{sx, 0, 0};
     const Vector3 up = cameraTurn * Vector3{0, sy, 0};
     const GpuFigure& figure = gpuFigures[index];
-    const std::size_t bones = figure.bones.size();
     for (const GpuFigure::Part& part : figure.parts) {
       const unsigned texture = part.picture ? g.TextureOf(GpuPicture(*part.picture)) : 0;
       GlVertex* out = BatchVertices(texture, part.tile, part.vertices.size());
       for (std::size_t i = 0; i < part.vertices.size(); ++i) {
         GlVertex vertex = part.vertices[i];
-        float x = vertex.x;
-        float y = vertex.y;
-        if (bones > 0) {
-          const GlBone& b =
-              figure.bones[std::min(bones - 1, static_cast<std::size_t>(std::max(0.0f, vertex.bone + 0.5f)))];
-          x = b.a * vertex.x + b.c * vertex.y + b.tx;
-          y = b.b * vertex.x + b.d * vertex.y + b.ty;
-        }
-        const Vector3 w = position + right * x + up * y;
+        const Vector2 p = OnFigureBone(figure, vertex);
+        const Vector3 w = position + right * p.x + up * p.y;
         vertex.x = w.x;
         vertex.y = w.y;
         vertex.z = w.z;

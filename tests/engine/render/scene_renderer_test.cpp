@@ -318,6 +318,49 @@ TEST_F(SceneRendererTest, ASpriteShowsItsPixelsAroundItsPivotAndFlips) {
   EXPECT_TRUE(Near(AtWorld(f, quadrant(0.5f, -0.5f)), Color32(13, 13, 153, 255)));
 }
 
+// What the renderer keeps from frame to frame (a mesh's vertices, a picture's pixels) follows
+// each change of the mesh or the picture, applied or not, and a picture's new texture.
+TEST_F(SceneRendererTest, AChangedMeshOrPictureShowsAsItIsNowInTheNextFrame) {
+  Floor();
+  MeshRenderer* box = Piece("Box", {-3, 0, 0}, {1, 0.5f, 1}, kGreen);
+  const std::shared_ptr<Mesh> mesh = box->GetComponent<MeshFilter>()->sharedMesh;
+  auto texture = std::make_shared<Texture2D>(2, 2);
+  texture->SetPixels32(std::vector<Color32>(4, kRed));
+  texture->Apply();
+  auto* go = GameObject::Create("Sign");
+  go->transform()->SetPosition({2, 1, 0});
+  go->transform()->SetRotation(camera->transform()->rotation());
+  auto* sign = go->AddComponent<SpriteRenderer>();
+  sign->sprite = Sprite::Create(texture, Rect(0, 0, 2, 2), {0.5f, 0.5f}, 1);
+  const Vector3 high{-3, 1.2f, 0};
+  const Vector3 signAt{2, 1, 0};
+  Frame f = Draw();
+  EXPECT_TRUE(Near(AtWorld(f, high), kFloor));
+  EXPECT_TRUE(Near(AtWorld(f, signAt), kRed));
+  f = Draw();
+  EXPECT_TRUE(Near(AtWorld(f, signAt), kRed)) << "kept unchanged";
+
+  mesh->SetGeometry(BoxMesh({1, 1.6f, 1})->vertices(), BoxMesh({1, 1.6f, 1})->triangles());
+  texture->SetPixels32(std::vector<Color32>(4, kBlue));  // not applied: the pixels as they are show
+  f = Draw();
+  EXPECT_TRUE(ShadeOf(AtWorld(f, high), kGreen)) << "the box grew";
+  EXPECT_TRUE(Near(AtWorld(f, signAt), kBlue));
+
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 2; ++x) texture->SetPixel(x, y, Color(kGreen));
+  }
+  f = Draw();
+  EXPECT_TRUE(Near(AtWorld(f, signAt), kGreen));
+
+  // A new picture in the sprite's place, the old one gone.
+  auto other = std::make_shared<Texture2D>(2, 2);
+  other->SetPixels32(std::vector<Color32>(4, kRed));
+  sign->sprite = Sprite::Create(other, Rect(0, 0, 2, 2), {0.5f, 0.5f}, 1);
+  texture.reset();
+  f = Draw();
+  EXPECT_TRUE(Near(AtWorld(f, signAt), kRed));
+}
+
 TEST_F(SceneRendererTest, ASpriteWithoutPixelsShowsThePictureItsNameHasOrElseItsTile) {
   // The picture of "arcade_star": green over red (rows from the bottom), clear at the top right.
   Picture star{2, 2, {Color32(255, 0, 0, 255), Color32(255, 0, 0, 255), Color32(0, 255, 0, 255), Color32(0, 0, 0, 0)}};

@@ -483,6 +483,19 @@ TEST_F(ScreenLayoutTest, TheTableNamesEveryNodeOnce) {
   for (const NodeEntry& entry : NodeTable()) EXPECT_TRUE(named.count(entry.node)) << entry.name << " is not in the table";
 }
 
+// A quest's status icon ("icon_Quest_" and the status's name), which the conversation's quest rows,
+// the NPC's bubble and the tracker's rows show, is in the content's icon table for every status.
+TEST_F(ScreenLayoutTest, EveryQuestStatusHasItsIcon) {
+  Start();
+  ASSERT_TRUE(RunRoad()) << Lines();
+  ASSERT_TRUE(Icons()("icon_close").has_value()) << "the content's icon table is read";
+  for (const QuestStatus status : {QuestStatus::Locked, QuestStatus::Unlocked, QuestStatus::Active,
+                                   QuestStatus::Completed, QuestStatus::Rewarded}) {
+    const std::string name = std::string("icon_Quest_") + QuestStatusName(status);
+    EXPECT_TRUE(Icons()(name).value_or(false)) << name;
+  }
+}
+
 // The screen shapes the canvases are fitted to: the reference 16:9, a tablet's 4:3 and a tall
 // phone's 19.5:9.
 struct Shape {

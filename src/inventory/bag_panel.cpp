@@ -7,6 +7,7 @@
 #include "inventory/inventory_town.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/widgets/labelled_button.hpp"
+#include "ui/widgets/panel_layout.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "content/sprite_loader.hpp"
 #include "services/content/content_system.hpp"
@@ -335,6 +336,15 @@ void BagPanel::WhenClose() {
   ShowItemNode::WhenClose();
 }
 
+void BagPanel::CoverScreen(lv::engine::GameObject* root) {
+  lv::engine::GameObject* sheet = setting_page::MakePage("Sheet", root->transform());
+  sheet->SetActive(true);
+  auto* rect = sheet->GetComponent<lv::engine::RectTransform>();
+  setting_page::Fill(rect);
+  rect->SetAsFirstSibling();
+  sheet->AddComponent<lv::engine::ui::Image>()->SetColor(setting_page::kSheetColor);
+}
+
 void BagPanel::BuildParts(BagPanel& panel, lv::engine::GameObject* root) {
   using lv::engine::GameObject;
   lv::engine::Transform* at = root->transform();
@@ -506,6 +516,7 @@ lv::engine::GameObject* BagPanel::BuildTemplate() {
   panel->popup = rect;
   panel->isBag_ = true;
   BuildParts(*panel, root);
+  CoverScreen(root);
   lv::engine::Transform* at = root->transform();
   GameObject* sortIcon = GameObject::Create("SortIcon", panel->switchSortButton->gameObject()->transform());
   sortIcon->AddComponent<lv::engine::RectTransform>();

@@ -153,6 +153,9 @@ class BagPanel : public ShowItemNode {
 
   // The parts of a bag-style screen under its root (the derived screens' templates call it).
   static void BuildParts(BagPanel& panel, lv::engine::GameObject* root);
+  // Gives a screen laid out over the whole screen its opaque sheet there, behind everything it
+  // shows, so that the HUD does not show through or beside it.
+  static void CoverScreen(lv::engine::GameObject* root);
   // The bag's template (node Bag) and its registration (composition root).
   static lv::engine::GameObject* BuildTemplate();
   static void RegisterTemplate();

@@ -245,6 +245,9 @@ void BagPanel::OnSelectItem(const UsableItemButtonDataPtr& data) {
 
 void BagPanel::WhenOpen() {
   ShowItemNode::WhenOpen();
+  // A screen laid out over the whole screen covers all of it (once it stands on the screen), so
+  // that the HUD shows neither through nor beside it.
+  if (coversScreen_ && !coverSheet_ && popup) coverSheet_ = setting_page::GiveSheet(popup, {1e5f, 1e5f}, 0);
   if (!isBag_) return;
   opened_ = true;
   bagItemInfo.RefreshItems = [] { RefreshItems(); };
@@ -334,15 +337,6 @@ void BagPanel::WhenClose() {
     bagItemInfo.Dispose();
   }
   ShowItemNode::WhenClose();
-}
-
-void BagPanel::CoverScreen(lv::engine::GameObject* root) {
-  lv::engine::GameObject* sheet = setting_page::MakePage("Sheet", root->transform());
-  sheet->SetActive(true);
-  auto* rect = sheet->GetComponent<lv::engine::RectTransform>();
-  setting_page::Fill(rect);
-  rect->SetAsFirstSibling();
-  sheet->AddComponent<lv::engine::ui::Image>()->SetColor(setting_page::kSheetColor);
 }
 
 void BagPanel::BuildParts(BagPanel& panel, lv::engine::GameObject* root) {
@@ -516,7 +510,7 @@ lv::engine::GameObject* BagPanel::BuildTemplate() {
   panel->popup = rect;
   panel->isBag_ = true;
   BuildParts(*panel, root);
-  CoverScreen(root);
+  panel->coversScreen_ = true;
   lv::engine::Transform* at = root->transform();
   GameObject* sortIcon = GameObject::Create("SortIcon", panel->switchSortButton->gameObject()->transform());
   sortIcon->AddComponent<lv::engine::RectTransform>();

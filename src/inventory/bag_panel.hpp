@@ -153,9 +153,6 @@ class BagPanel : public ShowItemNode {
 
   // The parts of a bag-style screen under its root (the derived screens' templates call it).
   static void BuildParts(BagPanel& panel, lv::engine::GameObject* root);
-  // Gives a screen laid out over the whole screen its opaque sheet there, behind everything it
-  // shows, so that the HUD does not show through or beside it.
-  static void CoverScreen(lv::engine::GameObject* root);
   // The bag's template (node Bag) and its registration (composition root).
   static lv::engine::GameObject* BuildTemplate();
   static void RegisterTemplate();
@@ -163,6 +160,9 @@ class BagPanel : public ShowItemNode {
  protected:
   // Loads the grid with the picker's records (rebuilt or refreshed).
   void LoadGrid(bool regenerateCells);
+  // Laid out over the whole screen (the bag, the gift screen): its opaque sheet covers the screen.
+  bool coversScreen_ = false;
+  lv::engine::Ref<lv::engine::ui::Image> coverSheet_;
 
  private:
   std::string shownItemInfoId_;

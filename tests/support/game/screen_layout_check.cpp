@@ -417,7 +417,9 @@ std::vector<std::string> CoverFaults(const GameObject* root, float inset) {
   if (sheet == nullptr || !first->gameObject()->activeSelf() || sheet->color().a < 1) {
     return {WidgetPath(first, root->transform()) + ": not an opaque sheet"};
   }
-  const Box area = ScreenBox(rootRect);
+  // The screen the panel stands on: its root's parent (the root itself without one).
+  const RectTransform* parentRect = RectOf(root->transform()->parent());
+  const Box area = ScreenBox(parentRect != nullptr ? parentRect : rootRect);
   const Box covered = ScreenBox(RectOf(first));
   if (covered.left > area.left + inset + kSlack || covered.bottom > area.bottom + inset + kSlack ||
       covered.right < area.right - inset - kSlack || covered.top < area.top - inset - kSlack) {

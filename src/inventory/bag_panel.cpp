@@ -7,6 +7,7 @@
 #include "inventory/inventory_town.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/widgets/labelled_button.hpp"
+#include "ui/widgets/panel_layout.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "content/sprite_loader.hpp"
 #include "services/content/content_system.hpp"
@@ -244,6 +245,9 @@ void BagPanel::OnSelectItem(const UsableItemButtonDataPtr& data) {
 
 void BagPanel::WhenOpen() {
   ShowItemNode::WhenOpen();
+  // A screen laid out over the whole screen covers all of it (once it stands on the screen), so
+  // that the HUD shows neither through nor beside it.
+  if (coversScreen_ && !coverSheet_ && popup) coverSheet_ = setting_page::GiveSheet(popup, {1e5f, 1e5f}, 0);
   if (!isBag_) return;
   opened_ = true;
   bagItemInfo.RefreshItems = [] { RefreshItems(); };
@@ -506,6 +510,7 @@ lv::engine::GameObject* BagPanel::BuildTemplate() {
   panel->popup = rect;
   panel->isBag_ = true;
   BuildParts(*panel, root);
+  panel->coversScreen_ = true;
   lv::engine::Transform* at = root->transform();
   GameObject* sortIcon = GameObject::Create("SortIcon", panel->switchSortButton->gameObject()->transform());
   sortIcon->AddComponent<lv::engine::RectTransform>();

@@ -36,6 +36,9 @@
 #include "social/community/gift_const.hpp"
 #include "social/community/gift_screen.hpp"
 #include "player/reward_display.hpp"
+#include "quest/core/quest_types.hpp"
+#include "quest/quest_manager.hpp"
+#include "quest/ui/quest_float_panel.hpp"
 #include "player/reward_set_data.hpp"
 #include "room/furniture/machines/machine_rules.hpp"
 #include "services/content/assets.hpp"
@@ -480,6 +483,19 @@ TEST_F(ScreenLayoutTest, TheTableNamesEveryNodeOnce) {
   for (const NodeEntry& entry : NodeTable()) EXPECT_TRUE(named.count(entry.node)) << entry.name << " is not in the table";
 }
 
+// A quest's status icon ("icon_Quest_" and the status's name), which the conversation's quest rows,
+// the NPC's bubble and the tracker's rows show, is in the content's icon table for every status.
+TEST_F(ScreenLayoutTest, EveryQuestStatusHasItsIcon) {
+  Start();
+  ASSERT_TRUE(RunRoad()) << Lines();
+  ASSERT_TRUE(Icons()("icon_close").has_value()) << "the content's icon table is read";
+  for (const QuestStatus status : {QuestStatus::Locked, QuestStatus::Unlocked, QuestStatus::Active,
+                                   QuestStatus::Completed, QuestStatus::Rewarded}) {
+    const std::string name = std::string("icon_Quest_") + QuestStatusName(status);
+    EXPECT_TRUE(Icons()(name).value_or(false)) << name;
+  }
+}
+
 // The screen shapes the canvases are fitted to: the reference 16:9, a tablet's 4:3 and a tall
 // phone's 19.5:9.
 struct Shape {
@@ -511,11 +527,27 @@ TEST_P(ScreenLayoutShapeTest, EveryNodeAndPopupIsLaidOutOnTheScreen) {
   ASSERT_TRUE(RunRoad()) << Lines();
   ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
   ASSERT_TRUE(AtMainGame());
-  // The HUD as the start-up leaves it.
+  // The HUD as the start-up leaves it, with the mayor's quest running: its tracker lists it.
+  QuestManager& quests = QuestManager::Instance();
+  const auto mayors = quests.GetData(std::string("qss0001"));
+  ASSERT_NE(mayors, nullptr);
+  bool taken = false;
+  lv::engine::Task<void> take = quests.RequestSetStatus(mayors->id, std::nullopt, std::nullopt, QuestStatus::Active,
+                                                        false, false, [&taken](bool success) { taken = success; });
+  lv::test::TickUntil(
+      Loop(), [&take] { return take.IsCompleted(); }, 1.0 / 60, 6000, std::chrono::microseconds(500));
+  ASSERT_TRUE(take.IsCompleted());
+  ASSERT_TRUE(taken) << Lines();
   for (const Screen& screen : Screens()) {
     if (screen.node != Node::MainGame) continue;
     UiMainGame* hud = UiMainGame::Current();
     ASSERT_NE(hud, nullptr);
+    // Taken outside a conversation, the quest shows once the HUD shows its tracker again (as
+    // after a panel).
+    hud->RestoreQuestFloat();
+    ASSERT_TRUE(Frames([hud] { return hud->questFloat && !hud->questFloat->Rows().empty(); }, 300))
+        << "the tracker lists the running quest";
+    Ticks(60);
     Report report;
     report.Add(test::CheckLayout(hud->gameObject(), ScreenSize(), Icons()));
     Compare("MainGame's HUD" + suffix, report, screen.known, reference);

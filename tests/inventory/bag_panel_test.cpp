@@ -13,6 +13,7 @@
 
 #include <boost/json.hpp>
 
+#include "support/game/screen_layout_check.hpp"
 #include "driver/script_bag_actions.hpp"
 #include "avatar/avatar_templates.hpp"
 #include "avatar/ui/avatar_icon_manager.hpp"
@@ -181,6 +182,16 @@ class BagPanelTest : public ClientWorldFixture {
     return false;
   }
 };
+
+// The bag covers the screen: the HUD shows neither through it nor beside it.
+TEST_F(BagPanelTest, CoversTheScreenWithEverythingItShowsOnItsSheet) {
+  BagPanel* bag = Open();
+  ASSERT_NE(bag, nullptr);
+  ASSERT_TRUE(Settled());
+  Ticks(10);
+  const std::vector<std::string> faults = CoverFaults(bag->gameObject(), 0);
+  EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
 
 TEST_F(BagPanelTest, OpensOnTheLowestCategoryOrTheOneAskedFor) {
   struct Case {

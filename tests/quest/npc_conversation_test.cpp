@@ -29,6 +29,7 @@
 #include "dialog/relationship/npc_relationship.hpp"
 #include "dialog/relationship/relationship.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/game_object.hpp"
 #include "inventory/exchange_shop.hpp"
@@ -466,6 +467,16 @@ TEST_F(NpcConversation, ARefusedQuestRequestShowsTheErrorAlert) {
   EXPECT_FALSE(NavigatorState::IsPopupShowing());
 }
 
+// A widget's rectangle in world space.
+struct Box {
+  float left, bottom, right, top;
+};
+Box WorldBox(const lv::engine::RectTransform* rect) {
+  lv::engine::Vector3 corners[4];
+  lv::engine::ui::RectTransformUtility::GetWorldCorners(rect, corners);
+  return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+}
+
 // The HUD's tracker follows the quests: hidden with none, shown once the mayor's quest is taken
 // (not while the conversation is open), with the quest's title, log, its item's amount and icon;
 // the swap shrinks it and the choice stays on the device; the chat's switch hides it and brings it
@@ -513,10 +524,15 @@ TEST_F(NpcConversation, TheHudsTrackerFollowsTheRunningQuest) {
   const auto* amount = rows[0]->amountText->rectTransform();
   EXPECT_EQ(title->anchorMin().y, 1.f);
   EXPECT_EQ(amount->anchorMin().x, 1.f) << "the amount keeps to the row's right";
-  EXPECT_LT(title->anchoredPosition().x + title->sizeDelta().x,
-            rows[0]->GetComponent<lv::engine::RectTransform>()->sizeDelta().x - amount->sizeDelta().x);
   EXPECT_LT(rows[0]->body->anchoredPosition().y, title->anchoredPosition().y - title->sizeDelta().y + 1)
       << "the log under the title";
+  // The row stands across its list, from the list's left edge; the title fits beside the amount.
+  const Box list = WorldBox(tracker->scrollViewObject.Get());
+  const Box row = WorldBox(rows[0]->GetComponent<lv::engine::RectTransform>());
+  EXPECT_FLOAT_EQ(row.left, list.left);
+  EXPECT_FLOAT_EQ(row.right, list.right);
+  EXPECT_LE(rows[0]->titleText->preferredWidth(), title->rect().width);
+  EXPECT_LE(WorldBox(title).right, WorldBox(amount).right - rows[0]->amountText->preferredWidth());
 
   // The swap: shrunk and kept; the chat's switch hides it and brings it back shrunk.
   tracker->swapButton->onClick.Invoke();
@@ -525,6 +541,7 @@ TEST_F(NpcConversation, TheHudsTrackerFollowsTheRunningQuest) {
   EXPECT_FALSE(tracker->IsListening());
   EXPECT_EQ(LocalSaveManager::Instance().LoadInt(QuestFloatPanel::SaveKey), 2);
   EXPECT_FLOAT_EQ(tracker->scrollViewObject->anchoredPosition().x, tracker->panelHidePosition);
+  EXPECT_LT(WorldBox(tracker->scrollViewObject.Get()).right, list.left) << "out past the left edge it stands at";
   EXPECT_FLOAT_EQ(tracker->arrowImage->transform()->localScale().x, -1);
   tracker->SetActive(false);
   EXPECT_TRUE(tracker->IsHiding());

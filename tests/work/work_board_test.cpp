@@ -549,6 +549,53 @@ TEST_F(CareerScreenTest, TheCardsShowTheReleasedCareersTheActiveOneSelectedWithI
             info.PassiveText() + "\n<size=24><color=#A62B2B>- [skl_career1a_Description]</color></size>");
 }
 
+// The screen draws each card in its column, in the cards' order: the career's icon and name, its
+// level and status, or that it is locked; the new badge; the selected card marked, and its career
+// in the detail block. A tap on a drawn card is the card's tap.
+TEST_F(CareerScreenTest, EachCardIsDrawnWithItsPictureAndTextsAndTheSelectedOnesDetail) {
+  CareerPanel* panel = OpenScreen();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->CardObjects().size(), panel->Cards().size());
+  const auto text = [](const lv::engine::GameObject* card, const char* name) -> std::string {
+    lv::engine::Transform* found = card->transform()->Find(name);
+    if (found == nullptr || !found->gameObject()->activeSelf()) return "(none)";
+    return found->gameObject()->GetComponent<lv::engine::ui::Text>()->text();
+  };
+  const auto* first = panel->CardObjects()[0].Get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->activeInHierarchy());
+  EXPECT_EQ(first->transform()->Find("Icon")->gameObject()->GetComponent<lv::engine::ui::Image>()->sprite(),
+            "icon_car_0001");
+  EXPECT_EQ(text(first, "Name"), "T:car_0001");
+  EXPECT_EQ(text(first, "Level"), "[career_level]");
+  EXPECT_EQ(text(first, "Status"), "T:career_turn_on");
+  EXPECT_NE(first->transform()->Find("NotiPoint"), nullptr) << "new on this screen";
+  const auto* locked = panel->CardObjects()[2].Get();
+  EXPECT_EQ(text(locked, "Level"), "[career_locked]");
+  EXPECT_EQ(text(locked, "Status"), "(none)");
+  EXPECT_FALSE(locked->GetComponent<lv::engine::ui::Button>()->interactable());
+  // The cards stand one under the other.
+  const auto top = [](const lv::engine::GameObject* card) {
+    return dynamic_cast<const lv::engine::RectTransform*>(card->transform())->anchoredPosition().y;
+  };
+  EXPECT_LT(top(panel->CardObjects()[1].Get()), top(first) - CareerPanel::kCardHeight / 2);
+  EXPECT_EQ(panel->infoName->text(), "T:car_0001");
+  EXPECT_EQ(panel->infoExpText->text(), "40/150");
+  EXPECT_FLOAT_EQ(panel->infoExpFill->fillAmount(), 40.0f / 150.0f);
+  EXPECT_EQ(panel->infoIcon->sprite(), "icon_car_0001");
+
+  // The second card's tap asks; confirmed, the drawn statuses and the detail follow.
+  AlertPopupState& popup = NavigatorState::AlertPopup();
+  const auto* second = panel->CardObjects()[1].Get();
+  second->GetComponent<lv::engine::ui::Button>()->onClick.Invoke();
+  ASSERT_TRUE(popup.IsShowing());
+  ASSERT_TRUE(popup.PressConfirm());
+  EXPECT_EQ(text(second, "Status"), "T:career_turn_on");
+  EXPECT_EQ(text(first, "Status"), "T:career_turn_off");
+  EXPECT_EQ(panel->infoName->text(), "T:car_0002");
+  ASSERT_TRUE(TickUntilReal([] { return CareerPanel::Current() != nullptr && !CareerPanel::Current()->IsChanging(); }));
+}
+
 TEST_F(CareerScreenTest, CareersAreNewUntilTheScreenThatShowedThemCloses) {
   CareerPanel* panel = OpenScreen();
   ASSERT_NE(panel, nullptr);

@@ -1092,6 +1092,9 @@ PROFILE_COLORS = [
 
 
 CURRENCIES = ["icon_cur_currency%02d" % i for i in range(1, 10)]
+# A quest's status as the NPC's bubble, the conversation's quest rows and the quest tracker show it
+# ("icon_Quest_" and the status's name): every status a quest can be in.
+QUEST_STATUS_ICONS = ["icon_Quest_" + s for s in ("Locked", "Unlocked", "Active", "Completed", "Rewarded")]
 GENDERS = ["icon_gender_all", "icon_gender_male", "icon_gender_female"]
 # The buttons' backgrounds, plain tiles without a glyph: the sub-menu tabs' (the chosen tab light, its
 # icon drawn in the tabs' blue, the others in that blue, their icons white) and the work board's end
@@ -1142,6 +1145,7 @@ ASSETS = {
         atlas("Effect", ["icon_effect000", "icon_effect001"]),
         atlas("Wallpaper", ["fiw00001__", "cht00001__"]),
         atlas("Career", ["icon_car_000%d" % n for n in range(1, 7)]),
+        atlas("QuestStatus", QUEST_STATUS_ICONS),
         # The community panel's subtype tabs.
         atlas("Community", ["icon_social_" + s for s in ("friend", "pending", "request", "block", "following",
                                                          "follower", "search", "personality", "facebook")]),
@@ -1407,6 +1411,10 @@ ICON_GLYPHS = [
     (r"icon_social_following$", "\u27A1", "#D8E8FF"), (r"icon_social_follower$", "\u2B05", "#D8E8FF"),
     (r"icon_social_search$", "\U0001F50D", "#EAEAEA"), (r"icon_social_personality$", "\U0001F3AD", "#F0DFFF"),
     (r"icon_social_facebook$", "\U0001F4D8", "#D6E4FF"),
+    # The quest statuses: locked, offered, running, ready to hand in, done.
+    (r"^icon_Quest_Locked$", "\U0001F512", "#D8D8D8"), (r"^icon_Quest_Unlocked$", "\u2757", "#FFE066"),
+    (r"^icon_Quest_Active$", "\u23F3", "#D8E8FF"), (r"^icon_Quest_Completed$", "\u2753", "#FFD24D"),
+    (r"^icon_Quest_Rewarded$", "\u2705", "#D8F5D0"),
     # Effects, work, events.
     (r"icon_effect", "\u2728", "#FFF3C4"), (r"work_fishing$", "\U0001F3A3", "#CFEFFF"),
     (r"work_mining$", "\u26CF", "#E4DCD2"), (r"work_farming$", "\U0001F33E", "#E8F5C8"),

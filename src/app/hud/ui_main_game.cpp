@@ -138,7 +138,7 @@ const Placement kHudLayout[] = {
     // The bottom panel spans the safe area: the megaphone at the bottom, right of the middle; the
     // quest tracker down the left edge between the player's card and the joystick.
     {"SafeArea/BottomPanel", kBottomLeft, {0, 0}, {0, 0}, 0, kFullMax},
-    {"SafeArea/BottomPanel/QuestFloatPanel", kTopLeft, {kMargin, -300}, {420, 420}},
+    {"SafeArea/BottomPanel/QuestFloatPanel", kTopLeft, {kMargin, -300}, {480, 420}},
     {"SafeArea/BottomPanel/Megaphone", kBottom, {150, kMargin}, {600, 100}},
     {"SafeArea/BottomPanel/Megaphone/InputRow", kBottomLeft, {0, 0}, {380, 100}},
     {"SafeArea/BottomPanel/Megaphone/Send", kBottomRight, {-(kButton + kGap), 0}, {kButton, kButton}},

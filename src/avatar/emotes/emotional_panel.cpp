@@ -439,7 +439,8 @@ lv::engine::GameObject* EmotionalPanel::BuildTemplate() {
   sheetRect->SetOffsetMin({0, SheetBottomMargin});
   sheetRect->SetOffsetMax({-SideColumnWidth, 0});
   auto* sheet = sheetObject->AddComponent<lv::engine::ui::Image>();
-  sheet->SetColor({0.97f, 0.95f, 0.91f, 0.94f});
+  // Opaque: the HUD's buttons along the bottom stand under it.
+  sheet->SetColor({0.97f, 0.95f, 0.91f, 1});
   panel->closeButton = setting_page::MakeButton("Close", at);
   setting_page::Place(panel->closeButton->GetComponent<lv::engine::RectTransform>(), {1, 1},
                       {-SideColumnWidth - 20, -16}, {80, 80});

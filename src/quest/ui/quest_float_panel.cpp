@@ -1,5 +1,6 @@
 #include "quest/ui/quest_float_panel.hpp"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -140,6 +141,7 @@ void QuestFloatItem::InitInfiniteScrollView(const std::shared_ptr<QuestData>& it
     if (headIconBg) headIconBg->SetColor(color);
   }
   if (amountText) amountText->SetText(GetAmountText(item->id));
+  FitTitle();
   if (button) {
     button->onClick.RemoveAllListeners();
     lv::engine::Ref<QuestFloatItem> self(this);
@@ -156,10 +158,16 @@ lv::engine::Task<void> QuestFloatItem::ResizeNextFrame(lv::engine::CancellationT
   co_await lv::engine::Routines::NextFrame(token);
   auto* row = dynamic_cast<lv::engine::RectTransform*>(transform());
   if (row != nullptr && body) row->SetSizeDelta({row->sizeDelta().x, body->rect().height + ExtraHeight});
-  if (amountText && titleText && owner != nullptr && !amountText->text().empty()) {
-    lv::engine::RectTransform* title = titleText->rectTransform();
-    title->SetSizeDelta({owner->originalTitleWidth - amountText->preferredWidth(), title->sizeDelta().y});
-  }
+  FitTitle();
+}
+
+void QuestFloatItem::FitTitle() {
+  if (!titleText || owner == nullptr || owner->originalTitleWidth <= 0) return;
+  // The title takes the row's top beside the amount, whatever a quest shown before on this row
+  // left it at.
+  const float amount = amountText && !amountText->text().empty() ? amountText->preferredWidth() + TitleGap : 0;
+  lv::engine::RectTransform* title = titleText->rectTransform();
+  title->SetSizeDelta({owner->originalTitleWidth - amount, title->sizeDelta().y});
 }
 
 void QuestFloatItem::Tap() {
@@ -186,7 +194,7 @@ namespace {
 
 // The tracker down the left of the screen: a column of rows in a list that slides out past the
 // screen's edge, the swap button at the column's top right, where it stays when the list is out.
-constexpr float kListWidth = 340;
+constexpr float kListWidth = 400;
 constexpr float kListHeight = 420;
 constexpr float kRowGap = 8;
 constexpr float kSwapSize = 64;
@@ -196,7 +204,9 @@ constexpr float kStrip = 8;
 constexpr float kBadge = 44;
 constexpr float kTextLeft = kStrip + kBadge + 16;
 constexpr float kTitleHeight = 32;
-constexpr float kBodyHeight = 56;
+constexpr float kBodyHeight = 72;
+constexpr float kTextRight = 10;
+constexpr float kAmountWidth = 100;
 
 lv::engine::RectTransform* RectOf(GameObject* object) { return object->GetComponent<lv::engine::RectTransform>(); }
 
@@ -239,6 +249,9 @@ std::unique_ptr<QuestFloatPanel> QuestFloatPanel::Create(GameObject* place, Ques
   contentRect->SetAnchorMax({1, 1});
   contentRect->SetPivot({0, 1});
   contentRect->SetSizeDelta({0, kListHeight});
+  // Made as a plain transform in the view, the content kept its place as an offset from the view's
+  // middle: the rows stand from the view's left edge.
+  contentRect->SetAnchoredPosition({0, 0});
   auto* rowsGroup = content->AddComponent<ui::VerticalLayoutGroup>();
   rowsGroup->SetSpacing(kRowGap);
   list->SetViewport(viewRect);
@@ -280,11 +293,12 @@ std::unique_ptr<QuestFloatPanel> QuestFloatPanel::Create(GameObject* place, Ques
   GameObject* bodyObject = GameObject::Create("Body", inRow);
   item->body = bodyObject->AddComponent<lv::engine::RectTransform>();
   TopLeft(item->body.Get(), {kTextLeft, -(kTitleHeight + 8)}, {kListWidth - kTextLeft - 10, kBodyHeight});
-  item->titleText = RowText("TitleText", inRow, 24, ui::TextAnchor::MiddleLeft);
-  TopLeft(item->titleText->rectTransform(), {kTextLeft, -6}, {kListWidth - kTextLeft - 90, kTitleHeight});
-  item->amountText = RowText("AmountText", inRow, 22, ui::TextAnchor::MiddleRight);
-  setting_page::Place(item->amountText->rectTransform(), {1, 1}, {-10, -6}, {80, kTitleHeight});
-  item->logText = RowText("LogText", bodyObject->transform(), 20, ui::TextAnchor::UpperLeft);
+  // The title spans the row's top; a row with an amount narrows it to leave the amount its room.
+  item->titleText = RowText("TitleText", inRow, 22, ui::TextAnchor::MiddleLeft);
+  TopLeft(item->titleText->rectTransform(), {kTextLeft, -6}, {kListWidth - kTextLeft - kTextRight, kTitleHeight});
+  item->amountText = RowText("AmountText", inRow, 20, ui::TextAnchor::MiddleRight);
+  setting_page::Place(item->amountText->rectTransform(), {1, 1}, {-kTextRight, -6}, {kAmountWidth, kTitleHeight});
+  item->logText = RowText("LogText", bodyObject->transform(), 18, ui::TextAnchor::UpperLeft);
   item->logText->SetColor({0.88f, 0.9f, 0.95f, 1});
   setting_page::Fill(item->logText->rectTransform());
   row->SetActive(false);
@@ -308,7 +322,11 @@ lv::engine::Task<void> QuestFloatPanel::Initialize() {
   const lv::core::LifetimeToken alive = AliveToken();
   if (scrollViewObject) {
     panelShowPosition = scrollViewObject->anchoredPosition().x;
-    panelHidePosition = scrollViewObject->rect().width - panelShowPosition + 10;
+    // The list stands at the screen's left edge, its holder a margin from it: shrunk, it slides
+    // out past that edge.
+    const auto* holder = dynamic_cast<const lv::engine::RectTransform*>(scrollViewObject->parent());
+    const float margin = holder != nullptr && holder->anchorMin().x == 0 ? std::max(0.f, holder->offsetMin().x) : 0;
+    panelHidePosition = panelShowPosition - scrollViewObject->rect().width - margin - 10;
   }
   if (scroll) infiniteLoop.SetLoopScrollRect(scroll.Get());
   const lv::engine::CancellationToken token = LifetimeCancellation();

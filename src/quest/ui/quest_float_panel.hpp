@@ -49,6 +49,8 @@ class QuestFloatItem : public lv::engine::Cloneable<QuestFloatItem, lv::engine::
  public:
   static constexpr std::string_view IconNameFormat = "icon_Quest_{0}";
   static constexpr float ExtraHeight = 40;
+  // Between the title and the amount beside it.
+  static constexpr float TitleGap = 8;
 
   lv::engine::Ref<lv::engine::ui::Image> headBody;
   lv::engine::Ref<lv::engine::ui::Image> headIconBg;
@@ -79,6 +81,8 @@ class QuestFloatItem : public lv::engine::Cloneable<QuestFloatItem, lv::engine::
 
  private:
   lv::engine::Task<void> ResizeNextFrame(lv::engine::CancellationToken token);
+  // Narrows the title to leave the amount its room beside it (the whole width without one).
+  void FitTitle();
   // The widgets under this row by their names (a copy's references still name the template's).
   void BindChildren();
   bool bound_ = false;

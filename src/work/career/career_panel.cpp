@@ -17,6 +17,8 @@
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/game_object.hpp"
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "localization/localization_system.hpp"
@@ -37,6 +39,75 @@ std::vector<std::string> UnlockedCareerIds() { return PlayerData::LevelAndExp.Ge
 std::string ActiveCareerId() {
   const auto& current = Career::Instance().CurrentActiveCareerId();
   return current ? *current : PlayerData::ActiveCareer();
+}
+
+// The screen on the panel's sheet: the title at the top left, the cards in a column down the
+// left, the selected career's detail block at the right.
+constexpr float kMargin = 40;
+constexpr float kColumnTop = -110;
+constexpr float kColumnWidth = 560;
+constexpr float kCardRowHeight = 112;
+constexpr float kCardGap = 12;
+constexpr float kCardIcon = 88;
+constexpr float kInfoWidth = 700;
+constexpr float kInfoIcon = 128;
+constexpr lv::engine::Color kUnlockedCard{0.24f, 0.31f, 0.45f, 1};
+constexpr lv::engine::Color kLockedCard{0.2f, 0.21f, 0.25f, 1};
+constexpr lv::engine::Color kSelectedCard{0.16f, 0.5f, 0.62f, 1};
+
+lv::engine::ui::Text* PlacedText(const std::string& name, lv::engine::Transform* parent, lv::engine::Vector2 anchor,
+                                 lv::engine::Vector2 offset, lv::engine::Vector2 size, float fontSize,
+                                 lv::engine::ui::TextAnchor alignment) {
+  lv::engine::ui::Text* text = setting_page::MakeText(name, parent);
+  setting_page::Place(text->rectTransform(), anchor, offset, size);
+  text->SetFontSize(fontSize);
+  text->SetAlignment(alignment);
+  text->SetColor({1, 1, 1, 1});
+  return text;
+}
+
+lv::engine::ui::Image* PlacedImage(const std::string& name, lv::engine::Transform* parent, lv::engine::Vector2 anchor,
+                                   lv::engine::Vector2 offset, lv::engine::Vector2 size) {
+  lv::engine::GameObject* object = lv::engine::GameObject::Create(name, parent);
+  auto* rect = object->AddComponent<lv::engine::RectTransform>();
+  setting_page::Place(rect, anchor, offset, size);
+  return object->AddComponent<lv::engine::ui::Image>();
+}
+
+void BuildScreen(CareerPanel& panel) {
+  namespace ui = lv::engine::ui;
+  lv::engine::Transform* at = panel.popup->transform();
+  ui::Text* title = setting_page::MakeKeyText("Title", "career_title", at, 44);
+  setting_page::Place(title->rectTransform(), {0, 1}, {kMargin, -28}, {600, 64});
+  title->SetAlignment(ui::TextAnchor::MiddleLeft);
+  lv::engine::GameObject* column = lv::engine::GameObject::Create("Cards", at);
+  auto* columnRect = column->AddComponent<lv::engine::RectTransform>();
+  setting_page::Place(columnRect, {0, 1}, {kMargin, kColumnTop}, {kColumnWidth, 5 * (kCardRowHeight + kCardGap)});
+  panel.cardColumn = columnRect;
+  // The detail block: the icon with the name and level beside it, the job experience on its bar,
+  // the bonuses under them.
+  lv::engine::GameObject* info = lv::engine::GameObject::Create("Info", at);
+  auto* infoRect = info->AddComponent<lv::engine::RectTransform>();
+  setting_page::Place(infoRect, {1, 1}, {-kMargin, kColumnTop}, {kInfoWidth, 560});
+  lv::engine::Transform* in = info->transform();
+  panel.infoIcon = PlacedImage("Icon", in, {0, 1}, {0, 0}, {kInfoIcon, kInfoIcon});
+  panel.infoName = PlacedText("Name", in, {0, 1}, {kInfoIcon + 24, -8}, {kInfoWidth - kInfoIcon - 24, 56}, 40,
+                              ui::TextAnchor::MiddleLeft);
+  panel.infoLevel = PlacedText("Level", in, {0, 1}, {kInfoIcon + 24, -72}, {kInfoWidth - kInfoIcon - 24, 44}, 28,
+                               ui::TextAnchor::MiddleLeft);
+  ui::Image* bar = PlacedImage("ExpBar", in, {0, 1}, {0, -(kInfoIcon + 24)}, {kInfoWidth, 40});
+  bar->SetColor({0.08f, 0.09f, 0.13f, 1});
+  bar->SetRaycastTarget(false);
+  panel.infoExpFill = PlacedImage("ExpFill", bar->transform(), {0, 0.5f}, {0, 0}, {kInfoWidth, 40});
+  panel.infoExpFill->SetColor({0.37f, 0.72f, 1, 1});
+  panel.infoExpFill->SetType(ui::Image::Type::Filled);
+  panel.infoExpFill->SetFillMethod(ui::Image::FillMethod::Horizontal);
+  panel.infoExpFill->SetRaycastTarget(false);
+  panel.infoExpText =
+      PlacedText("ExpText", bar->transform(), {0.5f, 0.5f}, {0, 0}, {kInfoWidth, 40}, 24, ui::TextAnchor::MiddleCenter);
+  panel.infoDescription =
+      PlacedText("Description", in, {0, 1}, {0, -(kInfoIcon + 88)}, {kInfoWidth, 340}, 26, ui::TextAnchor::UpperLeft);
+  panel.infoDescription->SetSupportRichText(true);
 }
 
 }  // namespace
@@ -144,6 +215,7 @@ void CareerPanel::RegisterTemplate() {
                         {320, 80});
     bonus->GetComponent<lv::engine::ui::Image>()->SetColor({0.99f, 0.8f, 0.35f, 1});
     panel->allBonusDetailButton = bonus;
+    BuildScreen(*panel);
     return root;
   });
 }
@@ -181,6 +253,7 @@ void CareerPanel::Init() {
   selectedCard = nullptr;
   GenerateNotiPointData();
   GenerateAllCareerCard();
+  DrawCards();
   initialised = true;
   const std::string active = PlayerData::ActiveCareer();
   for (CareerCard* card : unlockedCareerIds) {
@@ -256,6 +329,78 @@ void CareerPanel::MoveSelection(CareerCard& card) {
   selectedCard = &card;
   card.SetTurnOn();
   selectImageY = card.anchoredY + OffsetSelectEffect;
+  DrawSelection();
+}
+
+void CareerPanel::DrawCards() {
+  namespace ui = lv::engine::ui;
+  for (const lv::engine::Ref<lv::engine::GameObject>& drawn : cardObjects) {
+    if (drawn) lv::engine::Object::Destroy(drawn.Get());
+  }
+  cardObjects.clear();
+  if (!cardColumn) return;
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    CareerCard& card = *cards[i];
+    lv::engine::GameObject* object =
+        lv::engine::GameObject::Create("Card" + std::to_string(i), cardColumn->transform());
+    auto* rect = object->AddComponent<lv::engine::RectTransform>();
+    setting_page::Place(rect, {0, 1}, {0, -static_cast<float>(i) * (kCardRowHeight + kCardGap)},
+                        {kColumnWidth, kCardRowHeight});
+    auto* face = object->AddComponent<ui::Image>();
+    face->SetColor(card.IsUnlocked() ? kUnlockedCard : kLockedCard);
+    auto* button = object->AddComponent<ui::Button>();
+    button->SetTargetGraphic(face);
+    button->SetInteractable(card.IsInteractable());
+    lv::engine::Ref<CareerPanel> self(this);
+    const std::string careerId = card.CardData().careerId;
+    button->onClick.AddListener([self, careerId] {
+      if (!self) return;
+      if (CareerCard* clicked = self->CardOf(careerId)) clicked->Click();
+    });
+    lv::engine::Transform* in = object->transform();
+    ui::Image* icon = PlacedImage("Icon", in, {0, 0.5f}, {12, 0}, {kCardIcon, kCardIcon});
+    icon->SetSprite(card.IconSprite());
+    icon->SetRaycastTarget(false);
+    if (!card.IsUnlocked()) icon->SetColor({0.55f, 0.55f, 0.6f, 1});
+    const float textLeft = 12 + kCardIcon + 20;
+    PlacedText("Name", in, {0, 1}, {textLeft, -10}, {kColumnWidth - textLeft - 180, 48}, 32, ui::TextAnchor::MiddleLeft)
+        ->SetText(card.CareerText());
+    ui::Text* level = PlacedText("Level", in, {0, 0}, {textLeft, 10}, {kColumnWidth - textLeft - 180, 40}, 24,
+                                 ui::TextAnchor::MiddleLeft);
+    level->SetText(card.LevelShown() ? LocalizationSystem::GetTextFormat("career_level", card.LevelText())
+                                     : LocalizationSystem::GetText("career_locked"));
+    ui::Text* status = PlacedText("Status", in, {1, 0.5f}, {-16, 0}, {170, 48}, 24, ui::TextAnchor::MiddleRight);
+    status->gameObject()->SetActive(card.StatusShown());
+    if (card.HasNoti()) {
+      ui::Image* dot = PlacedImage("NotiPoint", in, {1, 1}, {-8, -8}, {24, 24});
+      dot->SetColor({0.9f, 0.2f, 0.2f, 1});
+      dot->SetRaycastTarget(false);
+    }
+    cardObjects.emplace_back(object);
+  }
+  DrawSelection();
+}
+
+void CareerPanel::DrawSelection() {
+  for (std::size_t i = 0; i < cardObjects.size() && i < cards.size(); ++i) {
+    lv::engine::GameObject* object = cardObjects[i].Get();
+    if (object == nullptr) continue;
+    const CareerCard& card = *cards[i];
+    const bool selected = &card == selectedCard;
+    if (auto* face = object->GetComponent<lv::engine::ui::Image>()) {
+      face->SetColor(!card.IsUnlocked() ? kLockedCard : selected ? kSelectedCard : kUnlockedCard);
+    }
+    if (lv::engine::Transform* status = object->transform()->Find("Status")) {
+      if (auto* text = status->gameObject()->GetComponent<lv::engine::ui::Text>()) text->SetText(card.StatusText());
+    }
+  }
+  if (selectedCard == nullptr) return;
+  if (infoIcon) infoIcon->SetSprite(careerInfo.CareerIcon());
+  if (infoName) infoName->SetText(careerInfo.CareerName());
+  if (infoLevel) infoLevel->SetText(LocalizationSystem::GetTextFormat("career_level", careerInfo.LevelText()));
+  if (infoExpFill) infoExpFill->SetFillAmount(careerInfo.FillExp());
+  if (infoExpText) infoExpText->SetText(careerInfo.JobExpText());
+  if (infoDescription) infoDescription->SetText(careerInfo.CareerDescription());
 }
 
 void CareerPanel::SelectCareer(CareerCard& card) {

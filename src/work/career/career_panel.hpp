@@ -128,6 +128,16 @@ class CareerPanel : public NavigationNode, public lv::core::WithLifetime {
   // The bonus button: the common detail sheet of the career bonuses.
   void OnClickAllBonusDetail();
   lv::engine::Ref<lv::engine::ui::Button> allBonusDetailButton;
+  // Set on the screen: the column the cards are drawn in and the detail block's widgets.
+  lv::engine::Ref<lv::engine::RectTransform> cardColumn;
+  lv::engine::Ref<lv::engine::ui::Image> infoIcon;
+  lv::engine::Ref<lv::engine::ui::Text> infoName;
+  lv::engine::Ref<lv::engine::ui::Text> infoLevel;
+  lv::engine::Ref<lv::engine::ui::Image> infoExpFill;
+  lv::engine::Ref<lv::engine::ui::Text> infoExpText;
+  lv::engine::Ref<lv::engine::ui::Text> infoDescription;
+  // The drawn card of each card, in the order of Cards().
+  const std::vector<lv::engine::Ref<lv::engine::GameObject>>& CardObjects() const { return cardObjects; }
 
   // Every card in master-data order (locked ones too); the unlocked ones in creation order.
   const std::vector<std::unique_ptr<CareerCard>>& Cards() const { return cards; }
@@ -144,8 +154,12 @@ class CareerPanel : public NavigationNode, public lv::core::WithLifetime {
  private:
   static lv::engine::Task<void> ChangeActiveCareer(lv::core::LifetimePtr<CareerPanel> self, std::string careerId);
   void MoveSelection(CareerCard& card);
+  // Draws every card in the column (made again at each opening) and the detail block.
+  void DrawCards();
+  void DrawSelection();
 
   std::vector<std::unique_ptr<CareerCard>> cards;
+  std::vector<lv::engine::Ref<lv::engine::GameObject>> cardObjects;
   std::vector<CareerCard*> unlockedCareerIds;
   CareerInfo careerInfo;
   CareerCard* selectedCard = nullptr;

@@ -73,6 +73,11 @@ TEST_F(EmotesTest, AFirstOpeningShowsAnEmptyFavouritesTabAndTheActionTabStartsWi
   // A second opening of the same panel neither fails nor shows a tab twice.
   OpenPanel();
   EXPECT_EQ(panel.emotionMenus->ShownKinds().size(), 3u);
+
+  // The sheet hides the HUD's buttons it stands over.
+  lv::engine::Transform* sheet = panel.transform()->Find("Sheet");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->gameObject()->GetComponent<lv::engine::ui::Image>()->color().a, 1.f);
 }
 
 // Every tab shows its kind's icon, the one shown and the others alike (the chosen one is marked by

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/game/screen_layout_check.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -204,6 +205,15 @@ class NpcGifts : public GiftFixture {
     return *ShownGiftPanel();
   }
 };
+
+// The gift screen covers the screen: its title and tabs stand on its sheet, not over the HUD.
+TEST_F(NpcGifts, TheScreenCoversTheScreenWithEverythingItShowsOnItsSheet) {
+  Hold({{"mat00002__", boost::json::object{{"amount", 8}, {"isLocked", false}}}});
+  GiftPanel& panel = Open(GiftConst::eGiftTarget::NPCs, {"npc001"});
+  ASSERT_TRUE(TickUntilReal([&panel] { return panel.npcRelationshipObject->activeSelf(); }));
+  const std::vector<std::string> faults = CoverFaults(panel.gameObject(), 0);
+  EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+}
 
 TEST_F(NpcGifts, TheNpcScreenStaysOpenAndShowsEveryGainOnItsPointsBar) {
   Hold({{"mat00002__", boost::json::object{{"amount", 8}, {"isLocked", false}}}});

@@ -404,4 +404,39 @@ ScreenRect ScreenBox(const RectTransform* rect) {
   return box;
 }
 
+std::vector<std::string> CoverFaults(const GameObject* root, float inset) {
+  std::vector<std::string> faults;
+  const auto describe = [](const Box& box) {
+    return std::to_string(static_cast<int>(box.left)) + "," + std::to_string(static_cast<int>(box.bottom)) + " to " +
+           std::to_string(static_cast<int>(box.right)) + "," + std::to_string(static_cast<int>(box.top));
+  };
+  const RectTransform* rootRect = root != nullptr ? RectOf(root->transform()) : nullptr;
+  if (rootRect == nullptr || root->transform()->childCount() == 0) return {"no sheet"};
+  const Transform* first = root->transform()->GetChild(0);
+  const auto* sheet = first->gameObject()->GetComponent<ui::Image>();
+  if (sheet == nullptr || !first->gameObject()->activeSelf() || sheet->color().a < 1) {
+    return {WidgetPath(first, root->transform()) + ": not an opaque sheet"};
+  }
+  // The screen the panel stands on: its root's parent (the root itself without one).
+  const RectTransform* parentRect = RectOf(root->transform()->parent());
+  const Box area = ScreenBox(parentRect != nullptr ? parentRect : rootRect);
+  const Box covered = ScreenBox(RectOf(first));
+  if (covered.left > area.left + inset + kSlack || covered.bottom > area.bottom + inset + kSlack ||
+      covered.right < area.right - inset - kSlack || covered.top < area.top - inset - kSlack) {
+    faults.push_back(WidgetPath(first, root->transform()) + ": covers " + describe(covered) + " of " + describe(area));
+  }
+  for (const ui::Graphic* graphic : root->GetComponentsInChildren<ui::Graphic>()) {
+    if (graphic == sheet || !graphic->IsVisible() || graphic->color().a <= 0) continue;
+    if (const auto* text = dynamic_cast<const ui::Text*>(graphic); text != nullptr && Trimmed(text->text()).empty())
+      continue;
+    const Box box = ClippedBox(RectOf(graphic->transform()));
+    if (box.Empty()) continue;
+    if (box.left < covered.left - kSlack || box.bottom < covered.bottom - kSlack ||
+        box.right > covered.right + kSlack || box.top > covered.top + kSlack) {
+      faults.push_back(WidgetPath(graphic->transform(), root->transform()) + ": off the sheet " + describe(box));
+    }
+  }
+  return faults;
+}
+
 }  // namespace Lumaville::test

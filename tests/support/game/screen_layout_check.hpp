@@ -84,4 +84,10 @@ using IconTable = std::function<std::optional<bool>(std::string_view name)>;
 std::vector<LayoutFinding> CheckLayout(const lv::engine::GameObject* root, lv::engine::Vector2 screen,
                                        const IconTable& icons = {});
 
+// What a panel laid out over the whole screen leaves uncovered: its sheet is its root's first
+// child, an opaque picture over the screen the root stands on (its parent) but for `inset` along
+// each side, and every picture and text it shows stands on it. A line per fault; none when the
+// panel covers the screen.
+std::vector<std::string> CoverFaults(const lv::engine::GameObject* root, float inset);
+
 }  // namespace Lumaville::test

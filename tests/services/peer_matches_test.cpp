@@ -369,6 +369,35 @@ TEST_F(PeerMatches, AnEndedMatchLetsItsNameGo) {
   EXPECT_NE(town, party);
 }
 
+// A look-up on a process that does not hold a match asks its holder how many are in it: the true
+// count as players come and go, none for a match the holder does not have or a holder whose lease
+// lapsed, and a fault while a living holder does not answer.
+TEST_F(PeerMatches, AMatchOfAnotherProcessTellsItsPopulationAsItsHolderCountsIt) {
+  Player ann = Connect(first, "ann");
+  Player bob = Connect(second, "bob");
+  const std::string town = first.NamedAuthoritativeMatch("echo", kTown);
+  EXPECT_EQ(second.MatchPopulation(town), 0);
+  const std::string found = BothInTown(ann, bob);
+  ASSERT_EQ(found, town);
+  EXPECT_EQ(second.MatchPopulation(town), 2);
+  EXPECT_EQ(first.MatchPopulation(town), 2);
+  second.SocketLeaveMatch(bob.self.SessionId, town);
+  EXPECT_EQ(second.MatchPopulation(town), 1);
+  EXPECT_EQ(second.MatchPopulation("no-such-match.alpha"), std::nullopt);
+  EXPECT_EQ(second.MatchPopulation("no-such-match.beta"), std::nullopt);
+  // A request that does not read is answered with an error, and counts nothing.
+  const std::string refused = first.AnswerPeer(LocalServer::kPeerMatchJoin + std::string("alpha"),
+                                               R"({"op":"population","node":"b/d","match":"x"})");
+  EXPECT_NE(refused.find("\"error\""), std::string::npos) << refused;
+  {
+    std::lock_guard lock(busMutex);
+    down.insert(&first);  // its lease still held: it may hold the match still
+  }
+  EXPECT_THROW(second.MatchPopulation(town), std::runtime_error);
+  Down(first);
+  EXPECT_EQ(second.MatchPopulation(town), std::nullopt);
+}
+
 // A match id a client gives carries the holder's node into a subject: only letters and digits
 // name one, anything else is a match not found, asked of nobody.
 TEST_F(PeerMatches, AMatchIdWhoseNodeIsNotANodeNameIsNotFoundAndNobodyIsAsked) {

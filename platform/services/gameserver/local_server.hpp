@@ -595,6 +595,11 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // The authoritative matches of the handler, this process's and, for a handler listed across
   // processes, the others', oldest first (this process's in the order they were made).
   std::vector<ListedMatch> ListedMatches(const std::string& handlerName) const;
+  // The number of presences of the authoritative match, wherever it runs: this process's own, or
+  // what the process named in its id answers (a request on kPeerMatchJoin). nullopt when no process
+  // holds it (not here, its holder has none, or the holder's lease lapsed); std::runtime_error when
+  // its holder cannot be asked or its answer does not read (it may still hold the match).
+  std::optional<std::int32_t> MatchPopulation(const std::string& matchId);
   // Sends a notification to the user: delivered to the user's sockets when online, and kept for
   // ListNotifications (and the store) when persistent. senderId "" is the system. Its id. While
   // the thread holds a HeldDeliveries of this server, it is delivered only when that ends.

@@ -1879,9 +1879,18 @@ std::string LocalServer::AnswerPeer(const std::string& subject, const std::strin
     }
     const json::value value = ParseBody(body);
     const lv::json::StrictObject in(value, "the request");
-    if (in.Str("op") != "join") in.Fail(in.Path("op"), "is not a request this process answers");
+    const std::string op = in.Str("op");
+    if (op != "join" && op != "population") in.Fail(in.Path("op"), "is not a request this process answers");
     from = ReadNode(in);
     matchId = in.Str("match");
+    if (op == "population") {
+      // Anyone may ask what a match look-up tells every player: how many are in it.
+      std::lock_guard lock(rt.m);
+      const auto it = rt.matches.find(matchId);
+      if (it == rt.matches.end() || !it->second.authoritative)
+        return json::serialize(json::object{{"population", nullptr}});
+      return json::serialize(json::object{{"population", it->second.presences.size()}});
+    }
     presence = ReadPresence(in.At("presence"), in.Path("presence"));
     const lv::json::StrictObject carried(in.At("metadata"), in.Path("metadata"));
     for (const auto& [key, item] : in.At("metadata").get_object()) {
@@ -1923,6 +1932,53 @@ std::string LocalServer::AnswerPeer(const std::string& subject, const std::strin
     return error(static_cast<GrpcCode>(refused.GrpcStatusCode()), refused.Message());
   } catch (const Exception& failed) {
     return error(GrpcCode::NotFound, failed.Message());
+  }
+}
+
+std::optional<std::int32_t> LocalServer::MatchPopulation(const std::string& matchId) {
+  Realtime& rt = Rt();
+  std::string holder;
+  std::string asked;
+  PeerRequest request;
+  MatchDirectory directory;
+  {
+    std::lock_guard lock(rt.m);
+    if (const auto it = rt.matches.find(matchId); it != rt.matches.end()) {
+      if (!it->second.authoritative) return std::nullopt;
+      return static_cast<std::int32_t>(it->second.presences.size());
+    }
+    holder = rt.HolderNode(matchId);
+    if (holder.empty()) return std::nullopt;
+    asked = json::serialize(json::object{{"op", "population"}, {"node", rt.node}, {"match", matchId}});
+    request = rt.request;
+    directory = rt.directory;
+  }
+  std::string answer;
+  try {
+    answer = request(kPeerMatchJoin + holder, asked);
+  } catch (const std::exception& e) {
+    // A holder whose lease lapsed is gone, and its matches went with it.
+    std::optional<std::string> alive;
+    try {
+      alive = directory.holderOf ? directory.holderOf(NodeLeaseName(holder)) : std::optional<std::string>(holder);
+    } catch (const std::exception&) {
+      alive = holder;
+    }
+    if (!alive) return std::nullopt;
+    throw std::runtime_error("the process " + holder + " did not tell the population of match " + matchId + ": " +
+                             e.what());
+  }
+  try {
+    const json::value value = ParseBody(answer);
+    const lv::json::StrictObject in(value, "the answer");
+    const json::value* population = value.get_object().if_contains("population");
+    if (population != nullptr && population->is_null()) return std::nullopt;
+    return static_cast<std::int32_t>(in.IntIn("population", 0, 1 << 30));
+  } catch (const std::runtime_error& e) {
+    lv::engine::Debug::LogWarning("LocalServer: the answer of process " + holder + " to a population of match " +
+                                  matchId + " was dropped: " + e.what());
+    throw std::runtime_error("the answer of process " + holder + " to a population of match " + matchId +
+                             " does not read: " + e.what());
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/json.hpp>
@@ -396,6 +398,80 @@ TEST_F(PeerMatches, AMatchOfAnotherProcessTellsItsPopulationAsItsHolderCountsIt)
   EXPECT_THROW(second.MatchPopulation(town), std::runtime_error);
   Down(first);
   EXPECT_EQ(second.MatchPopulation(town), std::nullopt);
+}
+
+// A follow on one process sees a player online on the other, and hears her status change and her
+// going; a process that missed her status learns it at the next renewal, and a process whose lease
+// lapsed shows its players offline. What does not read, or names a socket that is not the
+// sender's, changes nothing.
+TEST_F(PeerMatches, AStatusOnOneProcessIsFollowedOnTheOtherUntilItsSocketOrProcessGoes) {
+  struct Statuses final : RealtimeSink {
+    void Deliver(RealtimeEvent event) override {
+      std::lock_guard lock(mutex);
+      if (const auto* e = std::get_if<IStatusPresenceEvent>(&event)) {
+        for (const UserPresence& p : e->Leaves) heard.push_back("left " + p.Username + " '" + p.Status + "'");
+        for (const UserPresence& p : e->Joins) heard.push_back("joined " + p.Username + " '" + p.Status + "'");
+      }
+    }
+    std::vector<std::string> Take() {
+      std::lock_guard lock(mutex);
+      return std::exchange(heard, {});
+    }
+    std::mutex mutex;
+    std::vector<std::string> heard;
+  };
+  // One world's accounts on both processes, as their shared store gives them.
+  const Session annSession = first.AuthenticateCustom("custom-ann", "ann", true, {});
+  const Session bobSession = first.AuthenticateCustom("custom-bob", "bob", true, {});
+  const std::filesystem::path state =
+      std::filesystem::temp_directory_path() /
+      ("peer-statuses-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".json");
+  first.SaveToFile(state);
+  ASSERT_TRUE(second.LoadFromFile(state));
+  std::filesystem::remove(state);
+
+  const UserPresence ann = first.SocketConnect(annSession, true, "en", std::make_shared<Statuses>());
+  auto bobHears = std::make_shared<Statuses>();
+  const UserPresence bob = second.SocketConnect(bobSession, false, "en", bobHears);
+  const IStatus followed = second.SocketFollowUsers(bob.SessionId, {annSession.UserId}, {});
+  ASSERT_EQ(followed.Presences.size(), 1u);
+  EXPECT_EQ(followed.Presences[0].SessionId, ann.SessionId);
+  EXPECT_EQ(followed.Presences[0].Username, "ann");
+
+  first.SocketUpdateStatus(ann.SessionId, std::string("online"));
+  EXPECT_EQ(bobHears->Take(), (std::vector<std::string>{"left ann ''", "joined ann 'online'"}));
+
+  // Another process's word for a socket that is not its own, or that does not read: nothing.
+  const std::string subject = LocalServer::kPeerStatus;
+  const std::string bobBody =
+      R"({"user_id":"x","session_id":")" + bob.SessionId + R"(","username":"x","persistence":false,"status":"online"})";
+  for (const std::string& body :
+       {std::string("[1]"), std::string(R"({"node":"alpha","joins":[{"user_id":"x"}],"leaves":[]})"),
+        std::string(R"({"node":"al/pha","presences":[]})"),
+        R"({"node":"alpha","joins":[)" + bobBody + R"(],"leaves":[]})",
+        R"({"node":"alpha","presences":[)" + bobBody + "]}"}) {
+    SCOPED_TRACE(body);
+    second.FromPeer(subject, body);
+  }
+  EXPECT_TRUE(bobHears->Take().empty());
+  EXPECT_EQ(second.SocketFollowUsers(bob.SessionId, {annSession.UserId}, {}).Presences.size(), 0u);  // followed already
+
+  // A process that lost her status (its list replaced by an empty one) learns it again at the renewal.
+  second.FromPeer(subject, R"({"node":"alpha","presences":[]})");
+  EXPECT_EQ(bobHears->Take(), std::vector<std::string>{"left ann 'online'"});
+  first.KeepMatchLeases();
+  EXPECT_EQ(bobHears->Take(), std::vector<std::string>{"joined ann 'online'"});
+  first.KeepMatchLeases();  // the same list again: nothing new
+  EXPECT_TRUE(bobHears->Take().empty());
+
+  first.SocketDisconnect(ann.SessionId);
+  EXPECT_EQ(bobHears->Take(), std::vector<std::string>{"left ann 'online'"});
+  const UserPresence again = first.SocketConnect(annSession, true, "en", std::make_shared<Statuses>());
+  EXPECT_EQ(bobHears->Take(), std::vector<std::string>{"joined ann ''"});
+  Down(first);
+  second.KeepMatchLeases();
+  EXPECT_EQ(bobHears->Take(), std::vector<std::string>{"left ann ''"});
+  (void)again;
 }
 
 // A match id a client gives carries the holder's node into a subject: only letters and digits

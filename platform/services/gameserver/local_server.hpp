@@ -567,7 +567,8 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // invalid_argument for a node name that is not one.
   void SetMatchHome(const std::string& node, MatchDirectory directory, PeerRequest request);
   // The authoritative match named by the label: the one made for it here or on another process
-  // (claimed in the directory), else a new one here. Without a match home, a new match.
+  // (claimed in the directory), else a new one here. Without a match home, a new match. A match
+  // whose label changes (MatchDispatcher::SetLabel) lets its name go: it is given for it no more.
   std::string NamedAuthoritativeMatch(const std::string& handlerName, const std::string& label,
                                       const std::map<std::string, std::string>& params = {});
   // Renews the node's lease and its named matches' claims, and lets go of what a process whose
@@ -585,6 +586,11 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // ends, or changes its label or its presences, and again each KeepMatchLeases; a process whose
   // lease lapsed is listed no more.
   static constexpr const char* kPeerListing = "lumaville.world.listing";
+  // ---- statuses seen on every process: a socket's status change is published (kPeerStatus,
+  // {node, joins, leaves}) and each KeepMatchLeases the statuses of every socket of the process
+  // ({node, presences}); a follow on another process sees them and its followers hear their
+  // changes, until they end or the process's lease lapses.
+  static constexpr const char* kPeerStatus = "lumaville.world.status";
   // The handler's matches are listed across the processes from now on (beside ListMatches's own).
   void ListAcrossProcesses(const std::string& handlerName);
   // A match of a listing and when it was made (milliseconds of the Unix clock of its process).

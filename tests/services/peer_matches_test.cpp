@@ -556,6 +556,25 @@ TEST_F(ListedMatches, ARoomOfOneProcessIsListedOnTheOtherAsItChangesUntilItEnds)
   EXPECT_EQ(Rooms(first), Rooms(second));
 }
 
+// An open lobby named by its label is the one both processes are given; once its label changes (its
+// game starts) the name is free and the next asking makes a lobby of its own, the first keeping
+// its match without the name, also at its renewals.
+TEST_F(ListedMatches, ANamedLobbyLetsItsNameGoWhenItsLabelChanges) {
+  Player ann = Connect(first, "ann");
+  const std::string lobby = first.NamedAuthoritativeMatch("room", "open lobby");
+  EXPECT_EQ(second.NamedAuthoritativeMatch("room", "open lobby"), lobby);
+  first.SocketJoinMatch(ann.self.SessionId, lobby, {});
+  first.SocketSendMatchState(ann.self.SessionId, lobby, 1001, "playing", {});
+  first.KeepMatchLeases();
+  const std::string next = second.NamedAuthoritativeMatch("room", "open lobby");
+  EXPECT_NE(next, lobby);
+  EXPECT_TRUE(next.ends_with(".beta")) << next;
+  EXPECT_EQ(first.NamedAuthoritativeMatch("room", "open lobby"), next);
+  EXPECT_EQ(first.MatchPopulation(lobby), 1);
+  std::lock_guard lock(directory.mutex);
+  for (const auto& [name, holder] : directory.held) EXPECT_NE(holder, lobby) << name;
+}
+
 TEST_F(ListedMatches, AProcessThatMissedTheListLearnsItAtTheNextRenewalAndLosesItWithTheProcess) {
   {
     std::lock_guard lock(busMutex);

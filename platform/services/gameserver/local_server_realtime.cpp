@@ -2152,7 +2152,11 @@ void FromPeerStatus(LocalServer::Realtime& rt, const lv::json::StrictObject& in,
     if (rt.node.empty() || from == rt.node) return;
     for (const std::vector<UserPresence>* list : {&joins, &leaves}) {
       for (const UserPresence& p : *list) {
-        if (const Conn* c = rt.FindConn(p.SessionId); c != nullptr && c->node != from) {
+        const Conn* c = rt.FindConn(p.SessionId);
+        const bool another = std::any_of(rt.remoteStatuses.begin(), rt.remoteStatuses.end(), [&](const auto& shown) {
+          return shown.first != from && shown.second.count(p.SessionId) > 0;
+        });
+        if ((c != nullptr && c->node != from) || another) {
           throw StateFileError("the socket " + p.SessionId + " is not one of the process " + from);
         }
       }

@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -305,6 +304,13 @@ std::optional<StoredWedding> StoredWeddingOf(gs::LocalServer& server, const std:
   std::optional<Wedding> wedding = WeddingOf(found.front());
   if (!wedding) return std::nullopt;
   return StoredWedding{std::move(*wedding), found.front().Version};
+}
+
+// The version of the couple's kept wedding, read or not; "" when none is kept.
+std::string KeptVersionOf(gs::LocalServer& server, const std::string& groupId) {
+  const std::vector<gs::StorageObject> found =
+      server.AdminReadStorage({gs::StorageObjectId{kWeddingsCollection, groupId, "", ""}});
+  return found.empty() ? std::string() : found.front().Version;
 }
 
 std::vector<StoredWedding> AllWeddings(gs::LocalServer& server) {
@@ -704,9 +710,12 @@ json::value GetOrCreateWedding(const Call& call, const WeddingRoomMatchRequest& 
   // which a match request holds while it waits for the world's).
   MarryPart marry;
   std::optional<StoredWedding> kept;
+  std::string keptVersion;
   call.world.ChangeUnderWorldLock([&] {
     marry = MarryOf(PlayerRecords(server).Read(call.userId));
     kept = StoredWeddingOf(server, groupId);
+    // A kept wedding that does not read is written over.
+    keptVersion = KeptVersionOf(server, groupId);
   });
   if (marry.state != kMarried || marry.marryUid != groupId) {
     throw Refusal(ReplyCode::Forbidden, "Only a married couple holds its wedding");
@@ -720,7 +729,6 @@ json::value GetOrCreateWedding(const Call& call, const WeddingRoomMatchRequest& 
           {"matchId", kept->wedding.matchId}, {"size", *look.population}, {"owners", OwnersOf(kept->wedding)}};
     }
   }
-  const std::string keptVersion = kept ? kept->version : std::string();
   std::string ticket;
   call.world.ChangeUnderWorldLock([&] {
     ticket = MarryConfigOf(server).register_.weddingItemId;

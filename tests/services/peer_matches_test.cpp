@@ -446,9 +446,8 @@ TEST_F(PeerMatches, AStatusOnOneProcessIsFollowedOnTheOtherUntilItsSocketOrProce
   const std::string bobBody =
       R"({"user_id":"x","session_id":")" + bob.SessionId + R"(","username":"x","persistence":false,"status":"online"})";
   // ann's socket is the first's: a third process does not speak for it
-  const std::string annBody =
-      R"({"user_id":")" + annSession.UserId + R"(","session_id":")" + ann.SessionId +
-      R"(","username":"ann","persistence":false,"status":"away"})";
+  const std::string annBody = R"({"user_id":")" + annSession.UserId + R"(","session_id":")" + ann.SessionId +
+                              R"(","username":"ann","persistence":false,"status":"away"})";
   for (const std::string& body :
        {std::string("[1]"), std::string(R"({"node":"alpha","joins":[{"user_id":"x"}],"leaves":[]})"),
         std::string(R"({"node":"al/pha","presences":[]})"),

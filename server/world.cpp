@@ -194,22 +194,23 @@ void World::Install() {
 
 const std::vector<std::string>& World::OwnedCollections() {
   static const std::vector<std::string> collections{
-      StorageDocuments::kMetadata,          // the player record ("PlayerInfo") and the own room's floors ("MyroomAreas")
-      StorageDocuments::kClubMetadata,      // a club's floors, warehouse and record
-      StorageDocuments::kMarryMetadata,     // a couple's house floors and record
-      StorageDocuments::kAreaActivities,    // the plots and machines of a room
-      StorageDocuments::kZoneActivities,    // a room's bell log
-      StorageDocuments::kConfigs,           // the world's public tables (master data, the town's areas, the leaders)
+      StorageDocuments::kMetadata,        // the player record ("PlayerInfo") and the own room's floors ("MyroomAreas")
+      StorageDocuments::kClubMetadata,    // a club's floors, warehouse and record
+      StorageDocuments::kMarryMetadata,   // a couple's house floors and record
+      StorageDocuments::kAreaActivities,  // the plots and machines of a room
+      StorageDocuments::kZoneActivities,  // a room's bell log
+      StorageDocuments::kConfigs,         // the world's public tables (master data, the town's areas, the leaders)
       StorageDocuments::kSystemActivities,  // the world's event counters
-      "FurnitureState",    // match values kept with persist
+      "FurnitureState",                     // match values kept with persist
       StorageDocuments::kMails,             // a player's mails
-      "Follows",           // who follows whom
-      "Redeemed",          // the codes a player redeemed
-      "Reviews",           // the players' reviews
+      "Follows",                            // who follows whom
+      "Redeemed",                           // the codes a player redeemed
+      "Reviews",                            // the players' reviews
       StorageDocuments::kStatic,            // the master data's tables
-      "RequestAnswers",    // the last answer of a player's once-only procedures, by request id
-      "IapTransactions",   // the in-app store's transactions redeemed, by transaction id
-      "EventGames",        // the event games' cards dealt face down
+      "RequestAnswers",                     // the last answer of a player's once-only procedures, by request id
+      "IapTransactions",                    // the in-app store's transactions redeemed, by transaction id
+      "EventGames",                         // the event games' cards dealt face down
+      "Weddings",                           // the couples' live weddings, by couple id
   };
   return collections;
 }

@@ -648,9 +648,30 @@ std::string OpenBoardGameMatch(const Call& call, const std::string& type) {
   return std::string();
 }
 
+// A new lobby of that type. It is named by its open lobby's label, claimed in the directory of the
+// world processes: two processes asked at one moment, neither seeing the other's lobby listed yet,
+// make one, and the second is given the first's. The lobby lets the name go once its label changes
+// (a game starts); one given by the name that is full or gone is not joined, a lobby of its own is
+// made.
+std::string NewBoardGameMatch(const Call& call, const std::string& type) {
+  gs::LocalServer& server = call.world.Server();
+  const std::string label = BoardGameMatch::Label(type, false);
+  const std::map<std::string, std::string> params{{"GameType", type}};
+  const std::string id = server.NamedAuthoritativeMatch(std::string(bp::kMatchHandler), label, params);
+  std::optional<std::int32_t> population;
+  try {
+    population = server.MatchPopulation(id);
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogWarning("The board-game lobby " + id + " cannot be reached: " + e.what());
+  }
+  if (population && *population < Capacity(server)) return id;
+  return server.CreateAuthoritativeMatch(std::string(bp::kMatchHandler), label, params);
+}
+
 // "create_boardgame_match" {meta {GameType}}: the board-game match of that type to join: {id}, an
 // open one of the world's when it has one, else a new one. Match look-ups run one at a time, so
-// two asking at once are given one match.
+// two asking one process at once are given one match, and two asking two processes at once one as
+// well (NewBoardGameMatch).
 CreateBoardGameResponse CreateBoardgameMatch(const Call& call, const CreateBoardgameRequest& request) {
   const std::string* named = request.meta.Find("GameType");
   const std::string type = named ? *named : std::string();
@@ -658,10 +679,7 @@ CreateBoardGameResponse CreateBoardgameMatch(const Call& call, const CreateBoard
     throw Refusal(ReplyCode::BadRequest, "No board game of the type " + type);
   }
   std::string id = OpenBoardGameMatch(call, type);
-  if (id.empty()) {
-    id = call.world.Server().CreateAuthoritativeMatch(std::string(bp::kMatchHandler),
-                                                      BoardGameMatch::Label(type, false), {{"GameType", type}});
-  }
+  if (id.empty()) id = NewBoardGameMatch(call, type);
   return CreateBoardGameResponse{id};
 }
 

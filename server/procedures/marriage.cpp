@@ -9,12 +9,12 @@
 // ("marry_get_or_create_wedding", one wedding-room ticket) is a ceremony match on the church zone
 // whose owners are the couple; the guests' clients relay the ceremony's lines among themselves, and
 // the couple's 405 and 406 send everyone on to its party match ("query_wedding_match" lists both).
+// A wedding is kept in the store, so that the world processes sharing it find and list every one.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -24,6 +24,7 @@
 
 #include <boost/json.hpp>
 
+#include "engine/debug.hpp"
 #include "protocol/marriage_records.hpp"
 #include "protocol/op_code_const.hpp"
 #include "protocol/notification_codes.hpp"
@@ -249,58 +250,126 @@ struct Wedding {
   bool partyOpened = false;
 };
 
-// The weddings of the run, by couple id. Kept in memory like the matches themselves. Its lock is
-// never held while the server's realtime side is called: match requests come with the realtime
-// lock held and take this one.
-class Weddings {
- public:
-  std::optional<Wedding> OfCouple(const std::string& groupId) const {
-    std::lock_guard lock(mutex_);
-    auto it = byCouple_.find(groupId);
-    if (it == byCouple_.end()) return std::nullopt;
-    return it->second;
-  }
-  std::optional<Wedding> OfMatch(const std::string& matchId) const {
-    std::lock_guard lock(mutex_);
-    for (const auto& [groupId, wedding] : byCouple_) {
-      if (wedding.matchId == matchId) return wedding;
+// The live weddings, by couple id: system objects of the world's own collection, so that every
+// world process on the store finds a couple's wedding and lists it in its lobby, whichever process
+// holds its matches. Read and written in a transaction (ChangeUnderWorldLock, a match request's),
+// which begins with what the other processes committed.
+constexpr const char* kWeddingsCollection = "Weddings";
+
+json::object WeddingJson(const Wedding& wedding) {
+  json::array owners;
+  for (const std::string& owner : wedding.owners) owners.emplace_back(owner);
+  return json::object{{"groupId", wedding.groupId},       {"matchId", wedding.matchId},
+                      {"partyId", wedding.partyId},       {"weddingLabel", wedding.weddingLabel},
+                      {"partyLabel", wedding.partyLabel}, {"owners", std::move(owners)},
+                      {"creator", wedding.creator},       {"partyOpened", wedding.partyOpened}};
+}
+
+// A stored wedding; none (logged) when the object does not read as one: it names no match.
+std::optional<Wedding> WeddingOf(const gs::StorageObject& object) {
+  boost::system::error_code error;
+  const json::value value = json::parse(object.Value, error);
+  Wedding wedding;
+  if (!error && value.is_object()) {
+    const json::object& record = value.get_object();
+    wedding.groupId = TextMember(record, "groupId");
+    wedding.matchId = TextMember(record, "matchId");
+    wedding.partyId = TextMember(record, "partyId");
+    wedding.weddingLabel = TextMember(record, "weddingLabel");
+    wedding.partyLabel = TextMember(record, "partyLabel");
+    wedding.creator = TextMember(record, "creator");
+    wedding.partyOpened = FlagMember(record, "partyOpened");
+    if (const json::value* owners = record.if_contains("owners"); owners != nullptr && owners->is_array()) {
+      for (const json::value& owner : owners->get_array()) {
+        if (owner.is_string()) wedding.owners.emplace_back(owner.get_string());
+      }
     }
+  }
+  if (wedding.groupId != object.Key || wedding.matchId.empty() || wedding.partyId.empty()) {
+    lv::engine::Debug::LogWarning("The wedding " + object.Key + " kept in the world does not read: it is passed over");
     return std::nullopt;
   }
-  void Put(const Wedding& wedding) {
-    std::lock_guard lock(mutex_);
-    byCouple_[wedding.groupId] = wedding;
-  }
-  // Marks the party opened; false when the match holds no wedding or its party opened before.
-  bool OpenParty(const std::string& matchId) {
-    std::lock_guard lock(mutex_);
-    for (auto& [groupId, wedding] : byCouple_) {
-      if (wedding.matchId != matchId) continue;
-      if (wedding.partyOpened) return false;
-      wedding.partyOpened = true;
-      return true;
-    }
-    return false;
-  }
-  std::vector<Wedding> All() const {
-    std::lock_guard lock(mutex_);
-    std::vector<Wedding> all;
-    for (const auto& [groupId, wedding] : byCouple_) all.push_back(wedding);
-    return all;
-  }
-  void Forget(const std::string& groupId) {
-    std::lock_guard lock(mutex_);
-    byCouple_.erase(groupId);
-  }
+  return wedding;
+}
 
- private:
-  mutable std::mutex mutex_;
-  std::map<std::string, Wedding> byCouple_;
+struct StoredWedding {
+  Wedding wedding;
+  std::string version;
 };
+
+std::optional<StoredWedding> StoredWeddingOf(gs::LocalServer& server, const std::string& groupId) {
+  const std::vector<gs::StorageObject> found =
+      server.AdminReadStorage({gs::StorageObjectId{kWeddingsCollection, groupId, "", ""}});
+  if (found.empty()) return std::nullopt;
+  std::optional<Wedding> wedding = WeddingOf(found.front());
+  if (!wedding) return std::nullopt;
+  return StoredWedding{std::move(*wedding), found.front().Version};
+}
+
+// The version of the couple's kept wedding, read or not; "" when none is kept.
+std::string KeptVersionOf(gs::LocalServer& server, const std::string& groupId) {
+  const std::vector<gs::StorageObject> found =
+      server.AdminReadStorage({gs::StorageObjectId{kWeddingsCollection, groupId, "", ""}});
+  return found.empty() ? std::string() : found.front().Version;
+}
+
+std::vector<StoredWedding> AllWeddings(gs::LocalServer& server) {
+  std::vector<StoredWedding> all;
+  std::string cursor;
+  do {
+    const gs::StorageObjectList page = server.AdminListStorage(kWeddingsCollection, "", 100, cursor);
+    for (const gs::StorageObject& object : page.Objects) {
+      if (std::optional<Wedding> wedding = WeddingOf(object)) all.push_back({std::move(*wedding), object.Version});
+    }
+    cursor = page.Objects.empty() ? std::string() : page.Cursor;
+  } while (!cursor.empty());
+  return all;
+}
+
+// Writes the wedding over the version read ("*": only when the couple has none kept); the version
+// check's refusal (another process wrote the couple's wedding meanwhile) is thrown.
+void KeepWedding(gs::LocalServer& server, const Wedding& wedding, const std::string& version) {
+  gs::StorageObjectWrite write;
+  write.Collection = kWeddingsCollection;
+  write.Key = wedding.groupId;
+  write.Value = json::serialize(WeddingJson(wedding));
+  write.Version = version.empty() ? std::string("*") : version;
+  write.PermissionRead = gs::kStorageNoRead;
+  write.PermissionWrite = gs::kStorageNoWrite;
+  server.AdminWriteStorage("", {write});
+}
+
+// The couple's wedding that the match of that id and label holds, as kept now.
+std::optional<StoredWedding> WeddingOfMatch(gs::LocalServer& server, const std::string& matchId,
+                                            const std::string& label) {
+  boost::system::error_code error;
+  const json::value parsed = json::parse(label, error);
+  if (error || !parsed.is_object()) return std::nullopt;
+  const std::string groupId = TextMember(parsed.get_object(), "groupId");
+  if (groupId.empty()) return std::nullopt;
+  std::optional<StoredWedding> stored = StoredWeddingOf(server, groupId);
+  if (!stored || stored->wedding.matchId != matchId) return std::nullopt;
+  return stored;
+}
+
+// What is known of a wedding's match: its population, none when no process holds it any more, and
+// known false when the process holding it did not answer (it may still run).
+struct MatchLook {
+  bool known = true;
+  std::optional<std::int32_t> population;
+};
+
+MatchLook LookAtMatch(gs::LocalServer& server, const std::string& matchId) {
+  try {
+    return MatchLook{true, server.MatchPopulation(matchId)};
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogWarning("The wedding match " + matchId + " could not be looked at: " + e.what());
+    return MatchLook{false, std::nullopt};
+  }
+}
 
 struct MarriageFeature {
   PendingRequests pending;
-  Weddings weddings;
 };
 
 // A marriage match request's payload as a T (MarryProposal, MarryProposalAccept); an error (type
@@ -624,15 +693,6 @@ CommonResponseRecord WeddingInvite(const Call& call, const InviteRequest& reques
   return CommonResponseRecord{std::move(own), RewardSetRecord()};
 }
 
-// The population of the match of that label, or none when the match is gone.
-std::optional<std::int32_t> PopulationOf(const Call& call, const std::string& matchId, const std::string& label) {
-  const gs::IApiMatchList list = call.world.Server().ListMatches(*call.session, std::nullopt, std::nullopt, 100, true, label);
-  for (const gs::IApiMatch& match : list.Matches) {
-    if (match.MatchId == matchId) return match.Size;
-  }
-  return std::nullopt;
-}
-
 json::array OwnersOf(const Wedding& wedding) {
   json::array owners;
   for (const std::string& owner : wedding.owners) owners.emplace_back(owner);
@@ -640,24 +700,33 @@ json::array OwnersOf(const Wedding& wedding) {
 }
 
 // "marry_get_or_create_wedding" {groupId}: the caller's married couple's wedding: the live one
-// (its match still there and its party not opened), or a new one for one wedding-room ticket
-// ("register"."weddingItemId"). Answers {matchId, size, owners}.
-json::value GetOrCreateWedding(MarriageFeature& feature, const Call& call, const WeddingRoomMatchRequest& request) {
+// (its match still held by a world process and its party not opened), or a new one for one
+// wedding-room ticket ("register"."weddingItemId"). Answers {matchId, size, owners}.
+json::value GetOrCreateWedding(const Call& call, const WeddingRoomMatchRequest& request) {
   const std::string& groupId = Required(request.groupId, "groupId");
   gs::LocalServer& server = call.world.Server();
   // The player record is read and changed under the world's lock, as every other procedure
   // changes it; the matches are made after it is let go (making one takes the realtime lock,
   // which a match request holds while it waits for the world's).
   MarryPart marry;
+  std::optional<StoredWedding> kept;
+  std::string keptVersion;
   call.world.ChangeUnderWorldLock([&] {
     marry = MarryOf(PlayerRecords(server).Read(call.userId));
+    kept = StoredWeddingOf(server, groupId);
+    // A kept wedding that does not read is written over.
+    keptVersion = KeptVersionOf(server, groupId);
   });
   if (marry.state != kMarried || marry.marryUid != groupId) {
     throw Refusal(ReplyCode::Forbidden, "Only a married couple holds its wedding");
   }
-  if (const std::optional<Wedding> live = feature.weddings.OfCouple(groupId); live && !live->partyOpened) {
-    if (const std::optional<std::int32_t> population = PopulationOf(call, live->matchId, live->weddingLabel)) {
-      return json::object{{"matchId", live->matchId}, {"size", *population}, {"owners", OwnersOf(*live)}};
+  if (kept && !kept->wedding.partyOpened) {
+    const MatchLook look = LookAtMatch(server, kept->wedding.matchId);
+    // A wedding whose process does not answer may still be held: no second one is paid for.
+    if (!look.known) throw Refusal(ReplyCode::Internal, "The couple's wedding cannot be reached now: try again");
+    if (look.population) {
+      return json::object{
+          {"matchId", kept->wedding.matchId}, {"size", *look.population}, {"owners", OwnersOf(kept->wedding)}};
     }
   }
   std::string ticket;
@@ -676,6 +745,17 @@ json::value GetOrCreateWedding(MarriageFeature& feature, const Call& call, const
     ObjectMember(ObjectMember(own, "items"), ticket)["amount"] = held.amount - 1;
     records.Write(call.userId, own);
   });
+  // No wedding was kept: the ticket goes back.
+  const auto giveBack = [&] {
+    call.world.ChangeUnderWorldLock([&] {
+      PlayerRecords records(server);
+      json::object own = records.Read(call.userId);
+      json::object& items = ObjectMember(own, "items");
+      json::object& held = ObjectMember(items, ticket);
+      held["amount"] = IntMember(held, "amount") + 1;
+      records.Write(call.userId, own);
+    });
+  };
 
   Wedding wedding;
   wedding.groupId = groupId;
@@ -690,32 +770,42 @@ json::value GetOrCreateWedding(MarriageFeature& feature, const Call& call, const
     wedding.matchId = CreateSegmentMatch(server, wedding.weddingLabel);
     wedding.partyId = CreateSegmentMatch(server, wedding.partyLabel);
   } catch (...) {
-    // No wedding was made: the ticket goes back.
-    call.world.ChangeUnderWorldLock([&] {
-      PlayerRecords records(server);
-      json::object own = records.Read(call.userId);
-      json::object& items = ObjectMember(own, "items");
-      json::object& held = ObjectMember(items, ticket);
-      held["amount"] = IntMember(held, "amount") + 1;
-      records.Write(call.userId, own);
-    });
+    giveBack();
     throw;
   }
-  feature.weddings.Put(wedding);
+  try {
+    // Over the wedding read above: the partner's process, opening the couple's wedding at the same
+    // moment, keeps one of the two.
+    call.world.ChangeUnderWorldLock([&] { KeepWedding(server, wedding, keptVersion); });
+  } catch (const gs::ApiResponseException& refused) {
+    giveBack();
+    throw Refusal(ReplyCode::AlreadyDone, "The couple's wedding was opened meanwhile: " + refused.Message());
+  }
   return json::object{{"matchId", wedding.matchId}, {"size", 0}, {"owners", OwnersOf(wedding)}};
 }
 
-// "query_wedding_match": the live weddings and the opened parties, with their population, owners
-// and creator; a wedding whose party opened is listed as terminated. Weddings whose matches are
-// gone are forgotten.
-json::value QueryWeddingMatch(MarriageFeature& feature, const Call& call) {
+// "query_wedding_match": the live weddings of every world process and their opened parties, with
+// their population, owners and creator; a wedding whose party opened is listed as terminated.
+// Weddings whose matches are gone are forgotten; one whose process does not answer is left out.
+json::value QueryWeddingMatch(const Call& call) {
   gs::LocalServer& server = call.world.Server();
+  std::vector<StoredWedding> all;
+  call.world.ChangeUnderWorldLock([&] { all = AllWeddings(server); });
   json::array infos;
-  for (const Wedding& wedding : feature.weddings.All()) {
-    const std::optional<std::int32_t> guests = PopulationOf(call, wedding.matchId, wedding.weddingLabel);
-    const std::optional<std::int32_t> party = PopulationOf(call, wedding.partyId, wedding.partyLabel);
-    if (!guests && !party) {
-      feature.weddings.Forget(wedding.groupId);
+  for (const StoredWedding& stored : all) {
+    const Wedding& wedding = stored.wedding;
+    const MatchLook guests = LookAtMatch(server, wedding.matchId);
+    const MatchLook party = LookAtMatch(server, wedding.partyId);
+    if (!guests.known || !party.known) continue;
+    if (!guests.population && !party.population) {
+      try {
+        // Only the wedding read: one the couple opened since stays.
+        call.world.ChangeUnderWorldLock([&] {
+          server.AdminDeleteStorage({gs::StorageObjectId{kWeddingsCollection, wedding.groupId, "", stored.version}});
+        });
+      } catch (const std::exception& e) {
+        lv::engine::Debug::LogWarning("The ended wedding " + wedding.groupId + " was not forgotten: " + e.what());
+      }
       continue;
     }
     std::string name;
@@ -725,8 +815,10 @@ json::value QueryWeddingMatch(MarriageFeature& feature, const Call& call) {
                           {"population", population}, {"size", kWeddingSize}, {"owners", OwnersOf(wedding)},
                           {"creator", wedding.creator}, {"isTerminated", terminated}};
     };
-    if (guests) infos.push_back(info(wedding.matchId, kWeddingZone, *guests, wedding.partyOpened));
-    if (party && wedding.partyOpened) infos.push_back(info(wedding.partyId, kPartyZone, *party, false));
+    if (guests.population)
+      infos.push_back(info(wedding.matchId, kWeddingZone, *guests.population, wedding.partyOpened));
+    if (party.population && wedding.partyOpened)
+      infos.push_back(info(wedding.partyId, kPartyZone, *party.population, false));
   }
   return json::object{{"matchInfos", std::move(infos)}};
 }
@@ -737,10 +829,11 @@ bool IsOwner(const Wedding& wedding, const std::string& userId) {
 
 // Match request 405 {toUid} in a wedding match: an owner asks the other owner to take everyone to
 // the party; the other owner gets push 405 {senderName, senderUserId}.
-json::value WeddingRequest(MarriageFeature& feature, const MatchCall& call) {
+json::value WeddingRequest(const MatchCall& call) {
   const MarryProposal request = ReadMatchRequest<MarryProposal>(call);
-  const std::optional<Wedding> wedding = feature.weddings.OfMatch(call.match.MatchId());
-  if (!wedding) throw MatchRequestError("This match holds no wedding");
+  const std::optional<StoredWedding> stored = WeddingOfMatch(call.world.Server(), call.match.MatchId(), call.label);
+  if (!stored) throw MatchRequestError("This match holds no wedding");
+  const Wedding* wedding = &stored->wedding;
   if (!IsOwner(*wedding, call.sender.UserId) || !IsOwner(*wedding, request.toUid) || request.toUid == call.sender.UserId) {
     throw MatchRequestError("Only the couple moves its wedding to the party");
   }
@@ -753,14 +846,19 @@ json::value WeddingRequest(MarriageFeature& feature, const MatchCall& call) {
 
 // Match request 406 {fromUid} in a wedding match: the other owner accepts; every presence gets push
 // 408, then push 407 {newMatchId} naming the party match. Once per wedding.
-json::value WeddingAccept(MarriageFeature& feature, const MatchCall& call) {
+json::value WeddingAccept(const MatchCall& call) {
   const MarryProposalAccept accept = ReadMatchRequest<MarryProposalAccept>(call);
-  const std::optional<Wedding> wedding = feature.weddings.OfMatch(call.match.MatchId());
-  if (!wedding) throw MatchRequestError("This match holds no wedding");
+  const std::optional<StoredWedding> stored = WeddingOfMatch(call.world.Server(), call.match.MatchId(), call.label);
+  if (!stored) throw MatchRequestError("This match holds no wedding");
+  const Wedding* wedding = &stored->wedding;
   if (!IsOwner(*wedding, call.sender.UserId) || !IsOwner(*wedding, accept.fromUid) || accept.fromUid == call.sender.UserId) {
     throw MatchRequestError("Only the couple moves its wedding to the party");
   }
-  if (!feature.weddings.OpenParty(call.match.MatchId())) throw MatchRequestError("The party has opened already");
+  if (wedding->partyOpened) throw MatchRequestError("The party has opened already");
+  Wedding opened = *wedding;
+  opened.partyOpened = true;
+  // In the request's transaction, over the version read: the party opens once.
+  KeepWedding(call.world.Server(), opened, stored->version);
   const std::vector<gs::UserPresence> everyone = call.match.Presences();
   call.match.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerPush, Code(OpCodeConst::OpCodeWeddingAcceptedOffset)), "{}", everyone, call.sender);
   call.match.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerPush, Code(OpCodeConst::OpCodeWeddingHostUpdateOffset)),
@@ -783,14 +881,11 @@ void AddMarriageFeature(World& world) {
   AddProcedure<ProcedureId::RpcMarryDivorce>(world, Divorce);
   AddProcedure<ProcedureId::RpcMarryLoveActivity>(world, LoveActivity);
   AddProcedure<ProcedureId::RpcMarryWeddingInvite>(world, WeddingInvite);
-  AddProcedure<ProcedureId::RpcWeddingGetOrCreateMatch>(world, [feature](const Call& call, const WeddingRoomMatchRequest& request) { return GetOrCreateWedding(*feature, call, request); }, ProcedureRun::MatchLookUp);
+  AddProcedure<ProcedureId::RpcWeddingGetOrCreateMatch>(world, GetOrCreateWedding, ProcedureRun::MatchLookUp);
   AddProcedure<ProcedureId::RpcQueryWeddingMatch>(
-      world, [feature](const Call& call, const EmptyPayload&) { return QueryWeddingMatch(*feature, call); },
-      ProcedureRun::MatchLookUp);
-  world.AddMatchRequest(Code(OpCodeConst::OpCodeWeddingRequest),
-                        [feature](const MatchCall& call) { return WeddingRequest(*feature, call); });
-  world.AddMatchRequest(Code(OpCodeConst::OpCodeWeddingAccept),
-                        [feature](const MatchCall& call) { return WeddingAccept(*feature, call); });
+      world, [](const Call& call, const EmptyPayload&) { return QueryWeddingMatch(call); }, ProcedureRun::MatchLookUp);
+  world.AddMatchRequest(Code(OpCodeConst::OpCodeWeddingRequest), WeddingRequest);
+  world.AddMatchRequest(Code(OpCodeConst::OpCodeWeddingAccept), WeddingAccept);
 }
 
 }  // namespace Lumaville::Server

@@ -9,6 +9,7 @@
 
 #include <boost/json.hpp>
 
+#include "engine/debug.hpp"
 #include "protocol/match_lookup_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/area_data.hpp"
@@ -40,7 +41,14 @@ FoundMatch MatchOfLabel(const Call& call, const json::object& labelObject) {
   gs::LocalServer& server = call.world.Server();
   const gs::IApiMatchList list = server.ListMatches(*call.session, std::nullopt, std::nullopt, 1, true, label);
   if (!list.Matches.empty()) return FoundMatch{list.Matches.front().MatchId, list.Matches.front().Size};
-  return FoundMatch{CreateSegmentMatch(server, label), 0};
+  // Made here, or held by another world process, which tells how many are in it.
+  FoundMatch found{CreateSegmentMatch(server, label), 0};
+  try {
+    found.size = server.MatchPopulation(found.id).value_or(0);
+  } catch (const std::exception& e) {
+    lv::engine::Debug::LogWarning("The population of match " + found.id + " is not known: " + e.what());
+  }
+  return found;
 }
 
 // The zones asked for: "areas", or "area" when the list is missing or empty.

@@ -410,6 +410,95 @@ class MultiplayerTest : public testing::Test {
     EXPECT_TRUE(guest.FindLine("Party lobby: Haunt-(2/2): Hanako (Host), Bojana (Not ready)")) << guest.Transcript();
   }
 
+  // A married couple holds its wedding with a guest: she (Albina, a client of herUrl) buys the
+  // wedding-room ticket at the chapel desk (its rows: the registry's shop, "hold a wedding" for a
+  // married player, "attend a wedding") and opens the wedding from the lobby; he (of hisUrl) and a
+  // guest (Carla, of guestUrl) join it from the lobby's list; she asks the priest to begin, he
+  // accepts, and every client shows the ceremony's lines as they come, the priest's, the spouses'
+  // and the system's, until the ceremony ends and all three are moved on to the party.
+  void HoldAWeddingWithAGuest(const std::string& herUrl, const std::string& hisUrl, const std::string& guestUrl) {
+    ChildProcess& albina = StartPlayer(herUrl, "Albina",
+                                       {"buy shop_general_00001 eis00080__",
+                                        "travel loc_downtown 1",
+                                        "wait Player arrived: Bruno",
+                                        "marry propose Bruno",
+                                        "marry await engaged",
+                                        "wait Chat (zone): Bruno: Ready",
+                                        "close",
+                                        "marry register",
+                                        "marry await married",
+                                        "chat Wedding soon",
+                                        "close",
+                                        "talk npc_0047",
+                                        "answer next",
+                                        "answer 2",
+                                        "marry ticket",
+                                        "talk npc_0047",
+                                        "answer next",
+                                        "answer 3",
+                                        "marry lobby create",
+                                        "marry present Bruno",
+                                        "marry present Carla",
+                                        "talk npc_0049",
+                                        "answer next",
+                                        "answer 2",
+                                        "marry watch"});
+    ChildProcess& bruno = StartPlayer(
+        hisUrl, "Bruno",
+        {"travel loc_downtown 1", "wait Player arrived: Albina", "marry accept engage", "marry await engaged",
+         "chat Ready", "close", "marry accept marry", "marry await married", "chat Married", "close", "talk npc_0047",
+         "answer next", "answer 3", "marry lobby join 1", "marry accept wedding", "marry watch"});
+    // The guest waits in the town until the bride says the wedding is near.
+    ChildProcess& carla =
+        StartPlayer(guestUrl, "Carla",
+                    {"travel loc_downtown 1", "wait Chat (zone): Albina: Wedding soon", "talk npc_0047", "answer next",
+                     "answer 2", "marry lobby join 1", "marry watch"});
+    ASSERT_TRUE(AllPrinted({{&albina, "Marriage: Married to Bruno"}, {&bruno, "Marriage: Married to Albina"}},
+                           std::chrono::seconds(300)));
+    ASSERT_TRUE(AllPrinted({{&albina, "Wedding ticket bought, held: yes"},
+                            {&albina, "Wedding entered: "},
+                            {&bruno, "Wedding entered: "},
+                            {&carla, "Wedding entered: "}},
+                           std::chrono::seconds(300)));
+    const std::string entered = *albina.FindLine("Wedding entered: ");
+    EXPECT_NE(entered.find("(its creator)"), std::string::npos) << entered;
+    const std::string weddingId = entered.substr(entered.find(": ") + 2, entered.find(" (") - entered.find(": ") - 2);
+    EXPECT_TRUE(bruno.FindLine("Wedding entered: " + weddingId)) << bruno.Transcript();
+    EXPECT_TRUE(carla.FindLine("Wedding entered: " + weddingId)) << carla.Transcript();
+    EXPECT_FALSE(bruno.FindLine("(its creator)")) << bruno.Transcript();
+    EXPECT_TRUE(albina.FindLine("Wedding create panel: Albina and Bruno's wedding, tickets 1, size 50"))
+        << albina.Transcript();
+
+    ASSERT_TRUE(AllPrinted({{&bruno, "Accepted the wedding request of Albina"},
+                            {&albina, "Wedding: The ceremony has ended"},
+                            {&bruno, "Wedding: The ceremony has ended"},
+                            {&carla, "Wedding: The ceremony has ended"}},
+                           std::chrono::seconds(240)));
+    // Every client showed the same lines in the same order: the priest's with the spouses' names,
+    // each spouse's own, and the system's.
+    const std::vector<std::string> lines{"Wedding: npc_0049: We are gathered here today to celebrate a marriage.",
+                                         "Wedding: npc_0049: Albina, do you take your partner to be your spouse?",
+                                         "Wedding: Albina: I do.",
+                                         "Wedding: npc_0049: Bruno, do you take your partner to be your spouse?",
+                                         "Wedding: Bruno: I do.",
+                                         "Wedding: npc_0049: I now pronounce Albina and Bruno a married couple!",
+                                         "Wedding: system: The guests cheer for Albina and Bruno.",
+                                         "Wedding: The ceremony has ended"};
+    for (ChildProcess* client : {&albina, &bruno, &carla}) {
+      SCOPED_TRACE(client->Name());
+      std::size_t previous = 0;
+      for (const std::string& line : lines) {
+        ASSERT_TRUE(client->FindLine(line)) << line << "\n" << client->Transcript();
+        EXPECT_GE(client->LineIndex(line), previous) << line << "\n" << client->Transcript();
+        previous = client->LineIndex(line);
+      }
+    }
+    ASSERT_TRUE(AllPrinted({{&albina, "Wedding: Arrived at the party"},
+                            {&bruno, "Wedding: Arrived at the party"},
+                            {&carla, "Wedding: Arrived at the party"}},
+                           std::chrono::seconds(180)));
+  }
+
   // Albina (a client of herUrl) proposes to Bruno (of hisUrl) in the town, he accepts, she
   // registers them, he accepts: both are married and see their couple line, which her divorce then
   // takes away on both. She buys the ring first: the world has to give new players the moon for it.
@@ -1261,76 +1350,12 @@ TEST_F(MultiplayerTest, AnEngagedCoupleRegistersAtTheMarriageOfficesRow) {
   EXPECT_NE(asked.find("300"), std::string::npos) << asked;
 }
 
-// A married couple holds its wedding with a guest: she buys the wedding-room ticket at the chapel
-// desk (its rows: the registry's shop, "hold a wedding" for a married player, "attend a wedding")
-// and opens the wedding from the lobby; he and a guest join it from the lobby's list; she
-// asks the priest to begin, he accepts, and every client shows the ceremony's lines as they come,
-// the priest's, the spouses' and the system's, until the ceremony ends and all three are moved on
-// to the party.
+// A married couple holds its wedding with a guest and all go on to the party, on one world.
 TEST_F(MultiplayerTest, ACoupleHoldsItsWeddingCeremonyWithAGuestAndAllGoOnToTheParty) {
   const std::string url = StartTestWorld({"--start-moon", "1000"});
   if (url.empty() && !world_) GTEST_SKIP() << "no test world executable";
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
-  ChildProcess& albina = StartPlayer(
-      url, "Albina",
-      {"buy shop_general_00001 eis00080__", "travel loc_downtown 1", "wait Player arrived: Bruno", "marry propose Bruno",
-       "marry await engaged", "wait Chat (zone): Bruno: Ready", "close", "marry register", "marry await married",
-       "chat Wedding soon", "close", "talk npc_0047", "answer next", "answer 2", "marry ticket", "talk npc_0047",
-       "answer next", "answer 3", "marry lobby create",
-       "marry present Bruno", "marry present Carla", "talk npc_0049", "answer next", "answer 2", "marry watch"});
-  ChildProcess& bruno = StartPlayer(
-      url, "Bruno",
-      {"travel loc_downtown 1", "wait Player arrived: Albina", "marry accept engage", "marry await engaged", "chat Ready",
-       "close", "marry accept marry", "marry await married", "chat Married", "close", "talk npc_0047", "answer next",
-       "answer 3", "marry lobby join 1",
-       "marry accept wedding", "marry watch"});
-  // The guest waits in the town until the bride says the wedding is near.
-  ChildProcess& carla = StartPlayer(url, "Carla", {"travel loc_downtown 1", "wait Chat (zone): Albina: Wedding soon",
-                                                   "talk npc_0047", "answer next", "answer 2", "marry lobby join 1",
-                                                   "marry watch"});
-  ASSERT_TRUE(AllPrinted({{&albina, "Marriage: Married to Bruno"}, {&bruno, "Marriage: Married to Albina"}},
-                         std::chrono::seconds(300)));
-  ASSERT_TRUE(AllPrinted({{&albina, "Wedding ticket bought, held: yes"},
-                          {&albina, "Wedding entered: "},
-                          {&bruno, "Wedding entered: "},
-                          {&carla, "Wedding entered: "}},
-                         std::chrono::seconds(300)));
-  const std::string entered = *albina.FindLine("Wedding entered: ");
-  EXPECT_NE(entered.find("(its creator)"), std::string::npos) << entered;
-  const std::string weddingId = entered.substr(entered.find(": ") + 2, entered.find(" (") - entered.find(": ") - 2);
-  EXPECT_TRUE(bruno.FindLine("Wedding entered: " + weddingId)) << bruno.Transcript();
-  EXPECT_TRUE(carla.FindLine("Wedding entered: " + weddingId)) << carla.Transcript();
-  EXPECT_FALSE(bruno.FindLine("(its creator)")) << bruno.Transcript();
-  EXPECT_TRUE(albina.FindLine("Wedding create panel: Albina and Bruno's wedding, tickets 1, size 50")) << albina.Transcript();
-
-  ASSERT_TRUE(AllPrinted({{&bruno, "Accepted the wedding request of Albina"},
-                          {&albina, "Wedding: The ceremony has ended"},
-                          {&bruno, "Wedding: The ceremony has ended"},
-                          {&carla, "Wedding: The ceremony has ended"}},
-                         std::chrono::seconds(240)));
-  // Every client showed the same lines in the same order: the priest's with the spouses' names,
-  // each spouse's own, and the system's.
-  const std::vector<std::string> lines{"Wedding: npc_0049: We are gathered here today to celebrate a marriage.",
-                                       "Wedding: npc_0049: Albina, do you take your partner to be your spouse?",
-                                       "Wedding: Albina: I do.",
-                                       "Wedding: npc_0049: Bruno, do you take your partner to be your spouse?",
-                                       "Wedding: Bruno: I do.",
-                                       "Wedding: npc_0049: I now pronounce Albina and Bruno a married couple!",
-                                       "Wedding: system: The guests cheer for Albina and Bruno.",
-                                       "Wedding: The ceremony has ended"};
-  for (ChildProcess* client : {&albina, &bruno, &carla}) {
-    SCOPED_TRACE(client->Name());
-    std::size_t previous = 0;
-    for (const std::string& line : lines) {
-      ASSERT_TRUE(client->FindLine(line)) << line << "\n" << client->Transcript();
-      EXPECT_GE(client->LineIndex(line), previous) << line << "\n" << client->Transcript();
-      previous = client->LineIndex(line);
-    }
-  }
-  ASSERT_TRUE(AllPrinted({{&albina, "Wedding: Arrived at the party"},
-                          {&bruno, "Wedding: Arrived at the party"},
-                          {&carla, "Wedding: Arrived at the party"}},
-                         std::chrono::seconds(180)));
+  HoldAWeddingWithAGuest(url, url, url);
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
@@ -2797,6 +2822,18 @@ TEST_F(MultiplayerClusterTest, TwoPlayersOnTwoProcessesMarryAndDivorce) {
   const std::string url = StartCluster(3, {"--start-moon", "1000"});
   ASSERT_FALSE(url.empty());
   ProposeRegisterAndDivorce(urls_[1], urls_[2]);
+}
+
+// Two players whose clients are on two world processes befriend in the town, marry and hold their
+// wedding; the guest is a client of a third process: she finds the wedding in her lobby, joins it
+// on the process that holds it, and all three see the ceremony through to the party.
+TEST_F(MultiplayerClusterTest, TwoPlayersOnTwoProcessesMarryAndHoldTheirWeddingWithAGuestOfAThird) {
+  const std::string url = StartCluster(3, {"--start-moon", "1000"});
+  ASSERT_FALSE(url.empty());
+  HoldAWeddingWithAGuest(urls_[1], urls_[2], urls_[0]);
+  EXPECT_EQ(SocketsOf(urls_[0]), 1) << Transcripts(All());
+  EXPECT_EQ(SocketsOf(urls_[1]), 1) << Transcripts(All());
+  EXPECT_EQ(SocketsOf(urls_[2]), 1) << Transcripts(All());
 }
 
 }  // namespace

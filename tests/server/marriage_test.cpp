@@ -537,6 +537,57 @@ TEST_F(MarriageTest, ACouplesGroupIsTheMarriagesOwnAndNoName) {
   EXPECT_FALSE(openHouse(cid, plain));
 }
 
+// A couple's wedding kept in the world from before (its matches gone with an earlier run) is taken
+// out of the lobby and out of the store; one that does not read is passed over and written over by
+// the couple's next wedding, which its ticket pays for.
+TEST_F(MarriageTest, AKeptWeddingWhoseMatchesAreGoneIsForgottenAndOneThatDoesNotReadIsWrittenOver) {
+  constexpr const char* kWeddingTicket = "eis00085__";
+  Player& ann = AddTracked("ann");
+  Player& bob = AddTracked("bob");
+  SetMoon(ann, 1000);
+  Hold(ann, kRing, 1);
+  const std::string uid = Engage(ann, bob);
+  ASSERT_TRUE(Propose(ann, bob, 403).Ok());
+  ASSERT_TRUE(Accept(bob, ann, 404).Ok());
+  const gs::StorageObjectId kept{"Weddings", uid, "", ""};
+  const std::string stale = json::serialize(json::object{{"groupId", uid},
+                                                         {"matchId", "gone.local"},
+                                                         {"partyId", "gone-party.local"},
+                                                         {"weddingLabel", "{}"},
+                                                         {"partyLabel", "{}"},
+                                                         {"owners", json::array{ann.Id(), bob.Id()}},
+                                                         {"creator", ann.Id()},
+                                                         {"partyOpened", false}});
+  for (const std::string& value : {stale, std::string(R"({"groupId":7})")}) {
+    SCOPED_TRACE(value);
+    gs::StorageObjectWrite write;
+    write.Collection = kept.Collection;
+    write.Key = uid;
+    write.Value = value;
+    write.PermissionRead = gs::kStorageNoRead;
+    write.PermissionWrite = gs::kStorageNoWrite;
+    server.AdminWriteStorage("", {write});
+    const Reply lobby = ReadReply(server.CallRpc(bob.session, "query_wedding_match", "{}").Payload);
+    ASSERT_TRUE(lobby.ok) << lobby.message;
+    EXPECT_TRUE(lobby.data.at("matchInfos").as_array().empty());
+    // The stale one is gone from the store; the one that does not read stays as it was.
+    EXPECT_EQ(server.AdminReadStorage({kept}).empty(), value == stale);
+
+    Hold(ann, kWeddingTicket, 1);
+    const Reply made = ReadReply(
+        server.CallRpc(ann.session, "marry_get_or_create_wedding", json::serialize(json::object{{"groupId", uid}}))
+            .Payload);
+    ASSERT_TRUE(made.ok) << made.message;
+    EXPECT_NE(made.data.at("matchId").as_string(), "gone.local");
+    EXPECT_EQ(Amount(ann, kWeddingTicket), 0);
+    const Reply found = ReadReply(
+        server.CallRpc(bob.session, "marry_get_or_create_wedding", json::serialize(json::object{{"groupId", uid}}))
+            .Payload);
+    ASSERT_TRUE(found.ok) << found.message;
+    EXPECT_EQ(found.data.at("matchId"), made.data.at("matchId"));
+  }
+}
+
 TEST_F(MarriageTest, AWeddingIsMadeForOneTicketAndItsCoupleSendsEveryoneToTheParty) {
   constexpr const char* kWeddingTicket = "eis00085__";
   Player& ann = AddTracked("ann");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/json.hpp>
@@ -369,6 +371,114 @@ TEST_F(PeerMatches, AnEndedMatchLetsItsNameGo) {
   EXPECT_NE(town, party);
 }
 
+// A look-up on a process that does not hold a match asks its holder how many are in it: the true
+// count as players come and go, none for a match the holder does not have or a holder whose lease
+// lapsed, and a fault while a living holder does not answer.
+TEST_F(PeerMatches, AMatchOfAnotherProcessTellsItsPopulationAsItsHolderCountsIt) {
+  Player ann = Connect(first, "ann");
+  Player bob = Connect(second, "bob");
+  const std::string town = first.NamedAuthoritativeMatch("echo", kTown);
+  EXPECT_EQ(second.MatchPopulation(town), 0);
+  const std::string found = BothInTown(ann, bob);
+  ASSERT_EQ(found, town);
+  EXPECT_EQ(second.MatchPopulation(town), 2);
+  EXPECT_EQ(first.MatchPopulation(town), 2);
+  second.SocketLeaveMatch(bob.self.SessionId, town);
+  EXPECT_EQ(second.MatchPopulation(town), 1);
+  EXPECT_EQ(second.MatchPopulation("no-such-match.alpha"), std::nullopt);
+  EXPECT_EQ(second.MatchPopulation("no-such-match.beta"), std::nullopt);
+  // A request that does not read is answered with an error, and counts nothing.
+  const std::string refused = first.AnswerPeer(LocalServer::kPeerMatchJoin + std::string("alpha"),
+                                               R"({"op":"population","node":"b/d","match":"x"})");
+  EXPECT_NE(refused.find("\"error\""), std::string::npos) << refused;
+  {
+    std::lock_guard lock(busMutex);
+    down.insert(&first);  // its lease still held: it may hold the match still
+  }
+  EXPECT_THROW(second.MatchPopulation(town), std::runtime_error);
+  Down(first);
+  EXPECT_EQ(second.MatchPopulation(town), std::nullopt);
+}
+
+// A follow on one process sees a player online on the other, and hears her status change and her
+// going; a process that missed her status learns it at the next renewal, and a process whose lease
+// lapsed shows its players offline. What does not read, or names a socket that is not the
+// sender's, changes nothing.
+TEST_F(PeerMatches, AStatusOnOneProcessIsFollowedOnTheOtherUntilItsSocketOrProcessGoes) {
+  struct Statuses final : RealtimeSink {
+    void Deliver(RealtimeEvent event) override {
+      std::lock_guard lock(mutex);
+      if (const auto* e = std::get_if<IStatusPresenceEvent>(&event)) {
+        for (const UserPresence& p : e->Leaves) heard.push_back("left " + p.Username + " '" + p.Status + "'");
+        for (const UserPresence& p : e->Joins) heard.push_back("joined " + p.Username + " '" + p.Status + "'");
+      }
+    }
+    std::vector<std::string> Take() {
+      std::lock_guard lock(mutex);
+      return std::exchange(heard, {});
+    }
+    std::mutex mutex;
+    std::vector<std::string> heard;
+  };
+  // One world's accounts on both processes, as their shared store gives them.
+  const Session annSession = first.AuthenticateCustom("custom-ann", "ann", true, {});
+  const Session bobSession = first.AuthenticateCustom("custom-bob", "bob", true, {});
+  const std::filesystem::path state =
+      std::filesystem::temp_directory_path() /
+      ("peer-statuses-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".json");
+  first.SaveToFile(state);
+  ASSERT_TRUE(second.LoadFromFile(state));
+  std::filesystem::remove(state);
+
+  const UserPresence ann = first.SocketConnect(annSession, true, "en", std::make_shared<Statuses>());
+  auto bobHears = std::make_shared<Statuses>();
+  const UserPresence bob = second.SocketConnect(bobSession, false, "en", bobHears);
+  const IStatus followed = second.SocketFollowUsers(bob.SessionId, {annSession.UserId}, {});
+  ASSERT_EQ(followed.Presences.size(), 1u);
+  EXPECT_EQ(followed.Presences[0].SessionId, ann.SessionId);
+  EXPECT_EQ(followed.Presences[0].Username, "ann");
+
+  first.SocketUpdateStatus(ann.SessionId, std::string("online"));
+  EXPECT_EQ(bobHears->Take(), (std::vector<std::string>{"left ann ''", "joined ann 'online'"}));
+
+  // Another process's word for a socket that is not its own, or that does not read: nothing.
+  const std::string subject = LocalServer::kPeerStatus;
+  const std::string bobBody =
+      R"({"user_id":"x","session_id":")" + bob.SessionId + R"(","username":"x","persistence":false,"status":"online"})";
+  // ann's socket is the first's: a third process does not speak for it
+  const std::string annBody = R"({"user_id":")" + annSession.UserId + R"(","session_id":")" + ann.SessionId +
+                              R"(","username":"ann","persistence":false,"status":"away"})";
+  for (const std::string& body :
+       {std::string("[1]"), std::string(R"({"node":"alpha","joins":[{"user_id":"x"}],"leaves":[]})"),
+        std::string(R"({"node":"al/pha","presences":[]})"),
+        R"({"node":"alpha","joins":[)" + bobBody + R"(],"leaves":[]})",
+        R"({"node":"alpha","presences":[)" + bobBody + "]}",
+        R"({"node":"gamma","joins":[)" + annBody + R"(],"leaves":[]})",
+        R"({"node":"gamma","presences":[)" + annBody + "]}"}) {
+    SCOPED_TRACE(body);
+    second.FromPeer(subject, body);
+  }
+  EXPECT_TRUE(bobHears->Take().empty());
+  EXPECT_EQ(second.SocketFollowUsers(bob.SessionId, {annSession.UserId}, {}).Presences.size(), 0u);  // followed already
+
+  // A process that lost her status (its list replaced by an empty one) learns it again at the renewal.
+  second.FromPeer(subject, R"({"node":"alpha","presences":[]})");
+  EXPECT_EQ(bobHears->Take(), std::vector<std::string>{"left ann 'online'"});
+  first.KeepMatchLeases();
+  EXPECT_EQ(bobHears->Take(), std::vector<std::string>{"joined ann 'online'"});
+  first.KeepMatchLeases();  // the same list again: nothing new
+  EXPECT_TRUE(bobHears->Take().empty());
+
+  first.SocketDisconnect(ann.SessionId);
+  EXPECT_EQ(bobHears->Take(), std::vector<std::string>{"left ann 'online'"});
+  const UserPresence again = first.SocketConnect(annSession, true, "en", std::make_shared<Statuses>());
+  EXPECT_EQ(bobHears->Take(), std::vector<std::string>{"joined ann ''"});
+  Down(first);
+  second.KeepMatchLeases();
+  EXPECT_EQ(bobHears->Take(), std::vector<std::string>{"left ann ''"});
+  (void)again;
+}
+
 // A match id a client gives carries the holder's node into a subject: only letters and digits
 // name one, anything else is a match not found, asked of nobody.
 TEST_F(PeerMatches, AMatchIdWhoseNodeIsNotANodeNameIsNotFoundAndNobodyIsAsked) {
@@ -449,6 +559,25 @@ TEST_F(ListedMatches, ARoomOfOneProcessIsListedOnTheOtherAsItChangesUntilItEnds)
   first.SocketSendMatchState(ann.self.SessionId, two, 1001, "end", {});
   EXPECT_EQ(Rooms(second), (std::vector<std::string>{one + " one 0", three + " three 0", four + " four 0"}));
   EXPECT_EQ(Rooms(first), Rooms(second));
+}
+
+// An open lobby named by its label is the one both processes are given; once its label changes (its
+// game starts) the name is free and the next asking makes a lobby of its own, the first keeping
+// its match without the name, also at its renewals.
+TEST_F(ListedMatches, ANamedLobbyLetsItsNameGoWhenItsLabelChanges) {
+  Player ann = Connect(first, "ann");
+  const std::string lobby = first.NamedAuthoritativeMatch("room", "open lobby");
+  EXPECT_EQ(second.NamedAuthoritativeMatch("room", "open lobby"), lobby);
+  first.SocketJoinMatch(ann.self.SessionId, lobby, {});
+  first.SocketSendMatchState(ann.self.SessionId, lobby, 1001, "playing", {});
+  first.KeepMatchLeases();
+  const std::string next = second.NamedAuthoritativeMatch("room", "open lobby");
+  EXPECT_NE(next, lobby);
+  EXPECT_TRUE(next.ends_with(".beta")) << next;
+  EXPECT_EQ(first.NamedAuthoritativeMatch("room", "open lobby"), next);
+  EXPECT_EQ(first.MatchPopulation(lobby), 1);
+  std::lock_guard lock(directory.mutex);
+  for (const auto& [name, holder] : directory.held) EXPECT_NE(holder, lobby) << name;
 }
 
 TEST_F(ListedMatches, AProcessThatMissedTheListLearnsItAtTheNextRenewalAndLosesItWithTheProcess) {

@@ -567,7 +567,8 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // invalid_argument for a node name that is not one.
   void SetMatchHome(const std::string& node, MatchDirectory directory, PeerRequest request);
   // The authoritative match named by the label: the one made for it here or on another process
-  // (claimed in the directory), else a new one here. Without a match home, a new match.
+  // (claimed in the directory), else a new one here. Without a match home, a new match. A match
+  // whose label changes (MatchDispatcher::SetLabel) lets its name go: it is given for it no more.
   std::string NamedAuthoritativeMatch(const std::string& handlerName, const std::string& label,
                                       const std::map<std::string, std::string>& params = {});
   // Renews the node's lease and its named matches' claims, and lets go of what a process whose
@@ -585,6 +586,11 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // ends, or changes its label or its presences, and again each KeepMatchLeases; a process whose
   // lease lapsed is listed no more.
   static constexpr const char* kPeerListing = "lumaville.world.listing";
+  // ---- statuses seen on every process: a socket's status change is published (kPeerStatus,
+  // {node, joins, leaves}) and each KeepMatchLeases the statuses of every socket of the process
+  // ({node, presences}); a follow on another process sees them and its followers hear their
+  // changes, until they end or the process's lease lapses.
+  static constexpr const char* kPeerStatus = "lumaville.world.status";
   // The handler's matches are listed across the processes from now on (beside ListMatches's own).
   void ListAcrossProcesses(const std::string& handlerName);
   // A match of a listing and when it was made (milliseconds of the Unix clock of its process).
@@ -595,6 +601,11 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // The authoritative matches of the handler, this process's and, for a handler listed across
   // processes, the others', oldest first (this process's in the order they were made).
   std::vector<ListedMatch> ListedMatches(const std::string& handlerName) const;
+  // The number of presences of the authoritative match, wherever it runs: this process's own, or
+  // what the process named in its id answers (a request on kPeerMatchJoin). nullopt when no process
+  // holds it (not here, its holder has none, or the holder's lease lapsed); std::runtime_error when
+  // its holder cannot be asked or its answer does not read (it may still hold the match).
+  std::optional<std::int32_t> MatchPopulation(const std::string& matchId);
   // Sends a notification to the user: delivered to the user's sockets when online, and kept for
   // ListNotifications (and the store) when persistent. senderId "" is the system. Its id. While
   // the thread holds a HeldDeliveries of this server, it is delivered only when that ends.

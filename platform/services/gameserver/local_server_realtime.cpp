@@ -141,6 +141,42 @@ std::string LeaveBody(const std::string& node, const std::string& matchId, const
 
 }  // namespace
 
+namespace {
+
+// ---- the bodies of the match traffic between processes
+
+json::object PresenceBody(const UserPresence& p) {
+  return {{"user_id", p.UserId},
+          {"session_id", p.SessionId},
+          {"username", p.Username},
+          {"persistence", p.Persistence},
+          {"status", p.Status}};
+}
+
+json::array PresencesBody(const std::vector<UserPresence>& presences) {
+  json::array list;
+  for (const UserPresence& p : presences) list.push_back(PresenceBody(p));
+  return list;
+}
+
+UserPresence ReadPresence(const json::value& value, const std::string& where) {
+  const lv::json::StrictObject in(value, where);
+  UserPresence p{in.Str("user_id"), in.Str("session_id"), in.Str("username"), in.Bool("persistence"), in.Str("status")};
+  if (p.SessionId.empty()) in.Fail(in.Path("session_id"), "is empty");
+  return p;
+}
+
+std::vector<UserPresence> ReadPresences(const lv::json::StrictObject& in, std::string_view key) {
+  std::vector<UserPresence> presences;
+  const json::array& list = in.Array(key);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    presences.push_back(ReadPresence(list[i], lv::json::StrictObject::Item(in.Path(key), i)));
+  }
+  return presences;
+}
+
+}  // namespace
+
 struct LocalServer::Realtime {
   std::mutex m;
   std::map<std::string, Conn> conns;
@@ -154,6 +190,10 @@ struct LocalServer::Realtime {
   std::map<std::string, std::vector<std::pair<std::uint64_t, IApiNotification>>> notifications;
   std::map<std::string, PartyRec> parties;
   std::map<std::string, std::set<std::string>> followers;  // followed user -> follower sids
+  // The sockets of the other processes that show a status (appear online), by node and session id,
+  // and the same by user: a follow here sees them, and their changes reach the followers here.
+  std::map<std::string, std::map<std::string, UserPresence>> remoteStatuses;
+  std::map<std::string, std::map<std::string, UserPresence>> remoteOnline;
   // The order of the kept messages and notifications (the store's and the cursors'); taken by
   // NextSeq, also without the lock (a held notification takes its number under the world's).
   std::atomic<std::uint64_t> seq{0};
@@ -331,6 +371,8 @@ struct LocalServer::Realtime {
   }
 
   void EndMatch(const std::string& matchId, Outbox& out);
+  // Lets the directory's name the match holds go, once the lock is let go.
+  void LetNameGo(MatchRec& m, Outbox& out);
 
   // Runs one handler call and acts on what it asked.
   template <class F>
@@ -401,6 +443,61 @@ struct LocalServer::Realtime {
     }
   }
 
+  // This process's sockets that show a status, as the other processes read them.
+  json::array StatusesHere() const {
+    json::array shown;
+    for (const auto& [sid, c] : conns) {
+      if (c.node.empty() && c.status) shown.push_back(PresenceBody(PresenceOf(c)));
+    }
+    return shown;
+  }
+  // Tells the followers here of a status change of a socket of another process.
+  void TellFollowers(const std::string& userId, const IStatusPresenceEvent& event, Outbox& out) {
+    if (event.Joins.empty() && event.Leaves.empty()) return;
+    auto it = followers.find(userId);
+    if (it == followers.end()) return;
+    for (const auto& sid : it->second) Push(out, sid, event);
+  }
+  // Another process's socket shows a status now (nullopt: no more); the followers here are told.
+  void SetRemoteStatus(const std::string& from, const std::string& sid, const std::optional<UserPresence>& shown,
+                       Outbox& out) {
+    IStatusPresenceEvent event;
+    auto& ofNode = remoteStatuses[from];
+    std::string userId;
+    if (const auto was = ofNode.find(sid); was != ofNode.end()) {
+      if (shown && was->second == *shown && was->second.Status == shown->Status &&
+          was->second.Username == shown->Username) {
+        return;
+      }
+      event.Leaves.push_back(was->second);
+      userId = was->second.UserId;
+      auto& ofUser = remoteOnline[userId];
+      ofUser.erase(sid);
+      if (ofUser.empty()) remoteOnline.erase(userId);
+      ofNode.erase(was);
+    }
+    TellFollowers(userId, event, out);
+    if (shown) {
+      ofNode[sid] = *shown;
+      remoteOnline[shown->UserId][sid] = *shown;
+      TellFollowers(shown->UserId, IStatusPresenceEvent{{*shown}, {}}, out);
+    }
+    if (ofNode.empty()) remoteStatuses.erase(from);
+  }
+  // What another process shows is what it listed last (its whole list), or nothing (its lease lapsed).
+  void ReplaceRemoteStatuses(const std::string& from, const std::vector<UserPresence>& shown, Outbox& out) {
+    std::map<std::string, UserPresence> now;
+    for (const UserPresence& p : shown) now[p.SessionId] = p;
+    std::vector<std::string> gone;
+    if (const auto it = remoteStatuses.find(from); it != remoteStatuses.end()) {
+      for (const auto& [sid, p] : it->second) {
+        if (!now.count(sid)) gone.push_back(sid);
+      }
+    }
+    for (const std::string& sid : gone) SetRemoteStatus(from, sid, std::nullopt, out);
+    for (const auto& [sid, p] : now) SetRemoteStatus(from, sid, p, out);
+  }
+
   void StatusChanged(const Conn& c, const std::optional<std::string>& before, Outbox& out) {
     IStatusPresenceEvent event;
     if (before) {
@@ -410,6 +507,13 @@ struct LocalServer::Realtime {
     }
     if (c.status) event.Joins.push_back(PresenceOf(c));
     if (event.Joins.empty() && event.Leaves.empty()) return;
+    // The followers on the other processes hear it from theirs.
+    if (c.node.empty() && !node.empty() && peers) {
+      PublishLater(
+          out, LocalServer::kPeerStatus,
+          json::serialize(json::object{
+              {"node", node}, {"joins", PresencesBody(event.Joins)}, {"leaves", PresencesBody(event.Leaves)}}));
+    }
     auto it = followers.find(c.userId);
     if (it == followers.end()) return;
     for (const auto& sid : it->second) {
@@ -472,6 +576,8 @@ class Dispatcher final : public MatchDispatcher {
     if (m_.label == label) return;
     m_.label = label;
     rt_.ListingChanged(m_);
+    // A match named by its label goes by that name no more: the next to ask for it is not given this one.
+    rt_.LetNameGo(m_, out_);
   }
   void Terminate() override { terminate = true; }
   bool terminate = false;
@@ -505,8 +611,14 @@ void LocalServer::Realtime::EndMatch(const std::string& matchId, Outbox& out) {
   }
   if (!it->second.name.empty()) namedMatches.erase(it->second.name);
   ListingChanged(it->second);
-  if (!it->second.claimed.empty() && directory.release) {
-    Later(out, [release = directory.release, name = it->second.claimed, holder = matchId] {
+  LetNameGo(it->second, out);
+  matches.erase(it);
+}
+
+void LocalServer::Realtime::LetNameGo(MatchRec& m, Outbox& out) {
+  if (m.claimed.empty()) return;
+  if (directory.release) {
+    Later(out, [release = directory.release, name = m.claimed, holder = m.id] {
       try {
         release(name, holder);
       } catch (const std::exception& e) {
@@ -514,7 +626,7 @@ void LocalServer::Realtime::EndMatch(const std::string& matchId, Outbox& out) {
       }
     });
   }
-  matches.erase(it);
+  m.claimed.clear();
 }
 
 LocalServer::Realtime& LocalServer::Rt() const {
@@ -563,38 +675,6 @@ void RequireDataSize(const std::string& data) {
   if (data.size() > kMaxRealtimeData) {
     Fail(GrpcCode::InvalidArgument, "Data invalid, must be at most " + std::to_string(kMaxRealtimeData) + " bytes.");
   }
-}
-
-// ---- the bodies of the match traffic between processes
-
-json::object PresenceBody(const UserPresence& p) {
-  return {{"user_id", p.UserId},
-          {"session_id", p.SessionId},
-          {"username", p.Username},
-          {"persistence", p.Persistence},
-          {"status", p.Status}};
-}
-
-json::array PresencesBody(const std::vector<UserPresence>& presences) {
-  json::array list;
-  for (const UserPresence& p : presences) list.push_back(PresenceBody(p));
-  return list;
-}
-
-UserPresence ReadPresence(const json::value& value, const std::string& where) {
-  const lv::json::StrictObject in(value, where);
-  UserPresence p{in.Str("user_id"), in.Str("session_id"), in.Str("username"), in.Bool("persistence"), in.Str("status")};
-  if (p.SessionId.empty()) in.Fail(in.Path("session_id"), "is empty");
-  return p;
-}
-
-std::vector<UserPresence> ReadPresences(const lv::json::StrictObject& in, std::string_view key) {
-  std::vector<UserPresence> presences;
-  const json::array& list = in.Array(key);
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    presences.push_back(ReadPresence(list[i], lv::json::StrictObject::Item(in.Path(key), i)));
-  }
-  return presences;
 }
 
 // Match data is bytes: it crosses as Base64.
@@ -1477,6 +1557,13 @@ IStatus LocalServer::SocketFollowUsers(const std::string& sessionId,
   std::vector<std::string> targets = userIds;
   {
     std::lock_guard lock(mutex_);
+    // A player made by another process on the store since this one last looked (outside any
+    // transaction: an open one began with what was committed before it).
+    const bool unknown = std::any_of(userIds.begin(), userIds.end(),
+                                     [&](const std::string& id) { return !core_->data.accounts.count(id); }) ||
+                         std::any_of(usernames.begin(), usernames.end(),
+                                     [&](const std::string& name) { return !core_->data.byUsername.count(name); });
+    if (unknown && core_->savepoints.empty()) core_->ReadOthersChanges();
     for (const auto& id : userIds) {
       if (!core_->data.accounts.count(id)) Fail(GrpcCode::NotFound, "User not found.");
     }
@@ -1493,6 +1580,10 @@ IStatus LocalServer::SocketFollowUsers(const std::string& sessionId,
   for (const auto& uid : targets) {
     if (uid == c.userId || !c.follows.insert(uid).second) continue;
     rt.followers[uid].insert(c.sid);
+    // Its sockets on the other processes too.
+    if (const auto remote = rt.remoteOnline.find(uid); remote != rt.remoteOnline.end()) {
+      for (const auto& [sid, shown] : remote->second) status.Presences.push_back(shown);
+    }
     auto u = rt.userConns.find(uid);
     if (u == rt.userConns.end()) continue;
     for (const auto& sid : u->second) {
@@ -1779,17 +1870,18 @@ void LocalServer::KeepMatchLeases() {
   std::vector<std::pair<std::string, std::string>> claims;  // name, match
   std::set<std::string> others;  // the nodes of the other processes this one shares matches with
   std::string listing;           // this process's listed matches, published again
+  std::string statuses;          // the statuses its sockets show, published again
   PeerPublish publish;
   {
     std::lock_guard lock(rt.m);
     if (rt.node.empty() || !rt.directory.claim || !rt.directory.holderOf || !rt.directory.renew) return;
     directory = rt.directory;
     node = rt.node;
-    if (!rt.listedHandlers.empty() && rt.peers) {
-      listing = rt.ListingBody();
-      publish = rt.peers;
-    }
+    if (!rt.listedHandlers.empty() && rt.peers) listing = rt.ListingBody();
+    publish = rt.peers;
+    statuses = json::serialize(json::object{{"node", node}, {"presences", rt.StatusesHere()}});
     for (const auto& [other, listed] : rt.remoteListings) others.insert(other);
+    for (const auto& [other, shown] : rt.remoteStatuses) others.insert(other);
     for (const auto& [id, m] : rt.matches) {
       if (!m.claimed.empty()) claims.emplace_back(m.claimed, id);
     }
@@ -1818,8 +1910,9 @@ void LocalServer::KeepMatchLeases() {
       warn("the claim of match " + id + " could not be renewed", e);
     }
   }
-  // A process that starts after this one learns its list from here.
-  if (publish) publish(kPeerListing, listing);
+  // A process that starts after this one learns its list and its players' statuses from here.
+  if (publish && !listing.empty()) publish(kPeerListing, listing);
+  if (publish) publish(kPeerStatus, statuses);
   std::set<std::string> gone;
   for (const std::string& other : others) {
     try {
@@ -1834,7 +1927,10 @@ void LocalServer::KeepMatchLeases() {
                            "and its matches end for the players here");
   }
   Act(rt, [&](Outbox& out) {
-    for (const std::string& other : gone) rt.remoteListings.erase(other);
+    for (const std::string& other : gone) {
+      rt.remoteListings.erase(other);
+      rt.ReplaceRemoteStatuses(other, {}, out);
+    }
     std::vector<std::string> theirs;
     for (const auto& [sid, c] : rt.conns) {
       if (gone.count(c.node)) theirs.push_back(sid);
@@ -1879,9 +1975,18 @@ std::string LocalServer::AnswerPeer(const std::string& subject, const std::strin
     }
     const json::value value = ParseBody(body);
     const lv::json::StrictObject in(value, "the request");
-    if (in.Str("op") != "join") in.Fail(in.Path("op"), "is not a request this process answers");
+    const std::string op = in.Str("op");
+    if (op != "join" && op != "population") in.Fail(in.Path("op"), "is not a request this process answers");
     from = ReadNode(in);
     matchId = in.Str("match");
+    if (op == "population") {
+      // Anyone may ask what a match look-up tells every player: how many are in it.
+      std::lock_guard lock(rt.m);
+      const auto it = rt.matches.find(matchId);
+      if (it == rt.matches.end() || !it->second.authoritative)
+        return json::serialize(json::object{{"population", nullptr}});
+      return json::serialize(json::object{{"population", it->second.presences.size()}});
+    }
     presence = ReadPresence(in.At("presence"), in.Path("presence"));
     const lv::json::StrictObject carried(in.At("metadata"), in.Path("metadata"));
     for (const auto& [key, item] : in.At("metadata").get_object()) {
@@ -1923,6 +2028,53 @@ std::string LocalServer::AnswerPeer(const std::string& subject, const std::strin
     return error(static_cast<GrpcCode>(refused.GrpcStatusCode()), refused.Message());
   } catch (const Exception& failed) {
     return error(GrpcCode::NotFound, failed.Message());
+  }
+}
+
+std::optional<std::int32_t> LocalServer::MatchPopulation(const std::string& matchId) {
+  Realtime& rt = Rt();
+  std::string holder;
+  std::string asked;
+  PeerRequest request;
+  MatchDirectory directory;
+  {
+    std::lock_guard lock(rt.m);
+    if (const auto it = rt.matches.find(matchId); it != rt.matches.end()) {
+      if (!it->second.authoritative) return std::nullopt;
+      return static_cast<std::int32_t>(it->second.presences.size());
+    }
+    holder = rt.HolderNode(matchId);
+    if (holder.empty()) return std::nullopt;
+    asked = json::serialize(json::object{{"op", "population"}, {"node", rt.node}, {"match", matchId}});
+    request = rt.request;
+    directory = rt.directory;
+  }
+  std::string answer;
+  try {
+    answer = request(kPeerMatchJoin + holder, asked);
+  } catch (const std::exception& e) {
+    // A holder whose lease lapsed is gone, and its matches went with it.
+    std::optional<std::string> alive;
+    try {
+      alive = directory.holderOf ? directory.holderOf(NodeLeaseName(holder)) : std::optional<std::string>(holder);
+    } catch (const std::exception&) {
+      alive = holder;
+    }
+    if (!alive) return std::nullopt;
+    throw std::runtime_error("the process " + holder + " did not tell the population of match " + matchId + ": " +
+                             e.what());
+  }
+  try {
+    const json::value value = ParseBody(answer);
+    const lv::json::StrictObject in(value, "the answer");
+    const json::value* population = value.get_object().if_contains("population");
+    if (population != nullptr && population->is_null()) return std::nullopt;
+    return static_cast<std::int32_t>(in.IntIn("population", 0, 1 << 30));
+  } catch (const std::runtime_error& e) {
+    lv::engine::Debug::LogWarning("LocalServer: the answer of process " + holder + " to a population of match " +
+                                  matchId + " was dropped: " + e.what());
+    throw std::runtime_error("the answer of process " + holder + " to a population of match " + matchId +
+                             " does not read: " + e.what());
   }
 }
 
@@ -1988,6 +2140,36 @@ void FromPeerPush(LocalServer::Realtime& rt, const lv::json::StrictObject& in, c
   });
 }
 
+// The statuses another process's sockets show: a change ({joins, leaves}) or its whole list
+// ({presences}), which replaces what it showed. A presence must be a socket of that process: one
+// that is this process's own, or stands here for a third's, refuses the whole message.
+void FromPeerStatus(LocalServer::Realtime& rt, const lv::json::StrictObject& in, const json::object& object) {
+  const std::string from = ReadNode(in);
+  const bool whole = object.contains("presences");
+  const std::vector<UserPresence> joins = ReadPresences(in, whole ? "presences" : "joins");
+  const std::vector<UserPresence> leaves = whole ? std::vector<UserPresence>() : ReadPresences(in, "leaves");
+  Act(rt, [&](Outbox& out) {
+    if (rt.node.empty() || from == rt.node) return;
+    for (const std::vector<UserPresence>* list : {&joins, &leaves}) {
+      for (const UserPresence& p : *list) {
+        const Conn* c = rt.FindConn(p.SessionId);
+        const bool another = std::any_of(rt.remoteStatuses.begin(), rt.remoteStatuses.end(), [&](const auto& shown) {
+          return shown.first != from && shown.second.count(p.SessionId) > 0;
+        });
+        if ((c != nullptr && c->node != from) || another) {
+          throw StateFileError("the socket " + p.SessionId + " is not one of the process " + from);
+        }
+      }
+    }
+    if (whole) {
+      rt.ReplaceRemoteStatuses(from, joins, out);
+      return;
+    }
+    for (const UserPresence& p : leaves) rt.SetRemoteStatus(from, p.SessionId, std::nullopt, out);
+    for (const UserPresence& p : joins) rt.SetRemoteStatus(from, p.SessionId, p, out);
+  });
+}
+
 // Another process's list of its listed matches: it replaces what was listed of that process. A
 // match it names must be its own and of a handler listed here too.
 void FromPeerListing(LocalServer::Realtime& rt, const lv::json::StrictObject& in) {
@@ -2044,6 +2226,10 @@ void LocalServer::FromPeer(const std::string& subject, const std::string& body) 
     }
     if (subject == kPeerListing) {
       FromPeerListing(rt, in);
+      return;
+    }
+    if (subject == kPeerStatus) {
+      FromPeerStatus(rt, in, value.get_object());
       return;
     }
     const std::uint64_t seq = in.Count("seq");

@@ -28,9 +28,9 @@ std::string LinkWorldProcesses(NatsLink& link, LocalServer& server) {
   link.OpenDirectory(kMatchDirectory, kMatchLease);
   link.Claim(LocalServer::NodeLeaseName(node), node);
   const auto heard = [&server](const std::string& subject, const std::string& body) { server.FromPeer(subject, body); };
-  for (const std::string& subject :
-       {std::string(LocalServer::kPeerChat), std::string(LocalServer::kPeerNotification),
-        std::string(LocalServer::kPeerListing), LocalServer::kPeerMatch + node, LocalServer::kPeerSocket + node}) {
+  for (const std::string& subject : {std::string(LocalServer::kPeerChat), std::string(LocalServer::kPeerNotification),
+                                     std::string(LocalServer::kPeerListing), std::string(LocalServer::kPeerStatus),
+                                     LocalServer::kPeerMatch + node, LocalServer::kPeerSocket + node}) {
     link.Subscribe(subject, heard);
   }
   link.Serve(LocalServer::kPeerMatchJoin + node, [&server](const std::string& subject, const std::string& body) {

@@ -89,6 +89,20 @@ namespace avatar = Orvenic::Hollowmere::Avatar;
 namespace addressable = Lumaville::Orvenic::Hollowmere::Addressable;
 namespace sk = lv::engine::skeleton;
 
+// llvmpipe draws on as many threads as LP_NUM_THREADS says when the first context is made:
+// bench_render_bench on two, as the tests do (its figures change less with a busy machine's load),
+// bench_render_bench_all_threads (LV_BENCH_GPU_THREADS 0) on one a core, as a phone's GPU draws in
+// parallel. A value the caller set stands.
+#ifndef LV_BENCH_GPU_THREADS
+#define LV_BENCH_GPU_THREADS 2
+#endif
+const int kGpuThreads = [] {
+  const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+  const unsigned threads = LV_BENCH_GPU_THREADS > 0 ? LV_BENCH_GPU_THREADS : cores;
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+  return std::atoi(std::getenv("LP_NUM_THREADS"));
+}();
+
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr double kFrameSeconds = 1.0 / 60;
@@ -350,7 +364,11 @@ void BuildTown(int count, int width = kWidth, int height = kHeight, const Figure
                                       R"(], "skins": [{"name": "default", "attachments": [)" + attachments + "]}]}");
   for (int i = 0; i < count; ++i) {
     auto* go = GameObject::Create("Character " + std::to_string(i));
-    go->transform()->SetPosition({static_cast<float>(i % 10) * 1.8f - 9, 0, static_cast<float>(i / 10) * 1.2f - 3});
+    // Every other row stands half a place aside, so that a row's characters show between those in
+    // front of them rather than each head alone over the one in front.
+    const float row = static_cast<float>(i / 10);
+    go->transform()->SetPosition(
+        {static_cast<float>(i % 10) * 1.8f - 9 + static_cast<float>(i / 10 % 2) * 0.9f, 0, row * 1.2f - 3});
     go->transform()->SetRotation(camera->transform()->rotation());
     if (makeFigure) {
       makeFigure(go, i);
@@ -487,6 +505,7 @@ void DrawTownFramesTimed(benchmark::State& state, const char* pictureVariable) {
   state.counters["renderers_drawn"] = stats.renderersDrawn;
   state.counters["renderers_culled"] = stats.renderersCulled;
   state.counters["gpu_draws"] = stats.gpuDraws;
+  state.counters["gpu_threads"] = kGpuThreads;
 }
 
 // A town frame at 1920 x 1080 with 0, 20 and 50 synthetic figures (each a skeleton of 20 parts

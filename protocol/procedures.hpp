@@ -13,11 +13,12 @@
 // (the client calls the same procedure for two of its screens). EmptyPayload marks a procedure
 // that takes no payload (protocol/procedure_records.hpp). FreePayload and FreeAnswer mark a
 // procedure whose payload or answer the world reads or writes by member, or that the world serves
-// as no procedure (docs/server.md).
+// as no procedure (docs/server.md). EmptyAnswer marks a procedure that answers {}, StoredDocument
+// one that answers a record of the player's as the world stores it (its player record or metadata).
 // clang-format off
 #define LUMAVILLE_PROCEDURES(X) \
   X(RpcConfig, 1001, "config", 2, true, FreePayload, FreeAnswer) \
-  X(RpcTriggerGameStart, 1002, "trigger_game_start", 1, true, GameStartRequest, FreeAnswer) \
+  X(RpcTriggerGameStart, 1002, "trigger_game_start", 1, true, GameStartRequest, CommonResponseRecord) \
   X(RpcPurchase, 1003, "purchase", 1, true, PurchasePayload, CommonResponseRecord) \
   X(RpcPurchaseApprarance, 1004, "purchase_appearance", 1, true, FreePayload, FreeAnswer) \
   X(RpcPurchaseAppraranceColor, 1005, "purchase_appearance_color", 1, true, FreePayload, FreeAnswer) \
@@ -30,11 +31,11 @@
   X(RpcUpdateEquipment, 1012, "update_equipment", 1, true, AvatarData, FreeAnswer) \
   X(RpcDoMinigame, 1013, "do_minigame", 1, true, MinigameRequest, FreeAnswer) \
   X(RpcEventSongkranSplash, 1014, "event_songkran", 1, true, MinigameRequest, CommonResponseRecord) \
-  X(RpcFollow, 1015, "follow", 1, true, FollowPayLoad, FreeAnswer) \
-  X(RpcUnFollow, 1016, "unfollow", 1, true, FollowPayLoad, FreeAnswer) \
+  X(RpcFollow, 1015, "follow", 1, true, FollowPayLoad, EmptyAnswer) \
+  X(RpcUnFollow, 1016, "unfollow", 1, true, FollowPayLoad, EmptyAnswer) \
   X(RpcListFollowers, 1017, "list_followers", 1, true, ListFollowersRequest, ListFollowerResponse) \
   X(RpcListFollowing, 1018, "list_followings", 1, true, ListFollowingsRequest, ListFollowingResponse) \
-  X(RpcAddPopular, 1019, "add_popular", 1, true, AddPopularPayLoad, FreeAnswer) \
+  X(RpcAddPopular, 1019, "add_popular", 1, true, AddPopularPayLoad, StoredDocument) \
   X(RpcGift, 1020, "gift", 1, true, FreePayload, FreeAnswer) \
   X(RpcGiftRecivers, 1021, "gift_by_recivers", 1, true, GiftSendRequest, CommonResponseRecord) \
   X(RpcSearchFriendByPSN, 1022, "query_psn", 1, true, EmptyPayload, FreeAnswer) \
@@ -61,7 +62,7 @@
   X(RpcMailDelete, 1043, "mail_delete", 1, true, MailPayload, FreeAnswer) \
   X(RpcWorkBoardStart, 1044, "workboard_start", 0, true, WorkboardActionIds, CommonResponseRecord) \
   X(RpcWorkBoardFinish, 1045, "workboard_finish", 1, true, WorkboardFinishRequest, CommonResponseRecord) \
-  X(RpcActivateCareer, 1046, "activate_career", 1, true, ActivateCareerRequest, FreeAnswer) \
+  X(RpcActivateCareer, 1046, "activate_career", 1, true, ActivateCareerRequest, StoredDocument) \
   X(RpcSell, 1047, "sell", 1, true, SellItemPayload, CommonResponseRecord) \
   X(RpcExchange, 1048, "exchange", 1, true, ExchangeRequest, FreeAnswer) \
   X(RpcCraft, 1049, "craft", 1, true, CraftRequest, CraftResponseRecord) \
@@ -70,7 +71,7 @@
   X(RpcAdvancedCraftCraft, 1052, "club_advanced_craft_craft", 1, true, AdvancedCraftItemRequest, FreeAnswer) \
   X(RpcAdvancedCraftClaim, 1053, "club_advanced_craft_claim", 1, true, AdvancedCraftRequest, FreeAnswer) \
   X(RpcAdvancedCraftClean, 1054, "club_advanced_craft_clean", 1, true, AdvancedCraftRequest, FreeAnswer) \
-  X(RpcTarotDraw, 1055, "draw_tarot", 1, true, EmptyPayload, FreeAnswer) \
+  X(RpcTarotDraw, 1055, "draw_tarot", 1, true, EmptyPayload, TarotDrawResponseRecord) \
   X(RpcDailyLogin, 1056, "claim_daily_reward", 1, true, ClaimDailyRewardRequest, CommonResponseRecord) \
   X(RpcWeeklyLogin, 1057, "claim_weekly_reward", 1, true, ClaimDailyRewardRequest, CommonResponseRecord) \
   X(RpcMonthlyLogin, 1058, "claim_monthly_reward", 1, true, ClaimDailyRewardRequest, CommonResponseRecord) \
@@ -80,13 +81,13 @@
   X(RpcNpcDailyReward, 1062, "claim_relationship_reward", 1, true, NpcRelationPayload, CommonResponseRecord) \
   X(RpcNpcGift, 1063, "relationship_gift", 1, true, GiftNPCRequest, CommonResponseRecord) \
   X(RpcBagCapacityIncrease, 1064, "bag_capacity_increase", 1, true, BagCapacityPurchaseRequest, CommonResponseRecord) \
-  X(RpcDoSelfie, 1065, "do_selfie", 1, true, SelfieRequest, FreeAnswer) \
+  X(RpcDoSelfie, 1065, "do_selfie", 1, true, SelfieRequest, CommonResponseRecord) \
   X(RpcGetSelfiePoints, 1066, "get_latest_selfie_point", 1, true, EmptyPayload, AreaSelfiePoint) \
   X(RpcRenamePlayer, 1067, "rename", 1, true, RenamePlayerRequest, CommonResponseRecord) \
   X(RpcRenameClub, 1068, "club_rename", 1, true, RenameClubRequest, CommonResponseRecord) \
-  X(RpcUpdateProfile, 1069, "update_profile", 1, true, ProfileUpdateRecord, FreeAnswer) \
-  X(RpcGetAccount, 1070, "get_account", 1, true, GetAccountRequest, FreeAnswer) \
-  X(RpcGetAccounts, 1071, "get_accounts", 1, true, GetAccountsRequest, FreeAnswer) \
+  X(RpcUpdateProfile, 1069, "update_profile", 1, true, ProfileUpdateRecord, StoredDocument) \
+  X(RpcGetAccount, 1070, "get_account", 1, true, GetAccountRequest, AccountRecord) \
+  X(RpcGetAccounts, 1071, "get_accounts", 1, true, GetAccountsRequest, AccountRecords) \
   X(RpcIsBanBy, 1072, "is_ban_by", 1, true, CommunityRequest, IsBlockResponse) \
   X(RpcCreatePartyGameKKR, 1073, "party_game_create_kkr", 1, true, QueryMinigameMatchRequest, PartyGameCreateResponse) \
   X(RpcCreatePartyGameHideAndSeek, 1074, "party_game_create_hideandseek", 1, true, QueryMinigameMatchRequest, PartyGameCreateResponse) \
@@ -97,9 +98,9 @@
   X(RpcIapRewardClaim, 1080, "claim_vip_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcVipTierRewardClaim, 1081, "claim_vip_rank_reward", 1, true, VipRewardClaimRequest, CommonResponseRecord) \
   X(RpcWatchAd, 1082, "claim_ads_reward", 1, true, FreePayload, FreeAnswer) \
-  X(RpcRedeemCode, 1083, "redeem", 1, true, RedeemRequest, FreeAnswer) \
+  X(RpcRedeemCode, 1083, "redeem", 1, true, RedeemRequest, EmptyAnswer) \
   X(RpcGetGivawayMoon, 1084, "player_bind_account", 1, true, EmptyPayload, CommonResponseRecord) \
-  X(RpcNow, 1085, "now", 1, true, EmptyPayload, FreeAnswer) \
+  X(RpcNow, 1085, "now", 1, true, EmptyPayload, std::string) \
   X(RpcPurchaseFloor, 1086, "purchase_floor", 1, true, EmptyPayload, CommonResponseRecord) \
   X(RpcMegaphone, 1087, "megaphone", 1, true, MegaphoneRequest, CommonResponseRecord) \
   X(RpcClubCreate, 1088, "club_create", 0, false, CreateClubRequest, FreeAnswer) \
@@ -121,7 +122,7 @@
   X(RpcClubBagCapacityIncrease, 1104, "club_buy_bag_slot", 0, true, BuyBagCapRequest, FreeAnswer) \
   X(RpcClubDiscard, 1105, "club_discard", 0, true, DiscardRequest, FreeAnswer) \
   X(RpcClubCancelRequest, 1106, "club_cancel_request", 0, true, BaseRequest, FreeAnswer) \
-  X(RpcCraftUnlock, 1107, "craft_unlock", 0, true, BaseGachaRequest, FreeAnswer) \
+  X(RpcCraftUnlock, 1107, "craft_unlock", 0, true, BaseGachaRequest, CraftUnlockResponseRecord) \
   X(RpcClaimArcadeGameReward, 1108, "claim_arcade_reward", 1, true, ClaimArcadeRewardRequest, FreeAnswer) \
   X(RpcRadioConfirmChannel, 1109, "radio_confirm_channel", 1, true, EmptyPayload, CommonResponseRecord) \
   X(RpcCreateBoardgameMatch, 1110, "create_boardgame_match", 1, true, CreateBoardgameRequest, CreateBoardGameResponse) \
@@ -132,8 +133,8 @@
   X(RpcQueryWeddingMatch, 1115, "query_wedding_match", 1, true, EmptyPayload, FreeAnswer) \
   X(RpcWorkboardRent, 1116, "workboard_rent", 1, true, EmptyPayload, CommonResponseRecord) \
   X(RpcChristmasSubmit, 1117, "event_christmas_submit", 1, true, ChristmasSubmitPayload, CommonResponseRecord) \
-  X(RpcSendReview, 1118, "player_comment", 1, true, ReviewRequest, FreeAnswer) \
-  X(RpcAccountDeactivate, 1119, "account_deactivate", 1, true, Setting::DeactivateRequest, FreeAnswer) \
+  X(RpcSendReview, 1118, "player_comment", 1, true, ReviewRequest, EmptyAnswer) \
+  X(RpcAccountDeactivate, 1119, "account_deactivate", 1, true, Setting::DeactivateRequest, Setting::DeactivateAnswer) \
   X(RpcAuctionBuy, 1120, "auction_buy", 1, true, AuctionRequest, CommonResponseRecord) \
   X(RpcDailyMissionSubmit, 1121, "daily_mission_submit_v2", 1, true, DailyMissionSubmitRequest, FreeAnswer) \
   X(RpcDailyMissionClaimReward, 1122, "daily_mission_reward_claim_v2", 1, true, DailyMissionClaimRewardRequest, FreeAnswer) \
@@ -182,6 +183,8 @@ enum class ProcedureId : std::int32_t {
 struct FreePayload {};
 // The answer of a procedure whose answer has no record yet: the world writes its JSON.
 struct FreeAnswer {};
+// The answer of a procedure that answers nothing but its success: {}.
+struct EmptyAnswer {};
 
 // A procedure's entry without its records (what the client's request table and the world's
 // registry read).

@@ -1,4 +1,7 @@
 // The JSON conversions of the protocol's records, compiled once here.
+#include <string>
+#include <string_view>
+
 #include "protocol/account_records.hpp"
 #include "protocol/club_records.hpp"
 #include "protocol/craft_records.hpp"
@@ -51,11 +54,13 @@ LV_JSON_INSTANTIATE(Lumaville::GiftSendRequest, Lumaville::GiftNPCRequest, Lumav
                     Lumaville::SplashWaterRequest)
 LV_JSON_INSTANTIATE(Lumaville::ClaimPieceRequestPayload, Lumaville::ClaimImageRequestPayload)
 LV_JSON_INSTANTIATE(Lumaville::MegaphoneRequest)
-LV_JSON_INSTANTIATE(Lumaville::RedeemRequest, Lumaville::ReviewRequest, Lumaville::Setting::DeactivateRequest)
+LV_JSON_INSTANTIATE(Lumaville::RedeemRequest, Lumaville::ReviewRequest, Lumaville::Setting::DeactivateRequest,
+                    Lumaville::Setting::DeactivateAnswer)
 LV_JSON_INSTANTIATE(Lumaville::WorkboardConfig, Lumaville::DailyMissionConfig, Lumaville::PlayerConfig,
                     Lumaville::SocialConfig, Lumaville::PlayerServerConfigs)
 LV_JSON_INSTANTIATE(Lumaville::ProfileUpdateRecord)
-LV_JSON_INSTANTIATE(Lumaville::GetAccountRequest, Lumaville::GetAccountsRequest, Lumaville::GameStartRequest)
+LV_JSON_INSTANTIATE(Lumaville::GetAccountRequest, Lumaville::GetAccountsRequest, Lumaville::GameStartRequest,
+                    Lumaville::AccountTimeRecord, Lumaville::AccountUserRecord, Lumaville::AccountRecord)
 LV_JSON_INSTANTIATE(Lumaville::FurnitureStateSaveRequest)
 LV_JSON_INSTANTIATE(Lumaville::BaseLevelRecord, Lumaville::LevelsRecord, Lumaville::CareerPrototypeRecord,
                     Lumaville::SkillRecord, Lumaville::ConsumeRecord)
@@ -72,3 +77,13 @@ LV_JSON_INSTANTIATE(Lumaville::QueryMinigameMatchRequest, Lumaville::PartyGameMa
                     Lumaville::PartyGameEditMatch, Lumaville::PartyGameMatchData,
                     Lumaville::PartyGamePlayerLobbyInfo, Lumaville::PartyGameCreateResponse,
                     Lumaville::QueryMinigameMatchResponse)
+
+namespace Lumaville {
+
+std::string WriteReadyMap(const PartyGameReadyMap& map) { return lv::json::WriteText(map, lv::json::WriteOptions{}); }
+
+PartyGameReadyMap ReadReadyMap(std::string_view text) {
+  return lv::json::Parse<PartyGameReadyMap>(text, lv::json::ReadOptions{});
+}
+
+}  // namespace Lumaville

@@ -38,7 +38,7 @@
   X(RpcAddPopular, 1019, "add_popular", 1, true, AddPopularPayLoad, StoredDocument) \
   X(RpcGift, 1020, "gift", 1, true, FreePayload, FreeAnswer) \
   X(RpcGiftRecivers, 1021, "gift_by_recivers", 1, true, GiftSendRequest, CommonResponseRecord) \
-  X(RpcSearchFriendByPSN, 1022, "query_psn", 1, true, EmptyPayload, FreeAnswer) \
+  X(RpcSearchFriendByPSN, 1022, "query_psn", 1, true, EmptyPayload, PersonalityMatchRecords) \
   X(RpcSearchFriendByFB, 1023, "", 1, true, FreePayload, FreeAnswer) \
   X(RpcConsumeFood, 1024, "consume", 1, true, BaseItemRequest, CommonResponseRecord) \
   X(RpcConsumeGacha, 1025, "gacha_box", 1, true, FreePayload, FreeAnswer) \
@@ -59,7 +59,7 @@
   X(RpcServerAchievementReward, 1040, "server_achievement_claim", 1, true, ClubAchievementPayload, CommonResponseRecord) \
   X(RpcMailRead, 1041, "mail_read", 1, true, MailPayload, FreeAnswer) \
   X(RpcMailClaim, 1042, "mail_claim", 1, true, MailPayload, FreeAnswer) \
-  X(RpcMailDelete, 1043, "mail_delete", 1, true, MailPayload, FreeAnswer) \
+  X(RpcMailDelete, 1043, "mail_delete", 1, true, MailPayload, NullAnswer) \
   X(RpcWorkBoardStart, 1044, "workboard_start", 0, true, WorkboardActionIds, CommonResponseRecord) \
   X(RpcWorkBoardFinish, 1045, "workboard_finish", 1, true, WorkboardFinishRequest, CommonResponseRecord) \
   X(RpcActivateCareer, 1046, "activate_career", 1, true, ActivateCareerRequest, StoredDocument) \
@@ -103,25 +103,25 @@
   X(RpcNow, 1085, "now", 1, true, EmptyPayload, std::string) \
   X(RpcPurchaseFloor, 1086, "purchase_floor", 1, true, EmptyPayload, CommonResponseRecord) \
   X(RpcMegaphone, 1087, "megaphone", 1, true, MegaphoneRequest, CommonResponseRecord) \
-  X(RpcClubCreate, 1088, "club_create", 0, false, CreateClubRequest, FreeAnswer) \
-  X(RpcClubDisband, 1089, "club_disband", 0, false, DisbandClubRequest, FreeAnswer) \
-  X(RpcClubJoin, 1090, "club_request", 0, true, BaseRequest, FreeAnswer) \
-  X(RpcClubReject, 1091, "club_reject", 0, true, RejectRequest, FreeAnswer) \
-  X(RpcClubApprove, 1092, "club_approve", 0, true, ApproveRequest, FreeAnswer) \
-  X(RpcClubKick, 1093, "club_kick", 0, true, KickRequest, FreeAnswer) \
-  X(RpcClubLeave, 1094, "club_leave", 0, true, BaseRequest, FreeAnswer) \
-  X(RpcClubPromote, 1095, "club_promote", 0, true, PromoteRequest, FreeAnswer) \
-  X(RpcClubDemote, 1096, "club_demote", 0, true, DemoteRequest, FreeAnswer) \
+  X(RpcClubCreate, 1088, "club_create", 0, false, CreateClubRequest, ClubCreateResponseRecord) \
+  X(RpcClubDisband, 1089, "club_disband", 0, false, DisbandClubRequest, ClubGroupAnswer) \
+  X(RpcClubJoin, 1090, "club_request", 0, true, BaseRequest, ClubGroupAnswer) \
+  X(RpcClubReject, 1091, "club_reject", 0, true, RejectRequest, ClubGroupAnswer) \
+  X(RpcClubApprove, 1092, "club_approve", 0, true, ApproveRequest, ClubGroupAnswer) \
+  X(RpcClubKick, 1093, "club_kick", 0, true, KickRequest, ClubGroupAnswer) \
+  X(RpcClubLeave, 1094, "club_leave", 0, true, BaseRequest, ClubGroupAnswer) \
+  X(RpcClubPromote, 1095, "club_promote", 0, true, PromoteRequest, ClubGroupAnswer) \
+  X(RpcClubDemote, 1096, "club_demote", 0, true, DemoteRequest, ClubGroupAnswer) \
   X(RpcClubGetOrCreateRoom, 1097, "club_get_or_create_my_club", 0, false, GetOrCreateRoomRequest, GetOrCreateRoomResponse) \
-  X(RpcClubUpdate, 1098, "club_update", 0, true, UpdateRequest, FreeAnswer) \
-  X(RpcClubUpgrade, 1099, "club_upgrade", 0, true, UpgradeRequest, FreeAnswer) \
-  X(RpcClubDonate, 1100, "club_donate", 1, true, DonateRequest, FreeAnswer) \
-  X(RpcClubCheckIn, 1101, "club_checkin", 1, true, BaseRequest, FreeAnswer) \
+  X(RpcClubUpdate, 1098, "club_update", 0, true, UpdateRequest, ClubChangeResponseRecord) \
+  X(RpcClubUpgrade, 1099, "club_upgrade", 0, true, UpgradeRequest, ClubChangeResponseRecord) \
+  X(RpcClubDonate, 1100, "club_donate", 1, true, DonateRequest, ClubChangeResponseRecord) \
+  X(RpcClubCheckIn, 1101, "club_checkin", 1, true, BaseRequest, ClubChangeResponseRecord) \
   X(RpcClubPurchaseFloor, 1102, "club_purchase_floor", 0, true, BaseRequest, CommonResponseRecord) \
-  X(RpcClubPurchase, 1103, "club_purchase", 0, true, ClubPurchaseRequest, FreeAnswer) \
-  X(RpcClubBagCapacityIncrease, 1104, "club_buy_bag_slot", 0, true, BuyBagCapRequest, FreeAnswer) \
-  X(RpcClubDiscard, 1105, "club_discard", 0, true, DiscardRequest, FreeAnswer) \
-  X(RpcClubCancelRequest, 1106, "club_cancel_request", 0, true, BaseRequest, FreeAnswer) \
+  X(RpcClubPurchase, 1103, "club_purchase", 0, true, ClubPurchaseRequest, ClubChangeResponseRecord) \
+  X(RpcClubBagCapacityIncrease, 1104, "club_buy_bag_slot", 0, true, BuyBagCapRequest, ClubChangeResponseRecord) \
+  X(RpcClubDiscard, 1105, "club_discard", 0, true, DiscardRequest, ClubChangeResponseRecord) \
+  X(RpcClubCancelRequest, 1106, "club_cancel_request", 0, true, BaseRequest, ClubGroupAnswer) \
   X(RpcCraftUnlock, 1107, "craft_unlock", 0, true, BaseGachaRequest, CraftUnlockResponseRecord) \
   X(RpcClaimArcadeGameReward, 1108, "claim_arcade_reward", 1, true, ClaimArcadeRewardRequest, FreeAnswer) \
   X(RpcRadioConfirmChannel, 1109, "radio_confirm_channel", 1, true, EmptyPayload, CommonResponseRecord) \
@@ -129,8 +129,8 @@
   X(RpcMarryDivorce, 1111, "marry_divorce", 1, true, DivorceRequest, FreeAnswer) \
   X(RpcMarryWeddingInvite, 1112, "marry_invite", 1, true, InviteRequest, CommonResponseRecord) \
   X(RpcMarryGetOrCreateMatch, 1113, "marry_get_or_create_marry", 1, true, MarryRoomMatchRequest, MarryRoomMatchResponse) \
-  X(RpcWeddingGetOrCreateMatch, 1114, "marry_get_or_create_wedding", 1, true, WeddingRoomMatchRequest, FreeAnswer) \
-  X(RpcQueryWeddingMatch, 1115, "query_wedding_match", 1, true, EmptyPayload, FreeAnswer) \
+  X(RpcWeddingGetOrCreateMatch, 1114, "marry_get_or_create_wedding", 1, true, WeddingRoomMatchRequest, WeddingRoomMatchResponse) \
+  X(RpcQueryWeddingMatch, 1115, "query_wedding_match", 1, true, EmptyPayload, WeddingMatchListResponse) \
   X(RpcWorkboardRent, 1116, "workboard_rent", 1, true, EmptyPayload, CommonResponseRecord) \
   X(RpcChristmasSubmit, 1117, "event_christmas_submit", 1, true, ChristmasSubmitPayload, CommonResponseRecord) \
   X(RpcSendReview, 1118, "player_comment", 1, true, ReviewRequest, EmptyAnswer) \
@@ -185,6 +185,8 @@ struct FreePayload {};
 struct FreeAnswer {};
 // The answer of a procedure that answers nothing but its success: {}.
 struct EmptyAnswer {};
+// The answer of a procedure whose success carries no data: null.
+struct NullAnswer {};
 
 // A procedure's entry without its records (what the client's request table and the world's
 // registry read).

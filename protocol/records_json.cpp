@@ -30,7 +30,7 @@ LV_JSON_INSTANTIATE(Lumaville::RawLeaderboardData, Lumaville::RewardRecord, Luma
 LV_JSON_INSTANTIATE(Lumaville::AddPopularPayLoad, Lumaville::CommunityRequest, Lumaville::TargetFriendCountResponse,
                     Lumaville::IsBlockResponse, Lumaville::FollowRequest, Lumaville::ListFollowersRequest,
                     Lumaville::ListFollowingsRequest, Lumaville::ListFollowerResponse, Lumaville::ListFollowingResponse,
-                    Lumaville::FollowPayLoad)
+                    Lumaville::FollowPayLoad, Lumaville::PersonalityUserRecord, Lumaville::PersonalityMatchRecord)
 LV_JSON_INSTANTIATE(Lumaville::VipRewardClaimRequest, Lumaville::Travel::MultiverseWarpRequest,
                     Lumaville::TarnSecurity::PurchaseProtect, Lumaville::AuctionRequest, Lumaville::MailPayload)
 LV_JSON_INSTANTIATE(Lumaville::ClaimDailyRewardRequest, Lumaville::DailyRewardEntryRecord,
@@ -45,7 +45,9 @@ LV_JSON_INSTANTIATE(Lumaville::BaseRequest, Lumaville::CreateClubRequest, Lumavi
                     Lumaville::RejectRequest, Lumaville::PromoteRequest, Lumaville::DemoteRequest,
                     Lumaville::DiscardRequest, Lumaville::UpdateRequest, Lumaville::DonateRequest,
                     Lumaville::BuyBagCapRequest, Lumaville::ClubDonateInfo, Lumaville::ClubConfig,
-                    Lumaville::ClubLevelRecord, Lumaville::ClubLevelsRecord, Lumaville::ClubServerConfigs)
+                    Lumaville::ClubLevelRecord, Lumaville::ClubLevelsRecord, Lumaville::ClubServerConfigs,
+                    Lumaville::ClubGroupAnswer, Lumaville::ClubChangeResponseRecord,
+                    Lumaville::ClubCreateResponseRecord)
 LV_JSON_INSTANTIATE(Lumaville::FurnitureInstanceData, Lumaville::RoomData, Lumaville::RoomDataPayload,
                     Lumaville::ClubRoomDataPayload, Lumaville::MarryRoomDataPayload)
 LV_JSON_INSTANTIATE(Lumaville::RingBell::RingBellRequest, Lumaville::RingBell::RingRewardRequest,

@@ -633,16 +633,11 @@ std::optional<std::int32_t> PopulationOf(const Call& call, const std::string& ma
   return std::nullopt;
 }
 
-json::array OwnersOf(const Wedding& wedding) {
-  json::array owners;
-  for (const std::string& owner : wedding.owners) owners.emplace_back(owner);
-  return owners;
-}
-
 // "marry_get_or_create_wedding" {groupId}: the caller's married couple's wedding: the live one
 // (its match still there and its party not opened), or a new one for one wedding-room ticket
 // ("register"."weddingItemId"). Answers {matchId, size, owners}.
-json::value GetOrCreateWedding(MarriageFeature& feature, const Call& call, const WeddingRoomMatchRequest& request) {
+WeddingRoomMatchResponse GetOrCreateWedding(MarriageFeature& feature, const Call& call,
+                                            const WeddingRoomMatchRequest& request) {
   const std::string& groupId = Required(request.groupId, "groupId");
   gs::LocalServer& server = call.world.Server();
   // The player record is read and changed under the world's lock, as every other procedure
@@ -657,7 +652,7 @@ json::value GetOrCreateWedding(MarriageFeature& feature, const Call& call, const
   }
   if (const std::optional<Wedding> live = feature.weddings.OfCouple(groupId); live && !live->partyOpened) {
     if (const std::optional<std::int32_t> population = PopulationOf(call, live->matchId, live->weddingLabel)) {
-      return json::object{{"matchId", live->matchId}, {"size", *population}, {"owners", OwnersOf(*live)}};
+      return WeddingRoomMatchResponse{live->matchId, *population, live->owners};
     }
   }
   std::string ticket;
@@ -702,15 +697,15 @@ json::value GetOrCreateWedding(MarriageFeature& feature, const Call& call, const
     throw;
   }
   feature.weddings.Put(wedding);
-  return json::object{{"matchId", wedding.matchId}, {"size", 0}, {"owners", OwnersOf(wedding)}};
+  return WeddingRoomMatchResponse{wedding.matchId, 0, wedding.owners};
 }
 
 // "query_wedding_match": the live weddings and the opened parties, with their population, owners
 // and creator; a wedding whose party opened is listed as terminated. Weddings whose matches are
 // gone are forgotten.
-json::value QueryWeddingMatch(MarriageFeature& feature, const Call& call) {
+WeddingMatchListResponse QueryWeddingMatch(MarriageFeature& feature, const Call& call) {
   gs::LocalServer& server = call.world.Server();
-  json::array infos;
+  WeddingMatchListResponse list;
   for (const Wedding& wedding : feature.weddings.All()) {
     const std::optional<std::int32_t> guests = PopulationOf(call, wedding.matchId, wedding.weddingLabel);
     const std::optional<std::int32_t> party = PopulationOf(call, wedding.partyId, wedding.partyLabel);
@@ -721,14 +716,14 @@ json::value QueryWeddingMatch(MarriageFeature& feature, const Call& call) {
     std::string name;
     for (const std::string& owner : wedding.owners) name += (name.empty() ? "" : " & ") + ShownNameOf(server, owner);
     const auto info = [&](const std::string& id, const char* zone, std::int32_t population, bool terminated) {
-      return json::object{{"id", id},          {"matchName", name},         {"zoneId", zone},
-                          {"population", population}, {"size", kWeddingSize}, {"owners", OwnersOf(wedding)},
-                          {"creator", wedding.creator}, {"isTerminated", terminated}};
+      return WeddingMatchInfo{
+          id,        name, zone, population, static_cast<std::int32_t>(kWeddingSize), wedding.owners, wedding.creator,
+          terminated};
     };
-    if (guests) infos.push_back(info(wedding.matchId, kWeddingZone, *guests, wedding.partyOpened));
-    if (party && wedding.partyOpened) infos.push_back(info(wedding.partyId, kPartyZone, *party, false));
+    if (guests) list.matchInfos.push_back(info(wedding.matchId, kWeddingZone, *guests, wedding.partyOpened));
+    if (party && wedding.partyOpened) list.matchInfos.push_back(info(wedding.partyId, kPartyZone, *party, false));
   }
-  return json::object{{"matchInfos", std::move(infos)}};
+  return list;
 }
 
 bool IsOwner(const Wedding& wedding, const std::string& userId) {

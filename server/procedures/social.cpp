@@ -140,18 +140,16 @@ std::vector<PersonalityHit> PersonalityNeighbours(gs::LocalServer& server, const
 
 // "query_psn" {}: other players wearing avatar costumes, closest personality first, without
 // players who block the caller or whom the caller blocks. [{userId, user {metadata, displayName}, diff}].
-json::value QueryPersonality(const Call& call, const EmptyPayload&) {
+PersonalityMatchRecords QueryPersonality(const Call& call, const EmptyPayload&) {
   gs::LocalServer& server = call.world.Server();
   std::vector<PersonalityHit> hits = PersonalityNeighbours(server, call.userId, false);
   if (hits.size() > kPersonalitySearchLimit) hits.resize(kPersonalitySearchLimit);
-  json::array answer;
+  PersonalityMatchRecords answer;
   for (PersonalityHit& hit : hits) {
     const std::optional<gs::Account> account = server.AdminGetAccount(hit.userId);
     const std::string displayName = account ? account->User.DisplayName : std::string();
-    answer.emplace_back(json::object{
-        {"userId", hit.userId},
-        {"user", json::object{{"metadata", std::move(hit.metadata)}, {"displayName", displayName}}},
-        {"diff", hit.diff}});
+    answer.push_back(
+        PersonalityMatchRecord{hit.userId, PersonalityUserRecord{std::move(hit.metadata), displayName}, hit.diff});
   }
   return answer;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/json/object.hpp>
+
 #include "base/json/json.hpp"
 #include "protocol/master_records.hpp"
 
@@ -136,11 +138,41 @@ struct ClubServerConfigs {
 };
 LV_JSON_STRUCT(ClubServerConfigs, (), (club))
 
+// The answer of the membership changes ("club_request", "club_cancel_request", "club_approve",
+// "club_reject", "club_kick", "club_leave", "club_disband", "club_promote", "club_demote"): the
+// club's group.
+struct ClubGroupAnswer {
+  std::string groupId;
+};
+LV_JSON_STRUCT(ClubGroupAnswer, (), (groupId))
+
+// The answer of a member's change of its club ("club_update", "club_checkin", "club_donate",
+// "club_upgrade", "club_buy_bag_slot", "club_discard", "club_purchase"): the caller's and the club's
+// records as stored, then the reward set where money moved (as the reward set's writer writes it)
+// and a purchase's changed warehouse items ({"items": ...}), each left out when there is none.
+struct ClubChangeResponseRecord {
+  boost::json::object playerInfo;
+  boost::json::object clubInfo;
+  lv::json::Omittable<boost::json::object> rewardSet;
+  lv::json::Omittable<boost::json::object> clubRewardSet;
+};
+LV_JSON_STRUCT(ClubChangeResponseRecord, (), (playerInfo, clubInfo, rewardSet, clubRewardSet))
+
+// The answer of "club_create": the new club's group, the caller's record, the cost's reward set and
+// the club's record.
+struct ClubCreateResponseRecord {
+  std::string groupId;
+  boost::json::object playerInfo;
+  boost::json::object rewardSet;
+  boost::json::object clubInfo;
+};
+LV_JSON_STRUCT(ClubCreateResponseRecord, (), (groupId, playerInfo, rewardSet, clubInfo))
+
 }  // namespace Lumaville
 
 LV_JSON_EXTERN(Lumaville::BaseRequest, Lumaville::CreateClubRequest, Lumaville::DisbandClubRequest,
-               Lumaville::UpgradeRequest, Lumaville::KickRequest, Lumaville::ApproveRequest,
-               Lumaville::RejectRequest, Lumaville::PromoteRequest, Lumaville::DemoteRequest,
-               Lumaville::DiscardRequest, Lumaville::UpdateRequest, Lumaville::DonateRequest,
-               Lumaville::BuyBagCapRequest, Lumaville::ClubDonateInfo, Lumaville::ClubConfig,
-               Lumaville::ClubLevelRecord, Lumaville::ClubLevelsRecord, Lumaville::ClubServerConfigs)
+               Lumaville::UpgradeRequest, Lumaville::KickRequest, Lumaville::ApproveRequest, Lumaville::RejectRequest,
+               Lumaville::PromoteRequest, Lumaville::DemoteRequest, Lumaville::DiscardRequest, Lumaville::UpdateRequest,
+               Lumaville::DonateRequest, Lumaville::BuyBagCapRequest, Lumaville::ClubDonateInfo, Lumaville::ClubConfig,
+               Lumaville::ClubLevelRecord, Lumaville::ClubLevelsRecord, Lumaville::ClubServerConfigs,
+               Lumaville::ClubGroupAnswer, Lumaville::ClubChangeResponseRecord, Lumaville::ClubCreateResponseRecord)

@@ -128,4 +128,5 @@ CommonResponseRecord ReadCommonResponse(const boost::json::value& json) {
 }  // namespace Lumaville
 
 LV_JSON_INSTANTIATE(Lumaville::RewardSetRecord, Lumaville::ClubRewardSetRecord, Lumaville::CommonResponseRecord,
-                    Lumaville::CraftResponseRecord, Lumaville::FusionResponseRecord)
+                    Lumaville::CraftResponseRecord, Lumaville::FusionResponseRecord,
+                    Lumaville::CraftUnlockResponseRecord, Lumaville::TarotDrawResponseRecord)

@@ -100,6 +100,21 @@ struct FusionResponseRecord : CommonResponseRecord {
 };
 LV_JSON_STRUCT(FusionResponseRecord, (CommonResponseRecord), (reward))
 
+// The answer of "craft_unlock": the common answer and the recipes learned, in the order learned.
+struct CraftUnlockResponseRecord : CommonResponseRecord {
+  std::vector<std::string> itemIds;
+};
+LV_JSON_STRUCT(CraftUnlockResponseRecord, (CommonResponseRecord), (itemIds))
+
+// The answer of "draw_tarot": the card drawn, then the reward set (as WriteRewardSet writes it)
+// and the caller's stored player record.
+struct TarotDrawResponseRecord {
+  std::string tarotCardId;
+  boost::json::object rewardSet;
+  StoredDocument playerInfo;
+};
+LV_JSON_STRUCT(TarotDrawResponseRecord, (), (tarotCardId, rewardSet, playerInfo))
+
 namespace detail {
 // Leaves out the members of `written` (the common answer as the record layer wrote it) that the
 // record did not give, and puts the reward set's members in the order they were given.
@@ -125,4 +140,5 @@ CommonResponseRecord ReadCommonResponse(const boost::json::value& json);
 }  // namespace Lumaville
 
 LV_JSON_EXTERN(Lumaville::RewardSetRecord, Lumaville::ClubRewardSetRecord, Lumaville::CommonResponseRecord,
-               Lumaville::CraftResponseRecord, Lumaville::FusionResponseRecord)
+               Lumaville::CraftResponseRecord, Lumaville::FusionResponseRecord, Lumaville::CraftUnlockResponseRecord,
+               Lumaville::TarotDrawResponseRecord)

@@ -1,11 +1,13 @@
 #pragma once
 // The party games' records both sides read: the create and list requests, a listed match and its
-// settings, the host's edit, a lobby player and the create and list answers.
+// settings, the host's edit, a lobby player, the create and list answers and the lobby's ready map.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/json/json.hpp"
+#include "base/json/ordered_map.hpp"
 
 namespace Lumaville {
 
@@ -80,6 +82,15 @@ struct QueryMinigameMatchResponse {
   std::vector<PartyGameMatchData> matchInfos;
 };
 LV_JSON_STRUCT(QueryMinigameMatchResponse, (), (matchInfos))
+
+// 616 (push): every player's ready flag by user id, in the order the players joined (the host's
+// always true).
+using PartyGameReadyMap = lv::OrderedMap<std::string, bool>;
+
+// The push's text, and the map a push's text holds (lv::json::JsonError when it is no such map,
+// naming the member that is not a flag).
+std::string WriteReadyMap(const PartyGameReadyMap& map);
+PartyGameReadyMap ReadReadyMap(std::string_view text);
 
 }  // namespace Lumaville
 

@@ -1,6 +1,7 @@
 #pragma once
 // The request and answer records of every procedure (protocol/procedures.hpp), by the procedure's
 // constant: what the client writes and reads and the world reads and writes for it.
+#include <string>
 #include <string_view>
 
 #include "protocol/account_records.hpp"

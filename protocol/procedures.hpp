@@ -13,11 +13,12 @@
 // (the client calls the same procedure for two of its screens). EmptyPayload marks a procedure
 // that takes no payload (protocol/procedure_records.hpp). FreePayload and FreeAnswer mark a
 // procedure whose payload or answer the world reads or writes by member, or that the world serves
-// as no procedure (docs/server.md).
+// as no procedure (docs/server.md). EmptyAnswer marks a procedure that answers {}, StoredDocument
+// one that answers a record of the player's as the world stores it (its player record or metadata).
 // clang-format off
 #define LUMAVILLE_PROCEDURES(X) \
   X(RpcConfig, 1001, "config", 2, true, FreePayload, FreeAnswer) \
-  X(RpcTriggerGameStart, 1002, "trigger_game_start", 1, true, GameStartRequest, FreeAnswer) \
+  X(RpcTriggerGameStart, 1002, "trigger_game_start", 1, true, GameStartRequest, CommonResponseRecord) \
   X(RpcPurchase, 1003, "purchase", 1, true, PurchasePayload, CommonResponseRecord) \
   X(RpcPurchaseApprarance, 1004, "purchase_appearance", 1, true, FreePayload, FreeAnswer) \
   X(RpcPurchaseAppraranceColor, 1005, "purchase_appearance_color", 1, true, FreePayload, FreeAnswer) \
@@ -30,14 +31,14 @@
   X(RpcUpdateEquipment, 1012, "update_equipment", 1, true, AvatarData, FreeAnswer) \
   X(RpcDoMinigame, 1013, "do_minigame", 1, true, MinigameRequest, FreeAnswer) \
   X(RpcEventSongkranSplash, 1014, "event_songkran", 1, true, MinigameRequest, CommonResponseRecord) \
-  X(RpcFollow, 1015, "follow", 1, true, FollowPayLoad, FreeAnswer) \
-  X(RpcUnFollow, 1016, "unfollow", 1, true, FollowPayLoad, FreeAnswer) \
+  X(RpcFollow, 1015, "follow", 1, true, FollowPayLoad, EmptyAnswer) \
+  X(RpcUnFollow, 1016, "unfollow", 1, true, FollowPayLoad, EmptyAnswer) \
   X(RpcListFollowers, 1017, "list_followers", 1, true, ListFollowersRequest, ListFollowerResponse) \
   X(RpcListFollowing, 1018, "list_followings", 1, true, ListFollowingsRequest, ListFollowingResponse) \
-  X(RpcAddPopular, 1019, "add_popular", 1, true, AddPopularPayLoad, FreeAnswer) \
+  X(RpcAddPopular, 1019, "add_popular", 1, true, AddPopularPayLoad, StoredDocument) \
   X(RpcGift, 1020, "gift", 1, true, FreePayload, FreeAnswer) \
   X(RpcGiftRecivers, 1021, "gift_by_recivers", 1, true, GiftSendRequest, CommonResponseRecord) \
-  X(RpcSearchFriendByPSN, 1022, "query_psn", 1, true, EmptyPayload, FreeAnswer) \
+  X(RpcSearchFriendByPSN, 1022, "query_psn", 1, true, EmptyPayload, PersonalityMatchRecords) \
   X(RpcSearchFriendByFB, 1023, "", 1, true, FreePayload, FreeAnswer) \
   X(RpcConsumeFood, 1024, "consume", 1, true, BaseItemRequest, CommonResponseRecord) \
   X(RpcConsumeGacha, 1025, "gacha_box", 1, true, FreePayload, FreeAnswer) \
@@ -58,10 +59,10 @@
   X(RpcServerAchievementReward, 1040, "server_achievement_claim", 1, true, ClubAchievementPayload, CommonResponseRecord) \
   X(RpcMailRead, 1041, "mail_read", 1, true, MailPayload, FreeAnswer) \
   X(RpcMailClaim, 1042, "mail_claim", 1, true, MailPayload, FreeAnswer) \
-  X(RpcMailDelete, 1043, "mail_delete", 1, true, MailPayload, FreeAnswer) \
+  X(RpcMailDelete, 1043, "mail_delete", 1, true, MailPayload, NullAnswer) \
   X(RpcWorkBoardStart, 1044, "workboard_start", 0, true, WorkboardActionIds, CommonResponseRecord) \
   X(RpcWorkBoardFinish, 1045, "workboard_finish", 1, true, WorkboardFinishRequest, CommonResponseRecord) \
-  X(RpcActivateCareer, 1046, "activate_career", 1, true, ActivateCareerRequest, FreeAnswer) \
+  X(RpcActivateCareer, 1046, "activate_career", 1, true, ActivateCareerRequest, StoredDocument) \
   X(RpcSell, 1047, "sell", 1, true, SellItemPayload, CommonResponseRecord) \
   X(RpcExchange, 1048, "exchange", 1, true, ExchangeRequest, FreeAnswer) \
   X(RpcCraft, 1049, "craft", 1, true, CraftRequest, CraftResponseRecord) \
@@ -70,7 +71,7 @@
   X(RpcAdvancedCraftCraft, 1052, "club_advanced_craft_craft", 1, true, AdvancedCraftItemRequest, FreeAnswer) \
   X(RpcAdvancedCraftClaim, 1053, "club_advanced_craft_claim", 1, true, AdvancedCraftRequest, FreeAnswer) \
   X(RpcAdvancedCraftClean, 1054, "club_advanced_craft_clean", 1, true, AdvancedCraftRequest, FreeAnswer) \
-  X(RpcTarotDraw, 1055, "draw_tarot", 1, true, EmptyPayload, FreeAnswer) \
+  X(RpcTarotDraw, 1055, "draw_tarot", 1, true, EmptyPayload, TarotDrawResponseRecord) \
   X(RpcDailyLogin, 1056, "claim_daily_reward", 1, true, ClaimDailyRewardRequest, CommonResponseRecord) \
   X(RpcWeeklyLogin, 1057, "claim_weekly_reward", 1, true, ClaimDailyRewardRequest, CommonResponseRecord) \
   X(RpcMonthlyLogin, 1058, "claim_monthly_reward", 1, true, ClaimDailyRewardRequest, CommonResponseRecord) \
@@ -80,13 +81,13 @@
   X(RpcNpcDailyReward, 1062, "claim_relationship_reward", 1, true, NpcRelationPayload, CommonResponseRecord) \
   X(RpcNpcGift, 1063, "relationship_gift", 1, true, GiftNPCRequest, CommonResponseRecord) \
   X(RpcBagCapacityIncrease, 1064, "bag_capacity_increase", 1, true, BagCapacityPurchaseRequest, CommonResponseRecord) \
-  X(RpcDoSelfie, 1065, "do_selfie", 1, true, SelfieRequest, FreeAnswer) \
+  X(RpcDoSelfie, 1065, "do_selfie", 1, true, SelfieRequest, CommonResponseRecord) \
   X(RpcGetSelfiePoints, 1066, "get_latest_selfie_point", 1, true, EmptyPayload, AreaSelfiePoint) \
   X(RpcRenamePlayer, 1067, "rename", 1, true, RenamePlayerRequest, CommonResponseRecord) \
   X(RpcRenameClub, 1068, "club_rename", 1, true, RenameClubRequest, CommonResponseRecord) \
-  X(RpcUpdateProfile, 1069, "update_profile", 1, true, ProfileUpdateRecord, FreeAnswer) \
-  X(RpcGetAccount, 1070, "get_account", 1, true, GetAccountRequest, FreeAnswer) \
-  X(RpcGetAccounts, 1071, "get_accounts", 1, true, GetAccountsRequest, FreeAnswer) \
+  X(RpcUpdateProfile, 1069, "update_profile", 1, true, ProfileUpdateRecord, StoredDocument) \
+  X(RpcGetAccount, 1070, "get_account", 1, true, GetAccountRequest, AccountRecord) \
+  X(RpcGetAccounts, 1071, "get_accounts", 1, true, GetAccountsRequest, AccountRecords) \
   X(RpcIsBanBy, 1072, "is_ban_by", 1, true, CommunityRequest, IsBlockResponse) \
   X(RpcCreatePartyGameKKR, 1073, "party_game_create_kkr", 1, true, QueryMinigameMatchRequest, PartyGameCreateResponse) \
   X(RpcCreatePartyGameHideAndSeek, 1074, "party_game_create_hideandseek", 1, true, QueryMinigameMatchRequest, PartyGameCreateResponse) \
@@ -97,43 +98,43 @@
   X(RpcIapRewardClaim, 1080, "claim_vip_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcVipTierRewardClaim, 1081, "claim_vip_rank_reward", 1, true, VipRewardClaimRequest, CommonResponseRecord) \
   X(RpcWatchAd, 1082, "claim_ads_reward", 1, true, FreePayload, FreeAnswer) \
-  X(RpcRedeemCode, 1083, "redeem", 1, true, RedeemRequest, FreeAnswer) \
+  X(RpcRedeemCode, 1083, "redeem", 1, true, RedeemRequest, EmptyAnswer) \
   X(RpcGetGivawayMoon, 1084, "player_bind_account", 1, true, EmptyPayload, CommonResponseRecord) \
-  X(RpcNow, 1085, "now", 1, true, EmptyPayload, FreeAnswer) \
+  X(RpcNow, 1085, "now", 1, true, EmptyPayload, std::string) \
   X(RpcPurchaseFloor, 1086, "purchase_floor", 1, true, EmptyPayload, CommonResponseRecord) \
   X(RpcMegaphone, 1087, "megaphone", 1, true, MegaphoneRequest, CommonResponseRecord) \
-  X(RpcClubCreate, 1088, "club_create", 0, false, CreateClubRequest, FreeAnswer) \
-  X(RpcClubDisband, 1089, "club_disband", 0, false, DisbandClubRequest, FreeAnswer) \
-  X(RpcClubJoin, 1090, "club_request", 0, true, BaseRequest, FreeAnswer) \
-  X(RpcClubReject, 1091, "club_reject", 0, true, RejectRequest, FreeAnswer) \
-  X(RpcClubApprove, 1092, "club_approve", 0, true, ApproveRequest, FreeAnswer) \
-  X(RpcClubKick, 1093, "club_kick", 0, true, KickRequest, FreeAnswer) \
-  X(RpcClubLeave, 1094, "club_leave", 0, true, BaseRequest, FreeAnswer) \
-  X(RpcClubPromote, 1095, "club_promote", 0, true, PromoteRequest, FreeAnswer) \
-  X(RpcClubDemote, 1096, "club_demote", 0, true, DemoteRequest, FreeAnswer) \
+  X(RpcClubCreate, 1088, "club_create", 0, false, CreateClubRequest, ClubCreateResponseRecord) \
+  X(RpcClubDisband, 1089, "club_disband", 0, false, DisbandClubRequest, ClubGroupAnswer) \
+  X(RpcClubJoin, 1090, "club_request", 0, true, BaseRequest, ClubGroupAnswer) \
+  X(RpcClubReject, 1091, "club_reject", 0, true, RejectRequest, ClubGroupAnswer) \
+  X(RpcClubApprove, 1092, "club_approve", 0, true, ApproveRequest, ClubGroupAnswer) \
+  X(RpcClubKick, 1093, "club_kick", 0, true, KickRequest, ClubGroupAnswer) \
+  X(RpcClubLeave, 1094, "club_leave", 0, true, BaseRequest, ClubGroupAnswer) \
+  X(RpcClubPromote, 1095, "club_promote", 0, true, PromoteRequest, ClubGroupAnswer) \
+  X(RpcClubDemote, 1096, "club_demote", 0, true, DemoteRequest, ClubGroupAnswer) \
   X(RpcClubGetOrCreateRoom, 1097, "club_get_or_create_my_club", 0, false, GetOrCreateRoomRequest, GetOrCreateRoomResponse) \
-  X(RpcClubUpdate, 1098, "club_update", 0, true, UpdateRequest, FreeAnswer) \
-  X(RpcClubUpgrade, 1099, "club_upgrade", 0, true, UpgradeRequest, FreeAnswer) \
-  X(RpcClubDonate, 1100, "club_donate", 1, true, DonateRequest, FreeAnswer) \
-  X(RpcClubCheckIn, 1101, "club_checkin", 1, true, BaseRequest, FreeAnswer) \
+  X(RpcClubUpdate, 1098, "club_update", 0, true, UpdateRequest, ClubChangeResponseRecord) \
+  X(RpcClubUpgrade, 1099, "club_upgrade", 0, true, UpgradeRequest, ClubChangeResponseRecord) \
+  X(RpcClubDonate, 1100, "club_donate", 1, true, DonateRequest, ClubChangeResponseRecord) \
+  X(RpcClubCheckIn, 1101, "club_checkin", 1, true, BaseRequest, ClubChangeResponseRecord) \
   X(RpcClubPurchaseFloor, 1102, "club_purchase_floor", 0, true, BaseRequest, CommonResponseRecord) \
-  X(RpcClubPurchase, 1103, "club_purchase", 0, true, ClubPurchaseRequest, FreeAnswer) \
-  X(RpcClubBagCapacityIncrease, 1104, "club_buy_bag_slot", 0, true, BuyBagCapRequest, FreeAnswer) \
-  X(RpcClubDiscard, 1105, "club_discard", 0, true, DiscardRequest, FreeAnswer) \
-  X(RpcClubCancelRequest, 1106, "club_cancel_request", 0, true, BaseRequest, FreeAnswer) \
-  X(RpcCraftUnlock, 1107, "craft_unlock", 0, true, BaseGachaRequest, FreeAnswer) \
+  X(RpcClubPurchase, 1103, "club_purchase", 0, true, ClubPurchaseRequest, ClubChangeResponseRecord) \
+  X(RpcClubBagCapacityIncrease, 1104, "club_buy_bag_slot", 0, true, BuyBagCapRequest, ClubChangeResponseRecord) \
+  X(RpcClubDiscard, 1105, "club_discard", 0, true, DiscardRequest, ClubChangeResponseRecord) \
+  X(RpcClubCancelRequest, 1106, "club_cancel_request", 0, true, BaseRequest, ClubGroupAnswer) \
+  X(RpcCraftUnlock, 1107, "craft_unlock", 0, true, BaseGachaRequest, CraftUnlockResponseRecord) \
   X(RpcClaimArcadeGameReward, 1108, "claim_arcade_reward", 1, true, ClaimArcadeRewardRequest, FreeAnswer) \
   X(RpcRadioConfirmChannel, 1109, "radio_confirm_channel", 1, true, EmptyPayload, CommonResponseRecord) \
   X(RpcCreateBoardgameMatch, 1110, "create_boardgame_match", 1, true, CreateBoardgameRequest, CreateBoardGameResponse) \
   X(RpcMarryDivorce, 1111, "marry_divorce", 1, true, DivorceRequest, FreeAnswer) \
   X(RpcMarryWeddingInvite, 1112, "marry_invite", 1, true, InviteRequest, CommonResponseRecord) \
   X(RpcMarryGetOrCreateMatch, 1113, "marry_get_or_create_marry", 1, true, MarryRoomMatchRequest, MarryRoomMatchResponse) \
-  X(RpcWeddingGetOrCreateMatch, 1114, "marry_get_or_create_wedding", 1, true, WeddingRoomMatchRequest, FreeAnswer) \
-  X(RpcQueryWeddingMatch, 1115, "query_wedding_match", 1, true, EmptyPayload, FreeAnswer) \
+  X(RpcWeddingGetOrCreateMatch, 1114, "marry_get_or_create_wedding", 1, true, WeddingRoomMatchRequest, WeddingRoomMatchResponse) \
+  X(RpcQueryWeddingMatch, 1115, "query_wedding_match", 1, true, EmptyPayload, WeddingMatchListResponse) \
   X(RpcWorkboardRent, 1116, "workboard_rent", 1, true, EmptyPayload, CommonResponseRecord) \
   X(RpcChristmasSubmit, 1117, "event_christmas_submit", 1, true, ChristmasSubmitPayload, CommonResponseRecord) \
-  X(RpcSendReview, 1118, "player_comment", 1, true, ReviewRequest, FreeAnswer) \
-  X(RpcAccountDeactivate, 1119, "account_deactivate", 1, true, Setting::DeactivateRequest, FreeAnswer) \
+  X(RpcSendReview, 1118, "player_comment", 1, true, ReviewRequest, EmptyAnswer) \
+  X(RpcAccountDeactivate, 1119, "account_deactivate", 1, true, Setting::DeactivateRequest, Setting::DeactivateAnswer) \
   X(RpcAuctionBuy, 1120, "auction_buy", 1, true, AuctionRequest, CommonResponseRecord) \
   X(RpcDailyMissionSubmit, 1121, "daily_mission_submit_v2", 1, true, DailyMissionSubmitRequest, FreeAnswer) \
   X(RpcDailyMissionClaimReward, 1122, "daily_mission_reward_claim_v2", 1, true, DailyMissionClaimRewardRequest, FreeAnswer) \
@@ -182,6 +183,10 @@ enum class ProcedureId : std::int32_t {
 struct FreePayload {};
 // The answer of a procedure whose answer has no record yet: the world writes its JSON.
 struct FreeAnswer {};
+// The answer of a procedure that answers nothing but its success: {}.
+struct EmptyAnswer {};
+// The answer of a procedure whose success carries no data: null.
+struct NullAnswer {};
 
 // A procedure's entry without its records (what the client's request table and the world's
 // registry read).

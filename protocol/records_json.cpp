@@ -1,4 +1,7 @@
 // The JSON conversions of the protocol's records, compiled once here.
+#include <string>
+#include <string_view>
+
 #include "protocol/account_records.hpp"
 #include "protocol/club_records.hpp"
 #include "protocol/craft_records.hpp"
@@ -27,7 +30,7 @@ LV_JSON_INSTANTIATE(Lumaville::RawLeaderboardData, Lumaville::RewardRecord, Luma
 LV_JSON_INSTANTIATE(Lumaville::AddPopularPayLoad, Lumaville::CommunityRequest, Lumaville::TargetFriendCountResponse,
                     Lumaville::IsBlockResponse, Lumaville::FollowRequest, Lumaville::ListFollowersRequest,
                     Lumaville::ListFollowingsRequest, Lumaville::ListFollowerResponse, Lumaville::ListFollowingResponse,
-                    Lumaville::FollowPayLoad)
+                    Lumaville::FollowPayLoad, Lumaville::PersonalityUserRecord, Lumaville::PersonalityMatchRecord)
 LV_JSON_INSTANTIATE(Lumaville::VipRewardClaimRequest, Lumaville::Travel::MultiverseWarpRequest,
                     Lumaville::TarnSecurity::PurchaseProtect, Lumaville::AuctionRequest, Lumaville::MailPayload)
 LV_JSON_INSTANTIATE(Lumaville::ClaimDailyRewardRequest, Lumaville::DailyRewardEntryRecord,
@@ -42,7 +45,9 @@ LV_JSON_INSTANTIATE(Lumaville::BaseRequest, Lumaville::CreateClubRequest, Lumavi
                     Lumaville::RejectRequest, Lumaville::PromoteRequest, Lumaville::DemoteRequest,
                     Lumaville::DiscardRequest, Lumaville::UpdateRequest, Lumaville::DonateRequest,
                     Lumaville::BuyBagCapRequest, Lumaville::ClubDonateInfo, Lumaville::ClubConfig,
-                    Lumaville::ClubLevelRecord, Lumaville::ClubLevelsRecord, Lumaville::ClubServerConfigs)
+                    Lumaville::ClubLevelRecord, Lumaville::ClubLevelsRecord, Lumaville::ClubServerConfigs,
+                    Lumaville::ClubGroupAnswer, Lumaville::ClubChangeResponseRecord,
+                    Lumaville::ClubCreateResponseRecord)
 LV_JSON_INSTANTIATE(Lumaville::FurnitureInstanceData, Lumaville::RoomData, Lumaville::RoomDataPayload,
                     Lumaville::ClubRoomDataPayload, Lumaville::MarryRoomDataPayload)
 LV_JSON_INSTANTIATE(Lumaville::RingBell::RingBellRequest, Lumaville::RingBell::RingRewardRequest,
@@ -51,11 +56,13 @@ LV_JSON_INSTANTIATE(Lumaville::GiftSendRequest, Lumaville::GiftNPCRequest, Lumav
                     Lumaville::SplashWaterRequest)
 LV_JSON_INSTANTIATE(Lumaville::ClaimPieceRequestPayload, Lumaville::ClaimImageRequestPayload)
 LV_JSON_INSTANTIATE(Lumaville::MegaphoneRequest)
-LV_JSON_INSTANTIATE(Lumaville::RedeemRequest, Lumaville::ReviewRequest, Lumaville::Setting::DeactivateRequest)
+LV_JSON_INSTANTIATE(Lumaville::RedeemRequest, Lumaville::ReviewRequest, Lumaville::Setting::DeactivateRequest,
+                    Lumaville::Setting::DeactivateAnswer)
 LV_JSON_INSTANTIATE(Lumaville::WorkboardConfig, Lumaville::DailyMissionConfig, Lumaville::PlayerConfig,
                     Lumaville::SocialConfig, Lumaville::PlayerServerConfigs)
 LV_JSON_INSTANTIATE(Lumaville::ProfileUpdateRecord)
-LV_JSON_INSTANTIATE(Lumaville::GetAccountRequest, Lumaville::GetAccountsRequest, Lumaville::GameStartRequest)
+LV_JSON_INSTANTIATE(Lumaville::GetAccountRequest, Lumaville::GetAccountsRequest, Lumaville::GameStartRequest,
+                    Lumaville::AccountTimeRecord, Lumaville::AccountUserRecord, Lumaville::AccountRecord)
 LV_JSON_INSTANTIATE(Lumaville::FurnitureStateSaveRequest)
 LV_JSON_INSTANTIATE(Lumaville::BaseLevelRecord, Lumaville::LevelsRecord, Lumaville::CareerPrototypeRecord,
                     Lumaville::SkillRecord, Lumaville::ConsumeRecord)
@@ -72,3 +79,13 @@ LV_JSON_INSTANTIATE(Lumaville::QueryMinigameMatchRequest, Lumaville::PartyGameMa
                     Lumaville::PartyGameEditMatch, Lumaville::PartyGameMatchData,
                     Lumaville::PartyGamePlayerLobbyInfo, Lumaville::PartyGameCreateResponse,
                     Lumaville::QueryMinigameMatchResponse)
+
+namespace Lumaville {
+
+std::string WriteReadyMap(const PartyGameReadyMap& map) { return lv::json::WriteText(map, lv::json::WriteOptions{}); }
+
+PartyGameReadyMap ReadReadyMap(std::string_view text) {
+  return lv::json::Parse<PartyGameReadyMap>(text, lv::json::ReadOptions{});
+}
+
+}  // namespace Lumaville

@@ -1,6 +1,6 @@
 #pragma once
 // The settings pages' payloads as the client writes them and the world reads them: a redeem code,
-// a review and the account's deactivation (JSON keys: the member names).
+// a review and the account's deactivation, and the deactivation's answer (JSON keys: the member names).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,8 +31,15 @@ struct DeactivateRequest {
 };
 LV_JSON_STRUCT(DeactivateRequest, (), (marryGroupId, marryPartner))
 
+// Its answer: when the account goes, as the player record holds it (a date-time text with offset).
+struct DeactivateAnswer {
+  std::string toBeDeleteAt;
+};
+LV_JSON_STRUCT(DeactivateAnswer, (), (toBeDeleteAt))
+
 }  // namespace Setting
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::RedeemRequest, Lumaville::ReviewRequest, Lumaville::Setting::DeactivateRequest)
+LV_JSON_EXTERN(Lumaville::RedeemRequest, Lumaville::ReviewRequest, Lumaville::Setting::DeactivateRequest,
+               Lumaville::Setting::DeactivateAnswer)

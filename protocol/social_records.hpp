@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/json/object.hpp>
+
 #include "base/json/json.hpp"
 
 namespace Lumaville {
@@ -74,9 +76,25 @@ struct FollowPayLoad {
 };
 LV_JSON_STRUCT(FollowPayLoad, (), (uid))
 
+// One player "query_psn" finds: its id, its stored metadata and display name, and the sum of the
+// six personality score differences from the caller's.
+struct PersonalityUserRecord {
+  boost::json::object metadata;
+  std::string displayName;
+};
+LV_JSON_STRUCT(PersonalityUserRecord, (), (metadata, displayName))
+
+struct PersonalityMatchRecord {
+  std::string userId;
+  PersonalityUserRecord user;
+  std::int64_t diff = 0;
+};
+LV_JSON_STRUCT(PersonalityMatchRecord, (), (userId, user, diff))
+using PersonalityMatchRecords = std::vector<PersonalityMatchRecord>;
+
 }  // namespace Lumaville
 
 LV_JSON_EXTERN(Lumaville::AddPopularPayLoad, Lumaville::CommunityRequest, Lumaville::TargetFriendCountResponse,
                Lumaville::IsBlockResponse, Lumaville::FollowRequest, Lumaville::ListFollowersRequest,
                Lumaville::ListFollowingsRequest, Lumaville::ListFollowerResponse, Lumaville::ListFollowingResponse,
-               Lumaville::FollowPayLoad)
+               Lumaville::FollowPayLoad, Lumaville::PersonalityUserRecord, Lumaville::PersonalityMatchRecord)

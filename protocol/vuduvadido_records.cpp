@@ -8,4 +8,6 @@ LV_JSON_INSTANTIATE(Lumaville::PlayerMovedMessage, Lumaville::GenerateMapMassage
                     Lumaville::GhostSpawnMessage, Lumaville::GhostMoveMessage, Lumaville::UpdateHpOrAttackMessage,
                     Lumaville::UnspawnGhostBossMessage, Lumaville::GhostActiveSkillMessage,
                     Lumaville::DarkSideGirlShadowsMessage, Lumaville::SetLightMessage, Lumaville::RessurectedMessage,
-                    Lumaville::TutorialInfoMessage, Lumaville::PlayLog, Lumaville::EndGameInfoMessage)
+                    Lumaville::TutorialInfoMessage, Lumaville::PlayLog, Lumaville::EndGameInfoMessage,
+                    Lumaville::KKRRewardCard, Lumaville::KKRPlayerReward, Lumaville::EndGameRewardMessage,
+                    Lumaville::KKRBagCount, Lumaville::DebugMatchStatus)

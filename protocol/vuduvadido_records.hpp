@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
 
 #include "base/json/json.hpp"
 #include "base/json/ordered_map.hpp"
@@ -206,6 +207,58 @@ struct EndGameInfoMessage {
 };
 LV_JSON_STRUCT(EndGameInfoMessage, (), (playLogs, rank, isThankyou, isHoly))
 
+// A reward card of 680: a reward of the rules' table, without its draw weights.
+struct KKRRewardCard {
+  std::string rewardId;
+  std::string itemId;
+  std::int32_t tier = 0;
+  std::int32_t amount = 0;
+};
+LV_JSON_STRUCT(KKRRewardCard, (), (rewardId, itemId, tier, amount))
+
+// One player's cards of 680: the picked card's reward, the others' in card order, the currency
+// won, the bonuses (left out when not earned), the same rewards as a reward set (the world's
+// reward set as it wrote it; the reward display reads it as the player state's reward set) and the
+// number of rewards given.
+struct KKRPlayerReward {
+  std::string userId;
+  KKRRewardCard item;
+  std::vector<KKRRewardCard> leftOverItems;
+  std::int64_t currency01 = 0;
+  lv::json::Omittable<KKRRewardCard> holyItem;
+  lv::json::Omittable<KKRRewardCard> thankyouItem;
+  lv::json::Omittable<KKRRewardCard> cipherItem;
+  lv::json::Omittable<KKRRewardCard> box;
+  boost::json::value rewardSet;
+  std::int32_t finalRewardCount = 0;
+};
+LV_JSON_STRUCT(KKRPlayerReward, (),
+               (userId, item, leftOverItems, currency01, holyItem, thankyouItem, cipherItem, box, rewardSet,
+                finalRewardCount))
+
+// 680: every player's rewards at the end of a won match.
+struct EndGameRewardMessage {
+  std::vector<KKRPlayerReward> players;
+};
+LV_JSON_STRUCT(EndGameRewardMessage, (), (players))
+
+// One kind of item in the round's shared bag, as the developer reply lists it.
+struct KKRBagCount {
+  std::string itemId;
+  std::int64_t count = 0;
+};
+LV_JSON_STRUCT(KKRBagCount, (), (itemId, count))
+
+// 901 (the answer's data): the round as the world holds it, for a developer account.
+struct DebugMatchStatus {
+  bool playing = false;
+  bool light = false;
+  bool solved = false;
+  std::int64_t players = 0;
+  std::vector<KKRBagCount> bag;
+};
+LV_JSON_STRUCT(DebugMatchStatus, (), (playing, light, solved, players, bag))
+
 }  // namespace Lumaville
 
 LV_JSON_EXTERN(Lumaville::PlayerMovedMessage, Lumaville::GenerateMapMassage, Lumaville::PlayerSpawnMessage,
@@ -215,4 +268,6 @@ LV_JSON_EXTERN(Lumaville::PlayerMovedMessage, Lumaville::GenerateMapMassage, Lum
                Lumaville::GhostSpawnMessage, Lumaville::GhostMoveMessage, Lumaville::UpdateHpOrAttackMessage,
                Lumaville::UnspawnGhostBossMessage, Lumaville::GhostActiveSkillMessage,
                Lumaville::DarkSideGirlShadowsMessage, Lumaville::SetLightMessage, Lumaville::RessurectedMessage,
-               Lumaville::TutorialInfoMessage, Lumaville::PlayLog, Lumaville::EndGameInfoMessage)
+               Lumaville::TutorialInfoMessage, Lumaville::PlayLog, Lumaville::EndGameInfoMessage,
+               Lumaville::KKRRewardCard, Lumaville::KKRPlayerReward, Lumaville::EndGameRewardMessage,
+               Lumaville::KKRBagCount, Lumaville::DebugMatchStatus)

@@ -75,6 +75,12 @@ template <class Answer, class Given>
 boost::json::value AnswerData(Given&& given) {
   if constexpr (std::is_same_v<Answer, FreeAnswer>) {
     return boost::json::value(std::forward<Given>(given));
+  } else if constexpr (std::is_same_v<Answer, EmptyAnswer>) {
+    static_assert(std::is_same_v<std::decay_t<Given>, EmptyAnswer>, "the procedure gives its entry's answer record");
+    return boost::json::object();
+  } else if constexpr (std::is_same_v<Answer, NullAnswer>) {
+    static_assert(std::is_same_v<std::decay_t<Given>, NullAnswer>, "the procedure gives its entry's answer record");
+    return nullptr;
   } else {
     static_assert(std::is_same_v<std::decay_t<Given>, Answer>, "the procedure gives its entry's answer record");
     if constexpr (std::is_base_of_v<CommonResponseRecord, Answer>) {

@@ -14,6 +14,7 @@
 #include <boost/json.hpp>
 
 #include "protocol/account_records.hpp"
+#include "protocol/common_response_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/storage_documents.hpp"
 #include "server/club_memberships.hpp"
@@ -45,17 +46,12 @@ std::int64_t Seconds(const std::string& text) {
 }
 
 // The AccountBulk of an account: {"user": {...}, "wallet": the wallet text}.
-json::object AccountBulkOf(const gs::Account& account) {
+AccountRecord AccountBulkOf(const gs::Account& account) {
   const gs::User& user = account.User;
-  json::object record;
-  record["id"] = user.Id;
-  record["username"] = user.Username;
-  record["display_name"] = user.DisplayName;
-  record["lang_tag"] = user.LangTag;
-  record["metadata"] = user.Metadata;
-  record["create_time"] = json::object{{"seconds", Seconds(user.CreateTime)}};
-  record["update_time"] = json::object{{"seconds", Seconds(user.UpdateTime)}};
-  return json::object{{"user", std::move(record)}, {"wallet", account.Wallet}};
+  return AccountRecord{
+      AccountUserRecord{user.Id, user.Username, user.DisplayName, user.LangTag, user.Metadata,
+                        AccountTimeRecord{Seconds(user.CreateTime)}, AccountTimeRecord{Seconds(user.UpdateTime)}},
+      account.Wallet};
 }
 
 std::optional<gs::Account> FindAccount(const Call& call, const std::string& userId) {
@@ -64,7 +60,7 @@ std::optional<gs::Account> FindAccount(const Call& call, const std::string& user
 }
 
 // "get_account" {targetId}.
-json::value GetAccount(const Call& call, const GetAccountRequest& request) {
+AccountRecord GetAccount(const Call& call, const GetAccountRequest& request) {
   const std::string& targetId = request.targetId;
   if (targetId.empty()) throw Refusal(ReplyCode::BadRequest, "No account was named");
   std::optional<gs::Account> account = FindAccount(call, targetId);
@@ -73,15 +69,23 @@ json::value GetAccount(const Call& call, const GetAccountRequest& request) {
 }
 
 // "get_accounts" {targetIds}: the accounts that exist, in the order asked.
-json::value GetAccounts(const Call& call, const GetAccountsRequest& request) {
+AccountRecords GetAccounts(const Call& call, const GetAccountsRequest& request) {
   if (!request.targetIds) throw Refusal(ReplyCode::BadRequest, "\"targetIds\" is not a list");
-  json::array accounts;
+  AccountRecords accounts;
   for (const std::string& id : *request.targetIds) {
     if (std::optional<gs::Account> account = FindAccount(call, id)) {
       accounts.push_back(AccountBulkOf(*account));
     }
   }
   return accounts;
+}
+
+// The club's summary as its group keeps it (the game server keeps a group's metadata as a JSON
+// object), with the club's name.
+StoredDocument ClubSummaryOf(const gs::Group& club) {
+  StoredDocument summary = club.Metadata.empty() ? StoredDocument() : json::parse(club.Metadata).as_object();
+  summary["name"] = club.Name;
+  return summary;
 }
 
 // The caller's group named clubId when the caller is a member of it (a join request is not).
@@ -95,7 +99,7 @@ std::optional<gs::Group> CallersClub(const Call& call, const std::string& clubId
 // "trigger_game_start" {clubId, marryId}: the caller's player record as stored (its package counters
 // of a new day, week or month back to 0), an empty reward set, and the club's summary when clubId is
 // the caller's club.
-json::value TriggerGameStart(const Call& call, const GameStartRequest& request) {
+CommonResponseRecord TriggerGameStart(const Call& call, const GameStartRequest& request) {
   const std::string clubId = request.clubId.value_or(std::string());
   const std::string marryId = request.marryId.value_or(std::string());
   PlayerRecords records(call.world.Server());
@@ -120,12 +124,10 @@ json::value TriggerGameStart(const Call& call, const GameStartRequest& request) 
   AssignDailyMissions(call.world, call.userId, info, call.now);
   records.Write(call.userId, info);
   call.world.NoteGameStart(call.userId, call.now);
-  json::object answer{{"playerInfo", std::move(info)}, {"rewardSet", json::object()}};
-  if (club) {
-    json::value summary = json::parse(club->Metadata.empty() ? std::string("{}") : club->Metadata);
-    if (summary.is_object()) summary.as_object()["name"] = club->Name;
-    answer["clubInfo"] = std::move(summary);
-  }
+  CommonResponseRecord answer;
+  answer.playerInfo = std::move(info);
+  answer.rewardSet = RewardSetRecord{};
+  if (club) answer.clubInfo = ClubSummaryOf(*club);
   return answer;
 }
 

@@ -230,7 +230,7 @@ std::string FirstProfileItemNotOwned(const json::object& payload, const json::ob
 // members ignored); answers the caller's whole metadata. A field of the wrong kind or a text over
 // its limit (400), a collection choice the player may not make, or a frame or background the
 // caller does not own (403) refuses it all.
-json::value UpdateProfile(const Call& call, const ProfileUpdateRecord& update) {
+StoredDocument UpdateProfile(const Call& call, const ProfileUpdateRecord& update) {
   // Read as the record for the kinds of its members (every client that loads the player record
   // reads each field so: a value it cannot read would stop its start); merged from the payload as
   // sent, so that a field is stored as the client wrote it.

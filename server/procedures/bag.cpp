@@ -356,7 +356,7 @@ json::value GachaGiftBox(const Call& call, const BaseGachaRequest& request) { re
 // "craft_unlock" {itemId, multiple}: the configuration's ticket; `multiple` tickets taken and as
 // many recipes the player has not learned learned, in the recipe table's order. None left: "no
 // unlockable craft"; fewer left than asked: "not enough unlockable craft".
-json::value CraftUnlock(const Call& call, const BaseGachaRequest& request) {
+CraftUnlockResponseRecord CraftUnlock(const Call& call, const BaseGachaRequest& request) {
   const std::string& itemId = Required(request.itemId, "itemId");
   const std::int64_t multiple = RequiredCount(request.multiple, PayloadNames(call, "multiple"), "multiple", kMaxItemAmount);
   if (itemId != BagConfig(call.world.Server()).craftUnlockItem) {
@@ -374,15 +374,15 @@ json::value CraftUnlock(const Call& call, const BaseGachaRequest& request) {
   if (static_cast<std::int64_t>(unknown.size()) < multiple) throw Refusal(ReplyCode::Forbidden, "not enough unlockable craft");
   json::object finalItems;
   TakeItem(FreeHeldItem(info, itemId, multiple), itemId, multiple, finalItems);
-  json::array itemIds;
+  CraftUnlockResponseRecord answer;
   for (std::int64_t i = 0; i < multiple; ++i) {
     learned.emplace_back(unknown[static_cast<std::size_t>(i)]);
-    itemIds.emplace_back(unknown[static_cast<std::size_t>(i)]);
+    answer.itemIds.push_back(unknown[static_cast<std::size_t>(i)]);
   }
   records.Write(call.userId, info);
-  return json::object{{"playerInfo", std::move(info)},
-                      {"rewardSet", WriteRewardSet(FinalItemsChange(std::move(finalItems)))},
-                      {"itemIds", std::move(itemIds)}};
+  answer.playerInfo = std::move(info);
+  answer.rewardSet = FinalItemsChange(std::move(finalItems));
+  return answer;
 }
 
 // "player_mark_item" {marks: [{itemId, isFavorite, isLocked}]}: the marks of owned items.

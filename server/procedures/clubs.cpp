@@ -330,23 +330,25 @@ std::string NameOf(gs::LocalServer& server, const std::string& userId) {
 }
 
 // The caller's change of its own club, saved and logged; the common answer.
-json::object Accept(const Call& call, Club& club, Action action, const std::string& target, json::object metadata,
-                    json::object playerInfo, std::optional<RewardSetRecord> rewardSet = std::nullopt) {
+ClubChangeResponseRecord Accept(const Call& call, Club& club, Action action, const std::string& target,
+                                json::object metadata, json::object playerInfo,
+                                std::optional<RewardSetRecord> rewardSet = std::nullopt) {
   gs::LocalServer& server = call.world.Server();
   AppendLog(server, club.group.Id, call.now, action, call.userId, NameOf(server, call.userId), target, std::move(metadata));
-  json::object clubInfo = SaveClub(server, club, call.now, MemberCountOf(server, call, club.group.Id));
-  json::object answer{{"playerInfo", std::move(playerInfo)}, {"clubInfo", std::move(clubInfo)}};
-  if (rewardSet) answer["rewardSet"] = WriteRewardSet(*rewardSet);
+  ClubChangeResponseRecord answer;
+  answer.playerInfo = std::move(playerInfo);
+  answer.clubInfo = SaveClub(server, club, call.now, MemberCountOf(server, call, club.group.Id));
+  if (rewardSet) answer.rewardSet = WriteRewardSet(*rewardSet);
   return answer;
 }
 
 // A membership change: the club saved and logged; the answer is the envelope's success alone.
-json::value AcceptMembership(const Call& call, const gs::Group& group, Action action, const std::string& target) {
+ClubGroupAnswer AcceptMembership(const Call& call, const gs::Group& group, Action action, const std::string& target) {
   gs::LocalServer& server = call.world.Server();
   Club club = LoadClub(server, group, call.now);
   AppendLog(server, group.Id, call.now, action, call.userId, NameOf(server, call.userId), target);
   SaveClub(server, club, call.now, MemberCountOf(server, call, group.Id));
-  return json::object{{"groupId", group.Id}};
+  return ClubGroupAnswer{group.Id};
 }
 
 // ---- creation and membership
@@ -355,7 +357,7 @@ json::value AcceptMembership(const Call& call, const gs::Group& group, Action ac
 // without a club whose rejoin delay has passed, named by the creation filter's characters (more
 // than 3, at most the bound of every name) with a name no club has and described in at most 60
 // characters, for the creation cost in moon.
-json::value ClubCreate(const Call& call, const CreateClubRequest& request) {
+ClubCreateResponseRecord ClubCreate(const Call& call, const CreateClubRequest& request) {
   const std::string& name = Required(request.name, "name");
   SessionOf(call);
   gs::LocalServer& server = call.world.Server();
@@ -406,15 +408,12 @@ json::value ClubCreate(const Call& call, const CreateClubRequest& request) {
   AppendLog(server, group.Id, call.now, Action::create, call.userId, creator, "");
   json::object clubInfo = SaveClub(server, club, call.now, 1);
   const RewardSetRecord rewardSet = WalletChange(wallet, json::object{{kMoon, -cost}});
-  return json::object{{"groupId", group.Id},
-                      {"playerInfo", std::move(info)},
-                      {"rewardSet", WriteRewardSet(rewardSet)},
-                      {"clubInfo", std::move(clubInfo)}};
+  return ClubCreateResponseRecord{group.Id, std::move(info), WriteRewardSet(rewardSet), std::move(clubInfo)};
 }
 
 // "club_request" {groupId}: a join request of the caller on that club, for a player of level 20
 // without a club whose rejoin delay has passed; one request per club.
-json::value ClubRequest(const Call& call, const BaseRequest& request) {
+ClubGroupAnswer ClubRequest(const Call& call, const BaseRequest& request) {
   const std::string groupId = Required(request.groupId, "groupId");
   const gs::Session& session = SessionOf(call);
   gs::LocalServer& server = call.world.Server();
@@ -434,7 +433,7 @@ json::value ClubRequest(const Call& call, const BaseRequest& request) {
     Club club = LoadClub(server, entry->Group, call.now);
     AppendLog(server, groupId, call.now, Action::join, call.userId, NameOf(server, call.userId), call.userId);
     SaveClub(server, club, call.now, MemberCountOf(server, call, groupId));
-    return json::object{{"groupId", groupId}};
+    return ClubGroupAnswer{groupId};
   }
   // The head and the admins hear of the request (-5).
   for (const gs::GroupUser& user : server.ListGroupUsers(session, groupId, std::nullopt, 100, "").GroupUsers) {
@@ -443,11 +442,11 @@ json::value ClubRequest(const Call& call, const BaseRequest& request) {
                               kJoinGroupRequest, call.userId, false);
     }
   }
-  return json::object{{"groupId", groupId}};
+  return ClubGroupAnswer{groupId};
 }
 
 // "club_cancel_request" {groupId}: withdraws the caller's pending request on that club.
-json::value ClubCancelRequest(const Call& call, const BaseRequest& request) {
+ClubGroupAnswer ClubCancelRequest(const Call& call, const BaseRequest& request) {
   const std::string groupId = Required(request.groupId, "groupId");
   SessionOf(call);
   gs::LocalServer& server = call.world.Server();
@@ -456,12 +455,12 @@ json::value ClubCancelRequest(const Call& call, const BaseRequest& request) {
     throw Refusal(ReplyCode::NotFound, "No join request on that club");
   }
   gs::LeaveGroupAs(server, call.userId, groupId);
-  return json::object{{"groupId", groupId}};
+  return ClubGroupAnswer{groupId};
 }
 
 // "club_approve" {groupId, approveIds}: the head or an admin takes in applicants that are still
 // pending and in no club, within the club's capacity.
-json::value ClubApprove(const Call& call, const ApproveRequest& request) {
+ClubGroupAnswer ClubApprove(const Call& call, const ApproveRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (!IsManager(membership.State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not approve");
   const std::vector<std::string>& ids = RequiredIds(request.approveIds, "approveIds");
@@ -486,11 +485,11 @@ json::value ClubApprove(const Call& call, const ApproveRequest& request) {
   // Each applicant hears that the join was accepted (-4), with the group's full name.
   const std::string accepted = json::serialize(json::object{{"group_id", groupId}, {"name", membership.Group.Name}});
   for (const std::string& id : ids) server.SendNotification(id, "join accepted", accepted, kAcceptGroup, call.userId, false);
-  return json::object{{"groupId", groupId}};
+  return ClubGroupAnswer{groupId};
 }
 
 // "club_reject" {groupId, rejectIds}: the head or an admin turns pending requests down.
-json::value ClubReject(const Call& call, const RejectRequest& request) {
+ClubGroupAnswer ClubReject(const Call& call, const RejectRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (!IsManager(membership.State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not reject");
   const std::vector<std::string>& ids = RequiredIds(request.rejectIds, "rejectIds");
@@ -501,11 +500,11 @@ json::value ClubReject(const Call& call, const RejectRequest& request) {
   }
   gs::KickGroupUsersAs(server, call.userId, membership.Group.Id, ids);
   for (const std::string& id : ids) AppendLog(server, membership.Group.Id, call.now, Action::reject, call.userId, NameOf(server, call.userId), id);
-  return json::object{{"groupId", membership.Group.Id}};
+  return ClubGroupAnswer{membership.Group.Id};
 }
 
 // "club_kick" {groupId, kickIds}: the head or an admin removes members of a lower rank.
-json::value ClubKick(const Call& call, const KickRequest& request) {
+ClubGroupAnswer ClubKick(const Call& call, const KickRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (!IsManager(membership.State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not kick");
   const std::vector<std::string>& ids = RequiredIds(request.kickIds, "kickIds");
@@ -525,11 +524,11 @@ json::value ClubKick(const Call& call, const KickRequest& request) {
   Club club = LoadClub(server, membership.Group, call.now);
   for (const std::string& id : ids) AppendLog(server, groupId, call.now, Action::kick, call.userId, NameOf(server, call.userId), id);
   SaveClub(server, club, call.now, MemberCountOf(server, call, groupId));
-  return json::object{{"groupId", groupId}};
+  return ClubGroupAnswer{groupId};
 }
 
 // "club_leave" {groupId}: a member who is not the head leaves.
-json::value ClubLeave(const Call& call, const BaseRequest& request) {
+ClubGroupAnswer ClubLeave(const Call& call, const BaseRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (membership.State == gs::GroupUserState::Superadmin) throw Refusal(ReplyCode::Forbidden, "The head cannot leave the club");
   gs::LocalServer& server = call.world.Server();
@@ -541,7 +540,7 @@ json::value ClubLeave(const Call& call, const BaseRequest& request) {
 
 // "club_disband" {groupId}: the head ends the club; every member leaves it, and its group and
 // documents go.
-json::value ClubDisband(const Call& call, const DisbandClubRequest& request) {
+ClubGroupAnswer ClubDisband(const Call& call, const DisbandClubRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (membership.State != gs::GroupUserState::Superadmin) throw Refusal(ReplyCode::Forbidden, "Only the head disbands the club");
   gs::LocalServer& server = call.world.Server();
@@ -561,7 +560,7 @@ json::value ClubDisband(const Call& call, const DisbandClubRequest& request) {
     if (object.Key.rfind(groupId + kAreaTag, 0) == 0) documents.push_back(gs::StorageObjectId{kClubCollection, object.Key, "", ""});
   }
   server.AdminDeleteStorage(documents);
-  return json::object{{"groupId", groupId}};
+  return ClubGroupAnswer{groupId};
 }
 
 // The target of a promotion or demotion: head only, and "currentState" must be the target's.
@@ -585,7 +584,7 @@ std::int64_t AdminCount(gs::LocalServer& server, const gs::Session& session, con
 
 // "club_promote" {groupId, targetId, currentState}: a member becomes an admin (at most 2); an
 // admin takes the headship and the caller becomes an admin.
-json::value ClubPromote(const Call& call, const PromoteRequest& request) {
+ClubGroupAnswer ClubPromote(const Call& call, const PromoteRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   const gs::UserGroup target = RankTarget(call, membership, request);
   const std::string& targetId = request.targetId;
@@ -602,7 +601,7 @@ json::value ClubPromote(const Call& call, const PromoteRequest& request) {
 }
 
 // "club_demote" {groupId, targetId, currentState}: an admin becomes a member again.
-json::value ClubDemote(const Call& call, const DemoteRequest& request) {
+ClubGroupAnswer ClubDemote(const Call& call, const DemoteRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   const gs::UserGroup target = RankTarget(call, membership, request);
   if (target.State != gs::GroupUserState::Admin) throw Refusal(ReplyCode::Forbidden, "Only an admin is demoted");
@@ -627,7 +626,7 @@ bool IsSticker(gs::LocalServer& server, const std::string& itemId) {
 
 // "club_update" {groupId, notice, announcement, avatar}: the head or an admin changes the club's
 // texts (60 characters each) and picture (a sticker item or the default); null keeps a field.
-json::value ClubUpdate(const Call& call, const UpdateRequest& request) {
+ClubChangeResponseRecord ClubUpdate(const Call& call, const UpdateRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (!IsManager(membership.State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not change the club");
   const std::optional<std::string>& notice = UpdateText(request.notice, "notice");
@@ -655,7 +654,7 @@ json::value ClubUpdate(const Call& call, const UpdateRequest& request) {
 }
 
 // "club_checkin" {groupId}: a member's check-in, once a game day.
-json::value ClubCheckIn(const Call& call, const BaseRequest& request) {
+ClubChangeResponseRecord ClubCheckIn(const Call& call, const BaseRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   gs::LocalServer& server = call.world.Server();
   PlayerRecords records(server);
@@ -678,7 +677,7 @@ void AddPoints(json::object& point, std::string_view key, std::int64_t amount) {
 
 // "club_donate" {groupId, mintMultiple, moonMultiple}: units of mint and moon given to the club,
 // within today's limits, from the caller's wallet; each unit is a point of the member and the club.
-json::value ClubDonate(const Call& call, const DonateRequest& request) {
+ClubChangeResponseRecord ClubDonate(const Call& call, const DonateRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   const std::int64_t mint = request.mintMultiple;
   const std::int64_t moon = request.moonMultiple;
@@ -764,7 +763,7 @@ void PayClubCosts(json::object& wallet, json::object& warehouse, const std::vect
 }
 
 // "club_upgrade" {groupId, to}: the head raises the club one level for the current row's costs.
-json::value ClubUpgrade(const Call& call, const UpgradeRequest& request) {
+ClubChangeResponseRecord ClubUpgrade(const Call& call, const UpgradeRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (membership.State != gs::GroupUserState::Superadmin) throw Refusal(ReplyCode::Forbidden, "Only the head upgrades the club");
   gs::LocalServer& server = call.world.Server();
@@ -793,7 +792,7 @@ json::value ClubUpgrade(const Call& call, const UpgradeRequest& request) {
 
 // "club_buy_bag_slot" {groupId, slot}: more warehouse room (slot places) up to the bonus limit,
 // for the slot cost in moon each.
-json::value ClubBuyBagSlot(const Call& call, const BuyBagCapRequest& request) {
+ClubChangeResponseRecord ClubBuyBagSlot(const Call& call, const BuyBagCapRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   const std::int64_t slot = request.slot;
   if (slot <= 0) throw Refusal(ReplyCode::BadRequest, "No slot is bought");
@@ -813,7 +812,7 @@ json::value ClubBuyBagSlot(const Call& call, const BuyBagCapRequest& request) {
 }
 
 // "club_discard" {groupId, items}: the head or an admin throws warehouse items away, no more than held.
-json::value ClubDiscard(const Call& call, const DiscardRequest& request) {
+ClubChangeResponseRecord ClubDiscard(const Call& call, const DiscardRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   if (!IsManager(membership.State)) throw Refusal(ReplyCode::Forbidden, "The caller's role may not discard");
   if (request.items.empty()) throw Refusal(ReplyCode::BadRequest, "items is missing");
@@ -852,7 +851,7 @@ std::int64_t WarehousePlacesLeft(const json::object& warehouse, std::int64_t cap
 // the member's wallet; the items go into the club's warehouse while it has room (its
 // inventoryCapacity plus the club's itemCapacityBonus places; an item held already needs none).
 // Answers {playerInfo, clubInfo, rewardSet, clubRewardSet {items: the warehouse's changed entries}}.
-json::value ClubPurchase(const Call& call, const ClubPurchaseRequest& request) {
+ClubChangeResponseRecord ClubPurchase(const Call& call, const ClubPurchaseRequest& request) {
   const gs::UserGroup membership = CallersClub(call, request.groupId);
   const std::string& shopId = Required(request.shopId, "shopId");
   gs::LocalServer& server = call.world.Server();
@@ -879,9 +878,9 @@ json::value ClubPurchase(const Call& call, const ClubPurchaseRequest& request) {
   const auto firstLine = std::find_if(request.items.begin(), request.items.end(),
                                       [](const ShopOrderLine& line) { return !line.itemId.empty(); });
   const json::object metadata{{"item.id", firstLine->itemId}, {"item.amount", std::to_string(firstLine->amount)}};
-  json::object answer = Accept(call, club, Action::purchase, "", metadata, records.Read(call.userId),
-                               PurchaseRewardSet(json::object(), wallet, order.price));
-  answer["clubRewardSet"] = json::object{{"items", std::move(changed)}};
+  ClubChangeResponseRecord answer = Accept(call, club, Action::purchase, "", metadata, records.Read(call.userId),
+                                           PurchaseRewardSet(json::object(), wallet, order.price));
+  answer.clubRewardSet = json::object{{"items", std::move(changed)}};
   return answer;
 }
 

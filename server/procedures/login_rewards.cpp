@@ -204,7 +204,7 @@ json::value ClaimEvent1YearReward(const Call& call, const ClaimDailyRewardReques
 // random: its skill started in the caller's skill log for the skill's duration (until the next
 // daily reset without one) and one unit of the card's item in the bag, so the draw shows what it
 // gave. Answers {tarotCardId, rewardSet, playerInfo}.
-json::value DrawTarot(const Call& call, const EmptyPayload&) {
+TarotDrawResponseRecord DrawTarot(const Call& call, const EmptyPayload&) {
   const std::vector<TarotCard>& cards = call.world.Rules().tarotCards;
   if (cards.empty()) throw Refusal(ReplyCode::NotFound, "The world has no tarot cards");
   PlayerRecords records(call.world.Server());
@@ -231,8 +231,7 @@ json::value DrawTarot(const Call& call, const EmptyPayload&) {
   if (!itemId.empty())
     rewardSet.DocumentOf(&RewardSetRecord::finalItems)[itemId] = ObjectMember(ObjectMember(info, "items"), itemId);
   records.Write(call.userId, info);
-  return json::object{
-      {"tarotCardId", card.id}, {"rewardSet", WriteRewardSet(rewardSet)}, {"playerInfo", std::move(info)}};
+  return TarotDrawResponseRecord{card.id, WriteRewardSet(rewardSet), std::move(info)};
 }
 
 }  // namespace

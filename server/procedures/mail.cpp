@@ -99,13 +99,13 @@ bool Flag(const json::object& object, std::string_view key) {
 }
 
 // "mail_delete" {"uuids"}: deletes mails of the caller's own mailbox, all or none.
-json::value DeleteMails(const Call& call, const MailPayload& payload) {
+NullAnswer DeleteMails(const Call& call, const MailPayload& payload) {
   const std::set<std::string> keys = MailIdsOf(payload);
   const std::map<std::string, json::object> mails = OwnMails(call, keys);
   std::vector<gs::StorageObjectId> ids;
   for (const auto& [key, mail] : mails) ids.push_back({std::string(kMailsCollection), key, call.userId, ""});
   call.world.Server().AdminDeleteStorage(ids);
-  return nullptr;
+  return NullAnswer{};
 }
 
 // "mail_read" {"uuids"}: marks the caller's own mails read, all or none; answers the mails.

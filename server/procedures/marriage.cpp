@@ -693,16 +693,10 @@ CommonResponseRecord WeddingInvite(const Call& call, const InviteRequest& reques
   return CommonResponseRecord{std::move(own), RewardSetRecord()};
 }
 
-json::array OwnersOf(const Wedding& wedding) {
-  json::array owners;
-  for (const std::string& owner : wedding.owners) owners.emplace_back(owner);
-  return owners;
-}
-
 // "marry_get_or_create_wedding" {groupId}: the caller's married couple's wedding: the live one
 // (its match still held by a world process and its party not opened), or a new one for one
 // wedding-room ticket ("register"."weddingItemId"). Answers {matchId, size, owners}.
-json::value GetOrCreateWedding(const Call& call, const WeddingRoomMatchRequest& request) {
+WeddingRoomMatchResponse GetOrCreateWedding(const Call& call, const WeddingRoomMatchRequest& request) {
   const std::string& groupId = Required(request.groupId, "groupId");
   gs::LocalServer& server = call.world.Server();
   // The player record is read and changed under the world's lock, as every other procedure
@@ -725,8 +719,7 @@ json::value GetOrCreateWedding(const Call& call, const WeddingRoomMatchRequest& 
     // A wedding whose process does not answer may still be held: no second one is paid for.
     if (!look.known) throw Refusal(ReplyCode::Internal, "The couple's wedding cannot be reached now: try again");
     if (look.population) {
-      return json::object{
-          {"matchId", kept->wedding.matchId}, {"size", *look.population}, {"owners", OwnersOf(kept->wedding)}};
+      return WeddingRoomMatchResponse{kept->wedding.matchId, *look.population, kept->wedding.owners};
     }
   }
   std::string ticket;
@@ -781,17 +774,17 @@ json::value GetOrCreateWedding(const Call& call, const WeddingRoomMatchRequest& 
     giveBack();
     throw Refusal(ReplyCode::AlreadyDone, "The couple's wedding was opened meanwhile: " + refused.Message());
   }
-  return json::object{{"matchId", wedding.matchId}, {"size", 0}, {"owners", OwnersOf(wedding)}};
+  return WeddingRoomMatchResponse{wedding.matchId, 0, wedding.owners};
 }
 
 // "query_wedding_match": the live weddings of every world process and their opened parties, with
 // their population, owners and creator; a wedding whose party opened is listed as terminated.
 // Weddings whose matches are gone are forgotten; one whose process does not answer is left out.
-json::value QueryWeddingMatch(const Call& call) {
+WeddingMatchListResponse QueryWeddingMatch(const Call& call) {
   gs::LocalServer& server = call.world.Server();
+  WeddingMatchListResponse list;
   std::vector<StoredWedding> all;
   call.world.ChangeUnderWorldLock([&] { all = AllWeddings(server); });
-  json::array infos;
   for (const StoredWedding& stored : all) {
     const Wedding& wedding = stored.wedding;
     const MatchLook guests = LookAtMatch(server, wedding.matchId);
@@ -811,16 +804,16 @@ json::value QueryWeddingMatch(const Call& call) {
     std::string name;
     for (const std::string& owner : wedding.owners) name += (name.empty() ? "" : " & ") + ShownNameOf(server, owner);
     const auto info = [&](const std::string& id, const char* zone, std::int32_t population, bool terminated) {
-      return json::object{{"id", id},          {"matchName", name},         {"zoneId", zone},
-                          {"population", population}, {"size", kWeddingSize}, {"owners", OwnersOf(wedding)},
-                          {"creator", wedding.creator}, {"isTerminated", terminated}};
+      return WeddingMatchInfo{
+          id,        name, zone, population, static_cast<std::int32_t>(kWeddingSize), wedding.owners, wedding.creator,
+          terminated};
     };
     if (guests.population)
-      infos.push_back(info(wedding.matchId, kWeddingZone, *guests.population, wedding.partyOpened));
+      list.matchInfos.push_back(info(wedding.matchId, kWeddingZone, *guests.population, wedding.partyOpened));
     if (party.population && wedding.partyOpened)
-      infos.push_back(info(wedding.partyId, kPartyZone, *party.population, false));
+      list.matchInfos.push_back(info(wedding.partyId, kPartyZone, *party.population, false));
   }
-  return json::object{{"matchInfos", std::move(infos)}};
+  return list;
 }
 
 bool IsOwner(const Wedding& wedding, const std::string& userId) {

@@ -293,7 +293,7 @@ std::int64_t SelfieCap(World& world, const json::object& info, std::int64_t now)
   return static_cast<std::int64_t>(cap);
 }
 
-json::value DoSelfie(const Call& call, const SelfieRequest& claim) {
+CommonResponseRecord DoSelfie(const Call& call, const SelfieRequest& claim) {
   if (claim.furnitureUids.empty()) throw Refusal(ReplyCode::BadRequest, "The claim names no selfie spot");
   const std::vector<std::string> active = ActiveSelfieFurnitureIds(call.world, call.now);
   PlayerRecords records(call.world.Server());
@@ -342,7 +342,10 @@ json::value DoSelfie(const Call& call, const SelfieRequest& claim) {
   RewardSetRecord rewardSet = GiveRewards(info, wallet, gifts);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
+  CommonResponseRecord answer;
+  answer.playerInfo = std::move(info);
+  answer.rewardSet = std::move(rewardSet);
+  return answer;
 }
 
 // Tells the online players the new set once a new hour has begun (the hour the world first sees is

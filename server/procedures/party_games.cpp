@@ -320,10 +320,11 @@ class PartyGameMatch final : public gs::MatchHandler {
 
   // The ready map to every presence and the label to the room's public meta.
   void Changed(gs::MatchDispatcher& d, const Room& room) {
-    json::object map;
-    for (const auto& [id, flag] : room.ready) map[id] = flag;
-    d.BroadcastMessage(MatchOpCode::Compose(OpCodeType::ServerPush, static_cast<std::int64_t>(PartyGameLobbyOpCode::UpdateReadyState)),
-                       json::serialize(map));
+    PartyGameReadyMap map;
+    for (const auto& [id, flag] : room.ready) map.Set(id, flag);
+    d.BroadcastMessage(
+        MatchOpCode::Compose(OpCodeType::ServerPush, static_cast<std::int64_t>(PartyGameLobbyOpCode::UpdateReadyState)),
+        WriteReadyMap(map));
     d.SetLabel(json::serialize(room.PublicMeta()));
   }
 

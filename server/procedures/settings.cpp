@@ -58,7 +58,7 @@ void WriteRedeemedCodes(gs::LocalServer& server, const std::string& userId, cons
 
 // "redeem" {"Code"}: a code of the world's table, valid now and not yet used by the caller, pays
 // its rewards into the caller's wallet and answers {}.
-json::value Redeem(const Call& call, const RedeemRequest& request) {
+EmptyAnswer Redeem(const Call& call, const RedeemRequest& request) {
   const std::string code = Required(request.Code, "Code");
   const auto& table = call.world.Rules().redeemCodes;
   const auto rule = table.find(code);
@@ -78,7 +78,7 @@ json::value Redeem(const Call& call, const RedeemRequest& request) {
   used.push_back(code);
   WriteRedeemedCodes(server, call.userId, used);
   records.WriteWallet(call.userId, wallet);
-  return json::object();
+  return EmptyAnswer{};
 }
 
 // The reviews players leave: the server's own object "Reviews"/<user id> {"reviews": [...]}.
@@ -89,7 +89,7 @@ constexpr std::size_t kCommentLimit = 1000;
 
 // "player_comment" {rating, comment}: keeps the review (1 to 5 stars, the comment as written) with
 // the caller's account and answers {}.
-json::value PlayerComment(const Call& call, const ReviewRequest& request) {
+EmptyAnswer PlayerComment(const Call& call, const ReviewRequest& request) {
   if (request.rating < 1 || request.rating > 5) {
     throw Refusal(ReplyCode::BadRequest, "The rating is not a whole number from 1 to 5");
   }
@@ -114,7 +114,7 @@ json::value PlayerComment(const Call& call, const ReviewRequest& request) {
   writes[0].PermissionRead = 0;
   writes[0].PermissionWrite = 0;
   server.AdminWriteStorage("", writes);
-  return json::object();
+  return EmptyAnswer{};
 }
 
 // The days between a deactivation and the account's deletion: "player"."accountDeletionGraceDays"
@@ -134,7 +134,7 @@ std::string MarryMember(const json::object& info, std::string_view key) {
 // "account_deactivate" {marryGroupId, marryPartner}: sets the caller's deletion time (now plus the
 // grace period), which the next start reads as a pending deletion. The marriage named must be the
 // caller's own (or none named for a single player); a member of a club is refused.
-json::value AccountDeactivate(const Call& call, const Setting::DeactivateRequest& request) {
+Setting::DeactivateAnswer AccountDeactivate(const Call& call, const Setting::DeactivateRequest& request) {
   const std::string marryGroupId = request.marryGroupId.value_or("");
   const std::string marryPartner = request.marryPartner.value_or("");
   PlayerRecords records(call.world.Server());
@@ -146,7 +146,7 @@ json::value AccountDeactivate(const Call& call, const Setting::DeactivateRequest
   const std::int64_t deleteAt = call.now + DeletionGraceDays(call.world.Server()) * 24 * 60 * 60;
   info["toBeDeleteAt"] = IsoTime(deleteAt);
   records.Write(call.userId, info);
-  return json::object{{"toBeDeleteAt", IsoTime(deleteAt)}};
+  return Setting::DeactivateAnswer{IsoTime(deleteAt)};
 }
 
 }  // namespace

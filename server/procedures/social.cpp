@@ -46,7 +46,7 @@ double NumberMember(const json::object& object, std::string_view key) {
 
 // "add_popular" {"uid"}: one popularity vote of the caller for another player, within the daily
 // limit. Answers the caller's player record.
-json::value AddPopular(const Call& call, const AddPopularPayLoad& request) {
+StoredDocument AddPopular(const Call& call, const AddPopularPayLoad& request) {
   const std::string target = Required(request.uid, "uid");
   if (target == call.userId) throw Refusal(ReplyCode::Forbidden, "A player cannot vote for itself");
   PlayerRecords records(call.world.Server());
@@ -140,18 +140,16 @@ std::vector<PersonalityHit> PersonalityNeighbours(gs::LocalServer& server, const
 
 // "query_psn" {}: other players wearing avatar costumes, closest personality first, without
 // players who block the caller or whom the caller blocks. [{userId, user {metadata, displayName}, diff}].
-json::value QueryPersonality(const Call& call, const EmptyPayload&) {
+PersonalityMatchRecords QueryPersonality(const Call& call, const EmptyPayload&) {
   gs::LocalServer& server = call.world.Server();
   std::vector<PersonalityHit> hits = PersonalityNeighbours(server, call.userId, false);
   if (hits.size() > kPersonalitySearchLimit) hits.resize(kPersonalitySearchLimit);
-  json::array answer;
+  PersonalityMatchRecords answer;
   for (PersonalityHit& hit : hits) {
     const std::optional<gs::Account> account = server.AdminGetAccount(hit.userId);
     const std::string displayName = account ? account->User.DisplayName : std::string();
-    answer.emplace_back(json::object{
-        {"userId", hit.userId},
-        {"user", json::object{{"metadata", std::move(hit.metadata)}, {"displayName", displayName}}},
-        {"diff", hit.diff}});
+    answer.push_back(
+        PersonalityMatchRecord{hit.userId, PersonalityUserRecord{std::move(hit.metadata), displayName}, hit.diff});
   }
   return answer;
 }
@@ -244,36 +242,36 @@ std::string FollowTarget(const Call& call, const FollowPayLoad& request, PlayerR
 
 // "follow" {"uid"}: the caller follows the player (once); the player's follower count goes up. A
 // player who blocked the caller is not followed.
-json::value FollowUser(const Call& call, const FollowPayLoad& request) {
+EmptyAnswer FollowUser(const Call& call, const FollowPayLoad& request) {
   PlayerRecords records(call.world.Server());
   json::object target;
   const std::string uid = FollowTarget(call, request, records, target);
   if (HasBlocked(call.world.Server(), uid, call.userId)) throw Refusal(ReplyCode::Forbidden, "The player blocked the caller");
   std::vector<std::string> followings = FollowingsOf(call.world.Server(), call.userId);
-  if (std::find(followings.begin(), followings.end(), uid) != followings.end()) return json::object{};
+  if (std::find(followings.begin(), followings.end(), uid) != followings.end()) return EmptyAnswer{};
   followings.push_back(uid);
   json::object& profile = ObjectMember(target, "profile");
   profile["followerCount"] = IntMember(profile, "followerCount") + 1;
   WriteFollowings(call.world.Server(), call.userId, followings);
   records.Write(uid, target);
-  return json::object{};
+  return EmptyAnswer{};
 }
 
 // "unfollow" {"uid"}: the caller no longer follows the player; its follower count goes down when
 // the caller followed it, never below 0.
-json::value UnFollowUser(const Call& call, const FollowPayLoad& request) {
+EmptyAnswer UnFollowUser(const Call& call, const FollowPayLoad& request) {
   PlayerRecords records(call.world.Server());
   json::object target;
   const std::string uid = FollowTarget(call, request, records, target);
   std::vector<std::string> followings = FollowingsOf(call.world.Server(), call.userId);
   auto edge = std::find(followings.begin(), followings.end(), uid);
-  if (edge == followings.end()) return json::object{};
+  if (edge == followings.end()) return EmptyAnswer{};
   followings.erase(edge);
   json::object& profile = ObjectMember(target, "profile");
   profile["followerCount"] = std::max<std::int64_t>(IntMember(profile, "followerCount") - 1, 0);
   WriteFollowings(call.world.Server(), call.userId, followings);
   records.Write(uid, target);
-  return json::object{};
+  return EmptyAnswer{};
 }
 
 void WriteFollowings(gs::LocalServer& server, const std::string& followerId, const std::vector<std::string>& followedIds) {

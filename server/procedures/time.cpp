@@ -10,8 +10,7 @@ namespace Lumaville::Server {
 
 void AddTimeFeature(World& world) {
   // "now": the server's clock as a date-time text with its offset.
-  AddProcedure<ProcedureId::RpcNow>(
-      world, [](const Call& call, const EmptyPayload&) { return boost::json::value(IsoTime(call.now)); });
+  AddProcedure<ProcedureId::RpcNow>(world, [](const Call& call, const EmptyPayload&) { return IsoTime(call.now); });
 }
 
 }  // namespace Lumaville::Server

@@ -456,13 +456,10 @@ class VuduvAdidoRound final : public PartyGameRound {
     }
     Player& player = Require(senderId);
     if (code == static_cast<std::int64_t>(Code::DebugMatchMessage)) {
-      json::array bag;
-      for (const auto& [item, count] : bag_) bag.push_back(json::object{{"itemId", item}, {"count", count}});
-      return json::object{{"playing", phase_ == Phase::Playing},
-                          {"light", lightRunning_},
-                          {"solved", solved_},
-                          {"players", static_cast<std::int64_t>(players_.size())},
-                          {"bag", std::move(bag)}};
+      DebugMatchStatus status{
+          phase_ == Phase::Playing, lightRunning_, solved_, static_cast<std::int64_t>(players_.size()), {}};
+      for (const auto& [item, count] : bag_) status.bag.push_back(KKRBagCount{item, count});
+      return lv::json::Write(status, lv::json::WriteOptions{});
     }
     if (phase_ != Phase::Playing) throw Refusal(ReplyCode::Forbidden, "The round is not playing");
     const auto grant = [&](const std::string& item) {
@@ -1032,9 +1029,12 @@ class VuduvAdidoRound final : public PartyGameRound {
     return rewards[pick(random_)].as_object();
   }
 
-  static json::object Card(const json::object& reward) {
-    return json::object{{"rewardId", TextMember(reward, "rewardId")}, {"itemId", TextMember(reward, "itemId")},
-                        {"tier", IntMember(reward, "tier")}, {"amount", IntMember(reward, "amount")}};
+  static KKRRewardCard Card(const json::object& reward) {
+    return KKRRewardCard{TextMember(reward, "rewardId"), TextMember(reward, "itemId"),
+                         Int32Of(IntMember(reward, "tier")), Int32Of(IntMember(reward, "amount"))};
+  }
+  static std::int32_t Int32Of(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
   }
 
   void GiveRewards(gs::MatchDispatcher& d) {
@@ -1046,25 +1046,27 @@ class VuduvAdidoRound final : public PartyGameRound {
     const json::object currency = rules_.at("currencyReward").as_object();
     const std::int64_t coins = IntMember(currency, "amount") * factor;
     const std::int64_t score = factor * 100 * std::max<std::int64_t>(1, difficulty_);
-    json::array results;
+    EndGameRewardMessage results;
     PlayerRecords records(server_);
     server_.CreateLeaderboard(kBoard, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Increment, true);
     for (const Player& p : players_) {
       const json::object item = DrawReward();
-      json::array leftOver;
-      for (int i = 0; i < 3; ++i) leftOver.push_back(Card(DrawReward()));
+      KKRPlayerReward entry;
+      entry.userId = p.id;
+      entry.item = Card(item);
+      for (int i = 0; i < 3; ++i) entry.leftOverItems.push_back(Card(DrawReward()));
+      entry.currency01 = coins;
       std::vector<RewardRecord> given{{"item", TextMember(item, "itemId"), IntMember(item, "amount")},
                                       {"currency", TextMember(currency, "itemId"), coins}};
-      json::object entry{{"userId", p.id}, {"item", Card(item)}, {"leftOverItems", std::move(leftOver)}, {"currency01", coins}};
       if (solved_) {
         const json::object thanks = rules_.at("thankyouReward").as_object();
         given.push_back({"item", TextMember(thanks, "itemId"), IntMember(thanks, "amount")});
-        entry["thankyouItem"] = Card(thanks);
+        entry.thankyouItem = Card(thanks);
       }
       try {
         json::object info = records.Read(p.id);
         json::object wallet = records.Wallet(p.id);
-        entry["rewardSet"] = WriteRewardSet(Server::GiveRewards(info, wallet, given));
+        entry.rewardSet = WriteRewardSet(Server::GiveRewards(info, wallet, given));
         json::object& activities = ObjectMember(info, "activities");
         activities["kkrTotalPoint"] = IntMember(activities, "kkrTotalPoint") + score;
         records.Write(p.id, info);
@@ -1079,12 +1081,12 @@ class VuduvAdidoRound final : public PartyGameRound {
         }
       } catch (const std::exception& e) {
         lv::engine::Debug::LogError("VuduvAdido rewards of " + p.id + " failed: " + e.what());
-        entry["rewardSet"] = json::object();
+        entry.rewardSet = json::object();
       }
-      entry["finalRewardCount"] = static_cast<std::int64_t>(given.size());
-      results.push_back(std::move(entry));
+      entry.finalRewardCount = static_cast<std::int32_t>(given.size());
+      results.players.push_back(std::move(entry));
     }
-    Push(d, Code::EndGameReward, json::object{{"players", std::move(results)}});
+    Push(d, Code::EndGameReward, results);
     // The clients go back to their lobby on their own countdown after the rewards: the match's lobby
     // is open again without a state push.
     over_ = true;

@@ -394,7 +394,7 @@ CommonResponseRecord WorkboardRent(const Call& call, const EmptyPayload&) {
 
 // "activate_career" {"careerId"}: a career the caller has unlocked (its job level) of a released
 // tier becomes the active career; the active career skill follows. Answers the changed record.
-json::value ActivateCareer(const Call& call, const ActivateCareerRequest& request) {
+StoredDocument ActivateCareer(const Call& call, const ActivateCareerRequest& request) {
   const std::string& careerId = Required(request.CareerId, "careerId");
   const CareerTable careers = CareerTableOf(call.world.Server());
   const CareerPrototypeRecord* career = careers.Find(careerId);

@@ -33,6 +33,16 @@ struct Holder {
 };
 LV_JSON_STRUCT(Holder, (), (price, bonus, genders, extra, ratio))
 
+// A wire shape whose optional members stand between required ones and are left out when absent.
+struct Award {
+  std::string id;
+  Omittable<Price> bonus;
+  std::optional<Price> plain;
+  Omittable<std::int32_t> count;
+  std::int64_t total = 0;
+};
+LV_JSON_STRUCT(Award, (), (id, bonus, plain, count, total))
+
 TEST(JsonWrite, NumbersTakeTheirShortestFormAndNonFiniteIsNull) {
   const float fnan = std::numeric_limits<float>::quiet_NaN();
   const float finf = std::numeric_limits<float>::infinity();
@@ -168,6 +178,29 @@ TEST(JsonWrite, OptionalsAndDerivedRecords) {
   EXPECT_EQ(WriteText(w),
             R"({"id":9,"name":"","rarity":0,"weight":1.0,"prices":[],"stackLimit":null,"stats":{},"damage":5,)"
             R"("default":true})");
+}
+
+TEST(JsonWrite, AnOmittableMemberIsLeftOutWhenAbsentAndReadsBackAsWritten) {
+  // Absent: left out where the plain optional is null; present: written in its place.
+  const std::vector<std::pair<Award, std::string>> cases = {
+      {Award{"a", {}, {}, {}, 3}, R"({"id":"a","plain":null,"total":3})"},
+      {Award{"a", Price{2, "gem"}, {}, 0, 3},
+       R"({"id":"a","bonus":{"amount":2,"currency":"gem"},"plain":null,"count":0,"total":3})"},
+  };
+  for (const auto& [award, text] : cases) {
+    EXPECT_EQ(WriteText(award), text);
+    const Award read = Parse<Award>(text);
+    EXPECT_EQ(read.bonus.has_value(), award.bonus.has_value());
+    EXPECT_EQ(read.count, award.count);
+    EXPECT_EQ(WriteText(read), text);
+  }
+  // Null reads as absent, as a plain optional reads it; a member of the wrong kind is refused.
+  EXPECT_FALSE(Parse<Award>(R"({"bonus":null,"count":null})").count.has_value());
+  EXPECT_THROW(Parse<Award>(R"({"count":"x"})"), JsonError);
+  // Left out by the default-omitting writer too, and present equal to its default still written.
+  WriteOptions omit;
+  omit.omitDefaults = true;
+  EXPECT_EQ(WriteText(Award{"a", {}, {}, 0, 0}, omit), R"({"id":"a","count":0})");
 }
 
 TEST(JsonWrite, IndentedLayout) {

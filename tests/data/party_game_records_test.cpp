@@ -6,6 +6,7 @@
 
 #include "base/json/json.hpp"
 #include "data/records/party_game/party_game_records.hpp"
+#include "protocol/party_game_records.hpp"
 
 namespace Lumaville {
 namespace {
@@ -54,6 +55,23 @@ TEST(PartyGameRecordsTest, ALobbyPlayerTravelsUnderItsOwnKeysAndAListedMatchRead
   const PartyGameEditMatch edit = match.GetMatchEditMsg();
   EXPECT_EQ(edit.maxPlayer, 4);
   EXPECT_EQ(edit.difficulty, 3);
+}
+
+// The lobby's ready map (616) keeps the order the world wrote it in, both ways; a map with an entry
+// that is no flag, or a text that is no object, is refused whole.
+TEST(PartyGameRecordsTest, TheReadyMapKeepsItsOrderAndRefusesAnEntryThatIsNoFlag) {
+  PartyGameReadyMap map;
+  map.Set("u2", true);
+  map.Set("u1", false);
+  const std::string text = WriteReadyMap(map);
+  EXPECT_EQ(text, R"({"u2":true,"u1":false})");
+  const PartyGameReadyMap read = ReadReadyMap(text);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read.begin()->first, "u2");
+  EXPECT_FALSE(*read.Find("u1"));
+  for (const char* bad : {R"({"u2":true,"u1":"yes"})", R"({"u2":1})", R"(["u2"])", "not json"}) {
+    EXPECT_THROW(ReadReadyMap(bad), lv::json::JsonError) << bad;
+  }
 }
 
 }  // namespace

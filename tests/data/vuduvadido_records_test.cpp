@@ -92,7 +92,6 @@ TEST(VuduvAdidoRecordsTest, RewardsKeepBonusesAbsentAndLogsInServerOrder) {
   ASSERT_EQ(rewards.players.size(), 1u);
   const KKRPlayerReward& player = rewards.players[0];
   EXPECT_EQ(player.item.amount, 2);
-  EXPECT_EQ(player.item.star3.s, 0.5f);
   ASSERT_EQ(player.leftOverItems.size(), 2u);
   EXPECT_EQ(player.leftOverItems[1].itemId, "item003");
   ASSERT_TRUE(player.holyItem.has_value());
@@ -101,6 +100,21 @@ TEST(VuduvAdidoRecordsTest, RewardsKeepBonusesAbsentAndLogsInServerOrder) {
   EXPECT_EQ(player.currency01, 5000000000);
   ASSERT_TRUE(player.rewardSet.is_object());
   EXPECT_EQ(player.rewardSet.as_object().at("BaseExp").as_int64(), 10);
+  // Written back as the world writes it: the currency before the bonuses, an absent bonus left out
+  // (never null), a card without the master row's weights.
+  EXPECT_EQ(lv::json::WriteText(player, lv::json::WriteOptions{}),
+            R"({"userId":"u1","item":{"rewardId":"","itemId":"item001","tier":0,"amount":2},)"
+            R"("leftOverItems":[{"rewardId":"","itemId":"item002","tier":0,"amount":0},)"
+            R"({"rewardId":"","itemId":"item003","tier":0,"amount":0}],"currency01":5000000000,)"
+            R"("holyItem":{"rewardId":"","itemId":"holy","tier":0,"amount":0},"rewardSet":{"BaseExp":10},)"
+            R"("finalRewardCount":3})");
+  // The developer reply reads as the world wrote it.
+  const auto status = lv::json::Parse<DebugMatchStatus>(
+      R"({"playing":true,"light":false,"solved":true,"players":2,"bag":[{"itemId":"item011","count":1}]})");
+  EXPECT_TRUE(status.playing && status.solved && !status.light);
+  EXPECT_EQ(status.players, 2);
+  ASSERT_EQ(status.bag.size(), 1u);
+  EXPECT_EQ(status.bag[0].itemId, "item011");
 
   const auto end = lv::json::Parse<EndGameInfoMessage>(
       R"({"playLogs":{"u2":{"death":1},"u1":{"uniqueSearch":4,"turnOnLight":1}},"rank":"A","isHoly":true})");

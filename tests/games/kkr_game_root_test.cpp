@@ -77,5 +77,21 @@ TEST_F(KKRGameRootTest, ARefusedStartTakesTheLoadingCoverAway) {
   EXPECT_FALSE(root->GameManager.LoadingCover());
 }
 
+// The developer reply (901) is the round's state as a line of the game's log; a reply that does not
+// fit its record adds no line and says why.
+TEST_F(KKRGameRootTest, TheDeveloperReplyShowsTheRoundsStateAsALineOfTheLog) {
+  root->OnServerResponse(
+      901, R"({"ok":true,"code":0,"message":"","data":{"playing":true,"light":false,)"
+           R"("solved":true,"players":2,"bag":[{"itemId":"item011","count":1},{"itemId":"item030","count":2}]}})");
+  ASSERT_FALSE(root->GameManager.Lines().empty());
+  EXPECT_EQ(root->GameManager.Lines().back(),
+            "Developer: playing, light off, solved, 2 players, bag: item011 x1, item030 x2");
+  const std::size_t lines = root->GameManager.Lines().size();
+  lv::test::LogCapture log;
+  root->OnServerResponse(901, R"({"ok":true,"code":0,"message":"","data":{"playing":"yes"}})");
+  EXPECT_EQ(root->GameManager.Lines().size(), lines);
+  EXPECT_TRUE(log.Contains("The round's debug status does not fit"));
+}
+
 }  // namespace
 }  // namespace Lumaville

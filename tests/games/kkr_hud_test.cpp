@@ -745,7 +745,7 @@ TEST_F(KKREndScreensTest, ACardTakesItsTiersColoursFaceDownTheEmptyOnesAndRankST
   const auto empty = ItemUtils::GetNonItemColor();
   EXPECT_EQ(card->frameTierImage->color(), empty.first);
   EXPECT_EQ(card->tierImage->color(), empty.second);
-  KKRReward reward;
+  KKRRewardCard reward;
   reward.itemId = "itemT";
   reward.tier = 3;
   card->SetRewardDisplay(reward);

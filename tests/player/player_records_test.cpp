@@ -5,9 +5,11 @@
 #include <boost/json.hpp>
 #include <string>
 
+#include "player/account_records.hpp"
 #include "player/player_data.hpp"
 #include "player/reward_set_data.hpp"
 #include "player/setting_data.hpp"
+#include "protocol/account_records.hpp"
 #include "protocol/common_response_records.hpp"
 #include "player_fixture.hpp"
 
@@ -253,6 +255,27 @@ TEST_F(PlayerRecordsTest, TheClientReadsEveryMemberOfTheWorldsCommonAnswer) {
   ASSERT_TRUE(read.ClubRewardSet.achievementStats && read.ClubRewardSet.items);
   EXPECT_EQ(read.ClubRewardSet.achievementStats->At("craft.x"), 5);
   EXPECT_EQ(read.ClubRewardSet.items->size(), 1u);
+}
+
+// The client's account reads every member of the account the look-ups answer by the protocol's
+// record, the metadata and wallet texts among them.
+TEST_F(PlayerRecordsTest, TheClientReadsEveryMemberOfTheWorldsAccount) {
+  const AccountRecord written{
+      AccountUserRecord{"u1", "hana", "Hana", "th", R"({"playerMetadata":{"career":"car_0002"}})",
+                        AccountTimeRecord{1700000000}, AccountTimeRecord{1700000100}},
+      R"({"currency01":5})"};
+  const auto read =
+      Parse<std::vector<AccountBulk>>(lv::json::WriteText(AccountRecords{written}, lv::json::WriteOptions{}));
+  ASSERT_EQ(read.size(), 1u);
+  const User& user = read[0].User;
+  EXPECT_EQ(user.Id, "u1");
+  EXPECT_EQ(user.Username, "hana");
+  EXPECT_EQ(user.Display_name, "Hana");
+  EXPECT_EQ(user.Lang_tag, "th");
+  EXPECT_EQ(user.MetadataString, written.user.metadata);
+  EXPECT_EQ(user.Create_time.seconds, 1700000000);
+  EXPECT_EQ(user.Update_time.seconds, 1700000100);
+  EXPECT_EQ(read[0].WalletString, written.wallet);
 }
 
 }  // namespace

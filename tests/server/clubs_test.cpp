@@ -127,6 +127,47 @@ TEST_F(ClubsTest, ACreatedClubIsClosedLedByItsCreatorAndPaidInMoon) {
   EXPECT_EQ(server.ListLeaderboardRecords(head, "tour0001", {id}, 1, "").OwnerRecords.size(), 1u);
 }
 
+// The club answers carry their members in the order the client has always read them: the group
+// alone for a membership change, the two records (and the reward set where money moved) for a
+// member's change, and the group, the records and the cost for a creation.
+TEST_F(ClubsTest, TheAnswersCarryTheirMembersInTheirWireOrder) {
+  const gs::Session head = Player("head");
+  const gs::Session anna = Player("anna");
+  const auto keys = [](const test::Reply& reply) {
+    std::vector<std::string> names;
+    if (reply.data.is_object()) {
+      for (const auto& member : reply.data.as_object()) names.emplace_back(member.key());
+    }
+    return names;
+  };
+  const test::Reply created = Ask(head, "club_create", {{"name", "Lotus"}, {"description", ""}});
+  ASSERT_TRUE(created.ok) << created.message;
+  EXPECT_EQ(keys(created), (std::vector<std::string>{"groupId", "playerInfo", "rewardSet", "clubInfo"}));
+  const std::string id(created.data.as_object().at("groupId").as_string());
+  struct Case {
+    const gs::Session* caller;
+    const char* procedure;
+    json::object payload;
+    std::vector<std::string> members;
+  };
+  const std::vector<Case> cases = {
+      {&anna, "club_request", {{"groupId", id}}, {"groupId"}},
+      {&head, "club_approve", {{"groupId", id}, {"approveIds", json::array{anna.UserId}}}, {"groupId"}},
+      {&anna, "club_checkin", {{"groupId", id}}, {"playerInfo", "clubInfo"}},
+      {&anna,
+       "club_donate",
+       {{"groupId", id}, {"mintMultiple", 3}, {"moonMultiple", 1}},
+       {"playerInfo", "clubInfo", "rewardSet"}},
+      {&head, "club_promote", {{"groupId", id}, {"targetId", anna.UserId}, {"currentState", 2}}, {"groupId"}},
+  };
+  for (const Case& c : cases) {
+    const test::Reply reply = Ask(*c.caller, c.procedure, c.payload);
+    ASSERT_TRUE(reply.ok) << c.procedure << ": " << reply.message;
+    EXPECT_EQ(keys(reply), c.members) << c.procedure;
+    EXPECT_EQ(reply.data.as_object().at(c.members.front()).is_string(), c.members.front() == "groupId") << c.procedure;
+  }
+}
+
 TEST_F(ClubsTest, CreationRefusalsChangeNothing) {
   const gs::Session head = Player("head");
   Create(head, "Lotus");

@@ -36,6 +36,18 @@
 
 namespace lv::json {
 
+// An optional member that its record leaves out of the written object when it holds nothing, where
+// a plain std::optional is written as null. It reads as an optional: a missing or null member
+// leaves it empty.
+template <class T>
+struct Omittable : std::optional<T> {
+  using std::optional<T>::optional;
+  using std::optional<T>::operator=;
+  friend bool operator==(const Omittable& a, const Omittable& b) {
+    return static_cast<const std::optional<T>&>(a) == static_cast<const std::optional<T>&>(b);
+  }
+};
+
 // What a read carries down to converters.
 class ReadContext {
  public:
@@ -108,6 +120,9 @@ template <class I>
 // ---- type categories ----
 template <class T> struct IsOptional : std::false_type {};
 template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsOptional<Omittable<T>> : std::true_type {};
+template <class T> struct IsOmittable : std::false_type {};
+template <class T> struct IsOmittable<Omittable<T>> : std::true_type {};
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T> struct IsStdMap : std::false_type {};
@@ -779,6 +794,9 @@ void RecordConverter<T>::Write(const T& in, boost::json::value& out, WriteContex
     constexpr std::string_view key = detail::JsonNameOf<T, D>();
     const auto& value = in.*D::pointer;
     const std::remove_const_t<M>* memberDefault = defaults ? &(defaults->*D::pointer) : nullptr;
+    if constexpr (detail::IsOmittable<std::remove_const_t<M>>::value) {
+      if (!value) return;
+    }
     if (memberDefault && detail::DeepEqual(value, *memberDefault)) return;
     auto slot = obj.emplace(boost::json::string_view(key.data(), key.size()), nullptr);
     if constexpr (std::is_void_v<Converter>) {

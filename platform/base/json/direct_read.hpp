@@ -146,9 +146,9 @@ void* DirectVectorElement(void* target, DirectMapState&, std::string_view) {
   return &static_cast<std::vector<V>*>(target)->emplace_back();
 }
 
-template <class V>
+template <class O>
 void* DirectEngage(void* target) {
-  auto& optional = *static_cast<std::optional<V>*>(target);
+  auto& optional = *static_cast<O*>(target);
   if (!optional) optional.emplace();
   return &*optional;
 }
@@ -219,7 +219,7 @@ constexpr DirectOps MakeDirectOps() {
     ops.assignText = [](void* target, std::string_view text) { static_cast<std::string*>(target)->assign(text); };
   } else if constexpr (IsOptional<T>::value) {
     ops.kind = DirectOps::Kind::Optional;
-    ops.engage = &DirectEngage<typename T::value_type>;
+    ops.engage = &DirectEngage<T>;
     ops.inner = &DirectOpsOf<typename T::value_type>;
   } else if constexpr (IsDirectVector<T>::value) {
     ops.kind = DirectOps::Kind::Array;

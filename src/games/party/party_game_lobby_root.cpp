@@ -8,6 +8,7 @@
 #include "games/party/party_game_town.hpp"
 #include "world/match/main_game_match_manager.hpp"
 #include "base/culture.hpp"
+#include "base/json/error.hpp"
 #include "base/text.hpp"
 #include "core/config.hpp"
 #include "core/main_game_message.hpp"
@@ -18,6 +19,7 @@
 #include "games/party/party_game_localize_key.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
+#include "protocol/party_game_records.hpp"
 #include "player/player_data.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/areas/party_game_area.hpp"
@@ -198,15 +200,12 @@ void PartyGameLobbyRoot::OnPlayersLeft(const std::vector<std::string>& userIds) 
 }
 
 void PartyGameLobbyRoot::ApplyReadyMap(const std::string& payload) {
-  boost::system::error_code error;
-  const json::value parsed = json::parse(payload, error);
-  if (error || !parsed.is_object()) {
-    Debug::LogWarning("The lobby's ready map is not an object: " + payload);
-    return;
-  }
   std::map<std::string, bool> map;
-  for (const auto& entry : parsed.as_object()) {
-    if (entry.value().is_bool()) map[std::string(entry.key())] = entry.value().as_bool();
+  try {
+    for (const auto& [id, ready] : ReadReadyMap(payload)) map[id] = ready;
+  } catch (const lv::json::JsonError& error) {
+    Debug::LogWarning(std::string("The lobby's ready map does not fit: ") + error.what() + ": " + payload);
+    return;
   }
   if (lobby) lobby->UpdatePlayerReadyStatus(map);
 }

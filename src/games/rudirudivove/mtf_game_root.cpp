@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/culture.hpp"
+#include "base/json/error.hpp"
 #include "base/text.hpp"
 #include "core/config.hpp"
 #include "core/firebase_analytics_manager.hpp"
@@ -29,6 +30,7 @@
 #include "world/characters/character.hpp"
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
+#include "protocol/party_game_records.hpp"
 #include "player/player_data.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/areas/party_game_area.hpp"
@@ -309,16 +311,12 @@ void MTFMessageReceiverServerPush::Flush() {
   if (m_updateReadyResponseJsonBuffer) {
     const std::string payload = std::move(*m_updateReadyResponseJsonBuffer);
     m_updateReadyResponseJsonBuffer.reset();
-    boost::system::error_code error;
-    const json::value parsed = json::parse(payload, error);
-    if (error || !parsed.is_object()) {
-      Debug::LogWarning("The lobby's ready map is not an object: " + payload);
-    } else if (root_.lobby) {
-      std::map<std::string, bool> map;
-      for (const auto& entry : parsed.as_object()) {
-        if (entry.value().is_bool()) map[std::string(entry.key())] = entry.value().as_bool();
-      }
-      root_.lobby->UpdatePlayerReadyStatus(map);
+    std::map<std::string, bool> map;
+    try {
+      for (const auto& [id, ready] : ReadReadyMap(payload)) map[id] = ready;
+      if (root_.lobby) root_.lobby->UpdatePlayerReadyStatus(map);
+    } catch (const lv::json::JsonError& error) {
+      Debug::LogWarning(std::string("The lobby's ready map does not fit: ") + error.what() + ": " + payload);
     }
   }
   while (!stateWaiting_.empty()) {

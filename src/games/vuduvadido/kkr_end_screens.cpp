@@ -195,7 +195,7 @@ void RewardSlot::AddListener(std::int32_t cardIndex, std::function<void(std::int
   }
 }
 
-void RewardSlot::SetRewardDisplay(const KKRReward& item) {
+void RewardSlot::SetRewardDisplay(const KKRRewardCard& item) {
   itemId = item.itemId;
   const auto [frame, tier] = ItemUtils::GetItemTierColor(item.tier);
   if (frameTierImage) frameTierImage->SetColor(frame);
@@ -277,7 +277,8 @@ void RewardPlayerBox::SetReward(std::int32_t selectIndex, const KKRPlayerReward&
 }
 
 void RewardPlayerBox::SetBonusReward(const KKRPlayerReward& reward) {
-  const std::optional<KKRReward>* bonuses[] = {&reward.holyItem, &reward.thankyouItem, &reward.cipherItem, &reward.box};
+  const lv::json::Omittable<KKRRewardCard>* bonuses[] = {&reward.holyItem, &reward.thankyouItem, &reward.cipherItem,
+                                                         &reward.box};
   bool any = false;
   for (std::size_t i = 0; i < bonusSlot.size() && i < 4; ++i) {
     RewardSlot* card = bonusSlot[i].Get();

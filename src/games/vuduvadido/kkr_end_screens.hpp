@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "data/records/vuduvadido/vuduvadido_rewards.hpp"
+#include "protocol/vuduvadido_records.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/transform.hpp"
@@ -89,7 +89,7 @@ class RewardSlot final : public lv::engine::Cloneable<RewardSlot> {
   std::string itemId;
 
   void AddListener(std::int32_t cardIndex, std::function<void(std::int32_t)> picked);
-  void SetRewardDisplay(const KKRReward& item);
+  void SetRewardDisplay(const KKRRewardCard& item);
   void SetAmount(const std::string& text);
   void SetSelectImage();
   // Face down: the card's back, no amount, not selected.

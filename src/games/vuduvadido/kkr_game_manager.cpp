@@ -751,7 +751,7 @@ void KKRGameManager::OnEndGameReward(std::int64_t code, const std::string& paylo
     if (reward.userId != localId_) continue;
     localReward_ = reward;
     std::string others;
-    for (const KKRReward& left : reward.leftOverItems) others += (others.empty() ? "" : ", ") + left.itemId;
+    for (const KKRRewardCard& left : reward.leftOverItems) others += (others.empty() ? "" : ", ") + left.itemId;
     AddLine("Reward: " + reward.item.itemId + " x" + std::to_string(reward.item.amount) + " and " +
             std::to_string(reward.currency01) + " currency01 (the other cards: " + others + ")");
   }

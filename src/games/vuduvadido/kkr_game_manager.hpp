@@ -15,7 +15,7 @@
 
 #include "data/records/stats.hpp"
 #include "data/sfx_data.hpp"
-#include "data/records/vuduvadido/vuduvadido_rewards.hpp"
+#include "protocol/vuduvadido_records.hpp"
 #include "games/vuduvadido/kkr_furniture_manager.hpp"
 #include "games/vuduvadido/kkr_ghosts.hpp"
 #include "games/vuduvadido/kkr_house.hpp"

@@ -7,6 +7,8 @@
 
 #include "data/records/party_game/party_game_records.hpp"
 #include "data/records/vuduvadido/kkr_game_op_code.hpp"
+#include "protocol/vuduvadido_records.hpp"
+#include "base/json/json.hpp"
 #include "data/game_database.hpp"
 #include "engine/camera.hpp"
 #include "engine/debug.hpp"
@@ -472,16 +474,36 @@ void KKRGameRoot::OnServerPush(std::int64_t opCode, const std::string& response,
 
 void KKRGameRoot::OnServerResponse(std::int64_t opCode, const std::string& response) {
   PartyGameLobbyRoot::OnServerResponse(opCode, response);
-  if (opCode != static_cast<std::int64_t>(KKRGameOpCode::Decipher)) return;
+  if (opCode != static_cast<std::int64_t>(KKRGameOpCode::Decipher) && opCode != kKKRDebugMatchMessageCode) return;
   // The answer's data; a whole envelope gives its "data".
   boost::system::error_code error;
   const json::value parsed = json::parse(response, error);
   const json::value* data = !error && parsed.is_object() ? parsed.as_object().if_contains("data") : nullptr;
+  if (opCode == kKKRDebugMatchMessageCode) {
+    ShowDebugMatchStatus(data != nullptr ? *data : parsed, response);
+    return;
+  }
   if (data == nullptr) {
     GameManager.OnDecipherResponse(response);
     return;
   }
   GameManager.OnDecipherResponse(data->is_string() ? std::string(data->as_string()) : json::serialize(*data));
+}
+
+void KKRGameRoot::ShowDebugMatchStatus(const json::value& data, const std::string& response) {
+  DebugMatchStatus status;
+  try {
+    status = lv::json::Read<DebugMatchStatus>(data, lv::json::ReadOptions{});
+  } catch (const lv::json::JsonError& fault) {
+    Debug::LogWarning(std::string("The round's debug status does not fit: ") + fault.what() + ": " + response);
+    return;
+  }
+  std::string bag;
+  for (const KKRBagCount& held : status.bag)
+    bag += (bag.empty() ? "" : ", ") + held.itemId + " x" + std::to_string(held.count);
+  GameManager.AddLine(std::string("Developer: ") + (status.playing ? "playing" : "not playing") +
+                      (status.light ? ", light on" : ", light off") + (status.solved ? ", solved" : ", not solved") +
+                      ", " + std::to_string(status.players) + " players, bag: " + (bag.empty() ? "empty" : bag));
 }
 
 bool KKRGameRoot::IsAllowShowErrorPopup(const MatchMessageData& response, std::int64_t opCode) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/json/fwd.hpp>
+
 #include "engine/scene_manager.hpp"
 #include "games/party/party_game_lobby_root.hpp"
 #include "games/vuduvadido/kkr_character_manager.hpp"
@@ -100,6 +102,8 @@ class KKRGameRoot : public lv::engine::Cloneable<KKRGameRoot, PartyGameLobbyRoot
  private:
   // The drawn house's furniture as scene objects the interaction system finds.
   void PlaceFurniture();
+  // The developer reply's status of the round (901) as a line of the game's log.
+  void ShowDebugMatchStatus(const boost::json::value& data, const std::string& response);
   // The drawn rooms in their zones, the local player in room "1"; the rooms gone in the lobby.
   void BuildRooms();
   // The HUD's panels bound: the interact button to the local character, the settings' saved edit.

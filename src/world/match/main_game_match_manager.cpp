@@ -120,8 +120,8 @@ Task<bool> MainGameMatchManager::GetAndCheckMatch(SegmentType segmentType, std::
 }
 
 Task<std::vector<WeddingMatchInfo>> MainGameMatchManager::QueryWeddingMatch() {
-  std::optional<WeddingQueryResponse> response =
-      co_await NetworkService::SendAndReceiveRpcAsync<std::optional<WeddingQueryResponse>, EmptyRequest>(
+  std::optional<WeddingMatchListResponse> response =
+      co_await NetworkService::SendAndReceiveRpcAsync<std::optional<WeddingMatchListResponse>, EmptyRequest>(
           eNetworkApi::RpcQueryWeddingMatch, EmptyRequest());
   if (!response || response->matchInfos.empty()) co_return std::vector<WeddingMatchInfo>();
   co_return std::move(response->matchInfos);

@@ -1,3 +1,3 @@
 #include "world/match/match_records.hpp"
 
-LV_JSON_INSTANTIATE(Lumaville::WeddingMatchInfo, Lumaville::WeddingQueryResponse, Lumaville::EmptyRequest)
+LV_JSON_INSTANTIATE(Lumaville::EmptyRequest)

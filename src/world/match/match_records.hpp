@@ -1,7 +1,7 @@
 #pragma once
 // The records of the match look-ups: the channels of a public map and the rooms of a player, a club
-// and a couple (protocol/match_lookup_records.hpp), and the wedding lobbies (the party games' are data's,
-// data/records/party_game/party_game_records.hpp; the board-game creation's net's,
+// and a couple (protocol/match_lookup_records.hpp), and the wedding lobbies (protocol/wedding_records.hpp; the party
+// games' are data's, data/records/party_game/party_game_records.hpp; the board-game creation's net's,
 // data/records/board_game_records.hpp).
 #include <cstdint>
 #include <map>
@@ -13,25 +13,9 @@
 #include "base/json/json.hpp"
 #include "data/records/party_game/party_game_records.hpp"
 #include "protocol/match_lookup_records.hpp"
+#include "protocol/wedding_records.hpp"
 
 namespace Lumaville {
-
-struct WeddingMatchInfo {
-  std::string id;
-  std::string matchName;
-  std::string zoneId;
-  std::int32_t population = 0;
-  std::int32_t size = 0;
-  std::vector<std::string> owners;
-  std::string creator;
-  bool isTerminated = false;
-};
-LV_JSON_STRUCT(WeddingMatchInfo, (), (id, matchName, zoneId, population, size, owners, creator, isTerminated))
-
-struct WeddingQueryResponse {
-  std::vector<WeddingMatchInfo> matchInfos;
-};
-LV_JSON_STRUCT(WeddingQueryResponse, (), (matchInfos))
 
 // The empty object a request without fields sends.
 struct EmptyRequest {};
@@ -39,4 +23,4 @@ LV_JSON_STRUCT(EmptyRequest, (), ())
 
 }  // namespace Lumaville
 
-LV_JSON_EXTERN(Lumaville::WeddingMatchInfo, Lumaville::WeddingQueryResponse, Lumaville::EmptyRequest)
+LV_JSON_EXTERN(Lumaville::EmptyRequest)

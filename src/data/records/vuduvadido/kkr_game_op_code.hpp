@@ -152,7 +152,8 @@ BOOST_DESCRIBE_ENUM_END(KKRGameOpCode)
 LV_JSON_DETAIL_HOOKS(KKRGameOpCode, )
 
 // The debug match message of the developer requests; no member of the enum.
-inline constexpr std::int32_t kKKRDebugMatchMessageCode = 901;
+inline constexpr std::int32_t kKKRDebugMatchMessageCode =
+    kkr_codes::Shared(VuduvAdidoProtocol::Code::DebugMatchMessage);
 
 // A code as the peer envelope's Value1 carries it (its number as text, or its member name): the
 // member it names; none for any other text or a number that names no member.

@@ -1,4 +1,3 @@
 #include "data/records/vuduvadido/vuduvadido_rewards.hpp"
 
-LV_JSON_INSTANTIATE(Lumaville::KKRRewardStarGroup, Lumaville::KKRReward, Lumaville::KKRPlayerReward,
-                    Lumaville::EndGameRewardMessage, Lumaville::KKRRewards)
+LV_JSON_INSTANTIATE(Lumaville::KKRRewardStarGroup, Lumaville::KKRReward, Lumaville::KKRRewards)

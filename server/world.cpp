@@ -18,6 +18,7 @@
 #include "server/player_names.hpp"
 #include "server/player_records.hpp"
 #include "server/reply.hpp"
+#include "services/gameserver/grouped_commits.hpp"
 #include "services/gameserver/local_server.hpp"
 #include "services/iap/iap_receipt.hpp"
 
@@ -242,8 +243,7 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
   // changes are committed before it answers, or taken back whole (the steps' kept) when it
   // refuses or fails. The server has one transaction open at a time, so the procedures, the match
   // requests and the clock's steps change the world one after another, and no lock of the world's
-  // is held: its commit is written with those of the requests that ended while the one before
-  // was written, when some did.
+  // is held: its commit is written with those of the requests waiting behind it, when some are.
   std::optional<gs::LocalServer::Transaction> transaction;
   std::optional<gs::LocalServer::Transaction> procedure;
   if (!matchLookUp) {
@@ -255,6 +255,7 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
   const auto commit = [&]() -> std::optional<std::string> {
     if (!transaction) return std::nullopt;
     try {
+      const gs::GroupedCommits grouped;
       transaction->Commit();
     } catch (const gs::ApiResponseException& refused) {
       // Everything is rolled back, and the player is told why (a full disk says so).

@@ -299,16 +299,29 @@ struct LocalServer::Core {
   struct CommitGroup {
     bool ended = false;
     std::size_t members = 0;
+    // Its members wait on it: told all at its end, one when it is left for one of them to write.
+    std::condition_variable done;
+    // A member may not wait for a transaction after it (no GroupedCommits, the group full, nobody
+    // waiting to begin then): the group is written once the commit before it is.
+    bool urgent = false;
+    // Left for one of its members to write.
+    bool handed = false;
     // The store's refusal, as StoreRefused gave it: each member throws a copy of its own.
     std::optional<ApiResponseException> failure;
   };
   std::shared_ptr<CommitGroup> writing;       // null while no commit is being written
   std::shared_ptr<CommitGroup> pendingGroup;  // null while no ended transaction waits
-  // A commit's end (written or refused): its group's members, a group waiting for a writer and the
-  // store's other users wait for it.
+  // A commit's end (written or refused), which the store's other users wait for.
   std::condition_variable groupEnded;
+  // The groups a thread writes one after another before it leaves the next to one of its members:
+  // waking a thread costs more than a commit of the file.
+  static constexpr int kWritesInARow = 8;
   // The refusal of a commit the open transaction stood on: every row is put back at its end.
   std::optional<ApiResponseException> refusedUnder;
+  // The threads waiting for the open transaction's end to begin one of theirs.
+  std::size_t entering = 0;
+  // The most transactions written in one commit of the store.
+  static constexpr std::size_t kGroupLimit = 64;
   // On a store other processes share, those threads by the number of their transaction's asking:
   // the turn goes in that order, so those one look at the other processes' changes serves go before
   // one that needs a new look. (On any other, they wait for the server's txFree_.)

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/debug.hpp"
+#include "services/gameserver/grouped_commits.hpp"
 #include "services/gameserver/local_server_core.hpp"
 #include "services/gameserver/local_server_sqlite_store.hpp"
 
@@ -335,6 +336,16 @@ bool LocalServer::Core::ServerOwned(const std::string& collection, const std::st
   return serverOwned.count(collection) || serverOwned.count(collection + '\x1f' + key);
 }
 
+namespace {
+thread_local bool tGroupedCommits = false;
+}  // namespace
+
+GroupedCommits::GroupedCommits() : outer_(!tGroupedCommits) { tGroupedCommits = true; }
+GroupedCommits::~GroupedCommits() {
+  if (outer_) tGroupedCommits = false;
+}
+bool GroupedCommits::OnThisThread() { return tGroupedCommits; }
+
 void LocalServer::Enter(std::unique_lock<std::mutex>& lock) {
   const auto me = std::this_thread::get_id();
   const std::uint64_t asked = ++core_->transactionsAsked;
@@ -356,12 +367,18 @@ void LocalServer::Enter(std::unique_lock<std::mutex>& lock) {
       // Behind the open transaction, the commits ahead and those asked for before this one.
       std::condition_variable turn;
       core_->turnQueue.emplace(asked, &turn);
+      ++core_->entering;
       turn.wait(lock, mayBegin);
+      --core_->entering;
       core_->turnQueue.erase(asked);
     }
     if (asked > core_->askedBeforeChangesRead) core_->ReadOthersChanges();
   } else if (!nested) {
-    if (!core_->savepoints.empty()) txFree_.wait(lock, [&] { return core_->savepoints.empty(); });
+    if (!core_->savepoints.empty()) {
+      ++core_->entering;
+      txFree_.wait(lock, [&] { return core_->savepoints.empty(); });
+      --core_->entering;
+    }
     // No other process writes the store: a look finds nothing, and is made only when nothing of
     // this process's is left to write.
     if (asked > core_->askedBeforeChangesRead && core_->StoreIdle() && !core_->pendingGroup) {
@@ -406,25 +423,43 @@ void LocalServer::Leave(bool commit, std::unique_lock<std::mutex>& lock) {
     return;
   }
   // A transaction that changed nothing and read nothing uncommitted is done; any other is written
-  // with the group of those that ended while the commit before them was written, and answers once
-  // that group is written.
+  // with the group of those that ended while the commit before them was written (or while others
+  // waited to begin theirs), and answers once that group is written.
   std::shared_ptr<Core::CommitGroup> mine;
   if (commit && (core.writing || core.pendingGroup || !core.journal.empty())) {
     if (!core.pendingGroup) core.pendingGroup = std::make_shared<Core::CommitGroup>();
     mine = core.pendingGroup;
     ++mine->members;
+    // Others wait to begin: under GroupedCommits its commit is written with theirs, by the last of
+    // them to end; any other is written as soon as the commit before it is.
+    if (!GroupedCommits::OnThisThread() || core.entering == 0 || mine->members >= Core::kGroupLimit) {
+      mine->urgent = true;
+    }
+  } else if (core.pendingGroup && core.entering == 0) {
+    // Taken back (or nothing to write) with nobody to come after it: the group waiting is written.
+    core.pendingGroup->urgent = true;
   }
-  if (!core.writing && core.pendingGroup) WritePending(lock);
-  if (!mine) return;
-  while (!mine->ended) {
-    // The commit before it is written: this thread writes the group (its own with it).
-    if (!core.writing && core.pendingGroup) {
+  // The group waiting is written by this thread once the commit before it is, when it may not wait
+  // longer; after its own, a few more in a row (waking a thread costs more than a commit of the
+  // file), and then one of the next group's writes it.
+  int written = 0;
+  while (true) {
+    const bool own = mine && !mine->ended;
+    if (!core.writing && core.pendingGroup && (core.pendingGroup->urgent || core.pendingGroup->handed) &&
+        (own || written < Core::kWritesInARow)) {
       WritePending(lock);
+      ++written;
       continue;
     }
-    core.groupEnded.wait(lock);
+    if (!own) break;
+    mine->done.wait(lock);
   }
-  if (mine->failure) throw ApiResponseException(*mine->failure);
+  if (written > 0 && !core.writing && core.pendingGroup && core.pendingGroup->urgent) {
+    // Left to one of its members (this thread wrote enough in a row).
+    core.pendingGroup->handed = true;
+    core.pendingGroup->done.notify_one();
+  }
+  if (mine && mine->failure) throw ApiResponseException(*mine->failure);
 }
 
 void LocalServer::WritePending(std::unique_lock<std::mutex>& lock) {
@@ -485,6 +520,7 @@ void LocalServer::WritePending(std::unique_lock<std::mutex>& lock) {
     if (core.pendingGroup) {
       core.pendingGroup->failure.emplace(refusal);
       core.pendingGroup->ended = true;
+      core.pendingGroup->done.notify_all();
       core.pendingGroup.reset();
     }
     if (core.savepoints.empty()) {
@@ -496,6 +532,7 @@ void LocalServer::WritePending(std::unique_lock<std::mutex>& lock) {
     group->failure.emplace(refusal);
   }
   group->ended = true;
+  group->done.notify_all();
   core.groupEnded.notify_all();
   PassTurn();
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "services/gameserver/errors.hpp"
+#include "services/gameserver/grouped_commits.hpp"
 #include "services/gameserver/local_server.hpp"
 #include "services/gameserver/local_server_store.hpp"
 #include "services/gameserver/records.hpp"
@@ -359,6 +360,26 @@ TEST_F(GroupedCommitsTest, OnASharedStoreOneAskedForWhileACommitIsWrittenBeginsA
   EXPECT_FALSE(second.get().refused);
   EXPECT_TRUE(begun.load());
   EXPECT_EQ(store->looks.load(), before + 1);
+  EXPECT_EQ(store->Commits(), (std::vector<std::set<std::string>>{{"first"}, {"second"}}));
+}
+
+// On a store other processes share, a transaction that ends under GroupedCommits while another
+// waits to begin leaves its commit for the one after it; when that one needs a look of its own
+// (asked for after the last look), which may not stand on a commit still to be written, the
+// group is written first, and both go on.
+TEST_F(GroupedCommitsTest, OnASharedStoreAGroupWaitingForTheNextIsWrittenBeforeThatOnesLook) {
+  store->shared = true;
+  std::optional<LocalServer::Transaction> first(std::in_place, server);
+  server.AdminWriteStorage("", {Note("first", "{}")});
+  std::future<Ended> second = Writes("second");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::future<void> firstEnded = std::async(std::launch::async, [&] {
+    const GroupedCommits grouped;
+    first->Commit();
+  });
+  ASSERT_EQ(firstEnded.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the group was never written";
+  ASSERT_EQ(second.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_FALSE(second.get().refused);
   EXPECT_EQ(store->Commits(), (std::vector<std::set<std::string>>{{"first"}, {"second"}}));
 }
 

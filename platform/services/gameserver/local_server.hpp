@@ -665,6 +665,9 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // Waits until no commit is being written, for a use of the store under the lock; and until no
   // transaction is open and none waits for its commit either, for the state taken whole.
   void AwaitStore(std::unique_lock<std::mutex>& lock);
+  // The group of ended transactions waiting for one after them is left to one of its members to
+  // write now (when no commit is being written).
+  void HandPending();
   void AwaitQuiet(std::unique_lock<std::mutex>& lock);
   // The server's turn is free: the first transaction waiting for it in the order of asking is woken,
   // and one thread waiting on txFree_.

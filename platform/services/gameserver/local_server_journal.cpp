@@ -368,7 +368,12 @@ void LocalServer::Enter(std::unique_lock<std::mutex>& lock) {
       std::condition_variable turn;
       core_->turnQueue.emplace(asked, &turn);
       ++core_->entering;
-      turn.wait(lock, mayBegin);
+      while (!mayBegin()) {
+        // First in turn and in need of a look: the group waiting for a transaction after it is
+        // written now (none begins before it is).
+        if (core_->turnQueue.begin()->first == asked && core_->savepoints.empty()) HandPending();
+        turn.wait(lock);
+      }
       --core_->entering;
       core_->turnQueue.erase(asked);
     }
@@ -541,8 +546,17 @@ void LocalServer::AwaitStore(std::unique_lock<std::mutex>& lock) {
   core_->groupEnded.wait(lock, [&] { return core_->StoreIdle(); });
 }
 
+void LocalServer::HandPending() {
+  Core& core = *core_;
+  if (core.writing || !core.pendingGroup || core.pendingGroup->handed) return;
+  core.pendingGroup->urgent = true;
+  core.pendingGroup->handed = true;
+  core.pendingGroup->done.notify_one();
+}
+
 void LocalServer::AwaitQuiet(std::unique_lock<std::mutex>& lock) {
   while (!core_->savepoints.empty() || !core_->StoreIdle() || core_->pendingGroup) {
+    if (core_->savepoints.empty()) HandPending();
     if (!core_->savepoints.empty()) {
       txFree_.wait(lock);
     } else {

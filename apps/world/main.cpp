@@ -236,8 +236,7 @@ std::optional<int> WeekdayOf(const std::string& text) {
 void SetClockAt(Lumaville::LocalWorld& world, std::int64_t secondOfDay, std::optional<int> weekday) {
   using Lumaville::Server::kDaySeconds;
   const auto systemSeconds = [] {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   };
   const std::int64_t local = Lumaville::Server::CalendarSecondOfDay(systemSeconds());
   std::int64_t ahead = ((secondOfDay - local) % kDaySeconds + kDaySeconds) % kDaySeconds;
@@ -337,9 +336,8 @@ Lumaville::OptionTable WorldOptionTable(WorldOptions& options) {
   Lumaville::AddLogLevelOption(table);
   options.world.AddTo(table);
 #ifdef LV_TEST_WORLD
-  table
-      .Value("--start-level", "N", "the test world: every new player starts at this level",
-             [&options](const std::string& value) { options.startLevel = WholeNumber("--start-level", value, 0); })
+  table.Value("--start-level", "N", "the test world: every new player starts at this level",
+              [&options](const std::string& value) { options.startLevel = WholeNumber("--start-level", value, 0); })
       .Value("--start-moon", "N", "the test world: every new player starts with this much moon",
              [&options](const std::string& value) { options.startMoon = WholeNumber("--start-moon", value, 0); })
       .Value("--start-items", "ID:N,ID:N", "the test world: items every new player holds from the start",
@@ -378,8 +376,7 @@ Lumaville::OptionTable WorldOptionTable(WorldOptions& options) {
       .Value("--clock-at", "HH:MM", "the test world: the world's clock reads that time of day (UTC+7) at the start",
              [&options](const std::string& clock) {
                options.clockAt = TimeOfDayOf(clock);
-               if (!options.clockAt)
-                 throw std::invalid_argument("--clock-at needs HH:MM (00:00 to 23:59), not \"" + clock + "\"");
+               if (!options.clockAt) throw std::invalid_argument("--clock-at needs HH:MM (00:00 to 23:59), not \"" + clock + "\"");
              })
       .Value("--clock-on", "DAY", "the test world: with --clock-at, that day of the week too (Sun, Mon, ... Sat)",
              [&options](const std::string& day) {

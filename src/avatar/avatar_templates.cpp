@@ -74,8 +74,7 @@ std::shared_ptr<lv::engine::Sprite> ShadowSprite() {
   texture->name = "AvatarShadow";
   texture->SetPixels32(ShadowPixels());
   texture->Apply();
-  auto sprite =
-      lv::engine::Sprite::Create(texture, lv::engine::Rect(0, 0, kShadowWidth, kShadowHeight), {0.5f, 0.5f}, 100);
+  auto sprite = lv::engine::Sprite::Create(texture, lv::engine::Rect(0, 0, kShadowWidth, kShadowHeight), {0.5f, 0.5f}, 100);
   sprite->name = "AvatarShadow";
   return sprite;
 }

@@ -349,8 +349,7 @@ lv::engine::Task<void> BuyInCostumeTab(std::function<void(const std::string&)> p
   ChangeCostumePanel* panel = OpenCostumePanel();
   panel->OnSwapType(ItemType::shop);
   std::string offered;
-  for (const auto& item : panel->changeCostumeShop.ShopItemInstanceList())
-    offered += (offered.empty() ? "" : ", ") + item->ItemId;
+  for (const auto& item : panel->changeCostumeShop.ShopItemInstanceList()) offered += (offered.empty() ? "" : ", ") + item->ItemId;
   print("Costume shop " + panel->changeCostumeShop.ShopId() + ": " + offered);
   std::vector<std::int32_t> before;
   for (const std::string& itemId : itemIds) {

@@ -165,16 +165,13 @@ std::unique_ptr<BaseNotiPointCategory> NotiPointCategory::CreateNewCategory(Noti
       return std::make_unique<MailNotiPoint>();
     case NotiCategory::trophy:
       return std::make_unique<TrophyNotiPoint>(controller);
-    case NotiCategory::refillReward:
-      return std::make_unique<RefillRewardNotiPoint>();
+    case NotiCategory::refillReward: return std::make_unique<RefillRewardNotiPoint>();
     case NotiCategory::vipRankReward:
       return std::make_unique<VipRankRewardNotiPoint>();
     case NotiCategory::friendGift:
       return std::make_unique<FriendGiftNotiPoint>();
-    case NotiCategory::ringbell:
-      return std::make_unique<RingBellNotiPoint>();
-    case NotiCategory::working:
-      return std::make_unique<WorkingNotiPoint>();
+    case NotiCategory::ringbell: return std::make_unique<RingBellNotiPoint>();
+    case NotiCategory::working: return std::make_unique<WorkingNotiPoint>();
     case NotiCategory::refillReward2:
       return std::make_unique<RefillReward2NotiPoint>();
     default: return nullptr;  // none, chat, shop, ... and 24: only stored statuses light them

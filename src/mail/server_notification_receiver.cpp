@@ -135,16 +135,12 @@ class RingBellHandle final : public NotificationHandle {
   static std::string GetMapText(std::int32_t code) {
     switch (static_cast<NotificationCode>(code)) {
       case NotificationCode::ReceiveVisitHouse:
-      case NotificationCode::ReceiveComplimentHouse:
-        return LocalizationSystem::GetText("map_myroom") + " : ";
+      case NotificationCode::ReceiveComplimentHouse: return LocalizationSystem::GetText("map_myroom") + " : ";
       case NotificationCode::ReceiveVisitClubHouse:
-      case NotificationCode::ReceiveComplimentClubHouse:
-        return LocalizationSystem::GetText("map_myclub") + " : ";
+      case NotificationCode::ReceiveComplimentClubHouse: return LocalizationSystem::GetText("map_myclub") + " : ";
       case NotificationCode::ReceiveVisitMaritalHouse:
-      case NotificationCode::ReceiveComplimentMaritalHouse:
-        return LocalizationSystem::GetText("map_coupleroom") + " : ";
-      default:
-        return "";
+      case NotificationCode::ReceiveComplimentMaritalHouse: return LocalizationSystem::GetText("map_coupleroom") + " : ";
+      default: return "";
     }
   }
   lv::engine::Task<void> HandleNotificationAsync(std::int32_t code, std::string, std::string content) override {
@@ -171,8 +167,7 @@ class DivorceHandle final : public NotificationHandle {
     co_await PlayerHub::RefreshPlayerInfo(true);
     ::Lumaville::Metadata fromServer;
     co_await PlayerHub::RefreshMetadata(true, std::move(fromServer));
-    if (CouplePrivilegeManager* couples = CouplePrivilegeManager::Current())
-      couples->ClearEffectCouple(PlayerData::UserId);
+    if (CouplePrivilegeManager* couples = CouplePrivilegeManager::Current()) couples->ClearEffectCouple(PlayerData::UserId);
   }
 };
 
@@ -256,33 +251,24 @@ lv::engine::Task<void> AcceptGroupHandle::HandleNotificationAsync(std::int32_t, 
 std::unique_ptr<NotificationHandle> NotificationHandle::GetNewHandle(std::int32_t notificationCode) {
   switch (static_cast<NotificationCode>(notificationCode)) {
     case NotificationCode::Chat: return std::make_unique<ChatHandle>();
-    case NotificationCode::AddFriend:
-      return std::make_unique<AddFriendHandle>();
-    case NotificationCode::AcceptFriend:
-      return std::make_unique<AcceptFriendHandle>();
-    case NotificationCode::AcceptGroup:
-      return std::make_unique<AcceptGroupHandle>();
-    case NotificationCode::JoinGroupRequest:
-      return std::make_unique<GroupRequestHandle>();
+    case NotificationCode::AddFriend: return std::make_unique<AddFriendHandle>();
+    case NotificationCode::AcceptFriend: return std::make_unique<AcceptFriendHandle>();
+    case NotificationCode::AcceptGroup: return std::make_unique<AcceptGroupHandle>();
+    case NotificationCode::JoinGroupRequest: return std::make_unique<GroupRequestHandle>();
     case NotificationCode::ReceiveNewMail: return std::make_unique<MailHandle>();
     case NotificationCode::ReceiveMegaphoneMessage: return std::make_unique<MegaphoneNoticeHandle>();
-    case NotificationCode::ReceivePopular:
-      return std::make_unique<PopularHandle>();
-    case NotificationCode::SelfiePointUpdate:
-      return std::make_unique<SelfieHandle>();
-    case NotificationCode::Divorce:
-      return std::make_unique<DivorceHandle>();
+    case NotificationCode::ReceivePopular: return std::make_unique<PopularHandle>();
+    case NotificationCode::SelfiePointUpdate: return std::make_unique<SelfieHandle>();
+    case NotificationCode::Divorce: return std::make_unique<DivorceHandle>();
     case NotificationCode::SplashWater: return std::make_unique<SplashWaterHandle>();
     case NotificationCode::KickToTitleScene: return std::make_unique<KickHandle>();
-    case NotificationCode::SoftBan:
-      return std::make_unique<SoftbanHandle>();
+    case NotificationCode::SoftBan: return std::make_unique<SoftbanHandle>();
     case NotificationCode::ReceiveVisitHouse:
     case NotificationCode::ReceiveVisitClubHouse:
     case NotificationCode::ReceiveVisitMaritalHouse:
     case NotificationCode::ReceiveComplimentHouse:
     case NotificationCode::ReceiveComplimentClubHouse:
-    case NotificationCode::ReceiveComplimentMaritalHouse:
-      return std::make_unique<RingBellHandle>();
+    case NotificationCode::ReceiveComplimentMaritalHouse: return std::make_unique<RingBellHandle>();
     default: return nullptr;
   }
 }

@@ -313,8 +313,7 @@ struct SceneRenderer::Impl {
       if (items[i].kind == SceneItem::Kind::Sprite) BuildSprite(items[i], worldTriangles[i]);
       if (items[i].kind == SceneItem::Kind::Skeleton) BuildSkeleton(items[i], worldTriangles[i]);
       if (gpu && items[i].kind == SceneItem::Kind::Skeleton) BuildGpuFigure(items[i], gpuFigures[i]);
-      if (items[i].kind == SceneItem::Kind::Sprite)
-        worldBoxes[i] = BoxOf(worldTriangles[i], items[i].renderer->transform()->position());
+      if (items[i].kind == SceneItem::Kind::Sprite) worldBoxes[i] = BoxOf(worldTriangles[i], items[i].renderer->transform()->position());
       if (items[i].kind == SceneItem::Kind::Skeleton) worldBoxes[i] = BoxOf(worldTriangles[i], Vector3{0, 0, 0});
     }
   }

@@ -62,9 +62,7 @@ UpdateProfileRequest UpdateProfileRequest::ClonePlayerProfileInfo(const PlayerPr
   return request;
 }
 
-UpdateProfileRequest UpdateProfileRequest::ClonePlayerData() {
-  return ClonePlayerProfileInfo(PlayerData::Metadata.Profile);
-}
+UpdateProfileRequest UpdateProfileRequest::ClonePlayerData() { return ClonePlayerProfileInfo(PlayerData::Metadata.Profile); }
 
 Task<std::optional<std::string>> UpdateProfile::UpdateSelfIntroduction(std::string text) {
   UpdateProfileRequest request = UpdateProfileRequest::ClonePlayerData();

@@ -75,7 +75,9 @@ class CostumeShopTest : public EmoteFixture {
     const std::string* id = wardrobe->newEquipItemDict.Find(subtype);
     return id != nullptr ? *id : "(none)";
   }
-  std::string OwnCountText() const { return wardrobe->changeCostumeShop.ShowOwnCount()->ownCountText->text(); }
+  std::string OwnCountText() const {
+    return wardrobe->changeCostumeShop.ShowOwnCount()->ownCountText->text();
+  }
   // The tries bought as the confirmation node buys them; the shop hears the outcome.
   PurchaseCallbackParam Buy() {
     PurchaseItemData data = wardrobe->changeCostumeShop.PurchaseOf(wardrobe->newEquipItemDict);

@@ -295,8 +295,7 @@ TEST_F(ProfileUpdate, TheEditorSendsItsChoicesAndTheSavedValueOfAChoiceItLacks) 
   EXPECT_EQ(PlayerData::Metadata.Profile.FrameLevel, "fl2");
 
   PlayerProfileInfo original = PlayerData::Metadata.Profile;
-  const Profile::UpdateProfileRequest create =
-      Profile::UpdateProfile::GetUpdateProfileCreateCharacterRequest(original, 2);
+  const Profile::UpdateProfileRequest create = Profile::UpdateProfile::GetUpdateProfileCreateCharacterRequest(original, 2);
   Profile::UpdateProfileRequest expected = Profile::UpdateProfileRequest::ClonePlayerProfileInfo(original);
   expected.GenderInt = 2;
   EXPECT_EQ(create, expected);

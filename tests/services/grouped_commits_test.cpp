@@ -1,14 +1,20 @@
-// Commits written together: a transaction that ends, under GroupedCommits, while another waits to
-// begin is written with that one in one commit of the store, and its Commit returns only once that
-// commit is written; a commit of the group that the store refuses fails every transaction of it and
-// keeps none of their changes; a transaction taken back after a group still writes the group.
-// Transactions that waited for another share one look at what other processes on the store changed;
-// on a store other processes share, they take the turn in the order they asked for it.
+// Commits written together, outside the server's lock: while one commit is written, other
+// transactions begin, change the state and end, and the ones that ended meanwhile are written in
+// the next commit, each answered only once its own commit is written; a commit the store refuses
+// fails every transaction of it and every one that stood on it (the group after it, and the one
+// open when it failed, at its end) and keeps none of their changes; a transaction taken back
+// meanwhile leaves the commit before it kept. Transactions that waited for another share one look
+// at what other processes on the store changed; on a store other processes share, they take the
+// turn in the order they asked for it, and one asked for while a commit is written begins after
+// it, with a look of its own.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,62 +34,86 @@ namespace {
 
 using namespace lv::services::gameserver;
 
-// A store that keeps nothing: it notes the storage keys of each commit it is given, and refuses
-// the next one as a full disk does when told to.
+// A store that keeps nothing: it notes the storage keys of each commit it is given, holds the
+// commits given while it is told to (until let go), and refuses the next one as a full disk does
+// when told to.
 class NotingStore final : public detail::Store {
  public:
   NotingStore() : Store("noting store") {}
   bool HoldsWorld() override { return false; }
   void WriteAll(const detail::Data&) override {}
-  void Write(const detail::Data&, const detail::RowChanges& rows) override {
-    Commit given;
-    for (const auto& [row, before] : rows) {
-      if (row.kind == detail::RowKind::Storage) given.keys.insert(row.b);
+  void Write(const detail::PreparedCommit& commit) override {
+    std::set<std::string> keys;
+    std::map<std::string, std::string> bodies;
+    for (const detail::PreparedRow& row : commit.rows) {
+      if (row.row.kind != detail::RowKind::Storage) continue;
+      keys.insert(row.row.b);
+      bodies[row.row.b] = row.body.value_or("");
     }
-    given.inTheEnd = ending.load();
-    std::lock_guard lock(mutex_);
-    given.refused = std::exchange(refuseNext_, false);
-    given_.push_back(given);
-    if (given.refused) throw detail::StoreFullError("no room left on the store's disk");
+    std::unique_lock lock(mutex_);
+    ++holding_;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return !held_; });
+    --holding_;
+    const bool refused = std::exchange(refuseNext_, false);
+    given_.push_back({keys, refused});
+    if (!refused) {
+      for (auto& [key, body] : bodies) bodies_[key] = std::move(body);
+    }
+    changed_.notify_all();
+    if (refused) throw detail::StoreFullError("no room left on the store's disk");
   }
   void KeepMessage(std::uint64_t, const IApiChannelMessage&) override {}
   void DropMessage(std::uint64_t) override {}
   void KeepNotification(std::uint64_t, const std::string&, const IApiNotification&) override {}
   void DropNotifications(const std::vector<std::uint64_t>&) override {}
 
-  // Set while the test's second transaction ends: each commit notes whether it was.
-  std::atomic<bool> ending{false};
   // The looks at what other processes changed (this store lists none), and whether the store says
   // other processes share it.
   std::atomic<int> looks{0};
   bool shared = false;
   bool SharedWithOthers() const override { return shared; }
 
+  void Hold() {
+    std::lock_guard lock(mutex_);
+    held_ = true;
+  }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    held_ = false;
+    changed_.notify_all();
+  }
+  // Waits until a commit is held.
+  bool AwaitHeld() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return holding_ > 0; });
+  }
   void RefuseNext() {
     std::lock_guard lock(mutex_);
     refuseNext_ = true;
   }
-  // The keys of each commit written.
+  // The keys of each commit written (refused ones not).
   std::vector<std::set<std::string>> Commits() const {
     std::lock_guard lock(mutex_);
     std::vector<std::set<std::string>> written;
-    for (const Commit& given : given_) {
+    for (const Given& given : given_) {
       if (!given.refused) written.push_back(given.keys);
     }
     return written;
   }
-  std::size_t GivenCount() const {
+  // The body the key's row was last written with.
+  std::string Body(const std::string& key) const {
     std::lock_guard lock(mutex_);
-    return given_.size();
+    const auto found = bodies_.find(key);
+    return found == bodies_.end() ? std::string() : found->second;
   }
-  // Whether the last commit given from the `from`th on that held `key` was given while the second
-  // transaction ended; none when there was no such commit.
-  std::optional<bool> GivenInTheEnd(const std::string& key, std::size_t from) const {
+  // Whether a commit holding the key was written.
+  bool Written(const std::string& key) const {
     std::lock_guard lock(mutex_);
-    for (std::size_t at = given_.size(); at > from; --at) {
-      if (given_[at - 1].keys.count(key)) return given_[at - 1].inTheEnd;
+    for (const Given& given : given_) {
+      if (!given.refused && given.keys.count(key)) return true;
     }
-    return std::nullopt;
+    return false;
   }
 
  protected:
@@ -102,14 +132,17 @@ class NotingStore final : public detail::Store {
   [[noreturn]] void Rethrow(const char*) const override { throw; }
 
  private:
-  struct Commit {
+  struct Given {
     std::set<std::string> keys;
-    bool inTheEnd = false;
     bool refused = false;
   };
   mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  bool held_ = false;
+  int holding_ = 0;
   bool refuseNext_ = false;
-  std::vector<Commit> given_;
+  std::vector<Given> given_;
+  std::map<std::string, std::string> bodies_;
 };
 
 StorageObjectWrite Note(const std::string& key, const std::string& value) {
@@ -122,15 +155,11 @@ std::optional<std::string> Stored(LocalServer& server, const std::string& key) {
   return found.front().Value;
 }
 
-// How the second transaction ends.
-enum class Second { Commits, RollsBack };
-
-struct Ending {
-  bool grouped = false;  // the first was written with the second's end
-  bool firstRefused = false;
-  bool secondRefused = false;
-  bool firstKept = false;  // the notes hold what the transaction wrote
-  bool secondKept = false;
+// How one transaction on a thread of its own ended: whether its commit was refused, and whether
+// the store had written its note when Commit returned.
+struct Ended {
+  bool refused = false;
+  bool writtenFirst = false;
 };
 
 class GroupedCommitsTest : public ::testing::Test {
@@ -141,90 +170,126 @@ class GroupedCommitsTest : public ::testing::Test {
     server.AdoptStore(std::move(owned));
   }
 
-  // The first transaction writes notes/first and ends under GroupedCommits while a second, begun
-  // on another thread once the first is open, waits to write notes/second (and commit, or be taken
-  // back). Whether the second waits by then is the scheduler's: the case runs until it did.
-  Ending Run(Second second, bool refuse) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-      const std::string mine = "{\"n\":" + std::to_string(attempt) + "}";
-      Ending ending;
-      store->ending = false;
-      const std::size_t before = store->GivenCount();
-      std::optional<LocalServer::Transaction> first(std::in_place, server);
-      server.AdminWriteStorage("", {Note("first", mine)});
-      std::promise<void> starting;
-      std::thread other([&] {
-        starting.set_value();
-        LocalServer::Transaction transaction(server);
-        server.AdminWriteStorage("", {Note("second", mine)});
-        store->ending = true;
-        if (second == Second::RollsBack) {
-          transaction.Rollback();
-          return;
-        }
-        try {
-          transaction.Commit();
-        } catch (const ApiResponseException&) {
-          ending.secondRefused = true;
-        }
-      });
-      starting.get_future().wait();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10 * (attempt + 1)));
-      if (refuse) store->RefuseNext();
+  // Writes the note in a transaction of its own on another thread, `ending` run before its commit
+  // (nothing: it commits; a Rollback: it is taken back).
+  std::future<Ended> Writes(const std::string& key, std::function<void(LocalServer::Transaction&)> ending = {},
+                            const std::string& value = "{\"n\":1}") {
+    return std::async(std::launch::async, [this, key, ending, value] {
+      Ended ended;
+      LocalServer::Transaction transaction(server);
+      server.AdminWriteStorage("", {Note(key, value)});
+      if (ending) ending(transaction);
       try {
-        const GroupedCommits grouped;
-        first->Commit();
+        transaction.Commit();
       } catch (const ApiResponseException& refused) {
-        ending.firstRefused = true;
+        ended.refused = true;
         EXPECT_NE(std::string(refused.what()).find("disk is full"), std::string::npos) << refused.what();
       }
-      // Answered after the commit that held it.
-      const std::optional<bool> inTheEnd = store->GivenInTheEnd("first", before);
-      EXPECT_TRUE(inTheEnd) << "answered before its commit";
-      ending.grouped = inTheEnd.value_or(false);
-      other.join();
-      first.reset();
-      ending.firstKept = Stored(server, "first") == mine;
-      ending.secondKept = Stored(server, "second") == mine;
-      if (ending.grouped) return ending;
-    }
-    ADD_FAILURE() << "the second transaction never waited for the first";
-    return {};
+      ended.writtenFirst = store->Written(key);
+      return ended;
+    });
+  }
+
+  // The first commit ("first") held by the store while the others run.
+  std::future<Ended> FirstHeld() {
+    store->Hold();
+    std::future<Ended> first = Writes("first");
+    EXPECT_TRUE(store->AwaitHeld());
+    return first;
   }
 
   LocalServer server;
   NotingStore* store = nullptr;
 };
 
-TEST_F(GroupedCommitsTest, TransactionsThatWaitForEachOtherAreWrittenInOneCommit) {
-  const Ending ending = Run(Second::Commits, false);
-  ASSERT_TRUE(ending.grouped);
-  EXPECT_FALSE(ending.firstRefused);
-  EXPECT_FALSE(ending.secondRefused);
-  EXPECT_TRUE(ending.firstKept);
-  EXPECT_TRUE(ending.secondKept);
-  EXPECT_EQ(store->Commits().back(), (std::set<std::string>{"first", "second"}));
+TEST_F(GroupedCommitsTest, TransactionsEndedWhileACommitIsWrittenAreWrittenTogetherAfterIt) {
+  std::future<Ended> first = FirstHeld();
+  // The server's lock is free while the store writes: these begin, change the state and end.
+  std::future<Ended> second = Writes("second");
+  std::future<Ended> third = Writes("third");
+  for (std::future<Ended>* waiting : {&second, &third}) {
+    EXPECT_EQ(waiting->wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+        << "answered before the commit it stood on was written";
+  }
+  store->Release();
+  for (std::future<Ended>* ended : {&first, &second, &third}) {
+    const Ended e = ended->get();
+    EXPECT_FALSE(e.refused);
+    EXPECT_TRUE(e.writtenFirst) << "answered before its commit";
+  }
+  EXPECT_EQ(store->Commits(), (std::vector<std::set<std::string>>{{"first"}, {"second", "third"}}));
+  for (const char* key : {"first", "second", "third"}) EXPECT_EQ(Stored(server, key), "{\"n\":1}") << key;
 }
 
-TEST_F(GroupedCommitsTest, AGroupTheStoreRefusesFailsEveryTransactionOfItAndKeepsNothing) {
-  const Ending ending = Run(Second::Commits, true);
-  ASSERT_TRUE(ending.grouped);
-  EXPECT_TRUE(ending.firstRefused);
-  EXPECT_TRUE(ending.secondRefused) << "the second was answered as kept though its commit was refused";
-  EXPECT_FALSE(ending.firstKept);
-  EXPECT_FALSE(ending.secondKept);
+// The group waiting is written once the commit before it is, whatever transaction is open then
+// (one that waits for a lock the group's thread holds would wait for ever): a row that one changed
+// is written as it was before it, and its change comes with its own commit.
+TEST_F(GroupedCommitsTest, AGroupIsWrittenWhileATransactionIsOpenWithoutThatOnesChanges) {
+  std::future<Ended> first = FirstHeld();
+  std::future<Ended> second = Writes("second");
+  ASSERT_EQ(second.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+  std::promise<void> opened;
+  std::promise<void> secondAnswered;
+  std::future<Ended> third = Writes(
+      "second",
+      [&](LocalServer::Transaction&) {
+        server.AdminWriteStorage("", {Note("third", "{}")});
+        opened.set_value();
+        secondAnswered.get_future().wait();
+      },
+      "{\"n\":2}");
+  opened.get_future().wait();
+  store->Release();
+  EXPECT_FALSE(first.get().refused);
+  ASSERT_EQ(second.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+      << "the group waited for the transaction open after it";
+  EXPECT_FALSE(second.get().refused);
+  EXPECT_EQ(store->Body("second").find("{\\\"n\\\":2}"), std::string::npos) << store->Body("second");
+  EXPECT_NE(store->Body("second").find("{\\\"n\\\":1}"), std::string::npos) << store->Body("second");
+  EXPECT_FALSE(store->Written("third"));
+  secondAnswered.set_value();
+  EXPECT_FALSE(third.get().refused);
+  EXPECT_NE(store->Body("second").find("{\\\"n\\\":2}"), std::string::npos) << store->Body("second");
+  EXPECT_EQ(store->Commits(), (std::vector<std::set<std::string>>{{"first"}, {"second"}, {"second", "third"}}));
+  EXPECT_EQ(Stored(server, "second"), "{\"n\":2}");
+}
+
+TEST_F(GroupedCommitsTest, ACommitTheStoreRefusesFailsEveryTransactionThatStoodOnItAndKeepsNothing) {
+  std::future<Ended> first = FirstHeld();
+  std::future<Ended> second = Writes("second");
+  ASSERT_EQ(second.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+  // One open when the refusal comes fails at its end.
+  std::promise<void> opened;
+  std::promise<void> refusedMeanwhile;
+  std::future<Ended> third = Writes("third", [&](LocalServer::Transaction&) {
+    opened.set_value();
+    refusedMeanwhile.get_future().wait();
+  });
+  opened.get_future().wait();
+  store->RefuseNext();
+  store->Release();
+  const Ended firstEnded = first.get();
+  const Ended secondEnded = second.get();
+  EXPECT_TRUE(firstEnded.refused);
+  EXPECT_TRUE(secondEnded.refused) << "answered as kept though the commit it read from was refused";
+  refusedMeanwhile.set_value();
+  EXPECT_TRUE(third.get().refused) << "kept though it read what a refused commit wrote";
+  for (const char* key : {"first", "second", "third"}) EXPECT_FALSE(Stored(server, key)) << key;
+  EXPECT_TRUE(store->Commits().empty());
   // The server goes on: the next commit is written.
   server.AdminWriteStorage("", {Note("after", "{}")});
-  EXPECT_EQ(store->Commits().back(), (std::set<std::string>{"after"}));
+  EXPECT_EQ(store->Commits(), (std::vector<std::set<std::string>>{{"after"}}));
 }
 
-TEST_F(GroupedCommitsTest, ATransactionTakenBackAfterAGroupStillWritesTheGroup) {
-  const Ending ending = Run(Second::RollsBack, false);
-  ASSERT_TRUE(ending.grouped);
-  EXPECT_FALSE(ending.firstRefused);
-  EXPECT_TRUE(ending.firstKept);
-  EXPECT_FALSE(ending.secondKept);
-  EXPECT_EQ(store->Commits().back(), (std::set<std::string>{"first"}));
+TEST_F(GroupedCommitsTest, ATransactionTakenBackWhileACommitIsWrittenLeavesThatCommitKept) {
+  std::future<Ended> first = FirstHeld();
+  std::future<Ended> second = Writes("second", [](LocalServer::Transaction& transaction) { transaction.Rollback(); });
+  second.wait();
+  store->Release();
+  EXPECT_FALSE(first.get().refused);
+  EXPECT_EQ(Stored(server, "first"), "{\"n\":1}");
+  EXPECT_FALSE(Stored(server, "second"));
+  EXPECT_EQ(store->Commits(), (std::vector<std::set<std::string>>{{"first"}}));
 }
 
 // Three transactions asked for while one is open look at the other processes' changes once, when
@@ -277,6 +342,45 @@ TEST_F(GroupedCommitsTest, OnASharedStoreTheTurnGoesInTheOrderOfAsking) {
   open->Commit();
   for (std::thread& thread : waiting) thread.join();
   EXPECT_EQ(turns, (std::vector<int>{0, 1, 2, 3}));
+}
+
+// On a store other processes share, a transaction asked for while a commit is written begins only
+// after it, with a look of its own: what the others committed before it asked is in it.
+TEST_F(GroupedCommitsTest, OnASharedStoreOneAskedForWhileACommitIsWrittenBeginsAfterItWithALook) {
+  store->shared = true;
+  std::future<Ended> first = FirstHeld();
+  const int before = store->looks.load();
+  std::atomic<bool> begun{false};
+  std::future<Ended> second = Writes("second", [&](LocalServer::Transaction&) { begun = true; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(begun.load()) << "began before the commit it is to see past was written";
+  EXPECT_EQ(store->looks.load(), before);
+  store->Release();
+  EXPECT_FALSE(first.get().refused);
+  EXPECT_FALSE(second.get().refused);
+  EXPECT_TRUE(begun.load());
+  EXPECT_EQ(store->looks.load(), before + 1);
+  EXPECT_EQ(store->Commits(), (std::vector<std::set<std::string>>{{"first"}, {"second"}}));
+}
+
+// On a store other processes share, a transaction that ends under GroupedCommits while another
+// waits to begin leaves its commit for the one after it; when that one needs a look of its own
+// (asked for after the last look), which may not stand on a commit still to be written, the
+// group is written first, and both go on.
+TEST_F(GroupedCommitsTest, OnASharedStoreAGroupWaitingForTheNextIsWrittenBeforeThatOnesLook) {
+  store->shared = true;
+  std::optional<LocalServer::Transaction> first(std::in_place, server);
+  server.AdminWriteStorage("", {Note("first", "{}")});
+  std::future<Ended> second = Writes("second");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::future<void> firstEnded = std::async(std::launch::async, [&] {
+    const GroupedCommits grouped;
+    first->Commit();
+  });
+  ASSERT_EQ(firstEnded.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the group was never written";
+  ASSERT_EQ(second.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_FALSE(second.get().refused);
+  EXPECT_EQ(store->Commits(), (std::vector<std::set<std::string>>{{"first"}, {"second"}}));
 }
 
 }  // namespace

@@ -1401,9 +1401,11 @@ Group LocalServer::Core::CreateGroupAs(LocalServer& server, const std::string& o
     group.members[id] = detail::MemberRec{GroupUserState::Member, core.Now(), core.NextSeq()};
   }
   core.Changed();
+  // Taken before the commit, which lets the lock go while it is written.
+  Group result = core.ToGroup(group);
   transaction.Commit();
   server.AfterChange();
-  return core.ToGroup(core.EditGroup(made.Id));
+  return result;
 }
 
 void LocalServer::Core::DeleteGroupAsSuperadmin(LocalServer& server, const std::string& groupId) {

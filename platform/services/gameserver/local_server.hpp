@@ -666,9 +666,20 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
  private:
   struct Call;
   // Enters the calling thread's transaction (waiting while another thread's is open) and leaves
-  // it; the server's lock is held.
+  // it; the server's lock is held, and let go while the outermost's commit is written (Leave
+  // returns once it is, and throws the store's refusal when it was refused).
   void Enter(std::unique_lock<std::mutex>& lock);
-  void Leave(bool commit);
+  void Leave(bool commit, std::unique_lock<std::mutex>& lock);
+  // Writes the group of ended transactions waiting (none open): the lock is let go while the store
+  // writes it. Never throws: the group's members are told the store's refusal.
+  void WritePending(std::unique_lock<std::mutex>& lock);
+  // Waits until no commit is being written, for a use of the store under the lock; and until no
+  // transaction is open and none waits for its commit either, for the state taken whole.
+  void AwaitStore(std::unique_lock<std::mutex>& lock);
+  // The group of ended transactions waiting for one after them is left to one of its members to
+  // write now (when no commit is being written).
+  void HandPending();
+  void AwaitQuiet(std::unique_lock<std::mutex>& lock);
   // The server's turn is free: the first transaction waiting for it in the order of asking is woken,
   // and one thread waiting on txFree_.
   void PassTurn();

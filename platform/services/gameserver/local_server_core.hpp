@@ -289,28 +289,43 @@ struct LocalServer::Core {
   // The number of groupEvents at each savepoint.
   std::vector<std::size_t> groupEventMarks;
   std::vector<detail::JournalEntry> journal;
-  // Transactions that ended while others waited to begin, their changes kept in the journal and
-  // written with those of the transactions after them in one commit of the store (the commit of
-  // the one that ends with nobody waiting, or that may not wait itself); each waits for that
-  // commit before it answers, and a commit that fails fails every one of them.
+  // The journal holds, in order, the rows of the commit being written (`writing`), those of the
+  // transactions that ended while it was written (`pendingGroup`: the next commit, which stands on
+  // it) and those of the open transaction. A commit is written outside the server's lock by the
+  // thread of the transaction that ends with none being written, or, once the one being written is
+  // done, by one of the next group's; each transaction answers once the commit holding it is
+  // written, and a commit that fails fails every transaction of it, of the group after it and the
+  // open one, which read what it wrote.
   struct CommitGroup {
     bool ended = false;
+    std::size_t members = 0;
+    // Its members wait on it: told all at its end, one when it is left for one of them to write.
+    std::condition_variable done;
+    // A member may not wait for a transaction after it (no GroupedCommits, the group full, nobody
+    // waiting to begin then): the group is written once the commit before it is.
+    bool urgent = false;
+    // Left for one of its members to write.
+    bool handed = false;
     // The store's refusal, as StoreRefused gave it: each member throws a copy of its own.
     std::optional<ApiResponseException> failure;
   };
+  std::shared_ptr<CommitGroup> writing;       // null while no commit is being written
   std::shared_ptr<CommitGroup> pendingGroup;  // null while no ended transaction waits
-  std::size_t pendingMembers = 0;
-  // The group the transaction ended last joined, for its thread to wait for (Transaction::Commit).
-  std::shared_ptr<CommitGroup> joinedGroup;
+  // A commit's end (written or refused), which the store's other users wait for.
   std::condition_variable groupEnded;
+  // The groups a thread writes one after another before it leaves the next to one of its members:
+  // waking a thread costs more than a commit of the file.
+  static constexpr int kWritesInARow = 8;
+  // The refusal of a commit the open transaction stood on: every row is put back at its end.
+  std::optional<ApiResponseException> refusedUnder;
   // The threads waiting for the open transaction's end to begin one of theirs.
   std::size_t entering = 0;
+  // The most transactions written in one commit of the store.
+  static constexpr std::size_t kGroupLimit = 64;
   // On a store other processes share, those threads by the number of their transaction's asking:
   // the turn goes in that order, so those one look at the other processes' changes serves go before
   // one that needs a new look. (On any other, they wait for the server's txFree_.)
   std::map<std::uint64_t, std::condition_variable*> turnQueue;
-  // The most transactions written in one commit of the store.
-  static constexpr std::size_t kGroupLimit = 64;
   // The transactions asked for, counted as each asks (before it waits for its turn), and the count
   // when the last look at other processes' changes began: a transaction asked for before that look
   // began stands on it, as it stands on everything committed before it was asked for.
@@ -335,22 +350,27 @@ struct LocalServer::Core {
   // Puts the rows back as they were when the journal had `mark` entries.
   void RollbackTo(std::size_t mark);
   // Takes in the rows other processes on the store changed since the last look (the whole world
-  // again when the store no longer lists them all), before a transaction begins; a store that
-  // cannot be read is logged and the transaction goes on with what this process holds (its commit
-  // still checks the rows it writes).
+  // again when the store no longer lists them all), before a transaction begins (with nothing
+  // uncommitted in the state); a store that cannot be read is logged and the transaction goes on
+  // with what this process holds (its commit still checks the rows it writes). `served`: the
+  // transactions asked for before the look began, which it serves.
   void ReadOthersChanges();
-  // Writes the journal's rows to the store (when there is one) and empties it; on a failure
-  // everything is rolled back and StateFileError thrown.
-  void CommitJournal();
+  void ReadOthersChanges(std::uint64_t served);
+  // The rows the journal's first `count` entries changed, as they were before the open
+  // transaction's entries after them (as the state has them now when none is open), for the store's
+  // commit.
+  detail::PreparedCommit PrepareCommit(std::size_t count) const;
+  // The journal's first `count` entries are written: they are let go, the marks after them moved.
+  void DropCommitted(std::size_t count);
+  // Moves the membership events recorded before the open transaction began (all of them when none
+  // is open) into `into`, the marks after them moved.
+  void TakeGroupEvents(std::vector<GroupEvent>& into);
   // The answer to a write the store refused (`what` was not kept): a full disk is told the
   // operator (the log, the storeNotice) and the caller by name, any other fault is logged and
   // answered as the server's internal error. The change is rolled back already.
   [[noreturn]] void StoreRefused(const std::exception& fault, std::string_view what) const;
-  // Writes the journal (the ended transactions waiting in the group and the one ending now) and
-  // ends the group: its members are told the store's refusal, when it refused, as the caller is
-  // (StoreRefused, thrown).
-  void CommitGroupedJournal();
-  void EndGroup(const ApiResponseException* failure);
+  // Whether the store may be used by the thread holding the lock (no commit is written outside it).
+  bool StoreIdle() const { return !writing; }
   bool ServerOwned(const std::string& collection, const std::string& key) const;
 
   // ---- requests (local_server.cpp)
@@ -461,19 +481,21 @@ struct LocalServer::Core {
 // without Commit it rolls its changes back.
 class LocalServer::Scope {
  public:
-  Scope(LocalServer& server, std::unique_lock<std::mutex>& lock) : server_(server) { server_.Enter(lock); }
+  Scope(LocalServer& server, std::unique_lock<std::mutex>& lock) : server_(server), lock_(lock) { server_.Enter(lock); }
   ~Scope() {
-    if (open_) server_.Leave(false);
+    if (open_) server_.Leave(false, lock_);
   }
   Scope(const Scope&) = delete;
   Scope& operator=(const Scope&) = delete;
+  // Ends it; the outermost returns once its commit is written (the lock let go meanwhile).
   void Commit() {
     open_ = false;
-    server_.Leave(true);
+    server_.Leave(true, lock_);
   }
 
  private:
   LocalServer& server_;
+  std::unique_lock<std::mutex>& lock_;
   bool open_ = true;
 };
 

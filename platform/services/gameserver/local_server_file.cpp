@@ -463,7 +463,7 @@ bool LocalServer::LoadFromFile(const std::filesystem::path& path) {
   std::optional<Data> loaded = ReadStateFile(path);
   if (!loaded) return false;
   std::unique_lock lock(mutex_);
-  txFree_.wait(lock, [&] { return core_->savepoints.empty(); });
+  AwaitQuiet(lock);
   PassTurn();  // the turn it was woken with goes on once the lock is let go
   if (core_->data.secretFromSettings) {
     loaded->secret = core_->data.secret;

@@ -235,9 +235,10 @@ void LocalServer::Core::RollbackTo(std::size_t mark) {
   dirty = true;
 }
 
-void LocalServer::Core::ReadOthersChanges() {
+void LocalServer::Core::ReadOthersChanges() { ReadOthersChanges(transactionsAsked); }
+
+void LocalServer::Core::ReadOthersChanges(std::uint64_t served) {
   if (!store) return;
-  const std::uint64_t asked = transactionsAsked;
   try {
     std::optional<std::vector<detail::JournalEntry>> changes = store->ReadChanges();
     if (!changes) {
@@ -250,7 +251,7 @@ void LocalServer::Core::ReadOthersChanges() {
       fresh.seq = std::max(fresh.seq, data.seq);
       data = std::move(fresh);
       dirty = true;
-      askedBeforeChangesRead = asked;
+      askedBeforeChangesRead = served;
       return;
     }
     for (detail::JournalEntry& change : *changes) {
@@ -270,38 +271,45 @@ void LocalServer::Core::ReadOthersChanges() {
       JournalRestore(data, change);
     }
     if (!changes->empty()) dirty = true;
-    askedBeforeChangesRead = asked;
+    askedBeforeChangesRead = served;
   } catch (const std::exception& e) {
     engine::Debug::LogError("LocalServer: the changes of other processes cannot be read: " + std::string(e.what()));
   }
 }
 
-void LocalServer::Core::CommitJournal() {
-  if (journal.empty()) return;
-  if (store) {
-    // A row's first entry holds its value from before the transaction; a row that holds it again
-    // (a value written as it was, a change taken back) is not written.
-    std::map<RowId, const detail::RowValue*> before;
-    for (const auto& entry : journal) before.emplace(entry.row, &entry.old);
-    detail::RowChanges rows;
-    for (const auto& [row, old] : before) {
-      if (JournalRowUnchanged(data, row, *old)) continue;
-      detail::RowBefore& was = rows[row];
-      was.existed = !std::holds_alternative<std::monostate>(*old);
-      if (const auto* storage = std::get_if<detail::StorageRec>(old)) was.version = storage->version;
-      if (const auto* account = std::get_if<AccountRec>(old)) was.wallet = account->wallet;
-    }
-    try {
-      store->Write(data, rows);
-    } catch (...) {
-      RollbackTo(0);
-      throw;
-    }
+detail::PreparedCommit LocalServer::Core::PrepareCommit(std::size_t count) const {
+  // A row's first entry holds its value from before the transaction; a row that holds it again
+  // (a value written as it was, a change taken back) is not written. A row the open transaction
+  // changed since is written as it was before that one (its first entry there), not as it is now.
+  std::map<RowId, const detail::RowValue*> before;
+  for (std::size_t at = 0; at < count; ++at) before.emplace(journal[at].row, &journal[at].old);
+  std::map<RowId, const detail::JournalEntry*> held;
+  for (std::size_t at = count; at < journal.size(); ++at) {
+    if (before.count(journal[at].row)) held.emplace(journal[at].row, &journal[at]);
   }
-  journal.clear();
-  // The commit's round trip read what other processes committed before it (everything before the
-  // transactions asked for by now): taken in now, it spares them a look of their own.
-  if (store && store->ChangesListedWithCommit()) ReadOthersChanges();
+  detail::RowChanges rows;
+  for (const auto& [row, old] : before) {
+    if (!held.count(row) && JournalRowUnchanged(data, row, *old)) continue;
+    detail::RowBefore& was = rows[row];
+    was.existed = !std::holds_alternative<std::monostate>(*old);
+    if (const auto* storage = std::get_if<detail::StorageRec>(old)) was.version = storage->version;
+    if (const auto* account = std::get_if<AccountRec>(old)) was.wallet = account->wallet;
+  }
+  return detail::Store::Prepare(data, rows, held);
+}
+
+void LocalServer::Core::DropCommitted(std::size_t count) {
+  journal.erase(journal.begin(), journal.begin() + static_cast<std::ptrdiff_t>(count));
+  for (std::size_t& mark : savepoints) mark -= count;
+}
+
+void LocalServer::Core::TakeGroupEvents(std::vector<GroupEvent>& into) {
+  // Those of the open transaction stay with it.
+  const std::size_t count = groupEventMarks.empty() ? groupEvents.size() : groupEventMarks.front();
+  into.assign(std::make_move_iterator(groupEvents.begin()),
+              std::make_move_iterator(groupEvents.begin() + static_cast<std::ptrdiff_t>(count)));
+  groupEvents.erase(groupEvents.begin(), groupEvents.begin() + static_cast<std::ptrdiff_t>(count));
+  for (std::size_t& mark : groupEventMarks) mark -= count;
 }
 
 void LocalServer::Core::StoreRefused(const std::exception& fault, std::string_view what) const {
@@ -338,35 +346,6 @@ GroupedCommits::~GroupedCommits() {
 }
 bool GroupedCommits::OnThisThread() { return tGroupedCommits; }
 
-void LocalServer::Core::EndGroup(const ApiResponseException* failure) {
-  std::shared_ptr<CommitGroup> group = std::move(pendingGroup);
-  pendingGroup.reset();
-  pendingMembers = 0;
-  if (!group) return;
-  if (failure) group->failure.emplace(*failure);
-  group->ended = true;
-  groupEnded.notify_all();
-}
-
-void LocalServer::Core::CommitGroupedJournal() {
-  const bool grouped = pendingGroup != nullptr;
-  try {
-    CommitJournal();
-  } catch (const std::exception& e) {
-    groupEvents.clear();
-    try {
-      StoreRefused(e, grouped ? "a group of transactions" : "a transaction");
-    } catch (const ApiResponseException& refusal) {
-      EndGroup(&refusal);
-      throw;
-    }
-  }
-  // What the transactions changed is kept: their membership events may be posted now.
-  for (auto& event : groupEvents) committedGroupEvents.push_back(std::move(event));
-  groupEvents.clear();
-  EndGroup(nullptr);
-}
-
 void LocalServer::Enter(std::unique_lock<std::mutex>& lock) {
   const auto me = std::this_thread::get_id();
   const std::uint64_t asked = ++core_->transactionsAsked;
@@ -375,33 +354,48 @@ void LocalServer::Enter(std::unique_lock<std::mutex>& lock) {
   // alone a look costs nothing, and a thread that finds the turn free takes it (waking a waiting
   // thread to take a turn left free would hold every transaction for a wake-up).
   const bool inOrder = core_->store && core_->store->SharedWithOthers();
-  if (!nested && inOrder && (!core_->savepoints.empty() || !core_->turnQueue.empty())) {
-    // Behind the open transaction and those asked for before this one.
-    std::condition_variable turn;
-    core_->turnQueue.emplace(asked, &turn);
-    ++core_->entering;
-    turn.wait(lock, [&] { return core_->savepoints.empty() && core_->turnQueue.begin()->first == asked; });
-    --core_->entering;
-    core_->turnQueue.erase(core_->turnQueue.begin());
-  } else if (!nested && !core_->savepoints.empty()) {
-    ++core_->entering;
-    txFree_.wait(lock, [&] { return core_->savepoints.empty(); });
-    --core_->entering;
-  }
-  // A transaction begins with what other processes on the store committed before it was asked
-  // for: a look at their changes begun since then has read it (with many waiting, one look serves
-  // them all). A transaction joining a group that waits for its commit stands on the group's
-  // changes; what it writes over a row another process changed meanwhile is refused at the
-  // group's commit.
-  if (core_->savepoints.empty() && !core_->pendingGroup && asked > core_->askedBeforeChangesRead) {
-    core_->ReadOthersChanges();
+  if (!nested && inOrder) {
+    // A transaction begins with what other processes on the store committed before it was asked
+    // for: a look begun since then has read it (with many waiting, one look serves them all, and
+    // those it serves begin while the commits before them are written). One that needs a look of
+    // its own waits for the commits ahead of it, which the look is to stand on.
+    const auto mayBegin = [&] {
+      return core_->savepoints.empty() && (core_->turnQueue.empty() || core_->turnQueue.begin()->first == asked) &&
+             (asked <= core_->askedBeforeChangesRead || (!core_->writing && !core_->pendingGroup));
+    };
+    if (!mayBegin()) {
+      // Behind the open transaction, the commits ahead and those asked for before this one.
+      std::condition_variable turn;
+      core_->turnQueue.emplace(asked, &turn);
+      ++core_->entering;
+      while (!mayBegin()) {
+        // First in turn and in need of a look: the group waiting for a transaction after it is
+        // written now (none begins before it is).
+        if (core_->turnQueue.begin()->first == asked && core_->savepoints.empty()) HandPending();
+        turn.wait(lock);
+      }
+      --core_->entering;
+      core_->turnQueue.erase(asked);
+    }
+    if (asked > core_->askedBeforeChangesRead) core_->ReadOthersChanges();
+  } else if (!nested) {
+    if (!core_->savepoints.empty()) {
+      ++core_->entering;
+      txFree_.wait(lock, [&] { return core_->savepoints.empty(); });
+      --core_->entering;
+    }
+    // No other process writes the store: a look finds nothing, and is made only when nothing of
+    // this process's is left to write.
+    if (asked > core_->askedBeforeChangesRead && core_->StoreIdle() && !core_->pendingGroup) {
+      core_->ReadOthersChanges();
+    }
   }
   core_->txOwner = me;
   core_->savepoints.push_back(core_->journal.size());
   core_->groupEventMarks.push_back(core_->groupEvents.size());
 }
 
-void LocalServer::Leave(bool commit) {
+void LocalServer::Leave(bool commit, std::unique_lock<std::mutex>& lock) {
   Core& core = *core_;
   const std::size_t mark = core.savepoints.back();
   const std::size_t eventMark = core.groupEventMarks.back();
@@ -413,32 +407,162 @@ void LocalServer::Leave(bool commit) {
   }
   if (!core.savepoints.empty()) return;
   core.txOwner = {};
-  // One waiting thread is woken to take its turn, not every one of them to find all but one turned
-  // away (with many requests at work, that herd cost more than their transactions).
-  PassTurn();
-  if (core.store && core.entering > 0) {
-    if (commit && GroupedCommits::OnThisThread() && core.pendingMembers < Core::kGroupLimit &&
-        (core.pendingGroup || !core.journal.empty())) {
-      // Others wait to begin: this commit is written with theirs, and its thread waits for it.
-      if (!core.pendingGroup) core.pendingGroup = std::make_shared<Core::CommitGroup>();
-      ++core.pendingMembers;
-      core.joinedGroup = core.pendingGroup;
-      return;
-    }
-    // Taken back: the group waiting, if any, is written by the next to end.
-    if (!commit && core.pendingGroup) return;
-  }
-  if (!commit) {
-    // Nothing of this transaction is left to write; the group waiting for it is written now, and
-    // told when the store refuses it (a rollback itself does not fail).
-    if (!core.pendingGroup) return;
-    try {
-      core.CommitGroupedJournal();
-    } catch (const std::exception&) {
-    }
+  if (std::optional<ApiResponseException> refused = std::move(core.refusedUnder)) {
+    // A commit this transaction stood on was refused while it was open: it fails with it, and every
+    // row comes back as the store holds it.
+    core.refusedUnder.reset();
+    core.RollbackTo(0);
+    core.groupEvents.clear();
+    PassTurn();
+    if (commit) throw ApiResponseException(*refused);
     return;
   }
-  core.CommitGroupedJournal();
+  // One waiting thread is woken to take its turn, not every one of them to find all but one turned
+  // away (with many requests at work, that herd cost more than their transactions); it begins
+  // while this one's commit is written.
+  PassTurn();
+  if (!core.store) {
+    core.journal.clear();
+    for (auto& event : core.groupEvents) core.committedGroupEvents.push_back(std::move(event));
+    core.groupEvents.clear();
+    return;
+  }
+  // A transaction that changed nothing and read nothing uncommitted is done; any other is written
+  // with the group of those that ended while the commit before them was written (or while others
+  // waited to begin theirs), and answers once that group is written.
+  std::shared_ptr<Core::CommitGroup> mine;
+  if (commit && (core.writing || core.pendingGroup || !core.journal.empty())) {
+    if (!core.pendingGroup) core.pendingGroup = std::make_shared<Core::CommitGroup>();
+    mine = core.pendingGroup;
+    ++mine->members;
+    // Others wait to begin: under GroupedCommits its commit is written with theirs, by the last of
+    // them to end; any other is written as soon as the commit before it is.
+    if (!GroupedCommits::OnThisThread() || core.entering == 0 || mine->members >= Core::kGroupLimit) {
+      mine->urgent = true;
+    }
+  } else if (core.pendingGroup && core.entering == 0) {
+    // Taken back (or nothing to write) with nobody to come after it: the group waiting is written.
+    core.pendingGroup->urgent = true;
+  }
+  // The group waiting is written by this thread once the commit before it is, when it may not wait
+  // longer; after its own, a few more in a row (waking a thread costs more than a commit of the
+  // file), and then one of the next group's writes it.
+  int written = 0;
+  while (true) {
+    const bool own = mine && !mine->ended;
+    if (!core.writing && core.pendingGroup && (core.pendingGroup->urgent || core.pendingGroup->handed) &&
+        (own || written < Core::kWritesInARow)) {
+      WritePending(lock);
+      ++written;
+      continue;
+    }
+    if (!own) break;
+    mine->done.wait(lock);
+  }
+  if (written > 0 && !core.writing && core.pendingGroup && core.pendingGroup->urgent) {
+    // Left to one of its members (this thread wrote enough in a row).
+    core.pendingGroup->handed = true;
+    core.pendingGroup->done.notify_one();
+  }
+  if (mine && mine->failure) throw ApiResponseException(*mine->failure);
+}
+
+void LocalServer::WritePending(std::unique_lock<std::mutex>& lock) {
+  Core& core = *core_;
+  std::shared_ptr<Core::CommitGroup> group = std::move(core.pendingGroup);
+  core.pendingGroup.reset();
+  core.writing = group;
+  // The journal's entries before the open transaction's (all of them when none is open) are the
+  // group's, and so are its membership events.
+  const std::size_t count = core.savepoints.empty() ? core.journal.size() : core.savepoints.front();
+  std::vector<Core::GroupEvent> events;
+  core.TakeGroupEvents(events);
+  const std::uint64_t asked = core.transactionsAsked;
+  std::exception_ptr fault;
+  try {
+    const detail::PreparedCommit commit = core.PrepareCommit(count);
+    // The state goes on changing meanwhile: the commit holds what it writes.
+    lock.unlock();
+    try {
+      core.store->Write(commit);
+    } catch (...) {
+      fault = std::current_exception();
+    }
+    lock.lock();
+  } catch (...) {
+    fault = std::current_exception();
+  }
+  core.writing.reset();
+  if (!fault) {
+    core.DropCommitted(count);
+    // What the transactions changed is kept: their membership events may be posted now.
+    for (auto& event : events) core.committedGroupEvents.push_back(std::move(event));
+    // The commit's round trip read what other processes committed before it (everything before the
+    // transactions asked for when it was sent): taken in now, it spares them a look of their own.
+    // Over changes of this process's not yet written it is not taken, and the next look reads anew.
+    if (core.store->ChangesListedWithCommit()) {
+      if (core.journal.empty() && core.savepoints.empty()) {
+        core.ReadOthersChanges(asked);
+      } else {
+        core.store->ForgetChangesListed();
+      }
+    }
+  } else {
+    ApiResponseException refusal(GrpcCode::Internal, "Internal Server Error");
+    try {
+      try {
+        std::rethrow_exception(fault);
+      } catch (const std::exception& e) {
+        core.StoreRefused(e, group->members > 1 ? "a group of transactions" : "a transaction");
+      }
+    } catch (const ApiResponseException& told) {
+      refusal = told;
+    } catch (...) {
+      engine::Debug::LogError("LocalServer: a transaction was rolled back: an unknown failure");
+    }
+    // Every transaction since stood on what it wrote: the group waiting fails with it, and the one
+    // open at its end.
+    if (core.pendingGroup) {
+      core.pendingGroup->failure.emplace(refusal);
+      core.pendingGroup->ended = true;
+      core.pendingGroup->done.notify_all();
+      core.pendingGroup.reset();
+    }
+    if (core.savepoints.empty()) {
+      core.RollbackTo(0);
+      core.groupEvents.clear();
+    } else {
+      core.refusedUnder.emplace(refusal);
+    }
+    group->failure.emplace(refusal);
+  }
+  group->ended = true;
+  group->done.notify_all();
+  core.groupEnded.notify_all();
+  PassTurn();
+}
+
+void LocalServer::AwaitStore(std::unique_lock<std::mutex>& lock) {
+  core_->groupEnded.wait(lock, [&] { return core_->StoreIdle(); });
+}
+
+void LocalServer::HandPending() {
+  Core& core = *core_;
+  if (core.writing || !core.pendingGroup || core.pendingGroup->handed) return;
+  core.pendingGroup->urgent = true;
+  core.pendingGroup->handed = true;
+  core.pendingGroup->done.notify_one();
+}
+
+void LocalServer::AwaitQuiet(std::unique_lock<std::mutex>& lock) {
+  while (!core_->savepoints.empty() || !core_->StoreIdle() || core_->pendingGroup) {
+    if (core_->savepoints.empty()) HandPending();
+    if (!core_->savepoints.empty()) {
+      txFree_.wait(lock);
+    } else {
+      core_->groupEnded.wait(lock);
+    }
+  }
 }
 
 void LocalServer::PassTurn() {
@@ -460,22 +584,17 @@ void LocalServer::Transaction::Commit() {
     std::unique_lock lock(server_.mutex_);
     if (!open_) return;
     open_ = false;
-    server_.Leave(true);
-    if (std::shared_ptr<Core::CommitGroup> group = std::move(server_.core_->joinedGroup)) {
-      server_.core_->joinedGroup.reset();
-      server_.core_->groupEnded.wait(lock, [&] { return group->ended; });
-      if (group->failure) throw ApiResponseException(*group->failure);
-    }
+    server_.Leave(true, lock);
     server_.AfterChange();
   }
   server_.PostGroupEvents(true);
 }
 
 void LocalServer::Transaction::Rollback() {
-  std::lock_guard lock(server_.mutex_);
+  std::unique_lock lock(server_.mutex_);
   if (!open_) return;
   open_ = false;
-  server_.Leave(false);
+  server_.Leave(false, lock);
 }
 
 void LocalServer::RegisterServerCollection(const std::string& collection, const std::string& key) {
@@ -524,8 +643,8 @@ LocalServer::StoreStart LocalServer::AdoptStore(std::unique_ptr<detail::Store> s
   if (start == StoreStart::Loaded) history = store->LoadHistory();
   {
     std::unique_lock lock(mutex_);
-    // Not while a transaction is open: the store takes the state whole.
-    txFree_.wait(lock, [&] { return core_->savepoints.empty(); });
+    // Not while a transaction is open or a commit is to be written: the store takes the state whole.
+    AwaitQuiet(lock);
     PassTurn();  // the turn it was woken with goes on once the lock is let go
     if (loaded) {
       if (core_->data.secretFromSettings) {
@@ -547,8 +666,9 @@ LocalServer::StoreStart LocalServer::AdoptStore(std::unique_ptr<detail::Store> s
 }
 
 std::optional<std::uint64_t> LocalServer::NextInSequence(std::string_view name) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   if (!core_->store) return std::nullopt;
+  AwaitStore(lock);
   try {
     return core_->store->NextInSequence(name);
   } catch (const std::exception& e) {
@@ -559,8 +679,9 @@ std::optional<std::uint64_t> LocalServer::NextInSequence(std::string_view name) 
 }
 
 void LocalServer::KeepInStore(const std::function<void(detail::Store&)>& write) {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   if (!core_->store) return;
+  AwaitStore(lock);
   try {
     write(*core_->store);
   } catch (const std::exception& e) {

@@ -1715,8 +1715,12 @@ std::string LocalServer::SendNotification(const std::string& userId, const std::
   {
     std::lock_guard lock(mutex_);
     // A player made by another process on the store since this one last looked (outside any
-    // transaction: an open one began with what was committed before it).
-    if (!core_->data.accounts.count(userId) && core_->savepoints.empty()) core_->ReadOthersChanges();
+    // transaction: an open one began with what was committed before it, and so did those whose
+    // commits are still to be written).
+    if (!core_->data.accounts.count(userId) && core_->savepoints.empty() && core_->StoreIdle() &&
+        !core_->pendingGroup) {
+      core_->ReadOthersChanges();
+    }
     if (!core_->data.accounts.count(userId)) Fail(GrpcCode::NotFound, "User not found.");
   }
   IApiNotification n{detail::NewUuid(), subject, content, code, senderId, ToIsoTime(Now()),

@@ -408,7 +408,7 @@ bool SqliteStore::HoldsWorld() {
   }
 }
 
-void SqliteStore::WriteRow(const Data& data, const RowId& row) {
+void SqliteStore::WriteRow(const RowId& row, const std::optional<std::string>& body) {
   // Each kind's row written and deleted by its keys (a, b, c as the kind has them); a row there
   // already is updated where it stands (its index entry and its place kept, not deleted and put
   // anew), so a commit writes fewer pages.
@@ -438,7 +438,6 @@ void SqliteStore::WriteRow(const Data& data, const RowId& row) {
        "DELETE FROM revoked WHERE token_id = ?1", 1},
   };
   const Sql& sql = kSql[static_cast<int>(row.kind)];
-  const std::optional<std::string> body = RowBody(data, row);
   SQLite::Statement& statement = Prepared(body ? sql.put : sql.drop);
   const std::string* keys[] = {&row.a, &row.b, &row.c};
   for (int at = 0; at < sql.keys; ++at) statement.bind(at + 1, *keys[at]);
@@ -456,14 +455,14 @@ void SqliteStore::WriteRow(const Data& data, const RowId& row) {
   }
 }
 
-void SqliteStore::Write(const Data& data, const RowChanges& rows) {
-  if (rows.empty() && writtenSeq_ == data.seq) return;
+void SqliteStore::Write(const PreparedCommit& commit) {
+  if (commit.rows.empty() && writtenSeq_ == commit.seq) return;
   try {
     Commit([&] {
-      for (const auto& [row, before] : rows) WriteRow(data, row);
-      if (writtenSeq_ != data.seq) PutSetting("seq", std::to_string(data.seq));
+      for (const PreparedRow& row : commit.rows) WriteRow(row.row, row.body);
+      if (writtenSeq_ != commit.seq) PutSetting("seq", std::to_string(commit.seq));
     });
-    writtenSeq_ = data.seq;
+    writtenSeq_ = commit.seq;
   } catch (...) {
     Rethrow("written");
   }
@@ -483,7 +482,7 @@ void SqliteStore::WriteAllRows(const Data& data) {
                             "leaderboard_records", "revoked"}) {
     db_->exec(std::string("DELETE FROM ") + table);
   }
-  for (const RowId& row : AllRows(data)) WriteRow(data, row);
+  for (const RowId& row : AllRows(data)) WriteRow(row, RowBody(data, row));
   if (!data.secretFromSettings) StoreUpsertSetting(*db_, "secret", token::Hex(data.secret));
   StoreUpsertSetting(*db_, "seq", std::to_string(data.seq));
   StoreUpsertSetting(*db_, "format", kStoreFormat);

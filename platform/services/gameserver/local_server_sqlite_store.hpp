@@ -38,7 +38,7 @@ class SqliteStore final : public Store {
 
   bool HoldsWorld() override;
   void WriteAll(const Data& data) override;
-  void Write(const Data& data, const RowChanges& rows) override;
+  void Write(const PreparedCommit& commit) override;
   void KeepMessage(std::uint64_t seq, const IApiChannelMessage& message) override;
   void DropMessage(std::uint64_t seq) override;
   void KeepNotification(std::uint64_t seq, const std::string& userId, const IApiNotification& notification) override;
@@ -55,7 +55,7 @@ class SqliteStore final : public Store {
   [[noreturn]] void Rethrow(const char* action) const override;
 
  private:
-  void WriteRow(const Data& data, const RowId& row);
+  void WriteRow(const RowId& row, const std::optional<std::string>& body);
   void WriteAllRows(const Data& data);
   // Runs `write` and counts the commit in one transaction, then records the count beside the file.
   template <class Change>

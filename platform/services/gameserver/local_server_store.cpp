@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "base/json/strict_object.hpp"
@@ -265,6 +266,48 @@ std::optional<std::string> Store::RowBody(const Data& data, const RowId& row) {
       break;
   }
   return std::nullopt;
+}
+
+namespace {
+
+// The body of a row's value as a journal entry holds it (nullopt: the row was not there).
+std::optional<std::string> EntryBody(const JournalEntry& entry) {
+  const RowId& row = entry.row;
+  const RowValue& value = entry.old;
+  if (const auto* account = std::get_if<AccountRec>(&value)) return json::serialize(AccountJson(*account));
+  if (const auto* storage = std::get_if<StorageRec>(&value)) {
+    return json::serialize(StorageJson({row.a, row.b, row.c}, *storage));
+  }
+  if (const auto* edge = std::get_if<FriendEdge>(&value)) return json::serialize(FriendJson(row.a, row.b, *edge));
+  if (const auto* group = std::get_if<GroupRec>(&value)) return json::serialize(GroupJson(*group));
+  if (const auto* board = std::get_if<BoardRec>(&value)) return json::serialize(BoardJson(*board));
+  if (const auto* record = std::get_if<BoardRecordRec>(&value)) return json::serialize(BoardRecordJson(*record));
+  if (const auto* expiry = std::get_if<std::int64_t>(&value)) return std::to_string(*expiry);
+  return std::nullopt;
+}
+
+}  // namespace
+
+PreparedCommit Store::Prepare(const Data& data, const RowChanges& rows,
+                              const std::map<RowId, const JournalEntry*>& held) {
+  PreparedCommit commit;
+  commit.seq = data.seq;
+  commit.rows.reserve(rows.size());
+  for (const auto& [row, before] : rows) {
+    const auto open = held.find(row);
+    PreparedRow& prepared = commit.rows.emplace_back(
+        PreparedRow{row, before, open == held.end() ? RowBody(data, row) : EntryBody(*open->second), false});
+    if (row.kind == RowKind::Account && before.existed) {
+      const AccountRec* now = nullptr;
+      if (open != held.end()) {
+        now = std::get_if<AccountRec>(&open->second->old);
+      } else if (const auto it = data.accounts.find(row.a); it != data.accounts.end()) {
+        now = &it->second;
+      }
+      prepared.walletMoves = now == nullptr || now->wallet != before.wallet;
+    }
+  }
+  return commit;
 }
 
 std::vector<RowId> Store::AllRows(const Data& data) {

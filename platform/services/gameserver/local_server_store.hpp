@@ -43,6 +43,20 @@ struct RowBefore {
 };
 using RowChanges = std::map<RowId, RowBefore>;
 
+// A commit's rows as the state held them when it was taken (Store::Prepare), to be written while
+// the state goes on changing: each row's body (nullopt: the row is deleted), what it held before
+// and whether an account's wallet moved; and the sequence counter.
+struct PreparedRow {
+  RowId row;
+  RowBefore before;
+  std::optional<std::string> body;
+  bool walletMoves = false;
+};
+struct PreparedCommit {
+  std::vector<PreparedRow> rows;
+  std::uint64_t seq = 0;
+};
+
 // The disk of the store is full (SQLITE_FULL, ENOSPC, PostgreSQL's disk_full): nothing was
 // written. No damage of the store (it is no StateFileError): it takes writes again once there is
 // room.
@@ -106,11 +120,16 @@ class Store {
   // Writes the whole state, replacing what the store holds, in one transaction; the store then
   // holds a world.
   virtual void WriteAll(const Data& data) = 0;
-  // Writes the rows named as the state has them now (a row the state lacks is deleted) and the
-  // sequence counter, in one transaction; nothing when no row is named and the store holds the
-  // counter already. A store shared with other processes checks each row against what it held
-  // before (StoreConflictError, nothing written).
-  virtual void Write(const Data& data, const RowChanges& rows) = 0;
+  // The rows named as the state has them now (a row the state lacks is deleted), in their order,
+  // and the state's sequence counter: what Write writes. `held`: the rows a transaction still open
+  // changed since, each by its first entry, whose value (from before that transaction) is written.
+  static PreparedCommit Prepare(const Data& data, const RowChanges& rows,
+                                const std::map<RowId, const JournalEntry*>& held = {});
+  // Writes the prepared rows and the sequence counter in one transaction; nothing when no row is
+  // named and the store holds the counter already. A store shared with other processes checks
+  // each row against what it held before (StoreConflictError, nothing written). Needs nothing of
+  // the state: it runs while the server goes on.
+  virtual void Write(const PreparedCommit& commit) = 0;
   // Each one commit: a message of a channel's history written at its place (a new one, or an
   // edit of the one there) or taken out; a notification kept for a player, or taken out.
   virtual void KeepMessage(std::uint64_t seq, const IApiChannelMessage& message) = 0;
@@ -130,6 +149,9 @@ class Store {
   // Whether the last commit (Write) read the list of other processes' changes after it, in its own
   // round trip: the next ReadChanges takes that list, and stands on what was committed before it.
   virtual bool ChangesListedWithCommit() const { return false; }
+  // The list read with the last commit is let go unread (the process could not take it in then):
+  // the next ReadChanges reads the list anew.
+  virtual void ForgetChangesListed() {}
   // Whether other processes write the store (a look at their changes is a round trip to it).
   virtual bool SharedWithOthers() const { return false; }
 

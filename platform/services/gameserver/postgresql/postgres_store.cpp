@@ -26,8 +26,9 @@ namespace {
 
 using detail::Data;
 using detail::KeptHistory;
+using detail::PreparedCommit;
+using detail::PreparedRow;
 using detail::RowBefore;
-using detail::RowChanges;
 using detail::RowId;
 using detail::RowKind;
 using detail::StoreConflictError;
@@ -225,7 +226,7 @@ class PostgresStore final : public detail::Store {
         }
         for (const RowId& row : AllRows(data)) {
           Batch put;
-          PutRow(data, row, put);
+          PutRow(row, RowBody(data, row), put);
           for (const PgStatement& statement : put.statements) db_->Exec(statement.sql, statement.params);
         }
         if (!data.secretFromSettings) db_->Exec(kPutSetting, {"secret", token::Hex(data.secret)});
@@ -239,8 +240,8 @@ class PostgresStore final : public detail::Store {
     }
   }
 
-  void Write(const Data& data, const RowChanges& rows) override {
-    if (rows.empty() && writtenSeq_ == data.seq) return;
+  void Write(const PreparedCommit& commit) override {
+    if (commit.rows.empty() && writtenSeq_ == commit.seq) return;
     try {
       // The whole transaction is sent at once and its results read after its commit: a write over a
       // row another process changed fails in the store (kChangedSince), and the commit with it.
@@ -248,20 +249,19 @@ class PostgresStore final : public detail::Store {
       // The accounts whose wallets move are locked first, in the order of their ids (the rows'),
       // so that two transactions that move the same two wallets wait for each other and never
       // each hold one; each is then written only over the wallet this process read.
-      for (const auto& [row, before] : rows) {
-        if (row.kind == RowKind::Account && WalletMoves(data, row, before)) {
-          batch.statements.push_back({"SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {row.a}});
-        }
+      for (const PreparedRow& row : commit.rows) {
+        if (row.walletMoves)
+          batch.statements.push_back({"SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {row.row.a}});
       }
-      for (const auto& [row, before] : rows) WriteRow(data, row, before, batch);
-      batch.statements.push_back({kPutSetting, {"seq", std::to_string(data.seq)}});
-      if (!rows.empty()) ListChanges(rows, batch);
+      for (const PreparedRow& row : commit.rows) WriteRow(row, batch);
+      batch.statements.push_back({kPutSetting, {"seq", std::to_string(commit.seq)}});
+      if (!commit.rows.empty()) ListChanges(commit.rows, batch);
       // The list is read in the same round trip, after the commit: what the other processes
       // committed before it is read with no round trip of its own.
       listed_.reset();
       std::vector<PgResult> results = CommitAll(batch, PgStatement{kReadChanges, {std::to_string(seenChange_)}});
       listed_.emplace(std::move(results.back()));
-      writtenSeq_ = data.seq;
+      writtenSeq_ = commit.seq;
     } catch (...) {
       Rethrow("written");
     }
@@ -366,6 +366,7 @@ class PostgresStore final : public detail::Store {
   void SeqRead(std::uint64_t seq) override { writtenSeq_ = seq; }
 
   bool ChangesListedWithCommit() const override { return listed_.has_value(); }
+  void ForgetChangesListed() override { listed_.reset(); }
   bool SharedWithOthers() const override { return true; }
 
   void ChangesTaken() override { seenChange_ = std::max(seenChange_, listedUpTo_); }
@@ -471,25 +472,19 @@ class PostgresStore final : public detail::Store {
   }
 
   // Lists the rows of the commit for the other processes, after every commit listed before it.
-  void ListChanges(const RowChanges& rows, Batch& batch) {
+  void ListChanges(const std::vector<PreparedRow>& rows, Batch& batch) {
     batch.statements.push_back({kChangesLock, {}});
-    for (const auto& [row, before] : rows) {
+    for (const PreparedRow& prepared : rows) {
+      const RowId& row = prepared.row;
       batch.statements.push_back(
           {kListChange, {writer_, std::to_string(static_cast<int>(row.kind)), row.a, row.b, row.c}});
     }
     if (++commits_ % kPruneEvery == 0) batch.statements.push_back({kPruneChanges, {}});
   }
 
-  static bool WalletMoves(const Data& data, const RowId& row, const RowBefore& before) {
-    if (!before.existed) return false;
-    const auto it = data.accounts.find(row.a);
-    return it == data.accounts.end() || it->second.wallet != before.wallet;
-  }
-
-  // Writes the row as the state has it (deleted when the state lacks it), with its keys bound.
-  void PutRow(const Data& data, const RowId& row, Batch& batch) {
+  // Writes the row as its body has it (deleted when it has none), with its keys bound.
+  static void PutRow(const RowId& row, std::optional<std::string> body, Batch& batch) {
     const RowSql& sql = kRowSql[static_cast<int>(row.kind)];
-    std::optional<std::string> body = RowBody(data, row);
     std::vector<PgParam> params;
     const std::string* keys[] = {&row.a, &row.b, &row.c};
     for (int at = 0; at < sql.keys; ++at) params.emplace_back(*keys[at]);
@@ -503,30 +498,30 @@ class PostgresStore final : public detail::Store {
 
   // A changed row: a storage object over the version read, an account over the wallet read (the
   // commit fails when the store holds another), any other row as the state has it.
-  void WriteRow(const Data& data, const RowId& row, const RowBefore& before, Batch& batch) {
-    if (row.kind == RowKind::Account && before.existed) return WriteAccount(data, row, before, batch);
-    if (row.kind != RowKind::Storage) return PutRow(data, row, batch);
-    std::optional<std::string> body = RowBody(data, row);
+  static void WriteRow(const PreparedRow& prepared, Batch& batch) {
+    const RowId& row = prepared.row;
+    const RowBefore& before = prepared.before;
+    const std::optional<std::string>& body = prepared.body;
+    if (row.kind == RowKind::Account && before.existed) {
+      // Written or deleted only where it holds the wallet this process read: its body carries the
+      // wallet, and a stale one written over another process's would undo its move.
+      batch.checked.emplace(batch.statements.size(), row);
+      if (body) {
+        batch.statements.push_back({kAccountOver, {row.a, *body, before.wallet}});
+      } else {
+        batch.statements.push_back({kAccountDrop, {row.a, before.wallet}});
+      }
+      return;
+    }
+    if (row.kind != RowKind::Storage) return PutRow(row, body, batch);
     if (!body && !before.existed) return;
     batch.checked.emplace(batch.statements.size(), row);
     if (body && before.existed) {
-      batch.statements.push_back({kStorageOver, {row.a, row.b, row.c, std::move(*body), before.version}});
+      batch.statements.push_back({kStorageOver, {row.a, row.b, row.c, *body, before.version}});
     } else if (body) {
-      batch.statements.push_back({kStorageMake, {row.a, row.b, row.c, std::move(*body)}});
+      batch.statements.push_back({kStorageMake, {row.a, row.b, row.c, *body}});
     } else {
       batch.statements.push_back({kStorageDrop, {row.a, row.b, row.c, before.version}});
-    }
-  }
-
-  // An account's row written or deleted only where it holds the wallet this process read: its
-  // body carries the wallet, and a stale one written over another process's would undo its move.
-  void WriteAccount(const Data& data, const RowId& row, const RowBefore& before, Batch& batch) {
-    std::optional<std::string> body = RowBody(data, row);
-    batch.checked.emplace(batch.statements.size(), row);
-    if (body) {
-      batch.statements.push_back({kAccountOver, {row.a, std::move(*body), before.wallet}});
-    } else {
-      batch.statements.push_back({kAccountDrop, {row.a, before.wallet}});
     }
   }
 

@@ -9,6 +9,7 @@
 #include "data/game_database.hpp"
 #include "player/local_save_manager.hpp"
 #include "dialog/dialog_town.hpp"
+#include "dialog/npc_world_conversation.hpp"
 #include "event/event_town.hpp"
 #include "games/arcade/arcade_town.hpp"
 #include "games/board/board_game_town.hpp"
@@ -121,6 +122,7 @@ void HandClientTown() {
     feature.handNotiPoints(&notiPoints);
     feature.handEffects(&effects);
   }
+  WorldTown::Own().npcConversation = &NpcWorldConversation::Make;
 }
 
 SceneNavigator& MakeClientNavigator() {
@@ -141,6 +143,7 @@ void TakeBackClientTown() {
   clientTown.HandPools(nullptr);
   clientTown.HandSound(nullptr);
   for (const TownFeature& feature : kTownFeatures) TakeBack(feature);
+  WorldTown::Own().npcConversation = nullptr;
   clientTown.HandOverlays(nullptr);
   TakeBackClientDoors(clientTown);
 }
@@ -171,6 +174,9 @@ void AddTownSlots(SlotList& list) {
   list.Add(
       "`Town` overlays", "town", "`HandClientTown();` (`OverlayUITaskExecute`)",
       [] { return clientTown.Overlays() != nullptr; }, [] { clientTown.HandOverlays(nullptr); });
+  list.Add(
+      "`WorldKinds` NPC conversations", "world", "`HandClientTown();` (`NpcWorldConversation::Make`)",
+      [] { return WorldTown::Own().npcConversation != nullptr; }, [] { WorldTown::Own().npcConversation = nullptr; });
   AddDoorSlots(list, clientTown);
 }
 

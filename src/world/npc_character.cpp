@@ -105,8 +105,11 @@ void NpcCharacter::Init() {
     StartAnimationRoutine();
     StartEmotionRoutine();
   }
-  featureManager_.Init(currentFeatures_);
-  dialogController_.Init(npcData_, this);
+  if (!conversation_ && WorldTown::Own().npcConversation != nullptr) conversation_ = WorldTown::Own().npcConversation();
+  if (conversation_) {
+    conversation_->SetFeatures(currentFeatures_);
+    conversation_->Prepare(*this);
+  }
   CharacterName = npcData_ ? LocalizationSystem::GetNpcName(npcData_->id) : std::string();
   SetNameText();
   SetNameTextColor(InGameColor::InGameColorConst::NpcName());
@@ -164,7 +167,7 @@ void NpcCharacter::SetupActionAndEmotion(const std::string& action, const std::s
 void NpcCharacter::UpdateQuestIds(std::vector<std::uint32_t> questIds) {
   const bool changed = questIds != questIds_;
   questIds_ = std::move(questIds);
-  if (changed && npcData_ && !dialogController_.IsRunning()) dialogController_.Init(npcData_, this);
+  if (changed && npcData_ && conversation_ && !conversation_->IsRunning()) conversation_->Prepare(*this);
 }
 
 bool NpcCharacter::IsNpcInCurrentMap(const std::string& npcId, bool defaultValue) {
@@ -342,22 +345,23 @@ void NpcCharacter::OpenDialog() {
       Node::NpcDialog,
       [self](NavigationNode* node) {
         NpcCharacter* npc = self.Get();
-        auto* panel = dynamic_cast<NpcDialog*>(node);
-        if (npc == nullptr || panel == nullptr) return;
-        npc->dialogController_.Init(npc->npcData_, npc);
-        npc->dialogController_.ShowDialog(npc->npcData_, panel, nullptr, NpcDialogController::DialogueState::First);
+        if (npc != nullptr && npc->conversation_) npc->conversation_->Show(*npc, node);
       },
       false, true);
 }
 
 void NpcCharacter::UpdateFeature() {
-  featureManager_.Init(currentFeatures_);
-  offeredFeatures_ = featureManager_.GetAvailableFeature();
+  if (conversation_) {
+    conversation_->SetFeatures(currentFeatures_);
+    offeredFeatures_ = conversation_->AvailableFeatures();
+  } else {
+    offeredFeatures_.clear();
+  }
   ++featureUpdates_;
 }
 
 void NpcCharacter::OnDestroy() {
-  dialogController_.Dispose();
+  if (conversation_) conversation_->Dispose();
   InteractableObjectByCondition::OnDestroy();
   view_.flatSprite.clear();
   view_.flatShown = false;

@@ -16,12 +16,11 @@
 
 #include "data/records/avatar_animation_records.hpp"
 #include "data/records/avatar_data.hpp"
-#include "dialog/dialog_feature.hpp"
-#include "dialog/location_guide.hpp"
-#include "dialog/npc_dialog_controller.hpp"
 #include "engine/routine.hpp"
 #include "engine/tasks.hpp"
+#include "town/beginner_guide_events.hpp"
 #include "world/characters/interactable_object_by_condition.hpp"
+#include "world/npc_conversation.hpp"
 
 namespace Lumaville {
 
@@ -93,8 +92,8 @@ class NpcCharacter : public InteractableObjectByCondition {
   const std::vector<std::uint32_t>& QuestIds() const { return questIds_; }
   // The name of the quest icon shown ("Completed"), empty for none.
   const std::string& questIcon() const { return questIcon_; }
-  DialogFeatureManager& FeatureManager() { return featureManager_; }
-  NpcDialogController& DialogController() { return dialogController_; }
+  // The NPC's conversation, none when the world was handed no maker of it.
+  NpcConversation* Conversation() const { return conversation_.get(); }
 
   // What is shown: the avatar or the flat picture, the bubble's text and image.
   struct View {
@@ -124,7 +123,7 @@ class NpcCharacter : public InteractableObjectByCondition {
   int RunningLoops() const;
 
   // Whether the beginner guide's location mode is on (a tap then does nothing).
-  static inline bool& IsLocationGuideMode = LocationGuide::IsLocationGuideMode;
+  static inline bool& IsLocationGuideMode = BeginnerGuideEvents::LocationGuideMode();
   // The idle animation the action loop falls back to.
   static constexpr std::string_view IdleAnimation = "idle";
 
@@ -155,8 +154,7 @@ class NpcCharacter : public InteractableObjectByCondition {
   lv::engine::Routine animationRoutine_;
   lv::engine::Routine faceEmoteRoutine_;
   View view_;
-  DialogFeatureManager featureManager_;
-  NpcDialogController dialogController_;
+  std::unique_ptr<NpcConversation> conversation_;
   int actionsPlayed_ = 0;
   int emotionsPlayed_ = 0;
   int talkLinesShown_ = 0;

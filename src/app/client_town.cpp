@@ -19,6 +19,7 @@
 #include "mail/mail_town.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "minigame/minigame_town.hpp"
+#include "minigame/selfie_controller.hpp"
 #include "quest/quest_town.hpp"
 #include "room/room_town.hpp"
 #include "social/chat/chat_town.hpp"
@@ -123,6 +124,7 @@ void HandClientTown() {
     feature.handEffects(&effects);
   }
   WorldTown::Own().npcConversation = &NpcWorldConversation::Make;
+  WorldTown::Own().photoSelfies = &SelfieController::Make;
 }
 
 SceneNavigator& MakeClientNavigator() {
@@ -144,6 +146,7 @@ void TakeBackClientTown() {
   clientTown.HandSound(nullptr);
   for (const TownFeature& feature : kTownFeatures) TakeBack(feature);
   WorldTown::Own().npcConversation = nullptr;
+  WorldTown::Own().photoSelfies = nullptr;
   clientTown.HandOverlays(nullptr);
   TakeBackClientDoors(clientTown);
 }
@@ -177,6 +180,9 @@ void AddTownSlots(SlotList& list) {
   list.Add(
       "`WorldKinds` NPC conversations", "world", "`HandClientTown();` (`NpcWorldConversation::Make`)",
       [] { return WorldTown::Own().npcConversation != nullptr; }, [] { WorldTown::Own().npcConversation = nullptr; });
+  list.Add(
+      "`WorldKinds` photo selfies", "world", "`HandClientTown();` (`SelfieController::Make`)",
+      [] { return WorldTown::Own().photoSelfies != nullptr; }, [] { WorldTown::Own().photoSelfies = nullptr; });
   AddDoorSlots(list, clientTown);
 }
 

@@ -7,10 +7,13 @@
 namespace Lumaville {
 
 class NpcConversation;
+class PhotoSelfies;
 
 struct WorldKinds {
   // An NPC's conversation (world/npc_conversation.hpp), the dialogs'.
   std::unique_ptr<NpcConversation> (*npcConversation)() = nullptr;
+  // The photo mode's selfie spots (world/photo/photo_selfies.hpp), the minigame's.
+  std::unique_ptr<PhotoSelfies> (*photoSelfies)() = nullptr;
 };
 
 }  // namespace Lumaville

@@ -10,6 +10,7 @@
 #include "data/game_database.hpp"
 #include "player/local_save_manager.hpp"
 #include "dialog/dialog_town.hpp"
+#include "dialog/npc_world_conversation.hpp"
 #include "event/event_town.hpp"
 #include "games/arcade/arcade_town.hpp"
 #include "games/board/board_game_town.hpp"
@@ -20,6 +21,7 @@
 #include "mail/noti_point_controller.hpp"
 #include "minigame/minigame_town.hpp"
 #include "minigame/selfie_area.hpp"
+#include "minigame/selfie_controller.hpp"
 #include "quest/quest_town.hpp"
 #include "room/room_town.hpp"
 #include "social/chat/chat_town.hpp"
@@ -153,6 +155,8 @@ void HandClientTown() {
   StoreNotices::HandTo(MailTown::Own());     // the refill badges and the notice banners' store
   WorkTown::Own().ownCareerChanged = &TargetProfileData::OnOwnCareerChanged;  // the own profile's career
   StoreTown::Own().SetClubGachaCount(&ClubManager::GetOwnClubGachaCount);     // a club gacha's counter
+  WorldTown::Own().npcConversation = &NpcWorldConversation::Make;
+  WorldTown::Own().photoSelfies = &SelfieController::Make;
 }
 
 SceneNavigator& MakeClientNavigator() {
@@ -173,6 +177,8 @@ void TakeBackClientTown() {
   clientTown.HandPools(nullptr);
   clientTown.HandSound(nullptr);
   for (const TownFeature& feature : kTownFeatures) TakeBack(feature);
+  WorldTown::Own().npcConversation = nullptr;
+  WorldTown::Own().photoSelfies = nullptr;
   clientTown.HandOverlays(nullptr);
   TakeBackClientDoors(clientTown);
 }
@@ -207,6 +213,12 @@ void AddTownSlots(SlotList& list) {
   NotificationKinds::AddSlots(list);
   MailKinds::AddBannerSlots(list);
   CareerListeners::AddSlots(list);
+  list.Add(
+      "`WorldKinds` NPC conversations", "world", "`HandClientTown();` (`NpcWorldConversation::Make`)",
+      [] { return WorldTown::Own().npcConversation != nullptr; }, [] { WorldTown::Own().npcConversation = nullptr; });
+  list.Add(
+      "`WorldKinds` photo selfies", "world", "`HandClientTown();` (`SelfieController::Make`)",
+      [] { return WorldTown::Own().photoSelfies != nullptr; }, [] { WorldTown::Own().photoSelfies = nullptr; });
   AddDoorSlots(list, clientTown);
 }
 

@@ -174,6 +174,7 @@
 #include "data/dialogue_data_container.hpp"
 #include "data/quest_data_container.hpp"
 #include "quest/achievement_progress.hpp"
+#include "quest/npc_quest_refresh.hpp"
 #include "quest/quest_manager.hpp"
 #include "world/npc_character.hpp"
 #include "localization/localization_system.hpp"
@@ -249,7 +250,7 @@ void InstallQuestHooks() {
     return lines;
   };
   hooks.npcInCurrentMap = [](const std::string& npcId) { return NpcCharacter::IsNpcInCurrentMap(npcId, true); };
-  hooks.npcQuestRefresh = &NpcCharacter::UpdateQuestIdsToInMatchNpcs;
+  hooks.npcQuestRefresh = &UpdateQuestIdsToInMatchNpcs;
   QuestManager::Instance().SetHooks(std::move(hooks));
 }
 

@@ -5,6 +5,7 @@
 #include "app/detail/small_buttons.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "app/radio/radio_controller.hpp"
+#include "dialog/dialog_manager.hpp"
 #include "dialog/location_guide.hpp"
 #include "dialog/tutorial_controller.hpp"
 #include "engine/game_object.hpp"
@@ -12,6 +13,7 @@
 #include "games/vuduvadido/kkr_game_root.hpp"
 #include "player/activity_records.hpp"
 #include "player/player_records.hpp"
+#include "quest/quest_manager.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/club/club_room_editor_info.hpp"
 #include "social/community/psn_matching_manager.hpp"
@@ -116,6 +118,8 @@ void ClientWorldDoors::SendEditingClub() {
 void ClientWorldDoors::HoldClubEditor(const std::string& userId) {
   ClubRoomEditorInfo::Instance().SetInfo(true, userId);
 }
+
+DialogQuests* ClientWorldDoors::Quests() { return QuestManager::Instance().dialogManager().Quests(); }
 
 void ClientWorldDoors::CheckZoneGuide(const std::string& zoneId) {
   if (zoneId == AreaTutorial::Park01ZoneId) {

@@ -1,7 +1,8 @@
 #pragma once
 // ClientWorldDoors: the world's doors (town/world_doors.hpp) over the client's room radio, the
 // running HUD's character button, the marriage, the work's skill looks, the community's
-// personality matching, the party games' root, the club and the guides; each does nothing while its object does not
+// personality matching, the party games' root, the club, the quest manager's door of
+// the conversations and the guides; each does nothing while its object does not
 // run. The composition root makes the one instance and hands it to the world. Main thread.
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@ class ClientWorldDoors final : public WorldDoors {
   void ReleaseClubEditor(const std::string& userId) override;
   void SendEditingClub() override;
   void HoldClubEditor(const std::string& userId) override;
+  DialogQuests* Quests() override;
   void CheckZoneGuide(const std::string& zoneId) override;
   void ReachWarpPointInGuide(const std::string& zoneId) override;
 };

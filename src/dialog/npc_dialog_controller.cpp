@@ -13,6 +13,7 @@
 #include "data/shop_data_container.hpp"
 #include "dialog/cutscene/cutscene_manager.hpp"
 #include "dialog/dialog_town.hpp"
+#include "dialog/npc_world_conversation.hpp"
 #include "dialog/relationship/relationship.hpp"
 #include "engine/debug.hpp"
 #include "localization/localization_system.hpp"
@@ -52,6 +53,12 @@ std::string Joined(const std::vector<std::string>& keys) {
   return "[" + text + "]";
 }
 
+// The feature table of the NPC's conversation, none without an NPC or its conversation.
+DialogFeatureManager* FeaturesOf(const NpcCharacter* npc) {
+  NpcWorldConversation* conversation = NpcWorldConversation::Of(npc);
+  return conversation != nullptr ? &conversation->Features() : nullptr;
+}
+
 }  // namespace
 
 NpcDialogController::NpcDialogController() : NpcDialogController(DialogManager::Instance()) {}
@@ -66,7 +73,8 @@ void NpcDialogController::Init(std::shared_ptr<const NpcData> npcData, NpcCharac
   npcCharacter_ = npcCharacter;
   questUids_ = npcCharacter ? npcCharacter->QuestIds() : std::vector<std::uint32_t>();
   questDialogDict_ = dialogs_.GetDialogDict(questUids_);
-  npcFeatures_ = npcCharacter ? npcCharacter->FeatureManager().GetAvailableFeature() : std::vector<std::string>();
+  const DialogFeatureManager* features = FeaturesOf(npcCharacter);
+  npcFeatures_ = features != nullptr ? features->GetAvailableFeature() : std::vector<std::string>();
 }
 
 void NpcDialogController::Init(std::shared_ptr<const NpcData> npcData, std::uint32_t questUid) {
@@ -512,8 +520,9 @@ std::vector<NpcDialogItem> NpcDialogController::GetMenuMessage() {
         break;
       }
       case MenuEntry::Kind::Feature: {
+        const DialogFeatureManager* features = FeaturesOf(npcCharacter_);
         const DialogFeatureCheck check =
-            npcCharacter_ ? npcCharacter_->FeatureManager().CheckFeatureAvailable(entry.id) : DialogFeatureCheck{};
+            features != nullptr ? features->CheckFeatureAvailable(entry.id) : DialogFeatureCheck{};
         row.message = "<B>● " + LocalizationSystem::GetText("npc_feature_" + entry.id) + "</B>";
         if (!check.reason.empty()) row.message += " <size=70%>(" + check.reason + ")</size>";
         row.color = check.color;
@@ -597,20 +606,21 @@ lv::engine::Task<bool> NpcDialogController::CallbackMenuSelect(int index) {
       }
       co_return true;
     case MenuEntry::Kind::Feature: {
-      NpcCharacter* npc = npcCharacter_;
-      const DialogFeatureCheck check = npc ? npc->FeatureManager().CheckFeatureAvailable(entry.id) : DialogFeatureCheck{};
+      const DialogFeatureManager* features = FeaturesOf(npcCharacter_);
+      const DialogFeatureCheck check =
+          features != nullptr ? features->CheckFeatureAvailable(entry.id) : DialogFeatureCheck{};
       if (!check.available) {
         NavigatorState::ShowNotification(check.reason, true, true);
         ChangeState(StateProcess::InputWaiting);
         co_return false;
       }
       lv::engine::Ref<NpcDialog> panel = dialog_;
-      const bool closes = npc->FeatureManager().ClosesDialog(entry.id);
+      const bool closes = features->ClosesDialog(entry.id);
       if (closes) {
         Dispose();
         if (navigator) navigator->Back();
       }
-      npc->FeatureManager().ProcessFeature(entry.id, panel.Get());
+      features->ProcessFeature(entry.id, panel.Get());
       co_return true;
     }
     case MenuEntry::Kind::Gift:
@@ -643,5 +653,20 @@ void NpcDialogController::LogWarning(std::string_view text) const {
 void NpcDialogController::LogError(std::string_view text) const {
   if (DialogQuests* quests = dialogs_.Quests()) quests->LogError(text);
 }
+
+void NpcWorldConversation::Prepare(NpcCharacter& npc) { controller_.Init(npc.GetNpcData(), &npc); }
+
+void NpcWorldConversation::Show(NpcCharacter& npc, NavigationNode* panel) {
+  auto* dialog = dynamic_cast<NpcDialog*>(panel);
+  if (dialog == nullptr) return;
+  controller_.Init(npc.GetNpcData(), &npc);
+  controller_.ShowDialog(npc.GetNpcData(), dialog, nullptr, NpcDialogController::DialogueState::First);
+}
+
+NpcWorldConversation* NpcWorldConversation::Of(const NpcCharacter* npc) {
+  return npc != nullptr ? dynamic_cast<NpcWorldConversation*>(npc->Conversation()) : nullptr;
+}
+
+std::unique_ptr<NpcConversation> NpcWorldConversation::Make() { return std::make_unique<NpcWorldConversation>(); }
 
 }  // namespace Lumaville

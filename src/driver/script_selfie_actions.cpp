@@ -93,10 +93,15 @@ lv::engine::Task<void> RunSelfieAction(ScriptPrint print, std::vector<std::strin
   CameraMode* opened = co_await OpenPhotoModeWithin(print, "Selfie", started, limit);
   lv::engine::Ref<CameraMode> mode(opened);
   if (!mode) co_return;
-  print("Selfie points: " + SelfiePointsText(mode->selfieController) + ", in view:" + SelfieSpotsInView(mode->selfieController));
-  const std::int32_t ended = mode->selfieController.EndedClaims();
+  SelfieController* selfies = SelfieController::Of(mode->selfies.get());
+  if (selfies == nullptr) {
+    print("Selfie: the photo mode has no selfie spots");
+    co_return;
+  }
+  print("Selfie points: " + SelfiePointsText(*selfies) + ", in view:" + SelfieSpotsInView(*selfies));
+  const std::int32_t ended = selfies->EndedClaims();
   PressCapture(*mode);
-  while (mode && (mode->selfieController.EndedClaims() == ended || NavigatorState::IsClearOverlayShown())) {
+  while (mode && (selfies->EndedClaims() == ended || NavigatorState::IsClearOverlayShown())) {
     if (SelfieClock::now() - started > limit) {
       print("Selfie: the claim did not end");
       co_return;
@@ -104,16 +109,16 @@ lv::engine::Task<void> RunSelfieAction(ScriptPrint print, std::vector<std::strin
     co_await lv::engine::NextFrame();
   }
   if (!mode) co_return;
-  const SelfieController::ClaimRecord& claim = mode->selfieController.LastClaim();
+  const SelfieController::ClaimRecord& claim = selfies->LastClaim();
   if (claim.claimed.empty() || !claim.answered) {
     print(std::string(claim.claimed.empty() ? "Selfie claimed nothing" : "Selfie claim refused") + ", points " +
-          SelfiePointsText(mode->selfieController));
+          SelfiePointsText(*selfies));
   } else {
     std::string line = "Selfie claimed:";
     for (const std::string& id : claim.claimed) line += " " + id;
     line += " rewards";
     for (const std::string& item : claim.rewards) line += " " + item;
-    print(line + ", points " + SelfiePointsText(mode->selfieController));
+    print(line + ", points " + SelfiePointsText(*selfies));
   }
   if (lv::engine::ui::Button* close = mode->closePhotoFrameUIButton.Get()) {
     close->onClick.Invoke();

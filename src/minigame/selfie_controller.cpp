@@ -125,6 +125,8 @@ void SelfieReward::ReturnReward(SelfieSpot* spot) {
 
 }  // namespace Minigame
 
+std::unique_ptr<PhotoSelfies> SelfieController::Make() { return std::make_unique<SelfieController>(); }
+
 void SelfieController::Setup() { selfiePoints.SetupSelfiePoint(); }
 
 lv::engine::Task<void> SelfieController::CheckAndClaimSelfieRewardAsync() {

@@ -15,6 +15,7 @@
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "protocol/selfie_records.hpp"
+#include "world/photo/photo_selfies.hpp"
 
 namespace lv::engine {
 class GameObject;
@@ -82,7 +83,7 @@ class SelfieReward {
 
 }  // namespace Minigame
 
-class SelfieController {
+class SelfieController final : public PhotoSelfies {
  public:
   static constexpr std::string_view DefaultSpotId = "selfie_01";
 
@@ -99,11 +100,16 @@ class SelfieController {
   Minigame::SelfiePoints selfiePoints;
   Minigame::SelfieReward selfieReward;
 
+  // The maker the world is handed for its photo mode.
+  static std::unique_ptr<PhotoSelfies> Make();
+  // The selfie spots of the photo mode, none when they are not the minigame's.
+  static SelfieController* Of(PhotoSelfies* selfies) { return dynamic_cast<SelfieController*>(selfies); }
+
   // The selfie points of the photo mode that opens.
-  void Setup();
+  void Setup() override;
   // After a photo: the points read again; with a point left and spots active, the active,
   // unclaimed spots in view claimed and their rewards shown.
-  lv::engine::Task<void> CheckAndClaimSelfieRewardAsync();
+  lv::engine::Task<void> CheckAndClaimSelfieRewardAsync() override;
   lv::engine::Task<bool> IsSelfieAvalible();
   // The spots to claim in view order, at most the points left; false when there is none.
   bool TryGetCanClaimSelfieSpotsAndUpdateSelfiePoints(std::vector<std::string>& ids);

@@ -15,8 +15,12 @@
 #include "player/player_data.hpp"
 #include "player/quest_records.hpp"
 #include "quest/quest_controller.hpp"
+#include "quest/npc_quest_refresh.hpp"
 #include "quest/quest_dialogs.hpp"
+#include "quest/quest_town.hpp"
 #include "room/layout/segment_spawner.hpp"
+#include "world/level/level_controller.hpp"
+#include "world/npc_character.hpp"
 
 namespace Lumaville {
 
@@ -713,6 +717,25 @@ void QuestManager::CheckAndResetPeriodicStats(const SharedTextMap<std::shared_pt
     if (!master || !claim) continue;
     const std::optional<lv::DateTimeOffset> reset = PeriodReset(master->type);
     if (reset && lastActivityAt < *reset) claim->Count = 0;
+  }
+}
+
+void UpdateQuestIdsToInMatchNpcs() {
+  QuestManager& quests = QuestManager::Instance();
+  // An open conversation is not disturbed: the refresh runs once when it ends.
+  if (quests.dialogManager().CheckShouldCallWhenEndQuestDialog("UpdateQuestIdsToInMatchNpcs",
+                                                               &UpdateQuestIdsToInMatchNpcs)) {
+    return;
+  }
+  quests.UpdateAllQuestRequirements();
+  LevelController* level = QuestTown::Level();
+  if (level == nullptr) return;
+  const std::vector<NpcCharacter*> npcs = level->RoomManager.NpcList;
+  for (NpcCharacter* npc : npcs) {
+    if (npc == nullptr) continue;
+    std::vector<std::uint32_t> ids = quests.GetQuestByNpcId(npc->npcId());
+    npc->UpdateQuestIds(ids);
+    npc->CheckQuestStatus(std::move(ids));
   }
 }
 

@@ -3,8 +3,9 @@
 // them: the room's radio (the pub's station played on entering, a radio piece's station chosen),
 // the HUD's character button for a tapped player, the marriage's part of what the characters
 // carry (the couples' messages of other players' clients, an NPC's dialog opened), the skills'
-// looks on a character, the personality matching of the looks, the running external game, the club room's visit and the
-// beginner guides. The application implements them; the composition root hands them into the town
+// looks on a character, the personality matching of the looks, the running external game, the club room's visit, the
+// quests an NPC shows and the beginner guides. The application implements them; the composition root hands them into
+// the town
 // (`WorldTown::Door<WorldDoors>()`). Main thread.
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@ namespace Lumaville {
 
 class Character;
 class ClubMetadata;
+class DialogQuests;
 class ExternalCharacterModule;
 struct MessageStateData;
 struct Metadata;
@@ -61,6 +63,9 @@ class WorldDoors {
   virtual void ReleaseClubEditor(const std::string& userId) = 0;
   virtual void SendEditingClub() = 0;
   virtual void HoldClubEditor(const std::string& userId) = 0;
+  // The quests as an NPC shows them (its quest icon, the look a finished quest gives it): the quests'
+  // door of their conversations, none while no quests run.
+  virtual DialogQuests* Quests() = 0;
   // The beginner guides: a zone's guide checked at the end of its load (the first park's leads on
   // to the second park's, the second park's to the fishing guide, the fashion mall's to its own);
   // the warp point of that zone reached while a location guide leads.

@@ -21,6 +21,7 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/characters/character_animator.hpp"
+#include "town/dialog_quests.hpp"
 #include "town/world_doors.hpp"
 #include "world/world_town.hpp"
 
@@ -60,6 +61,12 @@ void PlayLoopAction(NpcCharacter::View& view, CharacterAnimator* animator, const
   if (animator != nullptr) animator->PlayLoopAnimation(animationId, true, eAnimationOffsetTarget::Skipped, true, false);
 }
 
+// The quests as the NPCs read them, none while the world is not handed them.
+DialogQuests* Quests() {
+  WorldDoors* doors = WorldTown::Door<WorldDoors>();
+  return doors != nullptr ? doors->Quests() : nullptr;
+}
+
 bool IsPanelShowing() {
   SceneNavigator* navigator = SceneNavigator::GetExitInstance();
   return navigator != nullptr && navigator->IsPanelShowing();
@@ -67,9 +74,8 @@ bool IsPanelShowing() {
 
 }  // namespace
 
-const std::map<QuestStatus, int>& NpcCharacter::QuestStatusPriority() {
-  static const std::map<QuestStatus, int> priority = {
-      {QuestStatus::Completed, 3}, {QuestStatus::Unlocked, 2}, {QuestStatus::Active, 1}};
+const std::map<std::string, int, std::less<>>& NpcCharacter::QuestIconPriority() {
+  static const std::map<std::string, int, std::less<>> priority = {{"Completed", 3}, {"Unlocked", 2}, {"Active", 1}};
   return priority;
 }
 
@@ -99,8 +105,11 @@ void NpcCharacter::Init() {
     StartAnimationRoutine();
     StartEmotionRoutine();
   }
-  featureManager_.Init(currentFeatures_);
-  dialogController_.Init(npcData_, this);
+  if (!conversation_ && WorldTown::Own().npcConversation != nullptr) conversation_ = WorldTown::Own().npcConversation();
+  if (conversation_) {
+    conversation_->SetFeatures(currentFeatures_);
+    conversation_->Prepare(*this);
+  }
   CharacterName = npcData_ ? LocalizationSystem::GetNpcName(npcData_->id) : std::string();
   SetNameText();
   SetNameTextColor(InGameColor::InGameColorConst::NpcName());
@@ -114,8 +123,9 @@ bool NpcCharacter::SetNpcGraphic() {
   std::shared_ptr<const CharacterSpineData> spineData;
   std::string skinId;
   const bool hasAvatar = WorldTown::Database().NpcDataContainer().TryGetCharacterAvatarData(
-      npcId_, avatarData, spineData, skinId,
-      [](std::string_view questId) { return QuestManager::Instance().IsFinished(std::string(questId)); });
+      npcId_, avatarData, spineData, skinId, [quests = Quests()](std::string_view questId) {
+        return quests != nullptr && quests->IsFinished(std::string(questId));
+      });
   const float scale = spineData ? spineData->scale : 1.0f;
   if (hasAvatar) {
     view_.avatarActive = true;
@@ -157,7 +167,7 @@ void NpcCharacter::SetupActionAndEmotion(const std::string& action, const std::s
 void NpcCharacter::UpdateQuestIds(std::vector<std::uint32_t> questIds) {
   const bool changed = questIds != questIds_;
   questIds_ = std::move(questIds);
-  if (changed && npcData_ && !dialogController_.IsRunning()) dialogController_.Init(npcData_, this);
+  if (changed && npcData_ && conversation_ && !conversation_->IsRunning()) conversation_->Prepare(*this);
 }
 
 bool NpcCharacter::IsNpcInCurrentMap(const std::string& npcId, bool defaultValue) {
@@ -167,48 +177,25 @@ bool NpcCharacter::IsNpcInCurrentMap(const std::string& npcId, bool defaultValue
   return std::any_of(npcs.begin(), npcs.end(), [&](const NpcCharacter* npc) { return npc != nullptr && npc->npcId() == npcId; });
 }
 
-void NpcCharacter::UpdateQuestIdsToInMatchNpcs() {
-  QuestManager& quests = QuestManager::Instance();
-  // An open conversation is not disturbed: the refresh runs once when it ends.
-  if (quests.dialogManager().CheckShouldCallWhenEndQuestDialog("UpdateQuestIdsToInMatchNpcs",
-                                                                &NpcCharacter::UpdateQuestIdsToInMatchNpcs)) {
-    return;
-  }
-  quests.UpdateAllQuestRequirements();
-  LevelController* level = WorldTown::Level();
-  if (level == nullptr) return;
-  const std::vector<NpcCharacter*> npcs = level->RoomManager.NpcList;
-  for (NpcCharacter* npc : npcs) {
-    if (npc == nullptr) continue;
-    std::vector<std::uint32_t> ids = quests.GetQuestByNpcId(npc->npcId());
-    npc->UpdateQuestIds(ids);
-    npc->CheckQuestStatus(std::move(ids));
-  }
-}
-
 void NpcCharacter::CheckQuestStatus(std::vector<std::uint32_t> questIds) {
   questIds_ = std::move(questIds);
-  questStatus_ = QuestStatus::Locked;
+  questIcon_.clear();
   bool changed = false;
-  QuestManager& quests = QuestManager::Instance();
-  const auto& priority = QuestStatusPriority();
-  for (std::size_t i = 0; i < questIds_.size(); ++i) {
-    const QuestStatus status = quests.GetQuestStatusIcon(npcId_, quests.GetData(questIds_[i]));
+  DialogQuests* quests = Quests();
+  const auto& priority = QuestIconPriority();
+  for (std::size_t i = 0; quests != nullptr && i < questIds_.size(); ++i) {
+    const std::string icon = quests->StatusIconName(npcId_, questIds_[i]);
     lv::engine::Debug::LogWarning("onQuestStatusUpdate: " + std::to_string(i + 1) + ": " +
-                                  std::to_string(questIds_[i]) + " -> " + QuestStatusName(status));
-    if (status != QuestStatus::Unlocked && status != QuestStatus::Active && status != QuestStatus::Completed) continue;
-    const auto current = priority.find(questStatus_);
-    const auto next = priority.find(status);
-    if (next == priority.end()) {
-      lv::engine::Debug::LogWarning("Cannot change icon status: " + npcId_);
-      return;
-    }
+                                  std::to_string(questIds_[i]) + " -> " + icon);
+    const auto next = priority.find(icon);
+    if (next == priority.end()) continue;
+    const auto current = priority.find(questIcon_);
     const int currentPriority = current == priority.end() ? 0 : current->second;
-    if (next->second > currentPriority) questStatus_ = status;
+    if (next->second > currentPriority) questIcon_ = icon;
     changed = true;
   }
-  if (questStatus_ != QuestStatus::Locked && !questIds_.empty() && changed) {
-    view_.bubbleSprite = std::string("icon_Quest_") + QuestStatusName(questStatus_);
+  if (!questIcon_.empty() && !questIds_.empty() && changed) {
+    view_.bubbleSprite = "icon_Quest_" + questIcon_;
   } else {
     view_.bubbleSprite.clear();
   }
@@ -349,7 +336,7 @@ bool NpcCharacter::ExecuteNpcInteraction() {
 
 void NpcCharacter::OpenDialog() {
   view_.dialogOpened = true;
-  if (questStatus_ == QuestStatus::Locked) view_.bubbleSprite.clear();
+  if (questIcon_.empty()) view_.bubbleSprite.clear();
   if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->NpcDialogOpened(npcId_);
   SceneNavigator* navigator = WorldTown::Navigator();
   if (navigator == nullptr || !npcData_) return;
@@ -358,22 +345,23 @@ void NpcCharacter::OpenDialog() {
       Node::NpcDialog,
       [self](NavigationNode* node) {
         NpcCharacter* npc = self.Get();
-        auto* panel = dynamic_cast<NpcDialog*>(node);
-        if (npc == nullptr || panel == nullptr) return;
-        npc->dialogController_.Init(npc->npcData_, npc);
-        npc->dialogController_.ShowDialog(npc->npcData_, panel, nullptr, NpcDialogController::DialogueState::First);
+        if (npc != nullptr && npc->conversation_) npc->conversation_->Show(*npc, node);
       },
       false, true);
 }
 
 void NpcCharacter::UpdateFeature() {
-  featureManager_.Init(currentFeatures_);
-  offeredFeatures_ = featureManager_.GetAvailableFeature();
+  if (conversation_) {
+    conversation_->SetFeatures(currentFeatures_);
+    offeredFeatures_ = conversation_->AvailableFeatures();
+  } else {
+    offeredFeatures_.clear();
+  }
   ++featureUpdates_;
 }
 
 void NpcCharacter::OnDestroy() {
-  dialogController_.Dispose();
+  if (conversation_) conversation_->Dispose();
   InteractableObjectByCondition::OnDestroy();
   view_.flatSprite.clear();
   view_.flatShown = false;

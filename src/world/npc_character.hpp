@@ -6,6 +6,7 @@
 // opens its dialog when tapped. Running Init again (an appearance change) keeps one loop of each
 // kind.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,13 +16,11 @@
 
 #include "data/records/avatar_animation_records.hpp"
 #include "data/records/avatar_data.hpp"
-#include "dialog/dialog_feature.hpp"
-#include "dialog/location_guide.hpp"
-#include "dialog/npc_dialog_controller.hpp"
 #include "engine/routine.hpp"
 #include "engine/tasks.hpp"
-#include "quest/quest_manager.hpp"
+#include "town/beginner_guide_events.hpp"
 #include "world/characters/interactable_object_by_condition.hpp"
+#include "world/npc_conversation.hpp"
 
 namespace Lumaville {
 
@@ -35,8 +34,9 @@ class NpcCharacter : public InteractableObjectByCondition {
   static constexpr float MinRandomTime = 20.0f;
   static constexpr float MaxRandomTime = 30.0f;
   static constexpr std::string_view NpcObjectId = "npc";
-  // Completed over Unlocked over Active; Locked and Rewarded have none.
-  static const std::map<QuestStatus, int>& QuestStatusPriority();
+  // The quests' icon names by importance: Completed over Unlocked over Active; any other name
+  // (Locked, Rewarded) shows none.
+  static const std::map<std::string, int, std::less<>>& QuestIconPriority();
 
   // An NPC placed by furniture: its dialog features, the NPC function id, then Init.
   void InitFuniture(std::string id, std::vector<std::string> features);
@@ -51,13 +51,11 @@ class NpcCharacter : public InteractableObjectByCondition {
   // Comma-separated ids; an empty text keeps the list as it is.
   void SetupActionAndEmotion(const std::string& action, const std::string& emotion);
   void UpdateQuestIds(std::vector<std::uint32_t> questIds);
-  // Chooses and shows the quest icon of the most important status among the quests.
+  // Chooses and shows the quest icon of the most important status among the quests, each as the
+  // quests' door names its icon; none while the quests are not handed to the world.
   void CheckQuestStatus(std::vector<std::uint32_t> questIds);
   // Whether the current room's NPC list holds the NPC; defaultValue without a level or room.
   static bool IsNpcInCurrentMap(const std::string& npcId, bool defaultValue = true);
-  // The NPC quest refresh: the quests' unlock pass, then every NPC of the current room takes the
-  // quests it talks in and shows their icon. Nothing more without a level or NPCs.
-  static void UpdateQuestIdsToInMatchNpcs();
 
   void StartPlayNpc();
   void StartAnimationRoutine();
@@ -92,9 +90,10 @@ class NpcCharacter : public InteractableObjectByCondition {
   std::string CutsceneRefId() const override { return npcId_; }
   const std::shared_ptr<const NpcData>& GetNpcData() const { return npcData_; }
   const std::vector<std::uint32_t>& QuestIds() const { return questIds_; }
-  QuestStatus questStatus() const { return questStatus_; }
-  DialogFeatureManager& FeatureManager() { return featureManager_; }
-  NpcDialogController& DialogController() { return dialogController_; }
+  // The name of the quest icon shown ("Completed"), empty for none.
+  const std::string& questIcon() const { return questIcon_; }
+  // The NPC's conversation, none when the world was handed no maker of it.
+  NpcConversation* Conversation() const { return conversation_.get(); }
 
   // What is shown: the avatar or the flat picture, the bubble's text and image.
   struct View {
@@ -124,7 +123,7 @@ class NpcCharacter : public InteractableObjectByCondition {
   int RunningLoops() const;
 
   // Whether the beginner guide's location mode is on (a tap then does nothing).
-  static inline bool& IsLocationGuideMode = LocationGuide::IsLocationGuideMode;
+  static inline bool& IsLocationGuideMode = BeginnerGuideEvents::LocationGuideMode();
   // The idle animation the action loop falls back to.
   static constexpr std::string_view IdleAnimation = "idle";
 
@@ -141,7 +140,7 @@ class NpcCharacter : public InteractableObjectByCondition {
   std::shared_ptr<const NpcData> npcData_;
   std::vector<std::string> talkIds_;
   std::vector<std::uint32_t> questIds_;
-  QuestStatus questStatus_ = QuestStatus::Locked;
+  std::string questIcon_;
   std::vector<std::string> possibleActionArray_;
   std::vector<std::string> possibleEmotionArray_;
   std::vector<std::string> currentFeatures_;
@@ -155,8 +154,7 @@ class NpcCharacter : public InteractableObjectByCondition {
   lv::engine::Routine animationRoutine_;
   lv::engine::Routine faceEmoteRoutine_;
   View view_;
-  DialogFeatureManager featureManager_;
-  NpcDialogController dialogController_;
+  std::unique_ptr<NpcConversation> conversation_;
   int actionsPlayed_ = 0;
   int emotionsPlayed_ = 0;
   int talkLinesShown_ = 0;

@@ -26,6 +26,7 @@
 #include "dialog/dialog_feature.hpp"
 #include "dialog/dialog_manager.hpp"
 #include "dialog/npc_dialog.hpp"
+#include "dialog/npc_dialog_controller.hpp"
 #include "dialog/relationship/npc_relationship.hpp"
 #include "dialog/relationship/relationship.hpp"
 #include "engine/ui/image.hpp"

@@ -39,7 +39,7 @@ using lv::engine::RectTransform;
 
 lv::engine::Task<void> ClaimSelfie(lv::engine::Ref<CameraMode> self) {
   if (!self) co_return;
-  co_await self->selfieController.CheckAndClaimSelfieRewardAsync();
+  if (self->selfies) co_await self->selfies->CheckAndClaimSelfieRewardAsync();
 }
 
 RectTransform* Stretch(GameObject* object) {
@@ -108,7 +108,8 @@ void CameraMode::WhenOpen() {
   BindOnlyClick(hideNameButton.Get(), [self] {
     if (CameraMode* panel = self.Get()) panel->ToggleVisibilityNameText();
   });
-  selfieController.Setup();
+  if (!selfies && WorldTown::Own().photoSelfies != nullptr) selfies = WorldTown::Own().photoSelfies();
+  if (selfies) selfies->Setup();
   cameraModeFrame.owner = lv::engine::Ref<lv::engine::Behaviour>(this);
   cameraModeFrame.InitFrameSelect([self](const PhotoSprite& sprite) {
     if (CameraMode* panel = self.Get()) panel->OnSelectFrame(sprite);

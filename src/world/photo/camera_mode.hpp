@@ -8,15 +8,16 @@
 // names above the characters can be hidden while the mode is open. Every capture raises
 // OnCapturePhoto. The render target of a capture goes back to the pool when the next capture
 // takes one and when the mode closes. Main thread.
+#include <memory>
 #include <string_view>
 
 #include "base/event.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
-#include "minigame/selfie_controller.hpp"
 #include "ui/navigation/navigation_node.hpp"
 #include "world/photo/camera_mode_frame.hpp"
 #include "world/photo/camera_mode_sticker.hpp"
+#include "world/photo/photo_selfies.hpp"
 #include "world/photo/photo_sprite.hpp"
 #include "world/photo/render_photo_camera_mode.hpp"
 
@@ -50,7 +51,8 @@ class CameraMode : public NavigationNode {
   lv::engine::Ref<lv::engine::RectTransform> photoFrame;
   lv::engine::Ref<lv::engine::GameObject> cameraUI;
   lv::engine::Ref<lv::engine::GameObject> photoUI;
-  SelfieController selfieController;
+  // The selfie spots, made as the photo mode first opens; none when the world was handed no maker.
+  std::unique_ptr<PhotoSelfies> selfies;
   RenderPhotoCameraMode renderPhotoCameraMode;
   CameraModeFrame cameraModeFrame;
   CameraModeSticker cameraModeSticker;

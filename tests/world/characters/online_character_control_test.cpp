@@ -348,6 +348,7 @@ class RecordingWorldDoors final : public WorldDoors {
   void ReleaseClubEditor(const std::string&) override {}
   void SendEditingClub() override {}
   void HoldClubEditor(const std::string&) override {}
+  DialogQuests* Quests() override { return nullptr; }
   void CheckZoneGuide(const std::string&) override {}
   void ReachWarpPointInGuide(const std::string&) override {}
 

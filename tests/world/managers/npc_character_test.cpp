@@ -30,6 +30,7 @@
 #include "dialog/location_guide.hpp"
 #include "world/input/character_radar.hpp"
 #include "world/npc_character.hpp"
+#include "app/client_town.hpp"
 #include "avatar/avatar_templates.hpp"
 #include "avatar/view/avatar_manager.hpp"
 #include "data/default_animation.hpp"
@@ -57,6 +58,7 @@ class NpcCharacterTest : public lv::test::EngineFixture {
   NpcCharacterTest() {
     GameDatabase::ResetForTests();
     QuestManager::Instance().ResetForTests();
+    HandClientTown();  // the NPCs read the quests through the world's doors
     NpcCharacter::IsLocationGuideMode = false;
     TextAssets::SetFolder(test::ResourcesFolder());
     GameDatabase& db = GameDatabase::Instance();
@@ -69,6 +71,7 @@ class NpcCharacterTest : public lv::test::EngineFixture {
     TimeUtils::SetServerTime(lv::DateTimeOffset::Parse("2024-06-15T12:00:00+07:00"));
   }
   ~NpcCharacterTest() override {
+    TakeBackClientTown();
     QuestManager::Instance().ResetForTests();
     TimeUtils::ResetForTests();
     TextAssets::ResetForTests();
@@ -290,21 +293,21 @@ TEST_F(NpcCharacterTest, TheQuestIconShowsTheMostImportantStatusAmongTheNpcsQues
   NpcCharacter* npc = Place("npc002");
   struct Case {
     std::vector<std::uint32_t> ids;
-    QuestStatus status;
+    const char* icon;
     const char* sprite;
   };
   const Case cases[] = {
-      {{1, 2, 3}, QuestStatus::Completed, "icon_Quest_Completed"},
-      {{3, 1}, QuestStatus::Completed, "icon_Quest_Completed"},
-      {{1, 2}, QuestStatus::Unlocked, "icon_Quest_Unlocked"},
-      {{1}, QuestStatus::Active, "icon_Quest_Active"},
-      {{5}, QuestStatus::Locked, ""},  // running, with no line due here
-      {{}, QuestStatus::Locked, ""},
+      {{1, 2, 3}, "Completed", "icon_Quest_Completed"},
+      {{3, 1}, "Completed", "icon_Quest_Completed"},
+      {{1, 2}, "Unlocked", "icon_Quest_Unlocked"},
+      {{1}, "Active", "icon_Quest_Active"},
+      {{5}, "", ""},  // running, with no line due here
+      {{}, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.ids));
     npc->CheckQuestStatus(c.ids);
-    EXPECT_EQ(npc->questStatus(), c.status);
+    EXPECT_EQ(npc->questIcon(), c.icon);
     EXPECT_EQ(npc->view().bubbleSprite, c.sprite);
   }
   lv::test::LogCapture logs;
@@ -321,7 +324,7 @@ TEST_F(NpcCharacterTest, TheQuestIconShowsTheMostImportantStatusAmongTheNpcsQues
   EXPECT_EQ(listed.front(), 1u) << "the running quest whose line is due comes first";
   EXPECT_EQ(std::count(listed.begin(), listed.end(), 6u), 0) << "a quest without lines is offered by no NPC";
   npc->CheckQuestStatus({6, 1});
-  EXPECT_EQ(npc->questStatus(), QuestStatus::Unlocked);
+  EXPECT_EQ(npc->questIcon(), "Unlocked");
 }
 
 TEST_F(NpcCharacterTest, ATapWhileTheLocationGuideRunsOrOutsidePlayDoesNothing) {

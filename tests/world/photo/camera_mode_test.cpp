@@ -24,9 +24,11 @@
 #include "engine/ui/rect_transform_utility.hpp"
 #include "engine/tags.hpp"
 #include "minigame/gathering_spot.hpp"
+#include "minigame/selfie_controller.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/minigame/minigame_furniture.hpp"
 #include "tests/world/photo/photo_fixture.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 namespace {
@@ -50,7 +52,12 @@ lv::engine::Rect ScreenRect(const lv::engine::Transform* transform) {
   return lv::engine::Rect::MinMaxRect(corners[0].x, corners[0].y, corners[2].x, corners[2].y);
 }
 
-class CameraModeTest : public test::PhotoFixture {};
+// The photo mode's selfie spots are the minigame's, as the composition root hands them.
+class CameraModeTest : public test::PhotoFixture {
+ protected:
+  CameraModeTest() { WorldTown::Own().photoSelfies = &SelfieController::Make; }
+  ~CameraModeTest() override { WorldTown::Own().photoSelfies = nullptr; }
+};
 
 TEST_F(CameraModeTest, ACaptureShowsTheScreenThroughTheOffScreenCameraNineHundredUnitsHigh) {
   CameraMode* panel = Open();
@@ -122,16 +129,18 @@ TEST_F(CameraModeTest, ACaptureShowsTheScreenThroughTheOffScreenCameraNineHundre
 TEST_F(CameraModeTest, TheSelfiePointsComeFromTheConfigurationAndAPhotoAsksForTheActiveSpots) {
   CameraMode* panel = Open();
   ASSERT_NE(panel, nullptr);
+  SelfieController* selfies = SelfieController::Of(panel->selfies.get());
+  ASSERT_NE(selfies, nullptr);
   const int cap = Config::MaxSelfie();
-  EXPECT_EQ(panel->selfieController.selfiePoints.maxSelfiePointCap, cap);
-  EXPECT_EQ(panel->selfieController.selfiePoints.CurrentSelfiePoint(), cap) << "a new player has claimed nothing";
+  EXPECT_EQ(selfies->selfiePoints.maxSelfiePointCap, cap);
+  EXPECT_EQ(selfies->selfiePoints.CurrentSelfiePoint(), cap) << "a new player has claimed nothing";
   EXPECT_TRUE(SelfieArea::ActiveSelfieFurnitureIds().empty());
   Capture(*panel);
   EXPECT_TRUE(NavigatorState::IsClearOverlayShown()) << "the check runs behind the clear overlay";
   ASSERT_TRUE(TickUntilReal([] { return !NavigatorState::IsClearOverlayShown(); }));
   if (cap > 0) {
     EXPECT_EQ(SelfieArea::ActiveSelfieFurnitureIds().size(), 3u) << "the town's selfie points, active every hour";
-    EXPECT_TRUE(panel->selfieController.LastClaim().claimed.empty()) << "none is in view in the own room";
+    EXPECT_TRUE(selfies->LastClaim().claimed.empty()) << "none is in view in the own room";
   }
 }
 
@@ -174,23 +183,25 @@ TEST_F(CameraModeTest, APhotoClaimsTheActiveUnclaimedSpotsInViewUpToThePointsLef
 
   CameraMode* panel = Open();
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->selfieController.selfiePoints.CurrentSelfiePoint(), 2);
+  SelfieController* selfies = SelfieController::Of(panel->selfies.get());
+  ASSERT_NE(selfies, nullptr);
+  EXPECT_EQ(selfies->selfiePoints.CurrentSelfiePoint(), 2);
   Capture(*panel);
-  ASSERT_TRUE(TickUntilReal([panel] { return panel->selfieController.EndedClaims() == 1; }));
-  const SelfieController::ClaimRecord& claim = panel->selfieController.LastClaim();
+  ASSERT_TRUE(TickUntilReal([selfies] { return selfies->EndedClaims() == 1; }));
+  const SelfieController::ClaimRecord& claim = selfies->LastClaim();
   EXPECT_EQ(claim.claimed, (std::vector<std::string>{"5e1f1e10-0000-4000-8000-000000000003",
                                                      "5e1f1e10-0000-4000-8000-000000000001"}));
   EXPECT_TRUE(claim.answered);
   EXPECT_FALSE(claim.rewards.empty());
-  EXPECT_EQ(panel->selfieController.SpotId(), "selfie_01");
-  EXPECT_EQ(panel->selfieController.selfiePoints.CurrentSelfiePoint(), 0) << "the answer's claimed list";
+  EXPECT_EQ(selfies->SpotId(), "selfie_01");
+  EXPECT_EQ(selfies->selfiePoints.CurrentSelfiePoint(), 0) << "the answer's claimed list";
   ASSERT_TRUE(PlayerData::RewardCount() && PlayerData::RewardCount()->SelfieUid);
   EXPECT_EQ(PlayerData::RewardCount()->SelfieUid->size(), static_cast<std::size_t>(cap));
 
   // No point left: the next photo sends nothing.
   Capture(*panel);
-  ASSERT_TRUE(TickUntilReal([panel] { return panel->selfieController.EndedClaims() == 2; }));
-  EXPECT_TRUE(panel->selfieController.LastClaim().claimed.empty());
+  ASSERT_TRUE(TickUntilReal([selfies] { return selfies->EndedClaims() == 2; }));
+  EXPECT_TRUE(selfies->LastClaim().claimed.empty());
   for (SelfieSpot* spot : spots) lv::engine::Object::DestroyImmediate(spot->RefFurniture->gameObject());
   EXPECT_TRUE(SelfieSpot::VisibleObjecList().empty());
   lv::engine::Object::DestroyImmediate(camera->gameObject());

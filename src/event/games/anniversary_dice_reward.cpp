@@ -39,7 +39,7 @@
 #include "ui/popups/base_popup.hpp"
 #include "ui/widgets/rect_of.hpp"
 #include "ui/sound/sound_manager.hpp"
-#include "world/photo/texture_by_camera.hpp"
+#include "core/texture_by_camera.hpp"
 
 namespace Lumaville::Event {
 

@@ -17,7 +17,7 @@
 #include "ui/navigation/navigation_node.hpp"
 #include "world/photo/camera_mode_frame.hpp"
 #include "world/photo/camera_mode_sticker.hpp"
-#include "world/photo/photo_sprite.hpp"
+#include "core/photo_sprite.hpp"
 #include "world/photo/render_photo_camera_mode.hpp"
 
 namespace lv::engine {

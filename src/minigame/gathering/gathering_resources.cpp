@@ -1,6 +1,5 @@
 #include "minigame/gathering/gathering_resources.hpp"
 
-#include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>

@@ -1,6 +1,5 @@
 #include "work/career/work_career_buttons.hpp"
 
-#include <algorithm>
 #include <utility>
 
 #include "core/extensions.hpp"
@@ -12,10 +11,6 @@
 #include "work/work_town.hpp"
 
 namespace Lumaville {
-
-namespace {
-
-}  // namespace
 
 void WorkBoardSubmenuButton::Init(std::string id, OnClick click, bool isNoti) {
   careerId = std::move(id);

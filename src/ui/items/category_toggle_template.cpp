@@ -2,18 +2,22 @@
 
 #include "engine/rect_transform.hpp"
 #include "engine/ui/layout.hpp"
-#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville::LeftCategory {
 
 namespace {
 
+lv::engine::RectTransform* Rect(lv::engine::GameObject* object) {
+  auto* rect = object->GetComponent<lv::engine::RectTransform>();
+  return rect != nullptr ? rect : object->AddComponent<lv::engine::RectTransform>();
+}
+
 // A plain plate of `color` (no picture; the column's colours tint the tab's) named `name` under
 // `parent`.
 lv::engine::ui::Image* Plate(const std::string& name, lv::engine::Transform* parent, lv::engine::Color color) {
   lv::engine::GameObject* object = lv::engine::GameObject::Create(name, parent);
-  setting_page::RectOf(object);
+  Rect(object);
   auto* image = object->AddComponent<lv::engine::ui::Image>();
   image->SetSprite("");
   image->SetColor(color);
@@ -25,7 +29,7 @@ lv::engine::ui::Image* Plate(const std::string& name, lv::engine::Transform* par
 void BuildToggleParts(BaseLeftCategoryToggle& tab, bool withTag) {
   lv::engine::GameObject* go = tab.gameObject();
   lv::engine::Transform* at = go->transform();
-  setting_page::RectOf(go)->SetSizeDelta({kTabWidth, kTabHeight});
+  Rect(go)->SetSizeDelta({kTabWidth, kTabHeight});
   // The plate first, so that the mark and the label stand over it.
   lv::engine::ui::Image* plate = Plate("Bg", at, {0.2f, 0.25f, 0.35f, 1});
   setting_page::Fill(plate->rectTransform());
@@ -48,7 +52,7 @@ void BuildToggleParts(BaseLeftCategoryToggle& tab, bool withTag) {
     tab.tagBg->gameObject()->SetActive(false);
   }
   lv::engine::GameObject* dot = lv::engine::GameObject::Create("Noti", at);
-  setting_page::Place(setting_page::RectOf(dot), {1, 1}, {-4, -4}, {24, 24});
+  setting_page::Place(Rect(dot), {1, 1}, {-4, -4}, {24, 24});
   tab.notiPoint = dot->AddComponent<NotiPoint>();
   tab.notiPoint->SetNotiStatus(false);
 }

@@ -37,6 +37,7 @@
 #include "ui/navigation/node.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/labelled_button.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
@@ -78,55 +79,51 @@ constexpr float kBoardWidth = 1920 - kBoardLeft - 40;
 constexpr float kBoardHeight = 1080 - kBoardTop - 40;
 constexpr int kDaysPerRow = 7;
 
-lv::engine::RectTransform* LoginRect(lv::engine::Component* part) {
-  return part == nullptr ? nullptr : part->gameObject()->GetComponent<lv::engine::RectTransform>();
-}
-
 // A day's cell `size` large: the tier's plate over it, the item's picture in the middle with its
 // amount at its corner and its name under it, the day at the top, and the cell's button over all
 // of it reading the day, so that a tap anywhere on the cell claims it.
 void LayOutDay(RewardLoginItem& cell, lv::engine::Vector2 size) {
   namespace ui = lv::engine::ui;
   const auto fill = [](lv::engine::Component* part) {
-    if (lv::engine::RectTransform* rect = LoginRect(part)) setting_page::Fill(rect);
+    if (lv::engine::RectTransform* rect = setting_page::RectOf(part)) setting_page::Fill(rect);
   };
   const auto fillObject = [](const lv::engine::Ref<lv::engine::GameObject>& part) {
     if (part) setting_page::Fill(part->GetComponent<lv::engine::RectTransform>());
   };
-  LoginRect(&cell)->SetSizeDelta(size);
+  setting_page::RectOf(&cell)->SetSizeDelta(size);
   const float picture = std::min(size.x, size.y) * 0.5f;
   fill(cell.tierBorderImage.Get());
   if (ui::Image* plate = cell.tierBgImage.Get()) {
     // A plain plate in the tier's colour.
     plate->SetSprite("");
     plate->SetColor({0.85f, 0.86f, 0.9f, 1});
-    setting_page::Fill(LoginRect(plate), 4);
+    setting_page::Fill(setting_page::RectOf(plate), 4);
   }
   if (ui::Image* icon = cell.itemImage.Get())
-    setting_page::Place(LoginRect(icon), {0.5f, 0.5f}, {0, 4}, {picture, picture});
+    setting_page::Place(setting_page::RectOf(icon), {0.5f, 0.5f}, {0, 4}, {picture, picture});
   if (ui::Image* loading = cell.loadingImage.Get())
-    setting_page::Place(LoginRect(loading), {0.5f, 0.5f}, {0, 4}, {picture / 2, picture / 2});
+    setting_page::Place(setting_page::RectOf(loading), {0.5f, 0.5f}, {0, 4}, {picture / 2, picture / 2});
   if (ui::Text* amount = cell.amountText.Get()) {
-    setting_page::Place(LoginRect(amount), {1, 0.5f}, {-6, -picture / 2}, {size.x / 2, 28});
+    setting_page::Place(setting_page::RectOf(amount), {1, 0.5f}, {-6, -picture / 2}, {size.x / 2, 28});
     amount->SetFontSize(20);
     amount->SetAlignment(ui::TextAnchor::MiddleRight);
   }
   if (ui::Text* name = cell.textScroll.textUI.Get()) {
-    setting_page::Place(LoginRect(name), {0.5f, 0}, {0, 6}, {size.x - 12, 26});
+    setting_page::Place(setting_page::RectOf(name), {0.5f, 0}, {0, 6}, {size.x - 12, 26});
     name->SetFontSize(18);
     name->SetAlignment(ui::TextAnchor::MiddleCenter);
   }
   fillObject(cell.claimedPanel);
   fillObject(cell.canbeClaimedHighlight);
   fillObject(cell.canbeClaimedVfx);
-  if (NotiPoint* dot = cell.notiPoint.Get()) setting_page::Place(LoginRect(dot), {1, 1}, {-4, -4}, {22, 22});
+  if (NotiPoint* dot = cell.notiPoint.Get()) setting_page::Place(setting_page::RectOf(dot), {1, 1}, {-4, -4}, {22, 22});
   if (ui::Button* button = cell.itemButton.Get()) {
     button->transform()->SetAsLastSibling();
-    setting_page::Fill(LoginRect(button));
+    setting_page::Fill(setting_page::RectOf(button));
     if (auto* face = button->GetComponent<ui::Image>()) face->SetColor({1, 1, 1, 0.06f});
     if (ui::Text* day = cell.dayNumberText.Get()) {
       day->transform()->SetParent(button->transform(), false);
-      setting_page::Place(LoginRect(day), {0.5f, 1}, {0, -4}, {size.x - 12, 30});
+      setting_page::Place(setting_page::RectOf(day), {0.5f, 1}, {0, -4}, {size.x - 12, 30});
       day->SetFontSize(22);
       day->SetAlignment(ui::TextAnchor::MiddleCenter);
     }
@@ -140,7 +137,7 @@ void LayOutLoginBoard(lv::engine::GameObject& page, lv::engine::ui::Text* subtit
   setting_page::Place(page.GetComponent<lv::engine::RectTransform>(), {0, 1}, {kBoardLeft, -kBoardTop},
                       {kBoardWidth, kBoardHeight});
   if (subtitle != nullptr) {
-    setting_page::Place(LoginRect(subtitle), {0, 1}, {0, 0}, {kBoardWidth, 60});
+    setting_page::Place(setting_page::RectOf(subtitle), {0, 1}, {0, 0}, {kBoardWidth, 60});
     subtitle->SetFontSize(30);
     subtitle->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
   }
@@ -154,7 +151,7 @@ void LayOutLoginBoard(lv::engine::GameObject& page, lv::engine::ui::Text* subtit
     LayOutDay(*cell, {width, height});
     const float column = static_cast<float>(i % kDaysPerRow);
     const float row = static_cast<float>(i / kDaysPerRow);
-    setting_page::Place(LoginRect(cell), {0, 1}, {column * (width + kGap), -80 - row * (height + kGap)},
+    setting_page::Place(setting_page::RectOf(cell), {0, 1}, {column * (width + kGap), -80 - row * (height + kGap)},
                         {width, height});
   }
 }
@@ -392,8 +389,8 @@ void LoginReward::RegisterTemplate() {
     // left and the boards at their right.
     lv::engine::ui::Text* title = setting_page::MakeKeyText("Title", "login_reward_title", at, 44);
     title->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
-    setting_page::Place(LoginRect(title), {0, 1}, {40, -36}, {900, 80});
-    setting_page::Place(LoginRect(screen->closeButton), {1, 1}, {-40, -30}, {90, 90});
+    setting_page::Place(setting_page::RectOf(title), {0, 1}, {40, -36}, {900, 80});
+    setting_page::Place(setting_page::RectOf(screen->closeButton), {1, 1}, {-40, -30}, {90, 90});
     setting_page::Place(columnObject->GetComponent<lv::engine::RectTransform>(), {0, 1}, {40, -kBoardTop},
                         {LeftCategory::kTabWidth, kBoardHeight});
     LeftCategory::LayOutColumn(columnObject->transform());
@@ -409,7 +406,7 @@ void LoginReward::RegisterTemplate() {
 
     for (EventLoginRewardPanel* board :
          {screen->eventLoginPrototype30Days.get(), screen->eventLoginPrototype7Days.get()}) {
-      setting_page::Place(LoginRect(board->timeText.Get()), {1, 1}, {0, 0}, {500, 60});
+      setting_page::Place(setting_page::RectOf(board->timeText.Get()), {1, 1}, {0, 0}, {500, 60});
       board->timeText->SetFontSize(26);
       board->timeText->SetAlignment(lv::engine::ui::TextAnchor::MiddleRight);
     }

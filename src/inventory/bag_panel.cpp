@@ -8,6 +8,7 @@
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/panel_layout.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "content/sprite_loader.hpp"
 #include "services/content/content_system.hpp"
@@ -361,10 +362,6 @@ void BagPanel::BuildParts(BagPanel& panel, lv::engine::GameObject* root) {
 
 namespace {
 
-lv::engine::RectTransform* RectOf(lv::engine::Component* component) {
-  return component ? component->GetComponent<lv::engine::RectTransform>() : nullptr;
-}
-
 // The tile of one item of the grid.
 lv::engine::GameObject* BuildItemCell(lv::engine::Transform* parent) {
   lv::engine::GameObject* cell = lv::engine::GameObject::Create("BagItemButton", parent);
@@ -393,7 +390,8 @@ void LayOutBag(BagPanel& panel, lv::engine::GameObject* root) {
 
   // The subtype column.
   if (ui::ScrollRect* column = panel.subtypeButtonScrollRect.Get()) {
-    setting_page::Place(RectOf(column), {0, 1}, {kLeft, kBodyTop}, {kSubtypeWidth, BagPanel::kGridHeight});
+    setting_page::Place(setting_page::RectOf(column), {0, 1}, {kLeft, kBodyTop},
+                        {kSubtypeWidth, BagPanel::kGridHeight});
     ui::ScrollRect* scroll = column;
     auto* content = scroll->content();
     setting_page::Place(content, {0, 1}, {0, 0}, {kSubtypeWidth, BagPanel::kGridHeight});
@@ -404,7 +402,8 @@ void LayOutBag(BagPanel& panel, lv::engine::GameObject* root) {
     list->SetChildControlWidth(false);
     list->SetChildControlHeight(false);
   }
-  if (SubtypeMenuButton* subtype = panel.subtypeButtonPrefab.Get()) RectOf(subtype)->SetSizeDelta({kSubtypeWidth - 10, 56});
+  if (SubtypeMenuButton* subtype = panel.subtypeButtonPrefab.Get())
+    setting_page::RectOf(subtype)->SetSizeDelta({kSubtypeWidth - 10, 56});
 
   // The item grid, recycling its tiles.
   GameObject* view = GameObject::Create("ItemGrid", at);
@@ -426,7 +425,8 @@ void LayOutBag(BagPanel& panel, lv::engine::GameObject* root) {
   grid->SetPrefabSource(BuildItemCell(at));
   panel.startInfiniteLoop.SetLoopScrollRect(grid);
   if (ui::Image* empty = panel.noItemImage.Get()) {
-    setting_page::Place(RectOf(empty), {0, 1}, {kLeft + kSubtypeWidth + 24 + gridWidth / 2 - 120, kBodyTop - 160}, {240, 240});
+    setting_page::Place(setting_page::RectOf(empty), {0, 1},
+                        {kLeft + kSubtypeWidth + 24 + gridWidth / 2 - 120, kBodyTop - 160}, {240, 240});
     if (auto* words = dynamic_cast<lv::engine::RectTransform*>(empty->transform()->Find("Label"))) {
       setting_page::Place(words, {0.5f, 0}, {0, -70}, {gridWidth, 60});
     }
@@ -435,9 +435,9 @@ void LayOutBag(BagPanel& panel, lv::engine::GameObject* root) {
   // Under the grid: the sort button with its label, the capacity and the index.
   const float underGrid = kBodyTop - BagPanel::kGridHeight - 24;
   const float gridLeft = kLeft + kSubtypeWidth + 24;
-  setting_page::Place(RectOf(panel.switchSortButton.Get()), {0, 1}, {gridLeft, underGrid}, {90, 70});
-  if (ui::Image* sortIcon = panel.sortImage.Get()) setting_page::Fill(RectOf(sortIcon), 10);
-  setting_page::Place(RectOf(panel.sortText.Get()), {0, 1}, {gridLeft + 100, underGrid - 10}, {220, 50});
+  setting_page::Place(setting_page::RectOf(panel.switchSortButton.Get()), {0, 1}, {gridLeft, underGrid}, {90, 70});
+  if (ui::Image* sortIcon = panel.sortImage.Get()) setting_page::Fill(setting_page::RectOf(sortIcon), 10);
+  setting_page::Place(setting_page::RectOf(panel.sortText.Get()), {0, 1}, {gridLeft + 100, underGrid - 10}, {220, 50});
   if (ui::Text* sort = panel.sortText.Get()) {
     sort->SetFontSize(24);
     sort->SetAlignment(ui::TextAnchor::MiddleLeft);
@@ -448,13 +448,16 @@ void LayOutBag(BagPanel& panel, lv::engine::GameObject* root) {
     if (auto* caption = dynamic_cast<lv::engine::RectTransform*>(holder->Find("Caption"))) {
       setting_page::Place(caption, {0, 0.5f}, {0, 0}, {130, 60});
     }
-    setting_page::Place(RectOf(count), {0, 0.5f}, {136, 0}, {120, 60});
+    setting_page::Place(setting_page::RectOf(count), {0, 0.5f}, {136, 0}, {120, 60});
     count->SetFontSize(28);
     count->SetAlignment(ui::TextAnchor::MiddleLeft);
-    if (ui::Button* add = panel.bagCapacity.addCapButton.Get()) setting_page::Place(RectOf(add), {1, 0.5f}, {0, 0}, {100, 64});
+    if (ui::Button* add = panel.bagCapacity.addCapButton.Get())
+      setting_page::Place(setting_page::RectOf(add), {1, 0.5f}, {0, 0}, {100, 64});
   }
-  if (ui::Button* index = panel.indexButton.Get()) setting_page::Place(RectOf(index), {0, 1}, {kLeft, underGrid}, {kSubtypeWidth, 70});
-  if (ui::Button* close = panel.closeButton) setting_page::Place(RectOf(close), {1, 1}, {-40, -30}, {140, 70});
+  if (ui::Button* index = panel.indexButton.Get())
+    setting_page::Place(setting_page::RectOf(index), {0, 1}, {kLeft, underGrid}, {kSubtypeWidth, 70});
+  if (ui::Button* close = panel.closeButton)
+    setting_page::Place(setting_page::RectOf(close), {1, 1}, {-40, -30}, {140, 70});
 
   // At the right: the selected item's block (its picture on its tier colours, name, rarity,
   // description and sell price), its use button and marks.
@@ -463,8 +466,9 @@ void LayOutBag(BagPanel& panel, lv::engine::GameObject* root) {
   if (ui::Text* name = info.itemName.Get()) {
     auto* block = name->transform()->parent()->GetComponent<lv::engine::RectTransform>();
     setting_page::Place(block, {1, 1}, {-60, kBodyTop}, {kInfoWidth, BagPanel::kGridHeight + 94});
-    auto at = [](lv::engine::Component* part, lv::engine::Vector2 anchor, lv::engine::Vector2 offset, lv::engine::Vector2 size) {
-      if (part != nullptr) setting_page::Place(RectOf(part), anchor, offset, size);
+    auto at = [](lv::engine::Component* part, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
+                 lv::engine::Vector2 size) {
+      if (part != nullptr) setting_page::Place(setting_page::RectOf(part), anchor, offset, size);
     };
     at(info.tierBgImage.Get(), {0.5f, 1}, {0, 0}, {180, 180});
     at(info.tierBorderImage.Get(), {0.5f, 1}, {0, 0}, {180, 180});
@@ -495,7 +499,8 @@ void LayOutBag(BagPanel& panel, lv::engine::GameObject* root) {
     }
   }
   // The confirm button sells the selected item.
-  if (ui::Button* sell = panel.confirmButton.Get()) setting_page::Place(RectOf(sell), {1, 1}, {-60, kBodyTop - BagPanel::kGridHeight - 24}, {220, 70});
+  if (ui::Button* sell = panel.confirmButton.Get())
+    setting_page::Place(setting_page::RectOf(sell), {1, 1}, {-60, kBodyTop - BagPanel::kGridHeight - 24}, {220, 70});
 }
 
 }  // namespace

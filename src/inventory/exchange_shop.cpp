@@ -37,6 +37,7 @@
 #include "ui/items/shop_component_ui.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "ui/widgets/noti_point.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui/widgets/panel_layout.hpp"
 #include "ui/widgets/menu_button.hpp"
@@ -423,13 +424,9 @@ constexpr float kButtonHeight = 96;
 constexpr lv::engine::Vector2 kButtonPlace{kInfoLeft + kInfoWidth - kButtonWidth,
                                            kBodyTop - kBodyHeight + kButtonHeight};
 
-lv::engine::RectTransform* RectOf(lv::engine::Component* part) {
-  return part != nullptr ? part->GetComponent<lv::engine::RectTransform>() : nullptr;
-}
-
 void PlacePart(lv::engine::Component* part, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
                lv::engine::Vector2 size) {
-  if (lv::engine::RectTransform* rect = RectOf(part)) setting_page::Place(rect, anchor, offset, size);
+  if (lv::engine::RectTransform* rect = setting_page::RectOf(part)) setting_page::Place(rect, anchor, offset, size);
 }
 
 // A cell of the exchange grid: the bag's item tile (the item's picture on its tier colours, its
@@ -471,7 +468,7 @@ void LayOutInfo(ExchangeShop& node, lv::engine::RectTransform* info) {
   // The tier colours behind the picture.
   for (lv::engine::Component* back : {static_cast<lv::engine::Component*>(item.tierBorderImage.Get()),
                                       static_cast<lv::engine::Component*>(item.tierBgImage.Get())}) {
-    if (lv::engine::RectTransform* rect = RectOf(back)) rect->SetAsFirstSibling();
+    if (lv::engine::RectTransform* rect = setting_page::RectOf(back)) rect->SetAsFirstSibling();
   }
   PlacePart(item.tierBgImage.Get(), {0, 1}, {0, 0}, {kPictureSide, kPictureSide});
   PlacePart(item.tierBorderImage.Get(), {0, 1}, {6, -6}, {kPictureSide - 12, kPictureSide - 12});
@@ -570,7 +567,7 @@ void ExchangeShop::BuildWidgets(ExchangeShop& node, lv::engine::GameObject* root
   node.titleText->SetAlignment(ui::TextAnchor::MiddleLeft);
   node.showCurrency = Store::ShowCurrency::BuildBar(at);
   node.showCurrencyObject = node.showCurrency->gameObject();
-  setting_page::Place(RectOf(node.showCurrency.Get()), {1, 1}, {-260, -44}, {420, 70});
+  setting_page::Place(setting_page::RectOf(node.showCurrency.Get()), {1, 1}, {-260, -44}, {420, 70});
   // The category tabs in a row under the name. Each tab holds every subtype of its category, so
   // the subtype column and its heading stay hidden.
   node.BuildCategoryTabs(at);
@@ -602,14 +599,16 @@ void ExchangeShop::BuildWidgets(ExchangeShop& node, lv::engine::GameObject* root
   // The exchange button at the bottom right of the chosen offer; a club machine's select button
   // takes its place.
   node.exchangeButton = setting_page::MakeButton("Exchange", at);
-  setting_page::Place(RectOf(node.exchangeButton.Get()), {0, 1}, kButtonPlace, {kButtonWidth, kButtonHeight});
+  setting_page::Place(setting_page::RectOf(node.exchangeButton.Get()), {0, 1}, kButtonPlace,
+                      {kButtonWidth, kButtonHeight});
   node.exchangeButtonText = setting_page::MakeText("Label", node.exchangeButton->transform());
   setting_page::Fill(node.exchangeButtonText->rectTransform(), 6);
   node.exchangeButtonText->SetFontSize(30);
   node.exchangeButtonText->SetAlignment(ui::TextAnchor::MiddleCenter);
   node.confirmButton = node.exchangeButton;
   node.selectButton = setting_page::MakeButton("Select", at);
-  setting_page::Place(RectOf(node.selectButton.Get()), {0, 1}, kButtonPlace, {kButtonWidth, kButtonHeight});
+  setting_page::Place(setting_page::RectOf(node.selectButton.Get()), {0, 1}, kButtonPlace,
+                      {kButtonWidth, kButtonHeight});
   setting_page::LabelWithKey(node.selectButton->transform(), "menu_confirm", 30);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "inventory/inventory_town.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "engine/prefab_registry.hpp"
 #include "core/extensions.hpp"
@@ -179,10 +180,6 @@ void GiftPanel::WhenClose() {
 
 namespace {
 
-lv::engine::RectTransform* RectOf(lv::engine::Component* component) {
-  return component ? component->GetComponent<lv::engine::RectTransform>() : nullptr;
-}
-
 // The gift screen's measures: the bag's grid of tiles under a row of category tabs, the subtype
 // column at its left; the points bar, the chosen item's name and description and the give button
 // at the right.
@@ -227,7 +224,7 @@ lv::engine::GameObject* GiftPanel::BuildTemplate() {
   auto* tooltip = help->AddComponent<ToolTipButton>();
   tooltip->button = help->AddComponent<ui::Button>();
   panel->toolTipButton = tooltip;
-  setting_page::Place(RectOf(panel->closeButton), {1, 1}, {-40, -30}, {90, 90});
+  setting_page::Place(setting_page::RectOf(panel->closeButton), {1, 1}, {-40, -30}, {90, 90});
 
   // The category tabs in a row, the subtype column and the grid of the items to give.
   panel->PlaceCategoryTabs({kLeft, kTop}, {kSubtypeWidth + 24 + kGridWidth, kTabHeight}, {190, kTabHeight});
@@ -252,7 +249,7 @@ lv::engine::GameObject* GiftPanel::BuildTemplate() {
   noneWords->gameObject()->SetActive(false);
   // Under the grid: the sort button and the order it sorts by.
   const float underGrid = kBodyTop - BagPanel::kGridHeight - 24;
-  setting_page::Place(RectOf(panel->switchSortButton.Get()), {0, 1}, {kGridLeft, underGrid}, {90, 70});
+  setting_page::Place(setting_page::RectOf(panel->switchSortButton.Get()), {0, 1}, {kGridLeft, underGrid}, {90, 70});
   PlaceText(panel->sortText.Get(), {0, 1}, {kGridLeft + 100, underGrid - 10}, {300, 50}, 24,
             ui::TextAnchor::MiddleLeft);
 
@@ -280,12 +277,13 @@ lv::engine::GameObject* GiftPanel::BuildTemplate() {
   panel->vfxPoint = vfx->transform();
   bar->SetActive(false);
   if (GameObject* info = panel->itemInfo.root.Get()) {
-    setting_page::Place(RectOf(info->transform()), {1, 1}, {-60, kBodyTop - 80}, {kSideWidth, 360});
+    setting_page::Place(setting_page::RectOf(info->transform()), {1, 1}, {-60, kBodyTop - 80}, {kSideWidth, 360});
     PlaceText(panel->itemInfo.nameText.Get(), {0.5f, 1}, {0, 0}, {kSideWidth, 50}, 32, ui::TextAnchor::MiddleCenter);
     PlaceText(panel->itemInfo.descriptionText.Get(), {0.5f, 1}, {0, -64}, {kSideWidth, 290}, 24,
               ui::TextAnchor::UpperLeft);
   }
-  setting_page::Place(RectOf(panel->confirmButton.Get()), {1, 1}, {-60 - (kSideWidth - 300) / 2, underGrid}, {300, 80});
+  setting_page::Place(setting_page::RectOf(panel->confirmButton.Get()), {1, 1},
+                      {-60 - (kSideWidth - 300) / 2, underGrid}, {300, 80});
   panel->buttonText = setting_page::MakeText("Label", panel->confirmButton->gameObject()->transform());
   setting_page::Fill(panel->buttonText->rectTransform(), 6);
   panel->buttonText->SetFontSize(30);

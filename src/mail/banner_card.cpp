@@ -20,7 +20,7 @@
 #include "mail/mail_town.hpp"
 #include "mail/notice_banner_module.hpp"
 #include "player/local_save_manager.hpp"
-#include "room/board/web_picture_cache.hpp"
+#include "core/web_picture_cache.hpp"
 #include "services/content/content_system.hpp"
 
 namespace Lumaville {

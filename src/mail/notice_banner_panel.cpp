@@ -18,7 +18,7 @@
 #include "engine/ui/button.hpp"
 #include "mail/banner_card.hpp"
 #include "player/local_save_manager.hpp"
-#include "room/board/web_picture_cache.hpp"
+#include "core/web_picture_cache.hpp"
 #include "ui/navigation/navigation_internal.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 

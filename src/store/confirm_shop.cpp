@@ -29,6 +29,7 @@
 #include "ui/sound/sound_manager.hpp"
 #include "ui/widgets/button_binding.hpp"
 #include "ui/widgets/labelled_button.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "work/effect_value.hpp"
 
@@ -323,10 +324,6 @@ lv::engine::Task<PurchaseCallbackParam> ConfirmShop::Purchase(PurchaseItemData p
 
 namespace {
 
-lv::engine::RectTransform* ConfirmRect(lv::engine::Component* part) {
-  return part == nullptr ? nullptr : part->gameObject()->GetComponent<lv::engine::RectTransform>();
-}
-
 // On the 1920 x 1080 canvas: a sheet in the middle with the title and its information button at
 // the top, the close button in its corner, the items bought, their count and the price under them,
 // and the cancel and confirm buttons at the bottom.
@@ -335,12 +332,12 @@ void LayOutConfirmShop(ConfirmShop& node, lv::engine::GameObject* root) {
   lv::engine::GameObject* sheet = setting_page::MakePage("Sheet", root->transform());
   sheet->SetActive(true);
   sheet->AddComponent<ui::Image>()->SetColor({0.13f, 0.16f, 0.23f, 0.96f});
-  setting_page::Place(ConfirmRect(sheet->transform()), {0.5f, 0.5f}, {0, 0}, {1040, 680});
+  setting_page::Place(setting_page::RectOf(sheet->transform()), {0.5f, 0.5f}, {0, 0}, {1040, 680});
   sheet->transform()->SetAsFirstSibling();
   constexpr float kLeft = 440;  // the sheet's left edge from the screen's middle
   constexpr float kTop = 340;   // its top edge
   auto place = [](lv::engine::Component* part, lv::engine::Vector2 at, lv::engine::Vector2 size) {
-    if (lv::engine::RectTransform* rect = ConfirmRect(part)) setting_page::Place(rect, {0.5f, 0.5f}, at, size);
+    if (lv::engine::RectTransform* rect = setting_page::RectOf(part)) setting_page::Place(rect, {0.5f, 0.5f}, at, size);
   };
   auto text = [&](ui::Text* t, lv::engine::Vector2 at, lv::engine::Vector2 size, float font) {
     if (t == nullptr) return;

@@ -37,7 +37,7 @@
 #include "mail/notice_banner_panel.hpp"
 #include "player/local_save_manager.hpp"
 #include "player/player_data.hpp"
-#include "room/board/web_picture_cache.hpp"
+#include "core/web_picture_cache.hpp"
 #include "services/content/local_content_host.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/log_capture.hpp"

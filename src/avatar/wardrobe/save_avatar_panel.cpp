@@ -33,7 +33,7 @@
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/characters/character_animator.hpp"
-#include "world/photo/texture_by_camera.hpp"
+#include "core/texture_by_camera.hpp"
 
 namespace Lumaville {
 

@@ -21,7 +21,7 @@
 #include "engine/ui/widgets_fwd.hpp"
 #include "services/content/assets.hpp"
 #include "ui/navigation/navigation_node.hpp"
-#include "world/photo/photo_sprite.hpp"
+#include "core/photo_sprite.hpp"
 
 class EmotionalPanel;
 

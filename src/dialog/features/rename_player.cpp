@@ -28,6 +28,7 @@
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/labelled_button.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "ui_state/popup_manager.hpp"
@@ -54,10 +55,6 @@ void ApplyRenameAnswer(const CommonResponse& result) {
   if (result.RewardSetData) RewardSetDisplay::UpdateWallet(*result.RewardSetData);
 }
 
-lv::engine::RectTransform* RectOf(lv::engine::Component* widget) {
-  return widget->gameObject()->GetComponent<lv::engine::RectTransform>();
-}
-
 lv::engine::GameObject* BuildRenameTemplate(Node node, bool club) {
   using lv::engine::GameObject;
   GameObject* root = GameObject::Create(std::string(NodeName(node)));
@@ -69,16 +66,16 @@ lv::engine::GameObject* BuildRenameTemplate(Node node, bool club) {
   // rename costs, and the cancel and confirm buttons along its bottom.
   lv::engine::ui::Text* title = setting_page::MakeKeyText("Title", club ? "rename_club" : "rename_player", at, 40);
   title->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
-  setting_page::Place(RectOf(title), {0.5f, 0.5f}, {0, 190}, {760, 70});
+  setting_page::Place(setting_page::RectOf(title), {0.5f, 0.5f}, {0, 190}, {760, 70});
   screen->nameInput.nameInputText = setting_page::MakeInput("NameInput", at);
-  setting_page::Place(RectOf(screen->nameInput.nameInputText.Get()), {0.5f, 0.5f}, {0, 70}, {700, 90});
+  setting_page::Place(setting_page::RectOf(screen->nameInput.nameInputText.Get()), {0.5f, 0.5f}, {0, 70}, {700, 90});
   screen->costDisplay = setting_page::MakeText("Cost", at);
   screen->costDisplay->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
-  setting_page::Place(RectOf(screen->costDisplay.Get()), {0.5f, 0.5f}, {0, -40}, {700, 50});
+  setting_page::Place(setting_page::RectOf(screen->costDisplay.Get()), {0.5f, 0.5f}, {0, -40}, {700, 50});
   screen->cancelButton = setting_page::MakeLabelledButton("Cancel", "cancel", at);
-  setting_page::Place(RectOf(screen->cancelButton.Get()), {0.5f, 0.5f}, {-170, -170}, {280, 90});
+  setting_page::Place(setting_page::RectOf(screen->cancelButton.Get()), {0.5f, 0.5f}, {-170, -170}, {280, 90});
   screen->okButton = setting_page::MakeLabelledButton("Ok", "ok", at);
-  setting_page::Place(RectOf(screen->okButton.Get()), {0.5f, 0.5f}, {170, -170}, {280, 90});
+  setting_page::Place(setting_page::RectOf(screen->okButton.Get()), {0.5f, 0.5f}, {170, -170}, {280, 90});
   return root;
 }
 

@@ -19,6 +19,7 @@
 #include "engine/player_loop.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/tasks/awaiters.hpp"
+#include "engine/shown.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -36,8 +37,9 @@
 #include "ui/items/reward_item_views.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/popups/base_popup.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/sound/sound_manager.hpp"
-#include "world/photo/texture_by_camera.hpp"
+#include "core/texture_by_camera.hpp"
 
 namespace Lumaville::Event {
 
@@ -45,14 +47,6 @@ namespace dice_page {
 
 void PlaySound(SfxEnum sfx) {
   if (SoundManager* sound = EventTown::Sound()) sound->PlayOneShotSFX(SfxData::GetSfxName(sfx));
-}
-
-void SetShown(const lv::engine::Ref<lv::engine::GameObject>& object, bool shown) {
-  if (lv::engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
-
-lv::engine::RectTransform* RectOf(lv::engine::Component* component) {
-  return component ? dynamic_cast<lv::engine::RectTransform*>(component->transform()) : nullptr;
 }
 
 }  // namespace dice_page
@@ -73,7 +67,7 @@ void RewardPopup::Initialize() {
 void RewardPopup::ShowRewards(lv::engine::RectTransform* nodeRect, std::vector<BaseReward> rewards) {
   if (lv::engine::ui::Button* close = closeButton.Get()) close->gameObject()->SetActive(true);
   gameObject()->SetActive(true);
-  if (auto* rect = dice_page::RectOf(this); rect != nullptr && nodeRect != nullptr) {
+  if (auto* rect = setting_page::RectOf(this); rect != nullptr && nodeRect != nullptr) {
     rect->SetAnchoredPosition(nodeRect->anchoredPosition());
   }
   for (const BaseReward& reward : rewards) {
@@ -128,7 +122,7 @@ void DiceNode::RefreshReward(std::optional<BaseReward> nodeReward) {
     tap->onClick.AddListener([self] {
       DiceNode* node = self.Get();
       if (node == nullptr || !node->showRewardPopup || !node->reward) return;
-      node->showRewardPopup(dice_page::RectOf(node), {*node->reward});
+      node->showRewardPopup(setting_page::RectOf(node), {*node->reward});
     });
   }
   lv::engine::ui::Image* image = itemImage.Get();
@@ -191,7 +185,7 @@ void DiceNodeController::Dispose() {
 
 lv::engine::Vector2 DiceCharacter::RaisedPosition(int position) const {
   DiceNode* node = diceNodeController ? diceNodeController->NodeAt(position) : nullptr;
-  lv::engine::RectTransform* rect = dice_page::RectOf(node);
+  lv::engine::RectTransform* rect = setting_page::RectOf(node);
   if (rect == nullptr) return {0, 0};
   DiceEventComponent* variant = DiceEventComponent::Instance();
   lv::engine::Vector2 at = rect->anchoredPosition();
@@ -327,17 +321,17 @@ lv::engine::Task<void> DiceButton::RunRoll(lv::engine::Ref<DiceButton> self) {
 lv::engine::Task<void> DiceButton::ShowRollDiceAnimation(int value) {
   if (value < 1 || value > static_cast<int>(diceAnims.size())) co_return;
   const lv::engine::Ref<DiceButton> self(this);
-  dice_page::SetShown(sampleDiceObject, false);
-  dice_page::SetShown(vfxObject, true);
+  lv::engine::SetShown(sampleDiceObject, false);
+  lv::engine::SetShown(vfxObject, true);
   currentAnimObject = diceAnims[static_cast<std::size_t>(value - 1)];
-  dice_page::SetShown(currentAnimObject, true);
+  lv::engine::SetShown(currentAnimObject, true);
   if (lv::engine::GameObject* anim = currentAnimObject.Get()) {
     if (auto* animator = anim->GetComponent<lv::engine::Animator>()) animator->Play(std::to_string(value));
   }
   co_await lv::engine::Delay(1833);
   DiceButton* button = self.Get();
   if (button == nullptr) co_return;
-  dice_page::SetShown(button->vfxObject, false);
+  lv::engine::SetShown(button->vfxObject, false);
   dice_page::PlaySound(SfxEnum::codeSuccess);
 }
 
@@ -353,8 +347,8 @@ void DiceButton::ShowReward(std::function<void()> onConfirm) {
         if (onConfirm) onConfirm();
         DiceButton* button = self.Get();
         if (button == nullptr) return;
-        dice_page::SetShown(button->currentAnimObject, false);
-        dice_page::SetShown(button->sampleDiceObject, true);
+        lv::engine::SetShown(button->currentAnimObject, false);
+        lv::engine::SetShown(button->sampleDiceObject, true);
         button->RefreshButton();
       },
       true, true, false);

@@ -13,6 +13,7 @@
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/tasks/awaiters.hpp"
+#include "engine/shown.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -46,15 +47,6 @@ std::vector<BaseReward> RewardsOf(const GachaCostData& gacha) {
   return rewards;
 }
 
-void SetShown(const lv::engine::Ref<lv::engine::GameObject>& object, bool shown) {
-  if (lv::engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
-
-template <class T>
-void SetShownOf(const lv::engine::Ref<T>& widget, bool shown) {
-  if (T* w = widget.Get()) w->gameObject()->SetActive(shown);
-}
-
 using DrawAnswer = std::pair<ScratchCard::ScratchCardResponse, ResponseErrorType>;
 
 lv::engine::Task<DrawAnswer> RequestDraw() {
@@ -72,12 +64,12 @@ lv::engine::Task<DrawAnswer> RequestDraw() {
 void CardPatternNode::SetRewardGraphic() {
   highlighted = true;
   if (lv::engine::ui::Image* bg = bgHighlight.Get()) bg->SetColor(InGameColor::InGameColorConst::InGameColorData().UiColor().ScratchCardBingo);
-  scratch_page::SetShown(vfxObj, true);
+  lv::engine::SetShown(vfxObj, true);
 }
 
 void CardPatternNode::ClearRewardGraphic() {
   highlighted = false;
-  scratch_page::SetShown(vfxObj, false);
+  lv::engine::SetShown(vfxObj, false);
   if (lv::engine::ui::Image* bg = bgHighlight.Get()) bg->SetColor(lv::engine::Color(1, 1, 1, 1));
 }
 
@@ -119,7 +111,7 @@ void ScratchCardGenerate::SetCard(const BaseReward& reward) {
   if (lv::engine::ui::Button* button = scratchButton.Get()) button->gameObject()->SetActive(true);
   scratchCount = 0;
   ChangeScratchImage();
-  scratch_page::SetShown(overlayTransform, true);
+  lv::engine::SetShown(overlayTransform, true);
   // The card above the overlay, the last line's highlight cleared.
   if (lv::engine::Transform* card = cardTransform.Get(); card != nullptr && overlayTransform.Get() != nullptr) {
     card->SetParent(overlayTransform.Get()->transform(), false);
@@ -161,7 +153,7 @@ void ScratchCardGenerate::ChangeScratchImage() {
   for (const std::function<void()>& callback : callbacks) {
     if (callback) callback();
   }
-  scratch_page::SetShown(overlayTransform, false);
+  lv::engine::SetShown(overlayTransform, false);
   if (lv::engine::Transform* card = cardTransform.Get(); card != nullptr && cardContainer.Get() != nullptr) {
     card->SetParent(cardContainer.Get(), false);
     card->SetAsLastSibling();

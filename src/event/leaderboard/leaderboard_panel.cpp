@@ -32,6 +32,7 @@
 #include "social/club/club_manager.hpp"
 #include "social/profile/user_profile_navigator.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
@@ -531,14 +532,10 @@ lv::engine::ui::Image* MakeBoardImage(const std::string& name, lv::engine::Trans
 constexpr float kRecordsWidth = 1000;
 constexpr float kRowHeight = 100;
 
-lv::engine::RectTransform* BoardRect(lv::engine::Component* part) {
-  return part == nullptr ? nullptr : part->gameObject()->GetComponent<lv::engine::RectTransform>();
-}
-
 void BoardText(lv::engine::ui::Text* text, lv::engine::Vector2 anchor, lv::engine::Vector2 at, lv::engine::Vector2 size,
                float font, lv::engine::ui::TextAnchor align) {
   if (text == nullptr) return;
-  setting_page::Place(BoardRect(text), anchor, at, size);
+  setting_page::Place(setting_page::RectOf(text), anchor, at, size);
   text->SetFontSize(font);
   text->SetAlignment(align);
 }
@@ -547,26 +544,26 @@ void BoardText(lv::engine::ui::Text* text, lv::engine::Vector2 anchor, lv::engin
 // left, the name over the second line, the score and the profile button at the right.
 void LayOutBoardRow(LeaderboardItem& row) {
   using lv::engine::ui::TextAnchor;
-  BoardRect(&row)->SetSizeDelta({kRecordsWidth, kRowHeight});
+  setting_page::RectOf(&row)->SetSizeDelta({kRecordsWidth, kRowHeight});
   if (lv::engine::ui::Image* plate = row.bg.Get()) {
-    setting_page::Fill(BoardRect(plate));
+    setting_page::Fill(setting_page::RectOf(plate));
     plate->SetColor({0.22f, 0.27f, 0.38f, 0.9f});
   }
   if (lv::engine::GameObject* frame = row.border.Get())
     setting_page::Fill(frame->GetComponent<lv::engine::RectTransform>());
   if (lv::engine::ui::Image* medal = row.rankIcon.Get()) {
-    setting_page::Place(BoardRect(medal), {0, 0.5f}, {10, 0}, {80, 80});
+    setting_page::Place(setting_page::RectOf(medal), {0, 0.5f}, {10, 0}, {80, 80});
     medal->SetColor(kMedalColor);
     medal->gameObject()->SetActive(false);
   }
   BoardText(row.rankText.Get(), {0, 0.5f}, {10, 0}, {80, 80}, 32, TextAnchor::MiddleCenter);
   if (lv::engine::ui::Image* picture = row.dataIcon3.Get())
-    setting_page::Place(BoardRect(picture), {0, 0.5f}, {110, 0}, {80, 80});
+    setting_page::Place(setting_page::RectOf(picture), {0, 0.5f}, {110, 0}, {80, 80});
   BoardText(row.label1.Get(), {0, 1}, {210, -8}, {460, 46}, 28, TextAnchor::MiddleLeft);
   BoardText(row.label2.Get(), {0, 0}, {210, 8}, {460, 38}, 22, TextAnchor::MiddleLeft);
   BoardText(row.scoreText.Get(), {1, 0.5f}, {-140, 0}, {220, 60}, 30, TextAnchor::MiddleRight);
   if (lv::engine::ui::Button* profile = row.profileButton.Get())
-    setting_page::Place(BoardRect(profile), {1, 0.5f}, {-12, 0}, {110, 80});
+    setting_page::Place(setting_page::RectOf(profile), {1, 0.5f}, {-12, 0}, {110, 80});
 }
 
 LeaderboardItem* MakeBoardRow(const std::string& name, lv::engine::Transform* parent) {
@@ -642,27 +639,27 @@ lv::engine::GameObject* LeaderboardPanel::BuildTemplate() {
   panel->ownerLeaderboardRecord = MakeBoardRow("OwnerRecord", at);
   using lv::engine::ui::TextAnchor;
   BoardText(title, {0.5f, 1}, {0, -30}, {1000, 70}, 44, TextAnchor::MiddleCenter);
-  setting_page::Place(BoardRect(panel->closeButton), {1, 1}, {-40, -30}, {90, 90});
+  setting_page::Place(setting_page::RectOf(panel->closeButton), {1, 1}, {-40, -30}, {90, 90});
   setting_page::Place(sorts->GetComponent<lv::engine::RectTransform>(), {0, 1}, {40, -120}, {1840, 70});
   std::vector<lv::engine::RectTransform*> kinds;
   for (const LeaderboardSortItem& item : panel->leaderBoardSort.leaderboardSortItems) {
-    if (lv::engine::RectTransform* kind = BoardRect(item.ToggleSort.Get())) {
+    if (lv::engine::RectTransform* kind = setting_page::RectOf(item.ToggleSort.Get())) {
       kind->SetSizeDelta({200, 64});
       kinds.push_back(kind);
     }
   }
   setting_page::Row(kinds, {12, 0});
-  setting_page::Place(BoardRect(panel->previousLeaderboardButton.Get()), {0, 1}, {40, -220}, {80, 80});
+  setting_page::Place(setting_page::RectOf(panel->previousLeaderboardButton.Get()), {0, 1}, {40, -220}, {80, 80});
   BoardText(panel->leaderboardNameText.Get(), {0, 1}, {130, -220}, {620, 80}, 34, TextAnchor::MiddleCenter);
-  setting_page::Place(BoardRect(panel->nextLeaderboardButton.Get()), {0, 1}, {760, -220}, {80, 80});
+  setting_page::Place(setting_page::RectOf(panel->nextLeaderboardButton.Get()), {0, 1}, {760, -220}, {80, 80});
   BoardText(panel->leaderboardDescText.Get(), {0, 1}, {40, -320}, {800, 200}, 26, TextAnchor::UpperLeft);
   BoardText(panel->leaderboardDurationText.Get(), {0, 1}, {40, -540}, {800, 50}, 26, TextAnchor::MiddleLeft);
   BoardText(panel->leaderboardRecordTitleText.Get(), {0, 1}, {40, -610}, {800, 50}, 26, TextAnchor::MiddleLeft);
   BoardText(panel->leaderboardUnitText.Get(), {0, 1}, {40, -670}, {800, 50}, 26, TextAnchor::MiddleLeft);
   setting_page::Place(swap->GetComponent<lv::engine::RectTransform>(), {0, 1}, {40, -760}, {320, 90});
-  setting_page::Fill(BoardRect(panel->swapButton.Get()));
+  setting_page::Fill(setting_page::RectOf(panel->swapButton.Get()));
   if (lv::engine::ui::Text* label = panel->swapButtonLabel.Get()) {
-    setting_page::Fill(BoardRect(label), 6);
+    setting_page::Fill(setting_page::RectOf(label), 6);
     label->SetFontSize(28);
     label->SetAlignment(TextAnchor::MiddleCenter);
   }
@@ -675,7 +672,8 @@ lv::engine::GameObject* LeaderboardPanel::BuildTemplate() {
   rows->SetChildControlHeight(false);
   rows->SetChildForceExpandWidth(false);
   rows->SetChildForceExpandHeight(false);
-  setting_page::Place(BoardRect(panel->ownerLeaderboardRecord.Get()), {1, 0}, {-40, 40}, {kRecordsWidth, kRowHeight});
+  setting_page::Place(setting_page::RectOf(panel->ownerLeaderboardRecord.Get()), {1, 0}, {-40, 40},
+                      {kRecordsWidth, kRowHeight});
   return root;
 }
 

@@ -11,6 +11,7 @@
 #include "core/segment_type.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/shown.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "event/event_town.hpp"
@@ -38,10 +39,6 @@ namespace vip_gift {
 
 constexpr const char* kGiftItem = "con00035__";
 
-void SetShown(const lv::engine::Ref<lv::engine::GameObject>& object, bool shown) {
-  if (lv::engine::GameObject* o = object.Get()) o->SetActive(shown);
-}
-
 std::string ZoneText() { return LocalizationSystem::GetText(AreaData::CurrentZoneId); }
 
 }  // namespace vip_gift
@@ -56,8 +53,8 @@ bool VipGift::HasVipGiftPoint() {
 void VipGift::RefreshButton() {
   const bool available = HasVipGiftPoint();
   if (lv::engine::ui::Button* button = openGiftButton.Get()) button->SetInteractable(available);
-  vip_gift::SetShown(closeBox, available);
-  vip_gift::SetShown(openBox, !available);
+  lv::engine::SetShown(closeBox, available);
+  lv::engine::SetShown(openBox, !available);
 }
 
 lv::engine::Task<void> VipGift::ShowEvent() {

@@ -35,6 +35,7 @@
 #include "ui/widgets/detail_boxes.hpp"
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/lists/scroll_snap_module.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
@@ -84,13 +85,6 @@ lv::engine::GameObject* StickerBox(const std::string& name, lv::engine::Transfor
 }
 
 // The rectangle of a widget the page builds.
-lv::engine::RectTransform* StickerRect(lv::engine::Component* widget) {
-  return widget != nullptr ? dynamic_cast<lv::engine::RectTransform*>(widget->transform()) : nullptr;
-}
-
-lv::engine::RectTransform* StickerRect(lv::engine::GameObject* object) {
-  return object != nullptr ? dynamic_cast<lv::engine::RectTransform*>(object->transform()) : nullptr;
-}
 
 // A page's picture card: its title across the top, its pieces in a grid of numbered tiles below it
 // (each number in its tile's corner), the claim button along the bottom.
@@ -107,27 +101,27 @@ void LayOutStickerPiece(StickerPieceUiComponent& slot, int index) {
   const int row = index / kStickerPieceColumns;
   const float step = kStickerPieceSize + 12;
   const float left = (kStickerCardWidth - 40 - kStickerPieceColumns * step + 12) / 2;
-  Place(StickerRect(slot.gameObject()), {0, 1}, {left + column * step, -row * step},
+  Place(setting_page::RectOf(slot.gameObject()), {0, 1}, {left + column * step, -row * step},
         {kStickerPieceSize, kStickerPieceSize});
   // The tile covers its slot from the top left corner (a stretched rectangle beside another would
   // count as a stacked copy to the panel's arrangement); the cover holds nothing to show.
-  if (auto* button = StickerRect(slot.finishPieceButton.Get())) {
+  if (auto* button = setting_page::RectOf(slot.finishPieceButton.Get())) {
     Place(button, {0, 1}, {0, 0}, {kStickerPieceSize, kStickerPieceSize});
   }
   if (lv::engine::ui::Text* number = slot.numberLabel.Get()) {
-    Place(StickerRect(number), {0, 1}, {8, -6}, {44, 34});
+    Place(setting_page::RectOf(number), {0, 1}, {8, -6}, {44, 34});
     number->SetFontSize(26);
     number->SetAlignment(lv::engine::ui::TextAnchor::UpperLeft);
     // The tile is a light sticker: the number in a dark bold stands out on it.
     number->SetColor(kStickerNumberColor);
     number->SetFontStyle(lv::engine::ui::FontStyle::Bold);
   }
-  if (auto* noti = StickerRect(slot.noti.Get())) Place(noti, {1, 1}, {-6, -6}, {24, 24});
+  if (auto* noti = setting_page::RectOf(slot.noti.Get())) Place(noti, {1, 1}, {-6, -6}, {24, 24});
 }
 
 void LayOutStickerPicture(StickerImageUiComponent& picture, int index) {
   using setting_page::Place;
-  auto* card = StickerRect(picture.gameObject());
+  auto* card = setting_page::RectOf(picture.gameObject());
   const float x = (static_cast<float>(index) - 0.5f) * (kStickerCardWidth + 40);
   Place(card, {0.5f, 0.5f}, {x, 1}, {kStickerCardWidth, kStickerCardHeight});
   if (picture.gameObject()->GetComponent<lv::engine::ui::Image>() == nullptr) {
@@ -136,15 +130,15 @@ void LayOutStickerPicture(StickerImageUiComponent& picture, int index) {
     backdrop->SetRaycastTarget(false);
   }
   if (lv::engine::ui::Text* title = picture.descriptionLabel.Get()) {
-    Place(StickerRect(title), {0.5f, 1}, {0, -16}, {kStickerCardWidth - 40, 56});
+    Place(setting_page::RectOf(title), {0.5f, 1}, {0, -16}, {kStickerCardWidth - 40, 56});
     title->SetFontSize(32);
     title->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   }
   const lv::engine::Vector2 grid{kStickerCardWidth - 40, kStickerCardHeight - 200};
-  if (auto* holder = StickerRect(picture.gridImage.Get())) Place(holder, {0.5f, 1}, {0, -88}, grid);
-  if (auto* holder = StickerRect(picture.piecesParent.Get())) Place(holder, {0.5f, 1}, {0, -88}, grid);
-  if (auto* claim = StickerRect(picture.claimImageButton.Get())) Place(claim, {0.5f, 0}, {0, 24}, {240, 72});
-  if (auto* noti = StickerRect(picture.noti.Get())) Place(noti, {1, 1}, {-10, -10}, {28, 28});
+  if (auto* holder = setting_page::RectOf(picture.gridImage.Get())) Place(holder, {0.5f, 1}, {0, -88}, grid);
+  if (auto* holder = setting_page::RectOf(picture.piecesParent.Get())) Place(holder, {0.5f, 1}, {0, -88}, grid);
+  if (auto* claim = setting_page::RectOf(picture.claimImageButton.Get())) Place(claim, {0.5f, 0}, {0, 24}, {240, 72});
+  if (auto* noti = setting_page::RectOf(picture.noti.Get())) Place(noti, {1, 1}, {-10, -10}, {28, 28});
   int slot = 0;
   for (const auto& piece : picture.pieces) {
     if (StickerPieceUiComponent* p = piece.Get()) LayOutStickerPiece(*p, slot);
@@ -827,7 +821,7 @@ namespace {
 
 // A cross at the sheet's top right, in a rectangle that covers the book.
 void PlaceStickerClose(lv::engine::ui::Button* close) {
-  setting_page::Place(StickerRect(close), {1, 1}, {-290, -150}, {96, 96});
+  setting_page::Place(setting_page::RectOf(close), {1, 1}, {-290, -150}, {96, 96});
 }
 
 // An album's cover in the browser.
@@ -841,7 +835,7 @@ lv::engine::ui::Image* StickerPicture(const std::string& name, lv::engine::Trans
 // its previous and next buttons.
 ScrollSnapModule* BuildCoverCarousel(lv::engine::Transform* at) {
   lv::engine::GameObject* covers = StickerBox("Covers", at);
-  setting_page::Place(StickerRect(covers->transform()), {0.5f, 0.5f}, {0, 30}, {1200, 560});
+  setting_page::Place(setting_page::RectOf(covers->transform()), {0.5f, 0.5f}, {0, 30}, {1200, 560});
   auto* view = covers->AddComponent<lv::engine::ui::ScrollRect>();
   covers->AddComponent<lv::engine::ui::CanvasGroup>();
   auto* content = StickerBox("Content", covers->transform())->GetComponent<lv::engine::RectTransform>();
@@ -863,10 +857,10 @@ ScrollSnapModule* BuildCoverCarousel(lv::engine::Transform* at) {
   module->contentLayoutGroup = grid;
   module->previousButton = setting_page::MakeButton("PreviousAlbum", at);
   module->previousButton->GetComponent<lv::engine::ui::Image>()->SetSprite("Previous");
-  setting_page::Place(StickerRect(module->previousButton.Get()), {0, 0.5f}, {280, 30}, {96, 120});
+  setting_page::Place(setting_page::RectOf(module->previousButton.Get()), {0, 0.5f}, {280, 30}, {96, 120});
   module->nextButton = setting_page::MakeButton("NextAlbum", at);
   module->nextButton->GetComponent<lv::engine::ui::Image>()->SetSprite("Next");
-  setting_page::Place(StickerRect(module->nextButton.Get()), {1, 0.5f}, {-280, 30}, {96, 120});
+  setting_page::Place(setting_page::RectOf(module->nextButton.Get()), {1, 0.5f}, {-280, 30}, {96, 120});
   return module;
 }
 
@@ -885,47 +879,47 @@ void BuildStickerBookScene(lv::engine::Scene&) {
   browser.panel = browse;
   // The albums' covers in a carousel in the book's middle, the arrows at its sides, the time left
   // over them, the button that opens the chosen album under them; the wallet at the top.
-  setting_page::Fill(StickerRect(browse->transform()));
+  setting_page::Fill(setting_page::RectOf(browse->transform()));
   browser.scrollModule = BuildCoverCarousel(browse->transform());
   // A cover, a page of the carousel's row: its picture, its title and progress, the button that
   // chooses it.
   GameObject* coverObject = StickerBox("AlbumCover", browse->transform());
-  StickerRect(coverObject->transform())->SetSizeDelta({kCoverSize.x, kCoverSize.y});
+  setting_page::RectOf(coverObject->transform())->SetSizeDelta({kCoverSize.x, kCoverSize.y});
   coverObject->AddComponent<lv::engine::ui::LayoutElement>();
   auto* cover = coverObject->AddComponent<StickerAlbumCover>();
   GameObject* resize = StickerBox("Resize", coverObject->transform());
-  setting_page::Fill(StickerRect(resize->transform()));
+  setting_page::Fill(setting_page::RectOf(resize->transform()));
   auto* face = resize->AddComponent<lv::engine::ui::Image>();
   face->SetColor({0.22f, 0.26f, 0.36f, 1});
   face->SetRaycastTarget(false);
   cover->resizeObject = resize->transform();
   cover->coverImage = StickerPicture("Cover", cover->resizeObject.Get());
-  setting_page::Place(StickerRect(cover->coverImage.Get()), {0.5f, 1}, {0, -14}, {kCoverSize.x - 40, 280});
+  setting_page::Place(setting_page::RectOf(cover->coverImage.Get()), {0.5f, 1}, {0, -14}, {kCoverSize.x - 40, 280});
   cover->coverImage->SetRaycastTarget(false);
   cover->coverTitle = setting_page::MakeText("Title", cover->resizeObject.Get());
-  setting_page::Place(StickerRect(cover->coverTitle.Get()), {0.5f, 0}, {0, 136}, {kCoverSize.x - 20, 50});
+  setting_page::Place(setting_page::RectOf(cover->coverTitle.Get()), {0.5f, 0}, {0, 136}, {kCoverSize.x - 20, 50});
   cover->coverTitle->SetFontSize(28);
   cover->coverTitle->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   cover->progressText = setting_page::MakeText("Progress", cover->resizeObject.Get());
-  setting_page::Place(StickerRect(cover->progressText.Get()), {0.5f, 0}, {0, 90}, {kCoverSize.x - 20, 40});
+  setting_page::Place(setting_page::RectOf(cover->progressText.Get()), {0.5f, 0}, {0, 90}, {kCoverSize.x - 20, 40});
   cover->progressText->SetFontSize(24);
   cover->progressText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   cover->selectButton =
       setting_page::MakeLabelledButton("Select", "sticker_book_choose", cover->resizeObject.Get(), 26);
-  setting_page::Place(StickerRect(cover->selectButton.Get()), {0.5f, 0}, {0, 14}, {220, 64});
+  setting_page::Place(setting_page::RectOf(cover->selectButton.Get()), {0.5f, 0}, {0, 14}, {220, 64});
   cover->noti = StickerBox("Noti", cover->resizeObject.Get());
-  setting_page::Place(StickerRect(cover->noti->transform()), {1, 1}, {-6, -6}, {24, 24});
+  setting_page::Place(setting_page::RectOf(cover->noti->transform()), {1, 1}, {-6, -6}, {24, 24});
   coverObject->SetActive(false);
   browser.albumCoverPrefab = cover;
   browser.selectButton = setting_page::MakeLabelledButton("Open", "sticker_book_open", browse->transform(), 30);
-  setting_page::Place(StickerRect(browser.selectButton.Get()), {0.5f, 0}, {0, 150}, {360, 90});
+  setting_page::Place(setting_page::RectOf(browser.selectButton.Get()), {0.5f, 0}, {0, 150}, {360, 90});
   browser.timeLeftLabel = setting_page::MakeText("TimeLeft", browse->transform());
-  setting_page::Place(StickerRect(browser.timeLeftLabel.Get()), {0.5f, 1}, {0, -160}, {800, 50});
+  setting_page::Place(setting_page::RectOf(browser.timeLeftLabel.Get()), {0.5f, 1}, {0, -160}, {800, 50});
   browser.timeLeftLabel->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   browser.rewardNoti = StickerBox("RewardNoti", browse->transform());
-  setting_page::Place(StickerRect(browser.rewardNoti->transform()), {0.5f, 0}, {186, 226}, {24, 24});
+  setting_page::Place(setting_page::RectOf(browser.rewardNoti->transform()), {0.5f, 0}, {186, 226}, {24, 24});
   browser.currency = Store::ShowCurrency::BuildBar(browse->transform());
-  setting_page::Place(StickerRect(browser.currency.Get()), {0, 1}, {300, -150}, {520, 80});
+  setting_page::Place(setting_page::RectOf(browser.currency.Get()), {0, 1}, {300, -150}, {520, 80});
 
   // The summary.
   GameObject* summaryObject = StickerBox("Summary", at);
@@ -970,9 +964,9 @@ void BuildStickerBookScene(lv::engine::Scene&) {
   setting_page::Place(dynamic_cast<lv::engine::RectTransform*>(pages.contentContainer.Get()), {0.5f, 0.5f}, {0, -20},
                       {2 * kStickerCardWidth + 40, kStickerCardHeight});
   pages.previousPageButton = setting_page::MakeButton("PreviousPage", on);
-  setting_page::Place(StickerRect(pages.previousPageButton.Get()), {0, 0.5f}, {280, -20}, {96, 120});
+  setting_page::Place(setting_page::RectOf(pages.previousPageButton.Get()), {0, 0.5f}, {280, -20}, {96, 120});
   pages.nextPageButton = setting_page::MakeButton("NextPage", on);
-  setting_page::Place(StickerRect(pages.nextPageButton.Get()), {1, 0.5f}, {-280, -20}, {96, 120});
+  setting_page::Place(setting_page::RectOf(pages.nextPageButton.Get()), {1, 0.5f}, {-280, -20}, {96, 120});
   GameObject* detail = StickerBox("PieceDetail", on);
   StickerBookStatDisplay& stat = pages.statDisplay;
   stat.displayPanel = detail;

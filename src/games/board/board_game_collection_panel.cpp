@@ -16,6 +16,7 @@
 #include "localization/localization_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/sound/sound_manager.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
@@ -37,14 +38,10 @@ constexpr lv::engine::Color kCollectionBoxColor{0.26f, 0.31f, 0.45f, 1};
 constexpr lv::engine::Color kCollectionPlayColor{0.35f, 0.68f, 0.42f, 1};
 constexpr lv::engine::Color kCollectionOptionColor{0.16f, 0.19f, 0.28f, 0.97f};
 
-lv::engine::RectTransform* CollectionRectOf(lv::engine::Component* widget) {
-  return widget != nullptr ? dynamic_cast<lv::engine::RectTransform*>(widget->transform()) : nullptr;
-}
-
 ui::Text* CollectionText(const std::string& name, lv::engine::Transform* parent, Vector2 anchor, Vector2 offset,
                      Vector2 size, float fontSize) {
   ui::Text* text = setting_page::MakeText(name, parent);
-  setting_page::Place(CollectionRectOf(text), anchor, offset, size);
+  setting_page::Place(setting_page::RectOf(text), anchor, offset, size);
   text->SetFontSize(fontSize);
   text->SetAlignment(ui::TextAnchor::MiddleCenter);
   return text;
@@ -67,10 +64,10 @@ BoardGameElementBox* MakeBox(const std::string& name, BoardGameType type, lv::en
   icon->SetRaycastTarget(false);
   box->titleLabel = CollectionText("Title", object->transform(), {0.5f, 1}, {0, -226}, {kCollectionBoxSize.x - 40, 56}, 32);
   box->playButton = setting_page::MakeButton("Play", object->transform());
-  setting_page::Place(CollectionRectOf(box->playButton.Get()), {0.5f, 0}, {0, 30}, {220, 80});
+  setting_page::Place(setting_page::RectOf(box->playButton.Get()), {0.5f, 0}, {0, 30}, {220, 80});
   box->playButton->GetComponent<ui::Image>()->SetColor(kCollectionPlayColor);
   box->playLabel = setting_page::MakeText("PlayLabel", box->playButton->transform());
-  setting_page::Fill(CollectionRectOf(box->playLabel.Get()));
+  setting_page::Fill(setting_page::RectOf(box->playLabel.Get()));
   box->playLabel->SetFontSize(30);
   box->playLabel->SetAlignment(ui::TextAnchor::MiddleCenter);
   return box;
@@ -167,11 +164,11 @@ lv::engine::GameObject* BoardGameCollectionPanel::BuildTemplate() {
   lv::engine::Transform* at = root->transform();
   panel->popup = root->GetComponent<lv::engine::RectTransform>();
   panel->closeButton = setting_page::MakeButton("Close", at);
-  setting_page::Place(CollectionRectOf(panel->closeButton), {1, 1}, {-20, -20}, {80, 80});
+  setting_page::Place(setting_page::RectOf(panel->closeButton), {1, 1}, {-20, -20}, {80, 80});
   panel->headerLabel = CollectionText("Header", at, {0.5f, 1}, {0, -30}, {600, 70}, 44);
   BoardGameElementBox* spyfall =
       MakeBox("Spyfall", BoardGameType::SpyfallTextMode, at, BoardGameLocalizedKey::SpyfallTitle, "boardgame_spyfall");
-  setting_page::Place(CollectionRectOf(spyfall), {0.5f, 0}, {0, 40}, kCollectionBoxSize);
+  setting_page::Place(setting_page::RectOf(spyfall), {0.5f, 0}, {0, 40}, kCollectionBoxSize);
   // The variants' sub-panel over the collection, closed until the box opens it.
   lv::engine::GameObject* optionObject = lv::engine::GameObject::Create("SpyfallPlayOption", at);
   setting_page::Fill(optionObject->AddComponent<lv::engine::RectTransform>());
@@ -182,13 +179,13 @@ lv::engine::GameObject* BoardGameCollectionPanel::BuildTemplate() {
   option->localizeKey = "Spyfall_Play_Option_Title";
   option->headerTitle = CollectionText("Title", over, {0.5f, 1}, {0, -30}, {700, 70}, 40);
   option->closeButton = setting_page::MakeButton("Close", over);
-  setting_page::Place(CollectionRectOf(option->closeButton.Get()), {1, 1}, {-20, -20}, {80, 80});
+  setting_page::Place(setting_page::RectOf(option->closeButton.Get()), {1, 1}, {-20, -20}, {80, 80});
   BoardGameElementBox* text = MakeBox("SpyfallTextMode", BoardGameType::SpyfallTextMode, over,
                                       BoardGameLocalizedKey::SpyfallTextModeTitle, "boardgame_spyfall_text");
-  setting_page::Place(CollectionRectOf(text), {0.5f, 0}, {-200, 40}, kCollectionBoxSize);
+  setting_page::Place(setting_page::RectOf(text), {0.5f, 0}, {-200, 40}, kCollectionBoxSize);
   BoardGameElementBox* voice = MakeBox("SpyfallVoiceMode", BoardGameType::SpyfallVoiceMode, over,
                                        BoardGameLocalizedKey::SpyfallVoiceModeTitle, "boardgame_spyfall_voice");
-  setting_page::Place(CollectionRectOf(voice), {0.5f, 0}, {200, 40}, kCollectionBoxSize);
+  setting_page::Place(setting_page::RectOf(voice), {0.5f, 0}, {200, 40}, kCollectionBoxSize);
   option->elementBoxes.emplace_back(text);
   option->elementBoxes.emplace_back(voice);
   spyfall->playOption = option;

@@ -32,6 +32,7 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/labelled_button.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -66,10 +67,6 @@ ButtonWidthLabel* BoardMakeLabelledButton(const std::string& name, lv::engine::T
   return labelled;
 }
 
-lv::engine::RectTransform* BoardRect(lv::engine::Component* component) {
-  return component->gameObject()->GetComponent<lv::engine::RectTransform>();
-}
-
 // The board on the 1920 x 1080 canvas: the title at the top left and the close button at the top
 // right; under the title the game filter and the tickets (the icon, the counts, the buy button);
 // the player's figure at the left; the rooms' column titles over the list of rooms (its empty and
@@ -80,22 +77,23 @@ void LayOutBoard(PrivateGameBoardPanel& board) {
                  float font, ui::TextAnchor align) {
     ui::Text* t = element.tmpText.Get();
     if (t == nullptr) return;
-    setting_page::Place(BoardRect(t), anchor, at, size);
+    setting_page::Place(setting_page::RectOf(t), anchor, at, size);
     t->SetFontSize(font);
     t->SetAlignment(align);
   };
   // The title clears the HUD's portrait in the screen's top left corner.
   text(board.headerText, {0, 1}, {220, -24}, {900, 70}, 44, ui::TextAnchor::MiddleLeft);
-  if (ui::Button* close = board.closeButton) setting_page::Place(BoardRect(close), {1, 1}, {-40, -24}, {100, 80});
+  if (ui::Button* close = board.closeButton)
+    setting_page::Place(setting_page::RectOf(close), {1, 1}, {-40, -24}, {100, 80});
   if (DropDownWidthLabel* filter = board.gameTypeOption.Get()) {
-    setting_page::Place(BoardRect(filter), {0, 1}, {440, -120}, {420, 70});
+    setting_page::Place(setting_page::RectOf(filter), {0, 1}, {440, -120}, {420, 70});
     if (ui::Text* label = filter->labelElement.tmpText.Get()) {
-      setting_page::Fill(BoardRect(label), 8);
+      setting_page::Fill(setting_page::RectOf(label), 8);
       label->SetFontSize(26);
     }
   }
   if (ui::Image* ticket = board.ticketPartyGameIcon.Get())
-    setting_page::Place(BoardRect(ticket), {1, 1}, {-820, -120}, {70, 70});
+    setting_page::Place(setting_page::RectOf(ticket), {1, 1}, {-820, -120}, {70, 70});
   // Each count after its caption: the tickets held, then the free plays left today.
   text(board.ticketPartyGameText, {1, 1}, {-420, -120}, {130, 34}, 24, ui::TextAnchor::MiddleLeft);
   text(board.ticketFreeText, {1, 1}, {-420, -156}, {130, 34}, 24, ui::TextAnchor::MiddleLeft);
@@ -107,7 +105,8 @@ void LayOutBoard(PrivateGameBoardPanel& board) {
       if (auto* words = caption->GetComponent<ui::Text>()) words->SetAlignment(ui::TextAnchor::MiddleRight);
     }
   }
-  if (ui::Button* buy = board.buyTicketButton.Get()) setting_page::Place(BoardRect(buy), {1, 1}, {-40, -120}, {360, 70});
+  if (ui::Button* buy = board.buyTicketButton.Get())
+    setting_page::Place(setting_page::RectOf(buy), {1, 1}, {-40, -120}, {360, 70});
   if (lv::engine::GameObject* figure = board.avatarElement.Get()) {
     // The figure stands in the middle of its place: at the left, under the title, clear of the list.
     setting_page::Place(figure->GetComponent<lv::engine::RectTransform>(), {0, 0}, {80, 260}, {300, 420});
@@ -135,8 +134,8 @@ void LayOutBoard(PrivateGameBoardPanel& board) {
        {&board.createButton, &board.findRoomButton, &board.quickJoinButton, &board.joinButton, &board.refreshButton}) {
     ButtonWidthLabel* holder = action->Get();
     if (holder == nullptr) continue;
-    setting_page::Place(BoardRect(holder), {0, 0}, {x, 40}, {270, 100});
-    if (ui::Button* button = holder->button.Get()) setting_page::Fill(BoardRect(button));
+    setting_page::Place(setting_page::RectOf(holder), {0, 0}, {x, 40}, {270, 100});
+    if (ui::Button* button = holder->button.Get()) setting_page::Fill(setting_page::RectOf(button));
     x += 290;
   }
 }

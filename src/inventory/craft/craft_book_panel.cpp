@@ -32,6 +32,7 @@
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/noti_point.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
@@ -231,13 +232,9 @@ constexpr float kLinesTop = -330;
 constexpr float kButtonWidth = 320;
 constexpr float kButtonHeight = 96;
 
-lv::engine::RectTransform* BookRectOf(lv::engine::Component* part) {
-  return part != nullptr ? part->GetComponent<lv::engine::RectTransform>() : nullptr;
-}
-
 void PlaceBookPart(lv::engine::Component* part, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
                    lv::engine::Vector2 size) {
-  if (lv::engine::RectTransform* rect = BookRectOf(part)) setting_page::Place(rect, anchor, offset, size);
+  if (lv::engine::RectTransform* rect = setting_page::RectOf(part)) setting_page::Place(rect, anchor, offset, size);
 }
 
 // A cell of the book's grid: the bag's item tile with the shop part, whose overlay names what a
@@ -263,7 +260,7 @@ void LayOutInfo(CraftItemInfo& item, lv::engine::RectTransform* info) {
   // The tier colours behind the picture.
   for (lv::engine::Component* back : {static_cast<lv::engine::Component*>(item.tierBorderImage.Get()),
                                       static_cast<lv::engine::Component*>(item.tierBgImage.Get())}) {
-    if (lv::engine::RectTransform* rect = BookRectOf(back)) rect->SetAsFirstSibling();
+    if (lv::engine::RectTransform* rect = setting_page::RectOf(back)) rect->SetAsFirstSibling();
   }
   PlaceBookPart(item.tierBgImage.Get(), {0, 1}, {0, 0}, {kPictureSide, kPictureSide});
   PlaceBookPart(item.tierBorderImage.Get(), {0, 1}, {6, -6}, {kPictureSide - 12, kPictureSide - 12});
@@ -351,7 +348,7 @@ CraftBookPanel* CraftBookPanel::Build(lv::engine::GameObject* root) {
   book->popup = root->GetComponent<lv::engine::RectTransform>();
   // Back to the craft half, where the panel's book button stands while the craft half shows.
   book->closeButton = setting_page::MakeLabelledButton("CloseBook", "craft_title", at);
-  setting_page::Place(BookRectOf(book->closeButton), {1, 1}, {-160, -24}, {240, 80});
+  setting_page::Place(setting_page::RectOf(book->closeButton), {1, 1}, {-160, -24}, {240, 80});
   book->BuildCategoryTabs(at);
   book->PlaceCategoryTabs({kLeft, kTabsTop}, {1920 - 2 * kLeft, 64}, {220, 64});
   // The category tabs carry the dots of their new recipes.
@@ -383,7 +380,7 @@ CraftBookPanel* CraftBookPanel::Build(lv::engine::GameObject* root) {
   LayOutInfo(book->craftItemInfo, info->GetComponent<lv::engine::RectTransform>());
   // The confirm button at the chosen recipe's lower right: it lays the recipe's resources on the table.
   book->confirmButton = setting_page::MakeLabelledButton("ConfirmRecipe", "menu_confirm", at);
-  setting_page::Place(BookRectOf(book->confirmButton.Get()), {0, 1},
+  setting_page::Place(setting_page::RectOf(book->confirmButton.Get()), {0, 1},
                       {kInfoLeft + kInfoWidth - kButtonWidth, kBodyTop - kBodyHeight + kButtonHeight},
                       {kButtonWidth, kButtonHeight});
   book->confirmButton->gameObject()->SetActive(false);

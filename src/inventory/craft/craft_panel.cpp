@@ -47,6 +47,7 @@
 #include "engine/ui/layout.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/widgets/labelled_button.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui/widgets/small_buttons.hpp"
 #include "core/ui_alert_popup_data.hpp"
@@ -441,9 +442,6 @@ lv::engine::Task<void> CraftPanel::ResultStep(lv::engine::Ref<CraftPanel> self, 
 
 namespace {
 
-lv::engine::RectTransform* CraftRect(lv::engine::GameObject* object) { return object->GetComponent<lv::engine::RectTransform>(); }
-lv::engine::RectTransform* CraftRect(lv::engine::Component* component) { return CraftRect(component->gameObject()); }
-
 // The craft half on the 1920 x 1080 canvas: the title at the top left with the book and the close
 // buttons at the top right; the materials down the left; beside them the table's six slots, the
 // results the table makes and the chosen result's picture; under the table the boosts, the banner of
@@ -457,31 +455,34 @@ void LayOutCraft(CraftPanel& panel, lv::engine::GameObject* root) {
   const float tableWidth = 3 * CraftPanel::kSlotSize + 2 * kSlotGap;
   const float tableHeight = 2 * CraftPanel::kSlotSize + kSlotGap;
   ui::Text* title = setting_page::MakeKeyText("Title", "craft_title", root->transform(), 46);
-  setting_page::Place(CraftRect(title), {0, 1}, {40, -24}, {620, 70});
+  setting_page::Place(setting_page::RectOf(title), {0, 1}, {40, -24}, {620, 70});
   title->SetAlignment(ui::TextAnchor::MiddleLeft);
-  if (ui::Button* close = panel.closeButton) setting_page::Place(CraftRect(close), {1, 1}, {-40, -24}, {100, 80});
-  if (ui::Button* book = panel.openCraftBookPanelButton.Get()) setting_page::Place(CraftRect(book), {1, 1}, {-160, -24}, {240, 80});
-  if (lv::engine::GameObject* half = panel.craftPanelObject.Get()) setting_page::Fill(CraftRect(half));
-  if (lv::engine::GameObject* book = panel.craftBookPanelObject.Get()) setting_page::Fill(CraftRect(book));
+  if (ui::Button* close = panel.closeButton)
+    setting_page::Place(setting_page::RectOf(close), {1, 1}, {-40, -24}, {100, 80});
+  if (ui::Button* book = panel.openCraftBookPanelButton.Get())
+    setting_page::Place(setting_page::RectOf(book), {1, 1}, {-160, -24}, {240, 80});
+  if (lv::engine::GameObject* half = panel.craftPanelObject.Get()) setting_page::Fill(setting_page::RectOf(half));
+  if (lv::engine::GameObject* book = panel.craftBookPanelObject.Get()) setting_page::Fill(setting_page::RectOf(book));
 
   // The table: three slots a row, two rows.
   CraftSlot& first = panel.craftTablePanel.craftSlots[0];
   if (lv::engine::GameObject* cell = first.root.Get()) {
     lv::engine::Transform* table = cell->transform()->parent();
-    setting_page::Place(CraftRect(table->gameObject()), {0, 1}, {kTableLeft, kTableTop}, {tableWidth, tableHeight});
+    setting_page::Place(setting_page::RectOf(table->gameObject()), {0, 1}, {kTableLeft, kTableTop},
+                        {tableWidth, tableHeight});
     for (std::size_t i = 0; i < CraftTable::MaxCraftSlot; ++i) {
       lv::engine::GameObject* slot = panel.craftTablePanel.craftSlots[i].root.Get();
       if (slot == nullptr) continue;
       const float x = static_cast<float>(i % 3) * (CraftPanel::kSlotSize + kSlotGap);
       const float y = -static_cast<float>(i / 3) * (CraftPanel::kSlotSize + kSlotGap);
-      setting_page::Place(CraftRect(slot), {0, 1}, {x, y}, {CraftPanel::kSlotSize, CraftPanel::kSlotSize});
+      setting_page::Place(setting_page::RectOf(slot), {0, 1}, {x, y}, {CraftPanel::kSlotSize, CraftPanel::kSlotSize});
     }
   }
   // The results in a row at the right of the table, the chosen one's picture under them.
   const float rightLeft = kTableLeft + tableWidth + 40;
   const float rightWidth = 1920 - 40 - rightLeft;
   if (lv::engine::Transform* results = panel.craftResultPanel.craftResultSlotContainer.Get()) {
-    setting_page::Place(CraftRect(results->gameObject()), {0, 1}, {rightLeft, kTableTop}, {rightWidth, 180});
+    setting_page::Place(setting_page::RectOf(results->gameObject()), {0, 1}, {rightLeft, kTableTop}, {rightWidth, 180});
     auto* row = results->gameObject()->AddComponent<ui::HorizontalLayoutGroup>();
     row->SetSpacing(16);
     row->SetChildForceExpandWidth(false);
@@ -490,9 +491,9 @@ void LayOutCraft(CraftPanel& panel, lv::engine::GameObject* root) {
     row->SetChildControlHeight(false);
   }
   if (lv::engine::GameObject* picture = panel.craftResultPanel.selectItemObject.Get()) {
-    setting_page::Place(CraftRect(picture), {0, 1}, {rightLeft, kTableTop - 200}, {rightWidth, 180});
+    setting_page::Place(setting_page::RectOf(picture), {0, 1}, {rightLeft, kTableTop - 200}, {rightWidth, 180});
     if (ui::Text* name = panel.craftResultPanel.selectItemText.Get()) {
-      setting_page::Fill(CraftRect(name), 8);
+      setting_page::Fill(setting_page::RectOf(name), 8);
       name->SetFontSize(30);
       name->SetAlignment(ui::TextAnchor::MiddleCenter);
     }
@@ -502,16 +503,17 @@ void LayOutCraft(CraftPanel& panel, lv::engine::GameObject* root) {
   const float boostsTop = kTableTop - tableHeight - 40;
   if (ui::Button* star = panel.craftCurrencyController.starButton.Get()) {
     lv::engine::Transform* boosts = star->transform()->parent();
-    setting_page::Place(CraftRect(boosts->gameObject()), {0, 1}, {kTableLeft, boostsTop}, {1920 - 40 - kTableLeft, 160});
+    setting_page::Place(setting_page::RectOf(boosts->gameObject()), {0, 1}, {kTableLeft, boostsTop},
+                        {1920 - 40 - kTableLeft, 160});
     float x = 0;
     for (ui::Button* boost : {star, panel.craftCurrencyController.candyButton.Get(), panel.craftCurrencyController.moonShardToggle.Get()}) {
       if (boost == nullptr) continue;
-      setting_page::Place(CraftRect(boost), {0, 1}, {x, 0}, {220, 90});
+      setting_page::Place(setting_page::RectOf(boost), {0, 1}, {x, 0}, {220, 90});
       x += 240;
     }
     if (ui::Text* price = panel.craftCurrencyController.moonShardText.Get()) {
       // The shards held over the protection's price, after the shard's icon.
-      setting_page::Place(CraftRect(price), {0, 1}, {530, -100}, {170, 40});
+      setting_page::Place(setting_page::RectOf(price), {0, 1}, {530, -100}, {170, 40});
       price->SetFontSize(24);
       price->SetAlignment(ui::TextAnchor::MiddleLeft);
       if (lv::engine::Transform* icon = boosts->Find("MoonShardIcon")) {
@@ -520,11 +522,13 @@ void LayOutCraft(CraftPanel& panel, lv::engine::GameObject* root) {
     }
   }
   if (ui::Text* banner = panel.bannerText.Get()) {
-    setting_page::Place(CraftRect(banner), {0, 1}, {kTableLeft, boostsTop - 180}, {1920 - 40 - kTableLeft, 60});
+    setting_page::Place(setting_page::RectOf(banner), {0, 1}, {kTableLeft, boostsTop - 180},
+                        {1920 - 40 - kTableLeft, 60});
     banner->SetFontSize(34);
     banner->SetAlignment(ui::TextAnchor::MiddleCenter);
   }
-  if (ui::Button* craft = panel.confirmCraftButton.Get()) setting_page::Place(CraftRect(craft), {1, 0}, {-40, 40}, {320, 100});
+  if (ui::Button* craft = panel.confirmCraftButton.Get())
+    setting_page::Place(setting_page::RectOf(craft), {1, 0}, {-40, 40}, {320, 100});
 }
 
 }  // namespace
@@ -558,7 +562,7 @@ lv::engine::GameObject* CraftPanel::BuildTemplate() {
     GameObject* cell = setting_page::MakePage("Slot" + std::to_string(i), table->transform());
     cell->SetActive(true);
     slot.root = cell;
-    CraftRect(cell)->SetSizeDelta({kSlotSize, kSlotSize});
+    setting_page::RectOf(cell)->SetSizeDelta({kSlotSize, kSlotSize});
     slot.BuildFace(cell, kSlotSize, true);
     slot.dropItemSlot = cell->AddComponent<DropItemSlot>();
   }

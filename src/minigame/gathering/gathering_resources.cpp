@@ -1,10 +1,10 @@
 #include "minigame/gathering/gathering_resources.hpp"
 
-#include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>
 
+#include "core/extensions.hpp"
 #include "content/addressable_helper.hpp"
 #include "core/pooling.hpp"
 #include "data/interaction_records.hpp"
@@ -28,10 +28,6 @@ namespace Lumaville {
 namespace {
 
 const char* SideName(ButtonSide side) { return side == ButtonSide::Right ? "Right" : "Left"; }
-
-bool Contains(const std::vector<std::string>& ids, const std::string& id) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 }  // namespace
 
@@ -175,7 +171,7 @@ std::string SpotEquipmentAndComsume::RememberedOf(ButtonSide side) const {
                                                                        : MinigameItems::PossibleRightButtonItemIds(*minigame);
   LocalSaveManager& store = MinigameTown::LocalSave();
   const std::optional<std::string> saved = store.IsInitialized() ? store.LoadString(SideToolItemStringKey(side)) : std::nullopt;
-  if (!saved || saved->empty() || !Contains(possible, *saved)) return {};
+  if (!saved || saved->empty() || !StringExtension::Contain(possible, *saved)) return {};
   return *saved;
 }
 
@@ -207,7 +203,8 @@ std::vector<std::string> SpotEquipmentAndComsume::OwnedItemIds(ButtonSide side) 
   const std::vector<std::string> possible = side == ButtonSide::Left ? MinigameItems::PossibleLeftButtonItemIds(*minigame)
                                                                        : MinigameItems::PossibleRightButtonItemIds(*minigame);
   for (const std::string& id : possible) {
-    if (PlayerData::Inventory.GetItemInstanceById(id) != nullptr && !Contains(owned, id)) owned.push_back(id);
+    if (PlayerData::Inventory.GetItemInstanceById(id) != nullptr && !StringExtension::Contain(owned, id))
+      owned.push_back(id);
   }
   return owned;
 }
@@ -216,7 +213,7 @@ std::string SpotEquipmentAndComsume::ShownItemId(ButtonSide side) {
   const std::vector<std::string> owned = OwnedItemIds(side);
   if (owned.empty()) return {};
   const std::string remembered = GetLastEquipItemId(side);
-  if (!remembered.empty() && Contains(owned, remembered)) return remembered;
+  if (!remembered.empty() && StringExtension::Contain(owned, remembered)) return remembered;
   SetPreviousActiveItem(owned.front(), side);
   return owned.front();
 }

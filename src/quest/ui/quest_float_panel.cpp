@@ -28,6 +28,7 @@
 #include "quest/quest_town.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
@@ -208,8 +209,6 @@ constexpr float kBodyHeight = 72;
 constexpr float kTextRight = 10;
 constexpr float kAmountWidth = 100;
 
-lv::engine::RectTransform* RectOf(GameObject* object) { return object->GetComponent<lv::engine::RectTransform>(); }
-
 // Pins the rectangle to its parent's upper left corner, `offset` away, at `size`.
 void TopLeft(lv::engine::RectTransform* rect, lv::engine::Vector2 offset, lv::engine::Vector2 size) {
   setting_page::Place(rect, {0, 1}, offset, size);
@@ -282,12 +281,12 @@ std::unique_ptr<QuestFloatPanel> QuestFloatPanel::Create(GameObject* place, Ques
   item->headBody->SetRaycastTarget(false);
   GameObject* headIcon = GameObject::Create("HeadIconBg", inRow);
   headIcon->AddComponent<lv::engine::RectTransform>();
-  TopLeft(RectOf(headIcon), {kStrip + 8, -8}, {kBadge, kBadge});
+  TopLeft(setting_page::RectOf(headIcon), {kStrip + 8, -8}, {kBadge, kBadge});
   item->headIconBg = headIcon->AddComponent<ui::Image>();
   item->headIconBg->SetRaycastTarget(false);
   GameObject* icon = GameObject::Create("QuestIcon", inRow);
   icon->AddComponent<lv::engine::RectTransform>();
-  TopLeft(RectOf(icon), {kStrip + 12, -12}, {kBadge - 8, kBadge - 8});
+  TopLeft(setting_page::RectOf(icon), {kStrip + 12, -12}, {kBadge - 8, kBadge - 8});
   item->questIcon = icon->AddComponent<ui::Image>();
   item->questIcon->SetRaycastTarget(false);
   GameObject* bodyObject = GameObject::Create("Body", inRow);

@@ -1,5 +1,5 @@
 #include "room/board/graphic_board.hpp"
-#include "room/board/web_picture_cache.hpp"
+#include "core/web_picture_cache.hpp"
 #include "room/room_town.hpp"
 #include "ui_state/navigator_state.hpp"
 

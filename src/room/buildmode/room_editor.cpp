@@ -8,6 +8,7 @@
 #include "room/room_town.hpp"
 #include "town/room_doors.hpp"
 #include "ui/widgets/labelled_button.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "data/game_database.hpp"
 #include "data/item_data_container.hpp"
@@ -829,10 +830,6 @@ constexpr float kGridTop = -(kColumnPadding + kTabSize + 16);
 constexpr float kPieceButtonSize = 110;
 constexpr float kPieceButtonSpacing = 16;
 
-lv::engine::RectTransform* RectOf(lv::engine::Component* component) {
-  return component != nullptr ? component->GetComponent<lv::engine::RectTransform>() : nullptr;
-}
-
 // A light sheet behind a group of the editor's widgets, taking no taps.
 void AddSheet(lv::engine::GameObject* holder) {
   auto* sheet = holder->AddComponent<lv::engine::ui::Image>();
@@ -892,9 +889,9 @@ lv::engine::GameObject* RoomEditor::BuildTemplate() {
   editor->headerText->SetFontSize(44);
   editor->headerText->SetAlignment(ui::TextAnchor::MiddleLeft);
   GameObject* count = setting_page::MakePage("FurnitureCountHolder", at);
-  setting_page::Place(RectOf(count->transform()), {0, 1}, {kColumnLeft + 340, -34}, {220, 50});
+  setting_page::Place(setting_page::RectOf(count->transform()), {0, 1}, {kColumnLeft + 340, -34}, {220, 50});
   GameObject* countIcon = setting_page::MakePage("FurnitureCountIcon", count->transform());
-  setting_page::Place(RectOf(countIcon->transform()), {0, 0.5f}, {0, 0}, {46, 46});
+  setting_page::Place(setting_page::RectOf(countIcon->transform()), {0, 0.5f}, {0, 0}, {46, 46});
   // The counter's picture: the furniture tabs' chair.
   auto* countPicture = countIcon->AddComponent<ui::Image>();
   countPicture->SetSprite("Subtype[icon_furniture_indoor_table]");
@@ -904,16 +901,16 @@ lv::engine::GameObject* RoomEditor::BuildTemplate() {
   editor->furnitureCountText->SetFontSize(30);
   editor->furnitureCountText->SetAlignment(ui::TextAnchor::MiddleLeft);
   editor->closeButton = setting_page::MakeButton("Close", at);
-  setting_page::Place(RectOf(editor->closeButton), {1, 1}, {-30, -24}, {90, 90});
+  setting_page::Place(setting_page::RectOf(editor->closeButton), {1, 1}, {-30, -24}, {90, 90});
   editor->confirmButton = setting_page::MakeButton("Confirm", at);
-  setting_page::Place(RectOf(editor->confirmButton.Get()), {1, 1}, {-136, -24}, {90, 90});
+  setting_page::Place(setting_page::RectOf(editor->confirmButton.Get()), {1, 1}, {-136, -24}, {90, 90});
   editor->showCurrency = Store::ShowCurrency::BuildBar(at);
-  setting_page::Place(RectOf(editor->showCurrency.Get()), {1, 1}, {-250, -34}, {560, 70});
+  setting_page::Place(setting_page::RectOf(editor->showCurrency.Get()), {1, 1}, {-250, -34}, {560, 70});
 
   // Above the list: the swap between the own pieces and the build-mode shop; at the top row's end,
   // the button that hides the list (or shows it again) to see the room whole.
   GameObject* swapHolder = setting_page::MakePage("SwapHolder", at);
-  setting_page::Place(RectOf(swapHolder->transform()), {0, 1}, {kColumnLeft, -130}, {300, 68});
+  setting_page::Place(setting_page::RectOf(swapHolder->transform()), {0, 1}, {kColumnLeft, -130}, {300, 68});
   GameObject* swapObject = GameObject::Create("Swap", swapHolder->transform());
   setting_page::Fill(swapObject->AddComponent<lv::engine::RectTransform>());
   auto* swapFace = swapObject->AddComponent<ui::Image>();
@@ -928,18 +925,21 @@ lv::engine::GameObject* RoomEditor::BuildTemplate() {
   swap->text->SetAlignment(ui::TextAnchor::MiddleCenter);
   editor->swapButton = swap;
   editor->hidePopupButton = setting_page::MakeButton("HidePanel", at);
-  setting_page::Place(RectOf(editor->hidePopupButton.Get()), {0, 1}, {kColumnLeft + kColumnWidth - 68, -30}, {68, 68});
+  setting_page::Place(setting_page::RectOf(editor->hidePopupButton.Get()), {0, 1},
+                      {kColumnLeft + kColumnWidth - 68, -30}, {68, 68});
   editor->showPopupButton = setting_page::MakeButton("ShowPanel", at);
-  setting_page::Place(RectOf(editor->showPopupButton.Get()), {0, 1}, {kColumnLeft + kColumnWidth - 68, -30}, {68, 68});
+  setting_page::Place(setting_page::RectOf(editor->showPopupButton.Get()), {0, 1},
+                      {kColumnLeft + kColumnWidth - 68, -30}, {68, 68});
   editor->showPopupButton->gameObject()->SetActive(false);
 
   // The list column; a club floor or a marital house, which have no shop, raise it into the swap
   // row's place. Its sheet, tabs and grid hide together when the list is hidden.
   GameObject* content = setting_page::MakePage("ContentPanel", at);
-  setting_page::Place(RectOf(content->transform()), {0, 1}, {kColumnLeft, kColumnTop}, {kColumnWidth, kColumnHeight});
+  setting_page::Place(setting_page::RectOf(content->transform()), {0, 1}, {kColumnLeft, kColumnTop},
+                      {kColumnWidth, kColumnHeight});
   editor->contentPanel = content->GetComponent<lv::engine::RectTransform>();
   GameObject* panel = setting_page::MakePage("FurniturePanel", content->transform());
-  setting_page::Fill(RectOf(panel->transform()));
+  setting_page::Fill(setting_page::RectOf(panel->transform()));
   AddSheet(panel);
   editor->furniturePanel = panel;
   GameObject* category = setting_page::MakePage("CategoryButtonPanel", content->transform());
@@ -961,7 +961,7 @@ lv::engine::GameObject* RoomEditor::BuildTemplate() {
   row->SetChildControlWidth(false);
   row->SetChildControlHeight(false);
   scroll->SetContent(tabsRect);
-  scroll->SetViewport(RectOf(tabRow->transform()));
+  scroll->SetViewport(setting_page::RectOf(tabRow->transform()));
   scroll->SetVertical(false);
   scroll->SetHorizontal(true);
   editor->subtypeButtonScrollRect = scroll;
@@ -993,7 +993,7 @@ lv::engine::GameObject* RoomEditor::BuildTemplate() {
   setting_page::Fill(overlayObject->AddComponent<lv::engine::RectTransform>());
   GameObject* overlayPanel = setting_page::MakePage("Panel", overlayObject->transform());
   constexpr float kPieceRowWidth = 3 * kPieceButtonSize + 4 * kPieceButtonSpacing;
-  setting_page::Place(RectOf(overlayPanel->transform()), {1, 0}, {-24, 24},
+  setting_page::Place(setting_page::RectOf(overlayPanel->transform()), {1, 0}, {-24, 24},
                       {kPieceRowWidth, kPieceButtonSize + 2 * kPieceButtonSpacing});
   AddSheet(overlayPanel);
   auto* overlay = overlayObject->AddComponent<RoomObjectOverlay>();
@@ -1004,7 +1004,7 @@ lv::engine::GameObject* RoomEditor::BuildTemplate() {
   float x = kPieceButtonSpacing;
   for (ui::Button* button :
        {overlay->rotateButton.Get(), overlay->returnToInventoryButton.Get(), overlay->removeButton.Get()}) {
-    setting_page::Place(RectOf(button), {0, 0.5f}, {x, 0}, {kPieceButtonSize, kPieceButtonSize});
+    setting_page::Place(setting_page::RectOf(button), {0, 0.5f}, {x, 0}, {kPieceButtonSize, kPieceButtonSize});
     x += kPieceButtonSize + kPieceButtonSpacing;
   }
   overlayPanel->SetActive(false);

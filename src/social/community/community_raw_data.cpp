@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/extensions.hpp"
 #include "base/json/json.hpp"
 #include "engine/debug.hpp"
 #include "net/realtime/network_service.hpp"
@@ -26,10 +27,6 @@ namespace {
 constexpr CommunitySubtype kLists[] = {CommunitySubtype::friend_, CommunitySubtype::pending,
                                        CommunitySubtype::request,  CommunitySubtype::block,
                                        CommunitySubtype::following, CommunitySubtype::follower};
-
-bool Contains(const std::vector<std::string>& ids, const std::string& id) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 }  // namespace
 
@@ -104,8 +101,8 @@ Task<void> CommunityRawData::InitFollowUserData() {
     co_return;
   }
   for (const gs::User& record : *users) {
-    if (Contains(following, record.Id)) AddUserToFriendDict(CommunitySubtype::following, record);
-    if (Contains(followers, record.Id)) AddUserToFriendDict(CommunitySubtype::follower, record);
+    if (StringExtension::Contain(following, record.Id)) AddUserToFriendDict(CommunitySubtype::following, record);
+    if (StringExtension::Contain(followers, record.Id)) AddUserToFriendDict(CommunitySubtype::follower, record);
   }
 }
 
@@ -113,7 +110,7 @@ Task<std::optional<std::vector<gs::User>>> CommunityRawData::GetFollowingUserMet
     std::vector<std::string> followingUsers, std::vector<std::string> followerUsers) {
   std::vector<std::string> ids = std::move(followingUsers);
   for (std::string& id : followerUsers) {
-    if (!Contains(ids, id)) ids.push_back(std::move(id));
+    if (!StringExtension::Contain(ids, id)) ids.push_back(std::move(id));
   }
   std::optional<std::vector<gs::User>> users = co_await NetworkService::GetUsersById(std::move(ids));
   if (users && users->empty()) users.reset();

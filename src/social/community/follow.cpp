@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/extensions.hpp"
 #include "engine/debug.hpp"
 #include "net/network_api.hpp"
 #include "net/realtime/network_service.hpp"
@@ -15,10 +16,6 @@ using lv::engine::Debug;
 using lv::engine::Task;
 
 namespace {
-
-bool Contains(const std::vector<std::string>& ids, const std::string& id) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
 
 template <class Response>
 std::optional<std::vector<std::string>> ListOf(const RpcOutcome<Response>& outcome,
@@ -79,11 +76,13 @@ Task<std::optional<std::vector<std::string>>> Follow::ListFollowingUser(std::str
 
 CommunitySubtype Follow::GetFollowingState(const std::string& userId) const {
   if (IsFollowing(userId)) return CommunitySubtype::following;
-  if (Contains(followerUserList_, userId)) return CommunitySubtype::follower;
+  if (StringExtension::Contain(followerUserList_, userId)) return CommunitySubtype::follower;
   return CommunitySubtype::normal;
 }
 
-bool Follow::IsFollowing(const std::string& userId) const { return Contains(followingUserList_, userId); }
+bool Follow::IsFollowing(const std::string& userId) const {
+  return StringExtension::Contain(followingUserList_, userId);
+}
 
 Task<bool> Follow::FollowUser(std::string userId, std::string username) {
   FollowPayLoad payload;

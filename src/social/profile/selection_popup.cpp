@@ -19,6 +19,7 @@
 #include "engine/ui/text.hpp"
 #include "social/profile/profile_ui_parts.hpp"
 #include "social/profile/selection_node.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "localization/localization_system.hpp"
 
 namespace Lumaville::Profile {
@@ -45,8 +46,6 @@ T* Required(T* instance, const char* address) {
   return instance;
 }
 
-lv::engine::RectTransform* Rect(lv::engine::GameObject* object) { return object->GetComponent<lv::engine::RectTransform>(); }
-
 lv::engine::ui::Button* MakeButton(const char* name, lv::engine::Transform* parent) {
   auto* object = CreateUiPart(name, parent, 160, 60);
   return object->AddComponent<lv::engine::ui::Button>();
@@ -70,7 +69,7 @@ lv::engine::GameObject* BuildValueTemplate() {
   auto* value = root->AddComponent<SelectionValue>();
   value->scrollRect = root->AddComponent<lv::engine::ui::ScrollRect>();
   auto* content = CreateUiPart("Content", root->transform(), 800, 500);
-  lv::engine::RectTransform* contentRect = Rect(content);
+  lv::engine::RectTransform* contentRect = setting_page::RectOf(content);
   contentRect->SetAnchorMin({0, 1});
   contentRect->SetAnchorMax({0, 1});
   contentRect->SetPivot({0, 1});
@@ -96,7 +95,7 @@ lv::engine::GameObject* BuildScrollSnapTemplate() {
   auto* view = root->AddComponent<lv::engine::ui::ScrollRect>();
   auto* group = root->AddComponent<lv::engine::ui::CanvasGroup>();
   auto* content = CreateUiPart("Content", root->transform(), 240, 80);
-  lv::engine::RectTransform* contentRect = Rect(content);
+  lv::engine::RectTransform* contentRect = setting_page::RectOf(content);
   contentRect->SetAnchorMin({0, 1});
   contentRect->SetAnchorMax({0, 1});
   contentRect->SetPivot({0, 1});

@@ -12,6 +12,7 @@
 #include "ui/items/shop_component_ui.hpp"
 #include "ui/items/usable_item_button.hpp"
 #include "ui/widgets/noti_point.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
@@ -21,10 +22,6 @@ namespace {
 // The border around a tile's figures.
 constexpr lv::engine::Color kFigureBorder{0.05f, 0.06f, 0.1f, 1};
 constexpr float kFigureBorderWidth = 2.5f;
-
-lv::engine::RectTransform* TileRectOf(lv::engine::Component* component) {
-  return component ? component->GetComponent<lv::engine::RectTransform>() : nullptr;
-}
 
 }  // namespace
 
@@ -69,19 +66,19 @@ void BuildItemTile(BaseUsableItemButton& tile, float size) {
   bandImage->SetRaycastTarget(false);
   ui::Text* name = setting_page::MakeText("Name", at);
   // Two lines of a small tile's width hold the longer names.
-  setting_page::Place(TileRectOf(name), {0.5f, 0}, {0, 2}, {size - 12, 46});
+  setting_page::Place(setting_page::RectOf(name), {0.5f, 0}, {0, 2}, {size - 12, 46});
   name->SetFontSize(18);
   name->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   tile.textScroll.textUI = name;
   tile.amountText = setting_page::MakeText("Amount", at);
-  setting_page::Place(TileRectOf(tile.amountText.Get()), {1, 1}, {-6, -4}, {70, 30});
+  setting_page::Place(setting_page::RectOf(tile.amountText.Get()), {1, 1}, {-6, -4}, {70, 30});
   // Light figures with a dark border read on the light tier colours as on the dark ones.
   tile.amountText->SetFontSize(24);
   tile.amountText->SetFontStyle(lv::engine::ui::FontStyle::Bold);
   tile.amountText->SetAlignment(lv::engine::ui::TextAnchor::MiddleRight);
   tile.amountText->SetOutline(kFigureBorder, kFigureBorderWidth);
   tile.rentTimeText = setting_page::MakeText("RentTime", at);
-  setting_page::Place(TileRectOf(tile.rentTimeText.Get()), {0, 1}, {6, -4}, {110, 30});
+  setting_page::Place(setting_page::RectOf(tile.rentTimeText.Get()), {0, 1}, {6, -4}, {110, 30});
   tile.rentTimeText->SetFontSize(18);
   tile.rentTimeText->SetOutline(kFigureBorder, kFigureBorderWidth);
   tile.rentTimeText->gameObject()->SetActive(false);

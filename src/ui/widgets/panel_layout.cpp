@@ -20,6 +20,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_update.hpp"
 #include "ui/widgets/panel_layout.hpp"
+#include "ui/widgets/rect_of.hpp"
 
 namespace Lumaville::setting_page {
 
@@ -257,6 +258,14 @@ void Place(RectTransform* rect, Vector2 anchor, Vector2 offset, Vector2 size) {
   rect->SetPivot(anchor);
   rect->SetAnchoredPosition(offset);
   rect->SetSizeDelta(size);
+}
+
+RectTransform* RectOf(lv::engine::Component* widget) {
+  return widget != nullptr ? RectOf(widget->gameObject()) : nullptr;
+}
+
+RectTransform* RectOf(lv::engine::GameObject* object) {
+  return object != nullptr ? dynamic_cast<RectTransform*>(object->transform()) : nullptr;
 }
 
 void Fill(RectTransform* rect, float inset) {

@@ -25,6 +25,7 @@
 #include "localization/localization_system.hpp"
 #include "ui/popups/base_popup.hpp"
 #include "ui/widgets/button_binding.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui/widgets/small_buttons.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -49,14 +50,10 @@ constexpr lv::engine::Color kFreeColor{0.3f, 0.36f, 0.3f, 0.8f};
 constexpr lv::engine::Color kLockColor{0.15f, 0.15f, 0.18f, 1};
 constexpr lv::engine::Color kCardColor{0.28f, 0.34f, 0.5f, 1};
 
-RectTransform* BoardRectOf(lv::engine::Component* component) {
-  return component ? component->GetComponent<RectTransform>() : nullptr;
-}
-
 ui::Text* Label(const std::string& name, Transform* at, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
                 lv::engine::Vector2 size, int fontSize) {
   ui::Text* text = setting_page::MakeText(name, at);
-  setting_page::Place(BoardRectOf(text), anchor, offset, size);
+  setting_page::Place(setting_page::RectOf(text), anchor, offset, size);
   text->SetFontSize(fontSize);
   text->SetRaycastTarget(false);
   return text;
@@ -70,9 +67,9 @@ ui::Text* FindText(const lv::engine::Component* owner, std::string_view name) {
 // A button with a label over its whole face.
 ui::Button* LabelledButton(const std::string& name, Transform* at, lv::engine::Vector2 size) {
   ui::Button* button = setting_page::MakeButton(name, at);
-  BoardRectOf(button)->SetSizeDelta(size);
+  setting_page::RectOf(button)->SetSizeDelta(size);
   ui::Text* text = setting_page::MakeText("Label", button->transform());
-  setting_page::Fill(BoardRectOf(text));
+  setting_page::Fill(setting_page::RectOf(text));
   text->SetFontSize(24);
   text->SetAlignment(ui::TextAnchor::MiddleCenter);
   return button;
@@ -194,7 +191,7 @@ GameObject* WorkSlot::BuildTemplate(Transform* parent) {
   overlay->GetComponent<ui::Image>()->SetRaycastTarget(false);
   overlay->SetActive(false);
   ui::Button* remove = LabelledButton("Remove", at, {60, 60});
-  setting_page::Place(BoardRectOf(remove), {1, 0.5f}, {-8, 0}, {60, 60});
+  setting_page::Place(setting_page::RectOf(remove), {1, 0.5f}, {-8, 0}, {60, 60});
   if (ui::Text* x = remove->GetComponentInChildren<ui::Text>(true)) x->SetText("X");
   root->SetActive(false);
   return root;
@@ -329,7 +326,7 @@ WorkBoardView* WorkBoardView::Build(WorkBoard& board, RectTransform* popup) {
   slotView->gameObject()->AddComponent<ui::RectMask2D>();
   view->slotColumn_ = Holder("Slots", slotView, {0, 1}, {0, 0}, {kSlotSize.x, size.y - 260})->transform();
   slotScroll->SetViewport(slotView);
-  slotScroll->SetContent(BoardRectOf(view->slotColumn_.Get()));
+  slotScroll->SetContent(setting_page::RectOf(view->slotColumn_.Get()));
   view->slotColumn_->gameObject()->AddComponent<ui::ContentSizeFitter>()->SetVerticalFit(
       ui::ContentSizeFitter::FitMode::PreferredSize);
   auto* column = view->slotColumn_->gameObject()->AddComponent<ui::VerticalLayoutGroup>();
@@ -339,9 +336,9 @@ WorkBoardView* WorkBoardView::Build(WorkBoard& board, RectTransform* popup) {
   column->SetChildControlWidth(false);
   column->SetChildControlHeight(false);
   view->confirmButton_ = LabelledButton("Confirm", at, {220, 80});
-  setting_page::Place(BoardRectOf(view->confirmButton_.Get()), {1, 0}, {-40, 24}, {220, 80});
+  setting_page::Place(setting_page::RectOf(view->confirmButton_.Get()), {1, 0}, {-40, 24}, {220, 80});
   view->secondButton_ = LabelledButton("Second", at, {200, 80});
-  setting_page::Place(BoardRectOf(view->secondButton_.Get()), {1, 0}, {-280, 24}, {200, 80});
+  setting_page::Place(setting_page::RectOf(view->secondButton_.Get()), {1, 0}, {-280, 24}, {200, 80});
   // The running job's picture where the cards are: its career tier's cover, the avatar before it
   // (its prop and balloon beside it) and the job's description under it.
   GameObject* picture = Holder("WorkingGraphic", at, {0, 1}, {32, -96}, {size.x - 560, size.y - 240});
@@ -516,7 +513,7 @@ void WorkBoardView::BuildSelect() {
       if (!ScreenUtils::TryGetLocalPointPosition(eventData, view->area_.Get(), local)) return;
       b->SlotPanel().OnDragCard(id);
       view->draggedWorkId_ = id;
-      auto* rect = BoardRectOf(floating);
+      auto* rect = setting_page::RectOf(floating);
       rect->SetAnchorMin({0.5f, 0.5f});
       rect->SetAnchorMax({0.5f, 0.5f});
       rect->SetAnchoredPosition(local);

@@ -1,8 +1,8 @@
 #include "work/career/work_career_buttons.hpp"
 
-#include <algorithm>
 #include <utility>
 
+#include "core/extensions.hpp"
 #include "data/career_master_data_container.hpp"
 #include "data/game_database.hpp"
 #include "localization/localization_system.hpp"
@@ -11,14 +11,6 @@
 #include "work/work_town.hpp"
 
 namespace Lumaville {
-
-namespace {
-
-bool Contains(const std::vector<std::string>& ids, const std::string& id) {
-  return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-}  // namespace
 
 void WorkBoardSubmenuButton::Init(std::string id, OnClick click, bool isNoti) {
   careerId = std::move(id);
@@ -60,11 +52,13 @@ void WorkCareerButtons::SetNotiCareerDatas() {
   const std::vector<std::string> seen = WorkTown::NotiPoints().Data().GetNotiSaveData(NotiCategory::workBoard);
   newCareerIds.clear();
   for (const std::string& careerId : PlayerData::LevelAndExp.GetUnlockCareerIds()) {
-    if (!Contains(seen, careerId)) newCareerIds.push_back(careerId);
+    if (!StringExtension::Contain(seen, careerId)) newCareerIds.push_back(careerId);
   }
 }
 
-bool WorkCareerButtons::IsCareerHasNoti(const std::string& careerId) const { return Contains(newCareerIds, careerId); }
+bool WorkCareerButtons::IsCareerHasNoti(const std::string& careerId) const {
+  return StringExtension::Contain(newCareerIds, careerId);
+}
 
 void WorkCareerButtons::OnClickSubMenuButton(const std::string& careerId) {
   AddCareerPassed(careerId);
@@ -75,7 +69,8 @@ void WorkCareerButtons::OnClickSubMenuButton(const std::string& careerId) {
 }
 
 void WorkCareerButtons::AddCareerPassed(const std::string& careerId) {
-  if (Contains(newCareerIds, careerId) && !Contains(newCareerPassedIds, careerId)) newCareerPassedIds.push_back(careerId);
+  if (StringExtension::Contain(newCareerIds, careerId) && !StringExtension::Contain(newCareerPassedIds, careerId))
+    newCareerPassedIds.push_back(careerId);
 }
 
 void WorkCareerButtons::SavePassedCareerIds() {

@@ -5,7 +5,7 @@
 
 #include "engine/component.hpp"
 #include "engine/object.hpp"
-#include "world/photo/photo_sprite.hpp"
+#include "core/photo_sprite.hpp"
 
 namespace lv::engine {
 class Transform;

@@ -27,7 +27,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/panels/tap_over_ui.hpp"
 #include "world/camera_follow.hpp"
-#include "world/photo/texture_by_camera.hpp"
+#include "core/texture_by_camera.hpp"
 #include "world/world_town.hpp"
 
 namespace Lumaville {

@@ -12,13 +12,13 @@
 #include <string_view>
 
 #include "base/event.hpp"
+#include "core/photo_sprite.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "ui/navigation/navigation_node.hpp"
 #include "world/photo/camera_mode_frame.hpp"
 #include "world/photo/camera_mode_sticker.hpp"
 #include "world/photo/photo_selfies.hpp"
-#include "world/photo/photo_sprite.hpp"
 #include "world/photo/render_photo_camera_mode.hpp"
 
 namespace lv::engine {

@@ -13,7 +13,7 @@
 #include "engine/tasks.hpp"
 #include "services/content/assets.hpp"
 #include "world/photo/button_image_node.hpp"
-#include "world/photo/photo_sprite.hpp"
+#include "core/photo_sprite.hpp"
 
 namespace lv::engine {
 class GameObject;

@@ -9,7 +9,7 @@
 
 #include "engine/object.hpp"
 #include "world/photo/button_image_node.hpp"
-#include "world/photo/photo_sprite.hpp"
+#include "core/photo_sprite.hpp"
 #include "world/photo/sticker_edit_transform.hpp"
 #include "world/photo/sticker_tranform_hadler.hpp"
 

@@ -11,7 +11,7 @@
 #include "engine/component.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
-#include "world/photo/photo_sprite.hpp"
+#include "core/photo_sprite.hpp"
 
 namespace lv::engine {
 class RectTransform;

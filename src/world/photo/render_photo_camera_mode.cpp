@@ -7,7 +7,7 @@
 #include "engine/game_object.hpp"
 #include "engine/sprite.hpp"
 #include "engine/texture.hpp"
-#include "world/photo/texture_by_camera.hpp"
+#include "core/texture_by_camera.hpp"
 
 namespace Lumaville {
 

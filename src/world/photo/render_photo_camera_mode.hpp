@@ -10,7 +10,7 @@
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
-#include "world/photo/photo_sprite.hpp"
+#include "core/photo_sprite.hpp"
 #include "world/photo/render_object.hpp"
 
 namespace lv::engine {

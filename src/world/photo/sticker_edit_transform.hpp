@@ -10,7 +10,7 @@
 #include "engine/object.hpp"
 #include "engine/ui/event_system.hpp"
 #include "ui/widgets/small_buttons.hpp"
-#include "world/photo/photo_sprite.hpp"
+#include "core/photo_sprite.hpp"
 
 namespace lv::engine {
 class RectTransform;

@@ -19,7 +19,7 @@
 #include "engine/ui/raw_image.hpp"
 #include "tests/support/game/test_texts.hpp"
 #include "ui_state/navigator_state.hpp"
-#include "world/photo/texture_by_camera.hpp"
+#include "core/texture_by_camera.hpp"
 
 namespace Lumaville::test {
 namespace {

@@ -28,7 +28,7 @@
 #include "ui/panels/tap_over_ui.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/photo/camera_mode.hpp"
-#include "world/photo/texture_by_camera.hpp"
+#include "core/texture_by_camera.hpp"
 
 namespace Lumaville::test {
 

@@ -38,12 +38,6 @@ ui::RawImage* MakeRawImage(const std::string& name, lv::engine::Transform* paren
   return image;
 }
 
-lv::engine::RectTransform* RectOf(GameObject* object) {
-  return object != nullptr ? dynamic_cast<lv::engine::RectTransform*>(object->transform()) : nullptr;
-}
-lv::engine::RectTransform* RectOf(lv::engine::Component* component) {
-  return component != nullptr ? RectOf(component->gameObject()) : nullptr;
-}
 ui::Text* Label(ui::Text* text, float size, lv::engine::ui::TextAnchor alignment) {
   text->SetFontSize(size);
   text->SetAlignment(alignment);

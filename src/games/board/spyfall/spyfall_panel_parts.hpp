@@ -14,6 +14,7 @@
 #include "engine/ui/layout.hpp"
 #include "engine/ui/widgets_fwd.hpp"
 #include "games/board/board_game_town.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville::spyfall_parts {
@@ -47,16 +48,14 @@ ui::RawImage* MakeRawImage(const std::string& name, lv::engine::Transform* paren
 
 // ---- the screens' layout, on a canvas of the design size (1920 x 1080)
 
-lv::engine::RectTransform* RectOf(GameObject* object);
-lv::engine::RectTransform* RectOf(lv::engine::Component* component);
 // Places the object's rectangle at the point `anchor` of its parent, `offset` away, at `size`.
 template <class T>
 void At(T* part, lv::engine::Vector2 anchor, lv::engine::Vector2 offset, lv::engine::Vector2 size) {
-  if (lv::engine::RectTransform* rect = RectOf(part)) setting_page::Place(rect, anchor, offset, size);
+  if (lv::engine::RectTransform* rect = setting_page::RectOf(part)) setting_page::Place(rect, anchor, offset, size);
 }
 template <class T>
 void Over(T* part, float inset = 0) {
-  if (lv::engine::RectTransform* rect = RectOf(part)) setting_page::Fill(rect, inset);
+  if (lv::engine::RectTransform* rect = setting_page::RectOf(part)) setting_page::Fill(rect, inset);
 }
 // A label of `size` points, aligned as given.
 ui::Text* Label(ui::Text* text, float size, lv::engine::ui::TextAnchor alignment = lv::engine::ui::TextAnchor::MiddleCenter);
@@ -93,8 +92,8 @@ T* TakeCard(const Ref<T>& cardTemplate, const Ref<GameObject>& into) {
   card->gameObject()->transform()->SetAsLastSibling();
   // In a holder sized for several cards, each card takes the next place of its rows from the top
   // left, so that none covers another.
-  lv::engine::RectTransform* box = RectOf(into.Get());
-  lv::engine::RectTransform* rect = RectOf(card);
+  lv::engine::RectTransform* box = setting_page::RectOf(into.Get());
+  lv::engine::RectTransform* rect = setting_page::RectOf(card);
   if (box != nullptr && rect != nullptr) {
     const lv::engine::Vector2 size = rect->sizeDelta();
     const float width = box->rect().width;

@@ -1,4 +1,4 @@
-#include "world/photo/texture_by_camera.hpp"
+#include "core/texture_by_camera.hpp"
 
 #include <exception>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "world/photo/photo_sprite.hpp"
+#include "core/photo_sprite.hpp"
 
 #include <algorithm>
 

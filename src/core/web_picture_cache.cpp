@@ -1,4 +1,4 @@
-#include "room/board/web_picture_cache.hpp"
+#include "core/web_picture_cache.hpp"
 
 #include <exception>
 #include <memory>

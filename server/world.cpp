@@ -237,9 +237,8 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
   // nothing under the world's lock, nor in a transaction, may wait for the realtime lock.
   gs::LocalServer::HeldDeliveries held(server_);
   // A match look-up takes the realtime lock, which a match request holds while it waits for a
-  // transaction: it writes nothing and runs outside one, under the look-ups' own lock.
-  std::unique_lock<std::mutex> lookUpLock(matchMutex_, std::defer_lock);
-  if (matchLookUp) lookUpLock.lock();
+  // transaction, and may wait for another process's answer: it writes nothing and runs outside one,
+  // beside the other look-ups (each takes its own turn where two must not race).
   // The request is one transaction: the clock's steps at its time, then the procedure, whose
   // changes are committed before it answers, or taken back whole (the steps' kept) when it
   // refuses or fails. The server has one transaction open at a time, so the procedures, the match
@@ -312,6 +311,20 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
     lv::engine::Debug::LogError("The procedure " + name + " failed: " + error.what());
     return ErrorReply(ReplyCode::Internal, "The request could not be carried out");
   }
+}
+
+World::LookUpTurn::LookUpTurn(World& world, std::string key) : world_(world), key_(std::move(key)) {
+  std::unique_lock lock(world_.lookUpsMutex_);
+  world_.lookUpDone_.wait(lock, [&] { return !world_.lookUpsRunning_.contains(key_); });
+  world_.lookUpsRunning_.insert(key_);
+}
+
+World::LookUpTurn::~LookUpTurn() {
+  {
+    std::lock_guard lock(world_.lookUpsMutex_);
+    world_.lookUpsRunning_.erase(key_);
+  }
+  world_.lookUpDone_.notify_all();
 }
 
 void World::ChangeUnderWorldLock(const std::function<void()>& change) {

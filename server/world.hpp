@@ -4,6 +4,7 @@
 // server. A procedure acts for the caller's own account (the session's user, never an id of the
 // payload) and answers in the reply envelope; one request changes the world at a time.
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,10 +96,26 @@ class World {
   void AddOnceProcedure(std::string_view name, Procedure procedure);
   // The longest request id the world takes; a longer one is refused (400).
   static constexpr std::size_t kRequestIdLimit = 128;
-  // A procedure that finds or makes matches. It runs under the match look-ups' own lock, not the
-  // world's: making or listing a match takes the realtime lock, which a match request holds while
-  // it takes the world's. It may throw lv::services::gameserver::RpcError to fail the call itself.
+  // A procedure that finds or makes matches. It runs outside the world's lock and outside a
+  // transaction: making or listing a match takes the realtime lock, which a match request holds
+  // while it takes the world's. Look-ups run beside each other; one that must not race another of
+  // the same thing takes its turn (TakeLookUpTurn). It may throw
+  // lv::services::gameserver::RpcError to fail the call itself.
   void AddMatchProcedure(std::string_view name, Procedure procedure);
+  // The look-ups' turn for one key (a match's label, a couple's wedding): look-ups of that key run
+  // one at a time, those of other keys go on meanwhile, so a process that is slow to answer one
+  // look-up stalls only the look-ups of the same key.
+  class LookUpTurn {
+   public:
+    LookUpTurn(World& world, std::string key);
+    ~LookUpTurn();
+    LookUpTurn(const LookUpTurn&) = delete;
+    LookUpTurn& operator=(const LookUpTurn&) = delete;
+
+   private:
+    World& world_;
+    std::string key_;
+  };
   // Runs `change` under the world's lock as one transaction: committed when it returns, taken back
   // whole when it throws (the exception goes on). For the part of a match procedure that changes
   // records; it must not make or list matches.
@@ -184,7 +202,7 @@ class World {
   std::mutex areasMutex_;
   std::map<std::string, Procedure> procedures_;
   std::map<std::string, std::int64_t> gameStarts_;  // user id -> the session's start, Unix seconds
-  std::map<std::string, bool> underMatchLock_;  // name -> runs under matchMutex_ instead of mutex_
+  std::map<std::string, bool> underMatchLock_;      // name -> a match look-up, run outside mutex_
   std::map<std::string, bool> once_;            // name -> answers a repeated request id from its store
   std::vector<AccountSetUp> setUps_;
   std::vector<AnswerStep> answerSteps_;
@@ -210,7 +228,10 @@ class World {
   std::atomic<std::uint64_t> gachaPulls_{0};
   std::string iapReceiptKey_;
   std::mutex mutex_;
-  std::mutex matchMutex_;
+  // The keys whose look-up runs now, and the look-ups waiting for one of them.
+  std::mutex lookUpsMutex_;
+  std::condition_variable lookUpDone_;
+  std::set<std::string> lookUpsRunning_;
 };
 
 // Adds every feature's procedures and account set-up (server/features.cpp).

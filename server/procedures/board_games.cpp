@@ -669,15 +669,16 @@ std::string NewBoardGameMatch(const Call& call, const std::string& type) {
 }
 
 // "create_boardgame_match" {meta {GameType}}: the board-game match of that type to join: {id}, an
-// open one of the world's when it has one, else a new one. Match look-ups run one at a time, so
-// two asking one process at once are given one match, and two asking two processes at once one as
-// well (NewBoardGameMatch).
+// open one of the world's when it has one, else a new one. The look-ups of one type run one at a
+// time, so two asking one process at once are given one match, and two asking two processes at once
+// one as well (NewBoardGameMatch).
 CreateBoardGameResponse CreateBoardgameMatch(const Call& call, const CreateBoardgameRequest& request) {
   const std::string* named = request.meta.Find("GameType");
   const std::string type = named ? *named : std::string();
   if (type != "SpyfallTextMode" && type != "SpyfallVoiceMode") {
     throw Refusal(ReplyCode::BadRequest, "No board game of the type " + type);
   }
+  const World::LookUpTurn turn(call.world, "board game " + type);
   std::string id = OpenBoardGameMatch(call, type);
   if (id.empty()) id = NewBoardGameMatch(call, type);
   return CreateBoardGameResponse{id};

@@ -698,6 +698,8 @@ CommonResponseRecord WeddingInvite(const Call& call, const InviteRequest& reques
 // wedding-room ticket ("register"."weddingItemId"). Answers {matchId, size, owners}.
 WeddingRoomMatchResponse GetOrCreateWedding(const Call& call, const WeddingRoomMatchRequest& request) {
   const std::string& groupId = Required(request.groupId, "groupId");
+  // The couple's two asking this process at once are given one wedding, for one ticket.
+  const World::LookUpTurn turn(call.world, "wedding " + groupId);
   gs::LocalServer& server = call.world.Server();
   // The player record is read and changed under the world's lock, as every other procedure
   // changes it; the matches are made after it is let go (making one takes the realtime lock,

@@ -38,6 +38,8 @@ struct FoundMatch {
 // The match of that label, made with it when there is none.
 FoundMatch MatchOfLabel(const Call& call, const json::object& labelObject) {
   const std::string label = json::serialize(labelObject);
+  // Two look-ups of one label on this process find or make one match.
+  const World::LookUpTurn turn(call.world, "label " + label);
   gs::LocalServer& server = call.world.Server();
   const gs::IApiMatchList list = server.ListMatches(*call.session, std::nullopt, std::nullopt, 1, true, label);
   if (!list.Matches.empty()) return FoundMatch{list.Matches.front().MatchId, list.Matches.front().Size};

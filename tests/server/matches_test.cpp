@@ -1,11 +1,18 @@
 // The world's match look-ups: one real segment match per channel of a public map's zone, per owner
 // and zone of a room, per club and per couple, found again on the next ask with its players now;
 // board-game matches labelled with their meta; and each refusal.
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <boost/json.hpp>
 #include <gtest/gtest.h>
@@ -75,6 +82,79 @@ TEST_F(MatchesTest, AChannelQueryGivesOneMatchPerZoneAndChannelWithItsPlayersNow
   EXPECT_EQ(only[0].at("Population").as_int64(), 1);
   EXPECT_EQ(server.MatchIds().size(), 4u) << "no match made twice";
   EXPECT_EQ(json::parse(Label(channelTwo)).at("zoneId").as_string(), "zone_town01");
+}
+
+// A look-up whose claim in the directory of the world processes gets no answer yet (a silent
+// directory or holder) holds up the look-ups of its own label only: another zone's channel is found
+// meanwhile, and the held one ends with its match once the directory answers.
+TEST_F(MatchesTest, ALookUpWaitingForTheDirectoryHoldsUpNoLookUpOfAnotherLabel) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool stall = true;
+  bool stalled = false;
+  bool answered = false;
+  gs::LocalServer::MatchDirectory directory;
+  directory.claim = [&](const std::string&, const std::string& holder) {
+    std::unique_lock lock(mutex);
+    if (stall) {
+      stall = false;
+      stalled = true;
+      changed.notify_all();
+      changed.wait(lock, [&] { return answered; });
+    }
+    return holder;
+  };
+  directory.holderOf = [](const std::string&) { return std::optional<std::string>(); };
+  directory.renew = [](const std::string&, const std::string&) { return true; };
+  directory.release = [](const std::string&, const std::string&) {};
+  server.SetMatchHome("alpha", directory, [](const std::string&, const std::string&) -> std::string {
+    throw std::runtime_error("no responders");
+  });
+  const auto answer = [&] {
+    std::lock_guard lock(mutex);
+    answered = true;
+    changed.notify_all();
+  };
+
+  std::future<Reply> held = std::async(std::launch::async, [&] {
+    return Call(me, "query_system_match", R"({"area":"zone_town01","ChannelNumber":1})");
+  });
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return stalled; })) << "no claim was made";
+  }
+  std::future<Reply> other = std::async(std::launch::async, [&] {
+    return Call(me, "query_system_match", R"({"area":"zone_town02","ChannelNumber":1})");
+  });
+  const bool otherEnded = other.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  answer();
+  ASSERT_TRUE(otherEnded) << "the other zone's look-up waited for the silent claim";
+  const Reply found = other.get();
+  ASSERT_TRUE(found.ok) << found.message;
+  EXPECT_EQ(found.data.at("matchInfos").as_array().at(0).at("Area").as_string(), "zone_town02");
+  const Reply late = held.get();
+  ASSERT_TRUE(late.ok) << late.message;
+  const std::string town(late.data.at("matchInfos").as_array().at(0).at("Id").as_string());
+  EXPECT_EQ(json::parse(Label(town)).at("zoneId").as_string(), "zone_town01");
+  EXPECT_EQ(server.MatchIds().size(), 2u);
+}
+
+// Asked at one moment for one label, a process finds or makes one match.
+TEST_F(MatchesTest, LookUpsOfOneLabelAtOneMomentGiveOneMatch) {
+  std::vector<std::future<Reply>> asks;
+  for (int i = 0; i < 6; ++i) {
+    asks.push_back(std::async(std::launch::async, [&] {
+      return Call(me, "query_system_match", R"({"area":"zone_town01","ChannelNumber":1})");
+    }));
+  }
+  std::set<std::string> ids;
+  for (std::future<Reply>& ask : asks) {
+    const Reply reply = ask.get();
+    ASSERT_TRUE(reply.ok) << reply.message;
+    ids.insert(std::string(reply.data.at("matchInfos").as_array().at(0).at("Id").as_string()));
+  }
+  EXPECT_EQ(ids.size(), 1u);
+  EXPECT_EQ(server.MatchIds().size(), 1u);
 }
 
 TEST_F(MatchesTest, ARoomIsOneMatchPerOwnerAndZone) {

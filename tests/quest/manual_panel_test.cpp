@@ -160,7 +160,7 @@ TEST_F(ManualPanelTest, UnseenTopicsLoseTheirDotOnceOpenedForGood) {
   {
     // A topic's title and a heading's read on their rows.
     for (const ManualType type : {ManualType::manual033, ManualType::manual004}) {
-      ManualTopicNode* row = panel->manualNodes[type];
+      ManualTopicNode* row = panel->manualNodes[type].Get();
       const auto* face = row->button->GetComponent<lv::engine::ui::Image>();
       ASSERT_NE(face, nullptr);
       EXPECT_GE(Contrast(row->valueText->color(), face->color()), 4.5) << static_cast<int>(type);

@@ -84,6 +84,10 @@ void ManualTopicNode::Initialize(ManualType type, std::function<void(ManualType)
       if (onClick) onClick(type);
     });
     SetNotiStatus(isNoti);
+    // The mark's word in the language shown now (the template is made before the texts load).
+    if (auto* word = notiPoint ? notiPoint->GetComponentInChildren<lv::engine::ui::Text>(true) : nullptr) {
+      word->SetText(LocalizationSystem::GetText(manual_look::kNewMarkKey));
+    }
   }
   HideImage();
   gameObject()->SetActive(true);

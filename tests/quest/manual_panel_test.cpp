@@ -20,6 +20,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "localization/localization_system.hpp"
 #include "mail/mail_town.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "protocol/shared_enums.hpp"
@@ -155,7 +156,8 @@ TEST_F(ManualPanelTest, UnseenTopicsLoseTheirDotOnceOpenedForGood) {
     // It says what it marks.
     const auto* word = dot->GetComponentInChildren<lv::engine::ui::Text>(true);
     ASSERT_NE(word, nullptr) << "an unseen topic's mark says so";
-    EXPECT_EQ(word->text(), "New");
+    EXPECT_EQ(word->text(), LocalizationSystem::GetText("manual_new_mark"));
+    EXPECT_FALSE(word->text().empty());
   }
   {
     // A topic's title and a heading's read on their rows.

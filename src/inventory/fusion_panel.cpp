@@ -46,6 +46,7 @@
 #include "player/reward_display.hpp"
 #include "player/reward_set_data.hpp"
 #include "player/wallet.hpp"
+#include "store/show_currency.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/effects/particle_factory.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -321,6 +322,7 @@ void FusionPanel::WhenOpen() {
   if (switchSortButton) BindOnlyClick(switchSortButton, [this] { SwitchSort(); });
   if (fusionBtn) BindOnlyClick(fusionBtn, [this] { FusionItems(); });
   fusionHandler.Initialize(this);
+  if (Store::ShowCurrency* bar = showCurrency.Get()) bar->Init(Store::TopupMode::Close, nullptr);
   ShowCurrency();
   OnUiAnimationComplete();
 }
@@ -672,10 +674,7 @@ void FusionPanel::ShowNoticeMessage(const BaseReward& reward) {
 }
 
 void FusionPanel::ShowCurrency() {
-  if (auto* text = showCurrencyText.Get()) {
-    const Wallet& wallet = PlayerHub::Wallet();
-    text->SetText("mint " + std::to_string(wallet.Mint()) + ", moon " + std::to_string(wallet.Moon()));
-  }
+  if (Store::ShowCurrency* bar = showCurrency.Get()) bar->ShowLastestPlayerCurrency(false);
 }
 
 // ---- the template
@@ -702,11 +701,9 @@ lv::engine::GameObject* FusionPanel::BuildTemplate() {
   setting_page::Place(title->GetComponent<lv::engine::RectTransform>(), {0, 1}, {40, -30}, {700, 70});
   node->closeButton = setting_page::MakeButton("Close", at);
   setting_page::Place(node->closeButton->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-30, -24}, {90, 90});
-  node->showCurrencyText = setting_page::MakeText("Wallet", at);
-  setting_page::Place(node->showCurrencyText->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-150, -30},
-                      {600, 50});
-  node->showCurrencyText->SetFontSize(28);
-  node->showCurrencyText->SetAlignment(ui::TextAnchor::MiddleRight);
+  node->showCurrency = Store::ShowCurrency::BuildBar(at);
+  node->showCurrency->gameObject()->SetActive(true);
+  setting_page::Place(node->showCurrency->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-150, -30}, {600, 70});
 
   // The costume list at the left: the (hidden) category tab, the subtype column and the grid.
   constexpr float kTop = -110;

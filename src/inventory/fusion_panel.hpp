@@ -43,6 +43,10 @@ class Tween;
 
 namespace Lumaville {
 
+namespace Store {
+class ShowCurrency;
+}  // namespace Store
+
 class FusionPanel;
 
 // One of the six slots: a craft slot with its plus mark and the tier it shows.
@@ -156,7 +160,7 @@ class FusionPanel : public ShowItemNode {
   lv::engine::Ref<lv::engine::ui::Text> sortText;
   lv::engine::Ref<lv::engine::ui::Button> fusionBtn;
   lv::engine::Ref<lv::engine::ui::Text> priceText;     // the pool's price and currency once drawn
-  lv::engine::Ref<lv::engine::ui::Text> showCurrencyText;
+  lv::engine::Ref<Store::ShowCurrency> showCurrency;   // the player's mint and moon, with their icons
   lv::engine::Ref<lv::engine::GameObject> particleObject;  // the running effect
   lv::engine::Ref<lv::engine::ui::Text> bannerText;        // the banner playing ("" between)
   FusionHandler fusionHandler;

@@ -67,8 +67,8 @@ std::vector<std::string> PicturedSlots(const sk::SkeletonGraphic& figure) {
 }
 
 // The parts the player wears show on the figure, and the figure lies inside the frame its
-// interface avatar was made in.
-void ExpectWornInsideItsFrame(const sk::SkeletonGraphic& figure) {
+// interface avatar was made in, at least `fill` of the frame's height tall.
+void ExpectWornInsideItsFrame(const sk::SkeletonGraphic& figure, float fill) {
   const std::vector<std::string> pictured = PicturedSlots(figure);
   for (const char* slot : {"app_hair_01", "cos_shirt_upper", "cos_lower"}) {
     EXPECT_NE(std::find(pictured.begin(), pictured.end(), slot), pictured.end()) << slot << " is not worn";
@@ -84,6 +84,8 @@ void ExpectWornInsideItsFrame(const sk::SkeletonGraphic& figure) {
               inner.top <= outer.top + 1)
       << "the figure " << inner.left << "," << inner.bottom << " to " << inner.right << "," << inner.top
       << " passes its frame " << outer.left << "," << outer.bottom << " to " << outer.right << "," << outer.top;
+  EXPECT_GE(inner.top - inner.bottom, fill * (outer.top - outer.bottom))
+      << "the figure " << inner.top - inner.bottom << " tall in a frame " << outer.top - outer.bottom << " tall";
 }
 
 class PreviewFiguresTest : public test::ClientRunFixture {
@@ -116,6 +118,10 @@ TEST_F(PreviewFiguresTest, EachPreviewShowsThePlayersLookInsideItsFrameAndClearO
     std::function<void()> before;
     // What a player taps on the opened screen to see the figure.
     std::function<void(lv::engine::GameObject* root)> show;
+    // The shop the screen sells from.
+    std::string shopId;
+    // The least part of its frame's height the figure stands.
+    float fill = 0;
   };
   // The profile of the player's own account, as the HUD's card opens it.
   const auto ownProfile = [] {
@@ -135,6 +141,8 @@ TEST_F(PreviewFiguresTest, EachPreviewShowsThePlayersLookInsideItsFrameAndClearO
          ASSERT_NE(screen, nullptr);
          screen->showAvatarButton->button->onClick.Invoke();
        }},
+      // The try-on figure of an item shop, sized to its frame as the wardrobe's is.
+      {Node::Shop, {}, {}, "shop_general_00001", 0.6f},
   };
   Start();
   ASSERT_TRUE(RunRoad()) << Lines();
@@ -145,7 +153,11 @@ TEST_F(PreviewFiguresTest, EachPreviewShowsThePlayersLookInsideItsFrameAndClearO
     SCOPED_TRACE(std::string(NodeName(preview.node)));
     SceneNavigator* navigator = SceneNavigator::Instance();
     if (preview.before) preview.before();
-    navigator->GoTo(preview.node);
+    if (preview.shopId.empty()) {
+      navigator->GoTo(preview.node);
+    } else {
+      navigator->GoTo(preview.node, SceneNavigator::ShopParameters(preview.shopId));
+    }
     ASSERT_TRUE(Frames([&] { return TopIs(preview.node); }, 600)) << Lines();
     Frames(&Settled, 6000);
     lv::engine::GameObject* root = RootOf(navigator->GetCurrentNode());
@@ -163,7 +175,7 @@ TEST_F(PreviewFiguresTest, EachPreviewShowsThePlayersLookInsideItsFrameAndClearO
     for (const auto* figure : root->GetComponentsInChildren<sk::SkeletonGraphic>()) {
       if (!figure->gameObject()->activeInHierarchy() || figure->skeleton() == nullptr) continue;
       ++shown;
-      ExpectWornInsideItsFrame(*figure);
+      ExpectWornInsideItsFrame(*figure, preview.fill);
     }
     EXPECT_GT(shown, 0) << "no figure shown";
     for (const test::LayoutFinding& finding : test::CheckLayout(root, screenSize)) {
@@ -284,7 +296,7 @@ TEST_F(PreviewFiguresTest, TheWorkBoardsFigurePerformsTheRunningJobInThePlayersL
   const AvatarUiManager* avatar = graphic.avatarManager.Get();
   EXPECT_TRUE(avatar->gameObject()->activeInHierarchy());
   EXPECT_EQ(avatar->CurrentAnimationName(), work->action);
-  ExpectWornInsideItsFrame(*avatar->skeletonGraphic.Get());
+  ExpectWornInsideItsFrame(*avatar->skeletonGraphic.Get(), 0);
   // The career tier's cover and the end button's background come from the content.
   ASSERT_TRUE(Frames([&] { return !graphic.CoverName().empty(); }, 600)) << "no cover\n" << Lines();
   EXPECT_EQ(graphic.CoverName(), WorkingGraphic::CoverNameOf(work->careerTier));

@@ -13,6 +13,7 @@
 #include <boost/json.hpp>
 
 #include "core/config.hpp"
+#include "core/extensions.hpp"
 #include "data/fusion_data_container.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
@@ -28,6 +29,7 @@
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "server/player_records.hpp"
+#include "store/show_currency.hpp"
 #include "support/engine_fixture.hpp"
 #include "support/game/test_texts.hpp"
 #include "tests/app/settings/client_world_fixture.hpp"
@@ -258,6 +260,18 @@ TEST_F(FusionPanelTest, SixCostumesDrawTheCardOfTheHourAndFuseIntoAPrize) {
   EXPECT_EQ(WorldOwned(prize), 1);
   EXPECT_EQ(WorldOwned("cgs00001__"), 0);
   EXPECT_EQ(PlayerHub::Wallet().Moon(), 20);
+  // The wallet's bar follows the price paid: the counters with their currencies' icons.
+  ASSERT_NE(panel->showCurrency.Get(), nullptr);
+  EXPECT_TRUE(panel->showCurrency->gameObject()->activeInHierarchy());
+  EXPECT_EQ(panel->showCurrency->moonText->text(), "20");
+  EXPECT_EQ(panel->showCurrency->mintText->text(), LongExtension::ToCurrencyFormat(PlayerHub::Wallet().Mint()));
+  for (const auto& counter : {panel->showCurrency->mintObject, panel->showCurrency->moonObject}) {
+    const lv::engine::Transform* icon = counter->transform()->Find("Icon");
+    ASSERT_NE(icon, nullptr);
+    const auto* picture = icon->GetComponent<lv::engine::ui::Image>();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->sprite().empty()) << counter->name() << " shows no icon";
+  }
   EXPECT_EQ(panel->fusionHandler.currentIndex, 0u);
   EXPECT_EQ(ListedIds(*panel), (std::vector<std::string>{prize + " x1"})) << "the prize joins the list";
 }

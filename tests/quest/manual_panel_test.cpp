@@ -20,6 +20,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "localization/localization_system.hpp"
 #include "mail/mail_town.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "protocol/shared_enums.hpp"
@@ -129,6 +130,14 @@ TEST_F(ManualPanelTest, RowsHeadingsTitlesAndTheStartTopic) {
   EXPECT_FLOAT_EQ(panel->SnapSpeed(), 1.0f / 41.0f);
 }
 
+// The contrast of two colours as the eye sees it: 1 for the same, 21 for black on white.
+double Contrast(lv::engine::Color a, lv::engine::Color b) {
+  const auto light = [](lv::engine::Color c) { return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b; };
+  const double x = light(a) + 0.05;
+  const double y = light(b) + 0.05;
+  return x > y ? x / y : y / x;
+}
+
 TEST_F(ManualPanelTest, UnseenTopicsLoseTheirDotOnceOpenedForGood) {
   NotiPointController::Instance().Data().SaveProgressData(NotiCategory::manual, {"manual002"});
   ManualPanel* panel = Open();
@@ -144,6 +153,20 @@ TEST_F(ManualPanelTest, UnseenTopicsLoseTheirDotOnceOpenedForGood) {
     ASSERT_NE(dot, nullptr) << "an unseen topic's dot has a picture to draw";
     EXPECT_TRUE(dot->IsActive());
     EXPECT_EQ(dot->color(), ColorUtils::GetRGBColor(ManualPanel::NotiDotColor));
+    // It says what it marks.
+    const auto* word = dot->GetComponentInChildren<lv::engine::ui::Text>(true);
+    ASSERT_NE(word, nullptr) << "an unseen topic's mark says so";
+    EXPECT_EQ(word->text(), LocalizationSystem::GetText("manual_new_mark"));
+    EXPECT_FALSE(word->text().empty());
+  }
+  {
+    // A topic's title and a heading's read on their rows.
+    for (const ManualType type : {ManualType::manual033, ManualType::manual004}) {
+      ManualTopicNode* row = panel->manualNodes[type].Get();
+      const auto* face = row->button->GetComponent<lv::engine::ui::Image>();
+      ASSERT_NE(face, nullptr);
+      EXPECT_GE(Contrast(row->valueText->color(), face->color()), 4.5) << static_cast<int>(type);
+    }
   }
   const std::vector<std::string> seenAtStart = Seen();
   EXPECT_NE(std::find(seenAtStart.begin(), seenAtStart.end(), "manual001"), seenAtStart.end());

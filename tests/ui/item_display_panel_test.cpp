@@ -16,12 +16,17 @@
 #include "core/color_utils.hpp"
 #include "core/move_text.hpp"
 #include "core/ui_framework_hooks.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
+#include "engine/ui/text.hpp"
 #include "data/reward_type.hpp"
 #include "items_fixture.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "ui/effects/particle_factory.hpp"
 #include "ui/effects/vfx_templates.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
 namespace {
@@ -172,6 +177,35 @@ TEST_F(ItemDisplayPanelTest, ACurrencyCountersTopupCallsTheOwnerWithItsCurrency)
   ItemDisplay* mint = nullptr;
   ASSERT_TRUE(panel->TryGetItemDisplay("currency01", mint));
   EXPECT_FALSE(mint->topupButton->gameObject()->activeSelf()) << "no top-up given";
+}
+
+// The top-up's "+" stands at the middle of its button, in a bar its screen arranges as in one it
+// does not.
+TEST_F(ItemDisplayPanelTest, ATopupsPlusStandsAtTheMiddleOfItsButton) {
+  panel->SetTopup([](CurrencyType) {});
+  auto* strip = panel->GetComponent<lv::engine::RectTransform>();
+  if (strip == nullptr) strip = panel->gameObject()->AddComponent<lv::engine::RectTransform>();
+  strip->SetSizeDelta({1200, 80});
+  Build({std::any(CurrencyType::currency01), std::any(CurrencyType::currency02)});
+  const auto centre = [](const lv::engine::Component* part) {
+    lv::engine::Vector3 corners[4];
+    lv::engine::ui::RectTransformUtility::GetWorldCorners(part->GetComponent<lv::engine::RectTransform>(), corners);
+    return lv::engine::Vector2{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+  };
+  for (const bool arranged : {false, true}) {
+    SCOPED_TRACE(arranged ? "arranged" : "as built");
+    if (arranged) setting_page::ArrangeUnplaced(strip);
+    for (const char* key : {"currency01", "currency02"}) {
+      ItemDisplay* counter = nullptr;
+      ASSERT_TRUE(panel->TryGetItemDisplay(key, counter));
+      lv::engine::ui::Button* topup = counter->topupButton.Get();
+      ASSERT_NE(topup, nullptr);
+      const auto* plus = topup->GetComponentInChildren<lv::engine::ui::Text>(true);
+      ASSERT_NE(plus, nullptr);
+      EXPECT_NEAR(centre(plus).x, centre(topup).x, 1) << key;
+      EXPECT_NEAR(centre(plus).y, centre(topup).y, 1) << key;
+    }
+  }
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "items_fixture.hpp"
 #include "support/log_capture.hpp"
 #include "localization/localization_system.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
 #include "engine/ui/text.hpp"
 #include "ui/items/item_tile.hpp"
 #include "support/game/recorded_navigator_features.hpp"
@@ -364,6 +366,42 @@ TEST_F(ItemTileTest, AHoldOnAnIdWithoutAnItemNumberLogsAndOpensNothing) {
     EXPECT_TRUE(log.Contains("not showing equipment item with "));
   }
   EXPECT_TRUE(shown.empty());
+}
+
+// The box of a tile's part, in the tile's own units.
+struct PartBox {
+  float left, bottom, right, top;
+  bool Overlaps(const PartBox& other) const {
+    return left < other.right - 0.5f && other.left < right - 0.5f && bottom < other.top - 0.5f &&
+           other.bottom < top - 0.5f;
+  }
+};
+
+PartBox BoxOf(const lv::engine::Component* part) {
+  const auto* rect = part->GetComponent<lv::engine::RectTransform>();
+  lv::engine::Vector3 corners[4];
+  lv::engine::ui::RectTransformUtility::GetWorldCorners(rect, corners);
+  return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+}
+
+// The price a shop's tile asks lies inside the tile, clear of the item's picture and its name, at
+// each size of tile the shops lay out.
+TEST_F(ItemTileTest, AShopTilesPriceStandsClearOfItsPictureAndName) {
+  for (const float size : {140.0f, 150.0f, 180.0f}) {
+    SCOPED_TRACE(size);
+    auto* laid = Child("Laid", nullptr)->AddComponent<BaseUsableItemButton>();
+    BuildItemTile(*laid, size);
+    ShopComponentUI* part = BuildItemTileShopPart(*laid);
+    ASSERT_NE(part, nullptr);
+    const PartBox price = BoxOf(part->priceObject->transform());
+    const PartBox tileBox = BoxOf(laid);
+    EXPECT_TRUE(price.left >= tileBox.left && price.right <= tileBox.right && price.bottom >= tileBox.bottom &&
+                price.top <= tileBox.top);
+    EXPECT_FALSE(price.Overlaps(BoxOf(laid->itemImage.Get()))) << "the price lies on the picture";
+    EXPECT_FALSE(price.Overlaps(BoxOf(laid->textScroll.textUI.Get()))) << "the price lies on the name";
+    EXPECT_GT(BoxOf(laid->itemImage.Get()).top - BoxOf(laid->itemImage.Get()).bottom, size * 0.35f)
+        << "the picture shrank to nothing";
+  }
 }
 
 TEST_F(ItemTileTest, TheShopConditionNamesTheItemToOwnFirst) {

@@ -1,6 +1,6 @@
 // The shipped tables of assets/localization/: every file of both languages loads cleanly, both
 // languages carry the same keys with the same placeholders, every key the code asks for exists, and
-// every item of the world's item table has its name in both.
+// every item of the world's item table has its name and description in both.
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
@@ -250,9 +250,9 @@ TEST_F(LocalizationAssetsTest, PreLoadTextsOfBothLanguages) {
             "New content is ready to download (12.5 MB). Download now?");
 }
 
-// Every item of the world's item table shows its own name in both languages (the Thai one in Thai
-// script), never its bracketed id.
-TEST_F(LocalizationAssetsTest, EveryItemOfTheItemTableHasItsNameInBothLanguages) {
+// Every item of the world's item table shows its own name and description in both languages (the
+// Thai ones in Thai script), never its bracketed id.
+TEST_F(LocalizationAssetsTest, EveryItemOfTheItemTableHasItsNameAndDescriptionInBothLanguages) {
   const boost::json::value table = boost::json::parse(lv::engine::File::ReadAllText(
       MasterdataBundle::SourceTreeFolder() / "Static" / (std::string(MasterTables::kItemPrototypes) + ".json")));
   ASSERT_TRUE(table.is_object());
@@ -264,8 +264,12 @@ TEST_F(LocalizationAssetsTest, EveryItemOfTheItemTableHasItsNameInBothLanguages)
       const std::string itemId(entry.key());
       const std::string name = LocalizationSystem::GetItemName(itemId);
       EXPECT_FALSE(name.empty() || name.find(itemId) != std::string::npos) << itemId << ": " << name;
+      const std::string description = LocalizationSystem::GetItemDescription(itemId);
+      EXPECT_FALSE(description.empty() || description.find(itemId) != std::string::npos)
+          << itemId << ": " << description;
       if (language == SystemLanguage::Thai) {
         EXPECT_TRUE(HasThaiScript(name)) << itemId << ": " << name;
+        EXPECT_TRUE(HasThaiScript(description)) << itemId << ": " << description;
       }
     }
   }

@@ -2,9 +2,9 @@
 """Builds the embedded world's content folder (assets/world/content): one bundle file per preload
 tag, the catalog that names every address with its kind, bundle and labels, the catalog's SHA-256
 text, and the bundle-size manifest ([{"group", "bundle", "size"}]) the client reads before it asks
-the player to confirm a download; and the item-name file of each language the client reads
-(assets/localization), so that every item of the item table has a name in each ("--item-names"
-writes only those).
+the player to confirm a download; and the item-name and item-description files of each language
+the client reads (assets/localization), so that every item of the item table has a name and a
+description in each ("--item-names" writes only those).
 
 Run it after changing the description below; the output is deterministic (pixels come from a
 seeded generator), so an unchanged description rebuilds byte-identical files.
@@ -1663,25 +1663,28 @@ ITEM_NAMES = {
 
 
 def item_names():
-    """Writes each language's item-name file: its names kept, and every item of the item table
-    without one given its name there, in the table's order."""
+    """Writes each language's item-name and item-description files: their texts kept, and every
+    item of the item table without one given its own there (the table's name and description, or
+    the language's name below), in the table's order."""
     with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "masterdata", "Static",
                            "ItemPrototypes.json"), encoding="utf-8") as items_file:
         items = json.load(items_file)
-    for language in ITEM_NAME_LANGUAGES:
-        path = os.path.join(LOCALIZATION, "%sItemNameLocalizationData.json" % language)
-        with open(path, encoding="utf-8") as names_file:
-            entries = json.load(names_file)
-        named = {entry["key"] for entry in entries if entry.get("content")}
-        entries = [entry for entry in entries if entry.get("content")]
-        own = ITEM_NAMES.get(language, {})
-        for item_id, item in items.items():
-            if item_id in named:
-                continue
-            name = own.get(item_id) or item["masterItem"]["name"]
-            entries.append({"key": item_id, "content": name})
-        body = (json.dumps(entries, indent=2, ensure_ascii=False) + "\n").encode("utf-8")
-        write_if_changed(path, body)
+    for stem, field, own_texts in (("ItemName", "name", ITEM_NAMES), ("ItemDescription", "description", {})):
+        for language in ITEM_NAME_LANGUAGES:
+            path = os.path.join(LOCALIZATION, "%s%sLocalizationData.json" % (language, stem))
+            with open(path, encoding="utf-8") as texts_file:
+                entries = json.load(texts_file)
+            given = {entry["key"] for entry in entries if entry.get("content")}
+            entries = [entry for entry in entries if entry.get("content")]
+            own = own_texts.get(language, {})
+            for item_id, item in items.items():
+                if item_id in given:
+                    continue
+                text = own.get(item_id) or item["masterItem"][field]
+                if text:
+                    entries.append({"key": item_id, "content": text})
+            body = (json.dumps(entries, indent=2, ensure_ascii=False) + "\n").encode("utf-8")
+            write_if_changed(path, body)
 
 
 def main():

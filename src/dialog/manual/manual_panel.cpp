@@ -19,8 +19,10 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_data_container.hpp"
+#include "localization/localization_system.hpp"
 #include "localization/localization_type.hpp"
 #include "mail/noti_point_controller.hpp"
+#include "services/content/assets.hpp"
 #include "services/content/content_system.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
@@ -43,6 +45,20 @@ void SetObjectShown(lv::engine::Component* widget, bool shown) {
 }  // namespace manual_panel
 }  // namespace
 
+namespace {
+namespace manual_look {
+
+// A topic's row behind its light title, and a heading's darker row behind its coloured one.
+constexpr const char* kTopicRowColor = "#1E2638";
+constexpr const char* kHeadingRowColor = "#0B101A";
+// The word on an unseen topic's mark.
+constexpr const char* kNewMarkKey = "manual_new_mark";
+// The largest the page's picture is shown.
+constexpr lv::engine::Vector2 kPictureArea{960, 540};
+
+}  // namespace manual_look
+}  // namespace
+
 // ---- ManualTopicNode
 
 void ManualTopicNode::Initialize(ManualType type, std::function<void(ManualType)> onClick, bool isNoti, bool isSkip) {
@@ -59,12 +75,19 @@ void ManualTopicNode::Initialize(ManualType type, std::function<void(ManualType)
   }
   if (isSkip) {
     if (valueText) valueText->SetColor(ColorUtils::GetRGBColor(ManualPanel::HeadingColor));
+    if (auto* face = button ? button->GetComponent<lv::engine::ui::Image>() : nullptr) {
+      face->SetColor(ColorUtils::GetRGBColor(manual_look::kHeadingRowColor));
+    }
     if (button) button->onClick.RemoveAllListeners();
   } else {
     BindOnlyClick(button, [onClick = std::move(onClick), type] {
       if (onClick) onClick(type);
     });
     SetNotiStatus(isNoti);
+    // The mark's word in the language shown now (the template is made before the texts load).
+    if (auto* word = notiPoint ? notiPoint->GetComponentInChildren<lv::engine::ui::Text>(true) : nullptr) {
+      word->SetText(LocalizationSystem::GetText(manual_look::kNewMarkKey));
+    }
   }
   HideImage();
   gameObject()->SetActive(true);
@@ -192,7 +215,17 @@ lv::engine::Task<void> ManualPanel::SetNewManualImage(lv::engine::Ref<ManualPane
   }
   if (!sprite) lv::engine::Debug::LogWarning("The manual picture " + path + " did not load");
   panel->currentPinAsset = std::move(pin);
-  if (panel->manualImage) panel->manualImage->SetSprite(sprite ? sprite->name() : std::string());
+  if (lv::engine::ui::Image* picture = panel->manualImage.Get()) {
+    picture->SetSprite(sprite ? sprite->name() : std::string());
+    // A picture smaller than the page shows at its own size, sharp, rather than blown up.
+    lv::engine::Vector2 size = manual_look::kPictureArea;
+    if (sprite && sprite->rect().width > 0 && sprite->rect().height > 0) {
+      const float scale = std::min({1.0f, manual_look::kPictureArea.x / sprite->rect().width,
+                                    manual_look::kPictureArea.y / sprite->rect().height});
+      size = {sprite->rect().width * scale, sprite->rect().height * scale};
+    }
+    picture->rectTransform()->SetSizeDelta(size);
+  }
   manual_panel::SetObjectShown(panel->manualImage.Get(), true);
 }
 
@@ -234,8 +267,9 @@ void BuildManualScene(lv::engine::Scene&) {
   // The close button at the top right corner, over nothing else: the picture stops below it.
   PopupParts::Place(static_cast<RectTransform*>(panel->closeButton->transform()), {880, 470});
 
+  // The topics down the left, clear of the HUD's player card at the screen's left edge.
   RectTransform* listRect = PopupParts::Rect("TopicList", rootRect, {480, 900});
-  PopupParts::Place(listRect, {-620, 0});
+  PopupParts::Place(listRect, {-440, 0});
   auto* scroll = listRect->gameObject()->AddComponent<lv::engine::ui::ScrollRect>();
   RectTransform* viewport = PopupParts::Fill("Viewport", listRect);
   RectTransform* content = PopupParts::Fill("Content", viewport);
@@ -251,29 +285,39 @@ void BuildManualScene(lv::engine::Scene&) {
   panel->scrollUpButton = PopupParts::PushButton("ScrollUp", rootRect, nullptr, {80, 60});
   panel->scrollDownButton = PopupParts::PushButton("ScrollDown", rootRect, nullptr, {80, 60});
   // Beside the topic list, at its top and its bottom.
-  PopupParts::Place(static_cast<RectTransform*>(panel->scrollUpButton->transform()), {-330, 410});
-  PopupParts::Place(static_cast<RectTransform*>(panel->scrollDownButton->transform()), {-330, -410});
+  PopupParts::Place(static_cast<RectTransform*>(panel->scrollUpButton->transform()), {-150, 410});
+  PopupParts::Place(static_cast<RectTransform*>(panel->scrollDownButton->transform()), {-150, -410});
 
   RectTransform* rowRect = PopupParts::Rect("ManualTopicNode", rootRect, {440, 60});
   auto* row = rowRect->gameObject()->AddComponent<ManualTopicNode>();
   row->button = PopupParts::PushButton("Button", rowRect, nullptr, {440, 60});
+  // Light titles on a dark row; a heading's row is darker still under its coloured title.
+  if (auto* face = row->button->GetComponent<lv::engine::ui::Image>()) {
+    face->SetColor(ColorUtils::GetRGBColor(manual_look::kTopicRowColor));
+  }
   // The selected topic's marker at the row's left, its unseen dot at the right, both beside the title.
   row->icon = PopupParts::Picture("Icon", rowRect, {24, 24});
   PopupParts::Place(static_cast<RectTransform*>(row->icon->transform()), {-200, 0});
   row->icon->SetColor(ColorUtils::GetRGBColor(ManualPanel::HeadingColor));
   // The row's title is the button's label: a button without a text of its own would show its name.
   row->valueText = PopupParts::Label("Value", row->button->transform(), {380, 60});
-  lv::engine::ui::Image* dotImage = PopupParts::Picture("NotiPoint", rowRect, {20, 20});
+  // An unseen topic's mark: "New" on a red tag at the row's right end.
+  lv::engine::ui::Image* dotImage = PopupParts::Picture("NotiPoint", rowRect, {64, 30});
   dotImage->SetColor(ColorUtils::GetRGBColor(ManualPanel::NotiDotColor));
-  PopupParts::Place(static_cast<RectTransform*>(dotImage->transform()), {200, 0});
+  PopupParts::Place(static_cast<RectTransform*>(dotImage->transform()), {178, 0});
   GameObject* dot = dotImage->gameObject();
+  lv::engine::ui::Text* newText = PopupParts::Label("New", dot->transform(), {64, 30});
+  newText->SetText(LocalizationSystem::GetText(manual_look::kNewMarkKey));
+  newText->SetFontSize(18);
+  newText->SetFontStyle(lv::engine::ui::FontStyle::Bold);
+  newText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   row->notiPoint = dot->AddComponent<NotiPoint>();
   dot->SetActive(false);
   rowRect->gameObject()->SetActive(false);
   panel->manualTopicNode = row;
 
-  panel->manualImage = PopupParts::Picture("ManualImage", rootRect, {1120, 630});
-  PopupParts::Place(static_cast<RectTransform*>(panel->manualImage->transform()), {260, -40});
+  panel->manualImage = PopupParts::Picture("ManualImage", rootRect, manual_look::kPictureArea);
+  PopupParts::Place(static_cast<RectTransform*>(panel->manualImage->transform()), {400, -40});
   panel->manualImage->gameObject()->SetActive(false);
 }
 

@@ -171,8 +171,11 @@ void ClubPanel::InitSwap() {
       if (ClubPanel* panel = self.Get()) panel->OnSwap();
     });
     swapButton->SetInteractable(true);
+    swapButton->gameObject()->SetActive(true);
   } else {
+    // With nowhere to swap to, the button would only repeat the header: it is put away.
     swapButton->SetInteractable(false);
+    swapButton->gameObject()->SetActive(false);
   }
 }
 
@@ -657,6 +660,7 @@ void BuildScene(ClubManager& clubs) {
   panel->swapButton = PopupParts::PushButton("SwapButton", rootRect, &swapLabel);
   PlaceAt(panel->swapButton.Get(), {0.5f, 0.5f}, {560, 280}, {240, 80});
   panel->swapText = swapLabel;
+  if (swapLabel != nullptr) swapLabel->SetFontSize(28);
   BuildInfo(*panel, rootRect);
   BuildMember(*panel, rootRect);
   BuildRequest(*panel, rootRect);

@@ -435,7 +435,11 @@ GameObject* CommunityPanel::BuildTemplate() {
   panel->friendPanel = Holder("FriendPanel", frame, {1200, 600});
   setting_page::Place(panel->friendPanel->GetComponent<RectTransform>(), {1, 0}, {-20, 20}, {1200, 600});
   lv::engine::Transform* friends = panel->friendPanel->transform();
+  // The list's name and count along the page's top, over the list and its empty words.
   panel->headerText = PopupParts::Label("Header", friends, {800, 60});
+  setting_page::Place(panel->headerText->rectTransform(), {0, 1}, {20, 0}, {800, 60});
+  panel->headerText->SetFontSize(30);
+  panel->headerText->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
   lv::engine::ui::Text* noOne = setting_page::MakeKeyText(kNoOneName, "community_list_empty", friends, 30);
   setting_page::Place(noOne->rectTransform(), {0.5f, 0.5f}, {0, -20}, {1000, 60});
   noOne->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "avatar/avatar_templates.hpp"
 #include "avatar/ui/avatar_ui_manager.hpp"
+#include "avatar/ui/ui_figure.hpp"
 #include "data/shop_data_container.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
@@ -22,6 +22,7 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/items/item_tile.hpp"
+#include "ui/items/show_own_count.hpp"
 #include "ui/items/usable_item_button.hpp"
 #include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/panel_layout.hpp"
@@ -66,6 +67,7 @@ std::unique_ptr<BaseShopPanel> ShopPanel::MakeShopPanel(const DefaultShopPanelPa
 void ShopPanel::WhenOpen() {
   ShowItemNode::WhenOpen();
   DisposePanel();
+  FitFigure();
   shopId_ = SceneNavigator::ShopIdOf(initParameters);
   shopType_ = ShopDataContainer::GetShopType(shopId_);
   if (auto* header = headerText.Get()) header->SetText(LocalizationSystem::GetText(HeaderKey(shopType_)));
@@ -124,11 +126,16 @@ void ShopPanel::BuildPreview(ShopPanel& panel, lv::engine::Transform* at) {
   stage->AddComponent<lv::engine::ui::RectMask2D>();
   panel.previewAvatar.normalY = kPreviewFigureY;
   panel.previewAvatar.zoomY = kPreviewCloseUpY;
-  namespace avatar = ::Orvenic::Hollowmere::Avatar;
-  if (!lv::engine::PrefabRegistry::Contains(avatar::AvatarTemplates::UiAvatarAddress)) return;
-  if (GameObject* figure = lv::engine::PrefabRegistry::Instantiate(avatar::AvatarTemplates::UiAvatarAddress, stage->transform())) {
-    panel.previewAvatar.avatarUiManager = figure->GetComponent<avatar::AvatarUiManager>();
-  }
+  panel.previewAvatar.avatarUiManager = ::Orvenic::Hollowmere::Avatar::ui_figure::Make(stage->transform());
+}
+
+void ShopPanel::FitFigure() {
+  // The figure wakes with the panel, after the template took its reference: it is made as large as
+  // the frame holds, a margin inside it, and centred.
+  namespace figure = ::Orvenic::Hollowmere::Avatar::ui_figure;
+  const lv::engine::Vector2 room{kPreviewFrameSize.x - 2 * kPreviewFigureMargin,
+                                 kPreviewFrameSize.y - 2 * kPreviewFigureMargin};
+  figure::Fit(gameObject(), previewAvatar.avatarUiManager, figure::SizeToFit(room), {0.5f, 0.5f}, "ShopPanel");
 }
 
 namespace {
@@ -143,6 +150,8 @@ constexpr float kShopGridLeft = kShopLeft + kShopColumnWidth + 14;
 constexpr float kShopGridWidth = kShopCellsPerRow * kShopCellSize + (kShopCellsPerRow - 1) * 12.0f;
 constexpr float kShopInfoLeft = kShopGridLeft + kShopGridWidth + 30;
 constexpr float kShopInfoWidth = 340;
+// The width of the word before the chosen item's price.
+constexpr float kPriceLabelWidth = 110;
 
 // A cell of the shop's grid: the bag's item tile with the price the shop asks over its name band,
 // and the overlay of an item the player must own first.
@@ -229,12 +238,26 @@ lv::engine::GameObject* ShopPanel::BuildTemplate() {
     PlaceInInfo(info, "Name", {0, 1}, {0, -215}, {w, 50});
     PlaceInInfo(info, "Rarity", {0, 1}, {0, -265}, {w, 36});
     PlaceInInfo(info, "Description", {0, 1}, {0, -305}, {w, 150});
-    PlaceInInfo(info, "Currency", {0, 1}, {0, -465}, {44, 44});
-    PlaceInInfo(info, "Price", {0, 1}, {52, -465}, {w - 52, 44});
+    // The price under its word, the coin and the amount beside it.
+    ui::Text* priceLabel = setting_page::MakeText("PriceLabel", info);
+    setting_page::Place(priceLabel->rectTransform(), {0, 1}, {0, -465}, {kPriceLabelWidth, 44});
+    priceLabel->SetText(LocalizationSystem::GetText("charge"));
+    priceLabel->SetFontSize(26);
+    priceLabel->SetAlignment(ui::TextAnchor::MiddleLeft);
+    PlaceInInfo(info, "Currency", {0, 1}, {kPriceLabelWidth, -465}, {44, 44});
+    PlaceInInfo(info, "Price", {0, 1}, {kPriceLabelWidth + 52, -465}, {w - kPriceLabelWidth - 52, 44});
     PlaceInInfo(info, "OwnCount", {0, 1}, {0, -515}, {w, 36});
     PlaceInInfo(info, "License", {0, 1}, {0, -555}, {w, 36});
     for (int i = 0; i < 3; ++i) {
       PlaceInInfo(info, ("Source" + std::to_string(i + 1)).c_str(), {0, 0}, {i * (w / 3), 0}, {w / 3 - 6, 40});
+    }
+    if (ui::Text* price = panel->shopInfo.priceText.Get()) {
+      price->SetFontSize(26);
+      price->SetAlignment(ui::TextAnchor::MiddleLeft);
+    }
+    if (ShowOwnCount* owned = panel->shopInfo.showOwnCount.Get(); owned != nullptr && owned->ownCountText) {
+      owned->ownCountText->SetFontSize(24);
+      owned->ownCountText->SetAlignment(ui::TextAnchor::MiddleLeft);
     }
     if (ui::Text* name = panel->shopInfo.itemName.Get()) {
       name->SetFontSize(30);

@@ -62,12 +62,15 @@ class ShopPanel : public ShowItemNode {
   static constexpr lv::engine::Vector2 kPreviewFrameSize{520, 700};
   static constexpr float kPreviewFigureY = -330;
   static constexpr float kPreviewCloseUpY = -1005;
+  // The figure's least distance from its frame's edges.
+  static constexpr float kPreviewFigureMargin = 30;
 
   static lv::engine::GameObject* BuildTemplate();
   static void RegisterTemplate();
 
  private:
   void DisposePanel();
+  void FitFigure();
   static void BuildPreview(ShopPanel& panel, lv::engine::Transform* at);
 
   std::string shopId_;

@@ -16,6 +16,7 @@
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "ui/effects/particle_factory.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
 
@@ -324,10 +325,8 @@ lv::engine::GameObject* BuildItemDisplayTemplate() {
   topup->AddComponent<ui::Image>()->SetColor({0.42f, 0.78f, 0.4f, 1});
   display->topupButton = topup->AddComponent<ui::Button>();
   auto* plus = lv::engine::GameObject::Create("Label", topup->transform());
-  auto* plusRect = plus->AddComponent<lv::engine::RectTransform>();
-  plusRect->SetAnchorMin({0, 0});
-  plusRect->SetAnchorMax({1, 1});
-  plusRect->SetSizeDelta({0, 0});
+  // Over the whole button, centred on it whatever the button's own pivot.
+  setting_page::Fill(plus->AddComponent<lv::engine::RectTransform>());
   auto* plusText = plus->AddComponent<ui::Text>();
   plusText->SetText("+");
   plusText->SetFontSize(34);

@@ -22,6 +22,9 @@ namespace {
 // The border around a tile's figures.
 constexpr lv::engine::Color kFigureBorder{0.05f, 0.06f, 0.1f, 1};
 constexpr float kFigureBorderWidth = 2.5f;
+// The height of the dark band under a tile's name, and the top of a shop tile's price row over it.
+constexpr float kNameBandHeight = 50;
+constexpr float kPriceRowTop = 78;
 
 }  // namespace
 
@@ -60,7 +63,7 @@ void BuildItemTile(BaseUsableItemButton& tile, float size) {
   // A dark band under the name, so that it reads on every tier's colours.
   GameObject* band = setting_page::MakePage("NameBand", at);
   band->SetActive(true);
-  setting_page::Place(band->GetComponent<lv::engine::RectTransform>(), {0.5f, 0}, {0, 0}, {size, 50});
+  setting_page::Place(band->GetComponent<lv::engine::RectTransform>(), {0.5f, 0}, {0, 0}, {size, kNameBandHeight});
   auto* bandImage = band->AddComponent<ui::Image>();
   bandImage->SetColor({0.08f, 0.1f, 0.16f, 0.6f});
   bandImage->SetRaycastTarget(false);
@@ -104,17 +107,34 @@ ShopComponentUI* BuildItemTileShopPart(BaseUsableItemButton& tile) {
   shop->SetActive(true);
   setting_page::Fill(shop->GetComponent<lv::engine::RectTransform>());
   auto* group = shop->AddComponent<ShopComponentUI>();
+  // The price in a row of its own over the name band, the picture made smaller to stand above it.
+  const auto* tileRect = tile.gameObject()->GetComponent<lv::engine::RectTransform>();
+  const float size = tileRect != nullptr ? tileRect->sizeDelta().x : 150;
+  const float pictureSize = size - kPriceRowTop - 4;
+  const lv::engine::Vector2 pictureAt{0, (kPriceRowTop + 4) / 2};
+  for (lv::engine::Component* part : {static_cast<lv::engine::Component*>(tile.itemImage.Get()),
+                                      static_cast<lv::engine::Component*>(tile.loadingImage.Get())}) {
+    if (lv::engine::RectTransform* rect = TileRectOf(part)) {
+      setting_page::Place(rect, {0.5f, 0.5f}, pictureAt, {pictureSize, pictureSize});
+    }
+  }
+  if (lv::engine::Transform* icon = tile.iconContainer.Get()) {
+    if (auto* rect = dynamic_cast<lv::engine::RectTransform*>(icon)) {
+      setting_page::Place(rect, {0.5f, 0.5f}, pictureAt, {size - 30, pictureSize});
+    }
+  }
   GameObject* price = setting_page::MakePage("Price", shop->transform());
-  setting_page::Place(price->GetComponent<lv::engine::RectTransform>(), {0, 1}, {4, -4}, {100, 30});
+  setting_page::Place(price->GetComponent<lv::engine::RectTransform>(), {0.5f, 0}, {0, kNameBandHeight},
+                      {100, kPriceRowTop - kNameBandHeight});
   price->SetActive(false);
   group->priceObject = price;
   GameObject* coin = setting_page::MakePage("Currency", price->transform());
   coin->SetActive(true);
-  setting_page::Place(coin->GetComponent<lv::engine::RectTransform>(), {0, 0.5f}, {0, 0}, {30, 30});
+  setting_page::Place(coin->GetComponent<lv::engine::RectTransform>(), {0, 0.5f}, {0, 0}, {26, 26});
   group->currencyImage = coin->AddComponent<ui::Image>();
   group->currencyImage->SetRaycastTarget(false);
   group->priceText = setting_page::MakeText("Value", price->transform());
-  setting_page::Place(group->priceText->rectTransform(), {0, 0.5f}, {34, 0}, {66, 30});
+  setting_page::Place(group->priceText->rectTransform(), {0, 0.5f}, {30, 0}, {70, 28});
   // Light figures with a dark border, as the amount's, over every tier's colours and the picture.
   group->priceText->SetFontSize(20);
   group->priceText->SetFontStyle(lv::engine::ui::FontStyle::Bold);

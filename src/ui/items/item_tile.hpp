@@ -23,8 +23,8 @@ class ShopComponentUI;
 void BuildItemTile(BaseUsableItemButton& tile, float size);
 
 // The shop part of a tile built by BuildItemTile: the price the shop asks with its currency's icon
-// at the tile's top left, and the veil naming an item the player must own first. Given to the
-// tile as its shopComponentUI, which shows the price of a tile whose record has a shop entry.
+// in a row over the name band (the picture made smaller above it), and the veil naming an item the player must own
+// first. Given to the tile as its shopComponentUI, which shows the price of a tile whose record has a shop entry.
 ShopComponentUI* BuildItemTileShopPart(BaseUsableItemButton& tile);
 
 // A vertical recycling grid named `name` under `at`, placed from its top-left corner at `offset`

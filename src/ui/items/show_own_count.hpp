@@ -15,11 +15,15 @@ class ShowOwnCount : public lv::engine::Cloneable<ShowOwnCount, lv::engine::ui::
  public:
   lv::engine::Ref<lv::engine::ui::Text> ownCountText;
 
-  // The owned amount of the item; an empty id, or a player not loaded yet, empties the label.
+  // The owned amount of the item; an empty id, an item not owned or a player not loaded yet
+  // empties the label.
   void ShowOwnItemCountByItemId(const std::string& itemId);
-  // The amount of that owned instance; none: 0; a player not loaded yet empties the label.
+  // The owned count of that instance; none, or a player not loaded yet, empties the label.
   void ShowOwnItemCountByItemInstance(const std::shared_ptr<const ItemInstance>& instance);
   void Clear();
+  // "Own 3 pieces": the amount with its words ("s" only in English and above one); a rented item
+  // (amount under one) shows "Own" and the rent's time left.
+  static std::string GetAmountTextByItemInstance(const ItemInstance& instance);
   void RemapReferences(const lv::engine::ui::ReferenceRemap& remap) override { ownCountText = remap(ownCountText); }
 };
 

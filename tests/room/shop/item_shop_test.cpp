@@ -358,7 +358,9 @@ TEST_F(ItemShopTest, TheShopDiscountIsOnTheTileAndTheInfoAndIsWhatTheWorldTakes)
   Shown<ConfirmShop>(Node::ConfirmShop)->OnConfirm();
   ASSERT_TRUE(TickUntilReal([held] { return PlayerData::Inventory.GetItemAmount("con00001__") == held + 3; }));
   EXPECT_EQ(Server::IntMember(Server::PlayerRecords(server).Wallet(session.UserId), "currency01"), 1000 - 3 * 48);
-  EXPECT_EQ(shop->shopInfo.showOwnCount->ownCountText->text(), std::to_string(held + 3));
+  EXPECT_EQ(shop->shopInfo.showOwnCount->ownCountText->text(),
+            ShowOwnCount::GetAmountTextByItemInstance(*PlayerData::Inventory.GetItemInstanceById("con00001__")));
+  EXPECT_NE(shop->shopInfo.showOwnCount->ownCountText->text().find(std::to_string(held + 3)), std::string::npos);
   ShopPriceSource::Set(nullptr);
   EffectManager::Instance().ResetForTests();
   PlayerServer::ResetForTests();
@@ -372,7 +374,8 @@ TEST_F(ItemShopTest, TheShopItemInfoShowsTheOwnedCountOnlyWhileItsFlagIsOn) {
   EXPECT_TRUE(info.IsShowOwnItemCount()) << "shown from creation";
   const std::shared_ptr<const RawItemData> raw = GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId("con00001__");
   ASSERT_NE(raw, nullptr);
-  const std::string held = std::to_string(PlayerData::Inventory.GetItemAmount("con00001__"));
+  const std::shared_ptr<const ItemInstance> heldInstance = PlayerData::Inventory.GetItemInstanceById("con00001__");
+  const std::string held = heldInstance ? ShowOwnCount::GetAmountTextByItemInstance(*heldInstance) : "";
   auto five = std::make_shared<ItemInstance>("con00001__");
   five->amount = 5;
   struct Case {
@@ -383,7 +386,7 @@ TEST_F(ItemShopTest, TheShopItemInfoShowsTheOwnedCountOnlyWhileItsFlagIsOn) {
   };
   const std::vector<Case> cases = {
       {"the player's own count", true, nullptr, held},
-      {"the given instance's count", true, five, "5"},
+      {"the given instance's count", true, five, ShowOwnCount::GetAmountTextByItemInstance(*five)},
       {"the flag off clears it", false, nullptr, ""},
       {"the flag off clears a given instance too", false, five, ""},
   };

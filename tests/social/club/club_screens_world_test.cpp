@@ -171,6 +171,7 @@ TEST_F(ClubScreensWorldTest, APlayerWithoutAClubSeesTheListAloneAndJoinsTheSampl
   EXPECT_EQ(panel->currentSelectedClubType, ClubUiType::ClubList);
   EXPECT_FALSE(panel->categoryPanel->activeSelf()) << "no tab bar in club-list mode";
   EXPECT_FALSE(panel->swapButton->interactable());
+  EXPECT_FALSE(panel->swapButton->gameObject()->activeSelf()) << "no dead button repeating the title";
   EXPECT_EQ(panel->headerText->text(), "Club list");
   Club::ClubList& list = *panel->clubList;
   ASSERT_FALSE(list.AllClubNodes().empty());
@@ -252,6 +253,8 @@ TEST_F(ClubScreensWorldTest, TheLeaderInTheOwnHouseGetsTheInfoTabAndSwapsToTheLi
   EXPECT_EQ(panel->menuButtonDict.size(), 5u);
   EXPECT_TRUE(panel->menuButtonDict[ClubUiType::Info]->IsSelected());
   EXPECT_TRUE(panel->swapButton->interactable());
+  EXPECT_TRUE(panel->swapButton->gameObject()->activeSelf());
+  EXPECT_GE(panel->swapText->fontSize(), 24) << "the swap button's label reads";
   ASSERT_TRUE(TickUntilReal([panel] { return panel->clubInfo->IsApplied(); }));
   EXPECT_TRUE(panel->clubInfo->IsLeader());
   EXPECT_EQ(panel->clubInfo->clubNameText->text(), "Lotus Garden");
@@ -283,6 +286,7 @@ TEST_F(ClubScreensWorldTest, AMemberInTheOwnClubElsewhereOrAnotherHouseGetsTheLi
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->currentSelectedClubType, ClubUiType::ClubList);
   EXPECT_FALSE(panel->swapButton->interactable());
+  EXPECT_FALSE(panel->swapButton->gameObject()->activeSelf());
   // A member of a club sees neither join nor withdraw.
   EXPECT_FALSE(panel->clubList->joinButton->gameObject()->activeSelf());
   EXPECT_FALSE(panel->clubList->cancelButton->gameObject()->activeSelf());

@@ -17,9 +17,11 @@
 #include "data/item_utils.hpp"
 #include "data/text_asset_loader.hpp"
 #include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
 #include "engine/ui/text.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/social_server_installer.hpp"
@@ -250,6 +252,16 @@ TEST_F(CommunityPanelTest, TheMenuTabsLabelsStandOutOnTheirTabsChosenOrNot) {
   }
 }
 
+// The box of a widget in the panel's world units.
+struct Box {
+  float left, bottom, right, top;
+};
+Box BoxOf(const lv::engine::Component* part) {
+  lv::engine::Vector3 corners[4];
+  lv::engine::ui::RectTransformUtility::GetWorldCorners(part->GetComponent<lv::engine::RectTransform>(), corners);
+  return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+}
+
 TEST_F(CommunityPanelTest, HeadersCountFriendsAndOnlyFriendsAndFollowedUsersShowOnlineMarks) {
   const Session bob = NewPlayer("bob"), carol = NewPlayer("carol"), dave = NewPlayer("dave");
   const Session erin = NewPlayer("erin"), fay = NewPlayer("fay");
@@ -283,6 +295,13 @@ TEST_F(CommunityPanelTest, HeadersCountFriendsAndOnlyFriendsAndFollowedUsersShow
     lv::engine::Transform* noOne = panel->friendPanel->transform()->Find("NoOne");
     ASSERT_NE(noOne, nullptr);
     EXPECT_EQ(noOne->gameObject()->activeSelf(), c.noOne);
+    if (c.noOne) {
+      // The header stands above the empty list's words, large enough to read.
+      const Box header = BoxOf(panel->headerText.Get());
+      const Box empty = BoxOf(noOne);
+      EXPECT_GE(header.bottom, empty.top - 0.5f) << "the header lies on the empty list's words";
+      EXPECT_GE(panel->headerText->fontSize(), 24);
+    }
     EXPECT_EQ(CommunityPanel::ShowsOnlineStatus(c.subtype), c.onlineMarks);
     if (!c.names.empty()) {
       EXPECT_EQ(ShownIds(panel), c.names);

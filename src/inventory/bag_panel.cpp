@@ -248,7 +248,7 @@ void BagPanel::WhenOpen() {
   ShowItemNode::WhenOpen();
   // A screen laid out over the whole screen covers all of it (once it stands on the screen), so
   // that the HUD shows neither through nor beside it.
-  if (coversScreen_ && !coverSheet_ && popup) coverSheet_ = setting_page::GiveSheet(popup, {1e5f, 1e5f}, 0);
+  if (coversScreen_ && !coverSheet_ && popup) coverSheet_ = setting_page::CoverScreen(popup);
   if (!isBag_) return;
   opened_ = true;
   bagItemInfo.RefreshItems = [] { RefreshItems(); };

@@ -178,6 +178,12 @@ const std::vector<Screen>& Screens() {
   return screens;
 }
 
+// The panels looked at together with the world behind them: they cover none of the screen.
+bool OverTheWorld(Node node) {
+  return node == Node::RoomEditor || node == Node::CameraMode || node == Node::Selfie || node == Node::Emotional ||
+         node == Node::NpcDialog;
+}
+
 // How a feature opens its node with what the node shows, as the player meets it: an NPC's shops
 // (the town's general store, its exchange counter), a room machine's shop, the gift screen for a
 // friend, a reward's notice, the career's bonus sheet, an NPC's menu.
@@ -388,6 +394,15 @@ class ScreenLayoutTest : public test::ClientRunFixture {
         report.Add(test::CheckLayout(RootOf(navigator->GetCurrentNode()), ScreenSize(), Icons()));
       }
       Compare(name, report, screen.known, shape.empty());
+      // A modal panel (any but those looked at together with the world) covers the whole screen
+      // with its opaque sheet, the HUD behind it: no part of the HUD shows beside it or through it.
+      const NodeData& record = navigator->GetCurrentNode();
+      const lv::engine::GameObject* root = RootOf(record);
+      const bool sheeted = record.nodeObject != nullptr || (root != nullptr && root->transform()->childCount() > 0 &&
+                                                            root->transform()->GetChild(0)->name() == "Sheet");
+      if (root != nullptr && sheeted && !OverTheWorld(screen.node)) {
+        for (const std::string& fault : test::CoverFaults(root, 0)) ADD_FAILURE() << name << ": " << fault;
+      }
     }
     navigator->HideAllPopups();
     for (int tries = 0; tries < 5 && !AtMainGame(); ++tries) {
@@ -493,6 +508,32 @@ TEST_F(ScreenLayoutTest, EveryQuestStatusHasItsIcon) {
                                    QuestStatus::Completed, QuestStatus::Rewarded}) {
     const std::string name = std::string("icon_Quest_") + QuestStatusName(status);
     EXPECT_TRUE(Icons()(name).value_or(false)) << name;
+  }
+}
+
+// Each career shows its own picture on the career screen and the profile: no two careers share a
+// glyph.
+TEST_F(ScreenLayoutTest, EveryCareerHasItsOwnIcon) {
+  Start();
+  ASSERT_TRUE(RunRoad()) << Lines();
+  namespace content = lv::services::content;
+  content::ContentSystem* system = content::ContentSystem::Current();
+  ASSERT_NE(system, nullptr);
+  content::AssetHandle<content::DataAsset> handle = system->LoadAsset<content::DataAsset>("SpriteIcons");
+  const std::shared_ptr<const content::DataAsset> data = handle.WaitForCompletion();
+  system->Release(handle);
+  ASSERT_NE(data, nullptr);
+  const boost::json::value* entries = data->value().if_contains("Icons");
+  ASSERT_TRUE(entries != nullptr && entries->is_object());
+  std::map<std::string, std::string> careerOfGlyph;
+  for (int career = 1; career <= 6; ++career) {
+    const std::string name = "icon_car_000" + std::to_string(career);
+    const boost::json::value* entry = entries->get_object().if_contains(name);
+    ASSERT_TRUE(entry != nullptr && entry->is_object()) << name;
+    const boost::json::value* glyph = entry->get_object().if_contains("glyph");
+    ASSERT_TRUE(glyph != nullptr && glyph->is_string()) << name;
+    const auto [shared, fresh] = careerOfGlyph.emplace(std::string(glyph->get_string()), name);
+    EXPECT_TRUE(fresh) << name << " shows the glyph of " << shared->second;
   }
 }
 

@@ -543,7 +543,9 @@ TEST_F(NpcConversation, TheHudsTrackerFollowsTheRunningQuest) {
   EXPECT_EQ(LocalSaveManager::Instance().LoadInt(QuestFloatPanel::SaveKey), 2);
   EXPECT_FLOAT_EQ(tracker->scrollViewObject->anchoredPosition().x, tracker->panelHidePosition);
   EXPECT_LT(WorldBox(tracker->scrollViewObject.Get()).right, list.left) << "out past the left edge it stands at";
-  EXPECT_FLOAT_EQ(tracker->arrowImage->transform()->localScale().x, -1);
+  // Mirrored as it shows: the arrow points back into the screen, and the other way once extended.
+  EXPECT_FLOAT_EQ(tracker->arrowImage->transform()->lossyScale().x, -1) << "the arrow shows mirrored";
+  EXPECT_FLOAT_EQ(tracker->buttonBg->transform()->lossyScale().x, -1);
   tracker->SetActive(false);
   EXPECT_TRUE(tracker->IsHiding());
   EXPECT_FALSE(tracker->scrollViewObject->gameObject()->activeSelf());
@@ -554,6 +556,7 @@ TEST_F(NpcConversation, TheHudsTrackerFollowsTheRunningQuest) {
   Frames(20);
   EXPECT_EQ(tracker->State(), eVisibleState::DisplayExtend);
   EXPECT_FLOAT_EQ(tracker->scrollViewObject->anchoredPosition().x, tracker->panelShowPosition);
+  EXPECT_FLOAT_EQ(tracker->arrowImage->transform()->lossyScale().x, 1) << "the arrow shows unmirrored";
 
   // A tap in a minigame does nothing.
   rows = tracker->Rows();

@@ -1381,6 +1381,9 @@ ICON_GLYPHS = [
     (r"icon_gachapon$", "\U0001F3B0", "#FFD9B3"), (r"icon_pop_", "\U0001F525", "#FFD6B8"),
     # The profile: follow, careers, relationship states, zodiac signs, badges and trophies.
     (r"icon_infor_following$", "\u2714", "#CFF3D0"), (r"icon_infor_unfollow$", "\u2795", "#E0E8F0"),
+    (r"icon_car_0001$", "\U0001F3A3", "#CFE8FF"), (r"icon_car_0002$", "\u26CF", "#E3DCD2"),
+    (r"icon_car_0003$", "\U0001F33D", "#E4F5C8"), (r"icon_car_0004$", "\U0001F373", "#FFE6C7"),
+    (r"icon_car_0005$", "\U0001F3A8", "#F3DDF7"), (r"icon_car_0006$", "\U0001FA7A", "#D9F2EE"),
     (r"icon_car_", "\U0001F4BC", "#E6DCCF"), (r"icon_status_married$", "\U0001F48D", "#FFE0EC"),
     (r"icon_status_", "\U0001F49E", "#FFE0EC"),
     (r"icon_capricorn$", "\u2651", "#E7DDFB"), (r"icon_aquarius$", "\u2652", "#E7DDFB"),

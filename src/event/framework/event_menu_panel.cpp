@@ -187,13 +187,13 @@ void BuildEventMenuScene(lv::engine::Scene&) {
     setting_page::Place(frames, {0.5f, 0.5f}, kSubEventOffset, kSubEventArea);
   }
 
-  // Laid out as the navigator lays out its panels: over the screen, on a sheet, the toggles, tabs
-  // and pages made later flowing in rows as they come.
+  // Laid out as the navigator lays out its panels: over the screen, on a sheet that covers it, the
+  // toggles, tabs and pages made later flowing in rows as they come.
   if (auto* rect = dynamic_cast<lv::engine::RectTransform*>(root->transform())) {
     setting_page::FillUnsizedRoot(rect);
     setting_page::ArrangeUnplaced(rect, {}, kEventMenuArea);
     root->AddComponent<setting_page::ArrangeLater>()->area = kEventMenuArea;
-    setting_page::GiveSheet(rect, kEventMenuArea);
+    setting_page::CoverScreen(rect);
     setting_page::NameBlankPictures(rect);
   }
 }

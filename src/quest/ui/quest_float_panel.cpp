@@ -47,6 +47,15 @@ const char* VisibleStateName(eVisibleState state) {
 
 namespace {
 
+// Shows the picture mirrored across its width, or not, whatever the mirroring of what holds it (the
+// swap button's arrow stands in the button, which is mirrored too).
+void ShowMirrored(lv::engine::ui::Image* image, bool mirrored) {
+  if (image == nullptr) return;
+  const lv::engine::Transform* holder = image->transform()->parent();
+  const bool heldMirrored = holder != nullptr && holder->lossyScale().x < 0;
+  image->transform()->SetLocalScale({mirrored != heldMirrored ? -1.f : 1.f, 1, 1});
+}
+
 // The NPC status priorities of the world's quest icons.
 int NpcStatusPriority(QuestStatus status) {
   switch (status) {
@@ -424,8 +433,8 @@ void QuestFloatPanel::DisplayInOut() {
   const bool extend = visibleState.Current() == eVisibleState::DisplayExtend;
   if (extend) {
     CheckQuestStatusIcon(true);
-    if (arrowImage) arrowImage->transform()->SetLocalScale({1, 1, 1});
-    if (buttonBg) buttonBg->transform()->SetLocalScale({1, 1, 1});
+    ShowMirrored(buttonBg.Get(), false);
+    ShowMirrored(arrowImage.Get(), false);
   }
   if (slide_) slide_->Kill();
   slide_.reset();
@@ -450,8 +459,8 @@ void QuestFloatPanel::OnSlideFinished(bool extended) {
     AddUpdateQuestListener();
     return;
   }
-  if (arrowImage) arrowImage->transform()->SetLocalScale({-1, 1, 1});
-  if (buttonBg) buttonBg->transform()->SetLocalScale({-1, 1, 1});
+  ShowMirrored(buttonBg.Get(), true);
+  ShowMirrored(arrowImage.Get(), true);
   RemoveUpdateQuestListener();
 }
 

@@ -59,8 +59,8 @@ namespace {
 bool KeepsParameters(Node node) { return node == Node::Shop || node == Node::ExchangeShop; }
 
 constexpr float kPanelPadding = 30.0f;
-// Where a panel's unplaced widgets stand on the 1920 x 1080 canvas: the place of a closable panel's
-// sheet, clear of the HUD's bands at the top and the bottom.
+// Where a panel's unplaced widgets stand on the 1920 x 1080 canvas, clear of the screen's edges (the
+// panel's sheet covers the whole screen).
 constexpr lv::engine::Vector2 kPanelArea{1400, 820};
 constexpr std::int64_t kSignOutPauseMilliseconds = 100;
 
@@ -116,7 +116,7 @@ void DressSceneRoot(NavigationScene& scene, Node node) {
   setting_page::FillUnsizedRoot(rect);
   setting_page::ArrangeUnplaced(rect, {}, kPanelArea);
   root->AddComponent<setting_page::ArrangeLater>()->area = kPanelArea;
-  if (!OverTheWorld(node)) setting_page::GiveSheet(rect, kPanelArea);
+  if (!OverTheWorld(node)) setting_page::CoverScreen(rect);
   setting_page::NameBlankPictures(rect);
 }
 
@@ -441,10 +441,10 @@ void SceneNavigator::OpenPanel(NodeData& record, Action inBetween, Action onFini
     if (panel->popup && canvas && canvas->content) {
       UIExtensions::RescaleToFit(panel->popup, canvas->content, kPanelPadding, kPanelPadding);
     }
-    // A panel stands on a sheet of its own, unless it is one looked at together with the world;
-    // its pictures without a sprite show their objects' tiles.
+    // A panel is modal: its sheet covers the whole screen, the HUD behind it, unless it is one
+    // looked at together with the world; its pictures without a sprite show their objects' tiles.
     if (auto* rect = dynamic_cast<lv::engine::RectTransform*>(instance->transform())) {
-      if (!OverTheWorld(record.node)) setting_page::GiveSheet(rect, kPanelArea);
+      if (!OverTheWorld(record.node)) setting_page::CoverScreen(rect);
       setting_page::NameBlankPictures(rect);
     }
     record.nodeObject = panel;

@@ -417,6 +417,27 @@ lv::engine::ui::Image* GiveSheet(RectTransform* root, Vector2 area, float paddin
   return sheet;
 }
 
+lv::engine::ui::Image* CoverScreen(RectTransform* root) {
+  if (root == nullptr) return nullptr;
+  // The screen the panel stands on: its parent, or the root itself where it is the screen (a
+  // scene's canvas).
+  lv::engine::Rect screen = root->rect();
+  if (const auto* parent = dynamic_cast<const RectTransform*>(root->parent())) {
+    const lv::engine::Rect around = RectIn(parent, root);
+    if (around.width > 0 && around.height > 0) screen = around;
+  }
+  if (!(screen.width > 0) || !(screen.height > 0)) return nullptr;
+  lv::engine::GameObject* object = lv::engine::GameObject::Create("Sheet", root);
+  auto* rect = object->AddComponent<RectTransform>();
+  rect->SetAnchoredPosition(screen.center() - root->rect().center());
+  rect->SetSizeDelta({screen.width, screen.height});
+  object->AddComponent<lv::engine::ui::LayoutElement>()->SetIgnoreLayout(true);
+  rect->SetAsFirstSibling();
+  auto* sheet = object->AddComponent<lv::engine::ui::Image>();
+  sheet->SetColor(kSheetColor);
+  return sheet;
+}
+
 int NameBlankPictures(RectTransform* root) {
   if (root == nullptr) return 0;
   int named = 0;

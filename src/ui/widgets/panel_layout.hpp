@@ -77,6 +77,12 @@ inline constexpr lv::engine::Color kSheetColor{0.13f, 0.15f, 0.22f, 1};
 // do not reach the world under the panel. Returns the sheet made, or null.
 lv::engine::ui::Image* GiveSheet(lv::engine::RectTransform* root, lv::engine::Vector2 area, float padding = 24);
 
+// Gives the modal panel below `root` its opaque sheet of kSheetColor over the whole screen it stands
+// on (the root's parent), as the root's first child behind everything it shows: the HUD and the
+// world are behind the panel, none of them shows beside or through it, and the sheet takes the
+// taps. Returns the sheet made, or null.
+lv::engine::ui::Image* CoverScreen(lv::engine::RectTransform* root);
+
 // Names the pictures below `root` left without a sprite in their first plain white (an icon, a
 // frame its panel gives a sprite when it has one) after their objects, so that they draw as their
 // objects' tinted tiles with their names rather than as white boxes; the images of buttons and

@@ -306,7 +306,7 @@ void BuildManualScene(lv::engine::Scene&) {
   dotImage->SetColor(ColorUtils::GetRGBColor(ManualPanel::NotiDotColor));
   PopupParts::Place(static_cast<RectTransform*>(dotImage->transform()), {178, 0});
   GameObject* dot = dotImage->gameObject();
-  lv::engine::ui::Text* newText = PopupParts::Label("New", dot->transform(), {64, 30});
+  lv::engine::ui::Text* newText = PopupParts::Label("NewMark", dot->transform(), {64, 30});
   newText->SetText(LocalizationSystem::GetText(manual_look::kNewMarkKey));
   newText->SetFontSize(18);
   newText->SetFontStyle(lv::engine::ui::FontStyle::Bold);

@@ -114,7 +114,7 @@ ShopComponentUI* BuildItemTileShopPart(BaseUsableItemButton& tile) {
   const lv::engine::Vector2 pictureAt{0, (kPriceRowTop + 4) / 2};
   for (lv::engine::Component* part : {static_cast<lv::engine::Component*>(tile.itemImage.Get()),
                                       static_cast<lv::engine::Component*>(tile.loadingImage.Get())}) {
-    if (lv::engine::RectTransform* rect = TileRectOf(part)) {
+    if (lv::engine::RectTransform* rect = setting_page::RectOf(part)) {
       setting_page::Place(rect, {0.5f, 0.5f}, pictureAt, {pictureSize, pictureSize});
     }
   }

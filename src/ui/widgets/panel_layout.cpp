@@ -421,16 +421,18 @@ lv::engine::ui::Image* CoverScreen(RectTransform* root) {
   if (root == nullptr) return nullptr;
   // The screen the panel stands on: its parent, or the root itself where it is the screen (a
   // scene's canvas).
-  lv::engine::Rect screen = root->rect();
-  if (const auto* parent = dynamic_cast<const RectTransform*>(root->parent())) {
-    const lv::engine::Rect around = RectIn(parent, root);
-    if (around.width > 0 && around.height > 0) screen = around;
-  }
-  if (!(screen.width > 0) || !(screen.height > 0)) return nullptr;
   lv::engine::GameObject* object = lv::engine::GameObject::Create("Sheet", root);
   auto* rect = object->AddComponent<RectTransform>();
-  rect->SetAnchoredPosition(screen.center() - root->rect().center());
-  rect->SetSizeDelta({screen.width, screen.height});
+  const auto* parent = dynamic_cast<const RectTransform*>(root->parent());
+  const lv::engine::Rect around = parent != nullptr ? RectIn(parent, root) : lv::engine::Rect{};
+  if (around.width > 0 && around.height > 0) {
+    rect->SetAnchoredPosition(around.center() - root->rect().center());
+    rect->SetSizeDelta({around.width, around.height});
+  } else {
+    // The root is the screen (a scene's canvas, sized to the screen as it shows): the sheet
+    // follows it.
+    Fill(rect);
+  }
   object->AddComponent<lv::engine::ui::LayoutElement>()->SetIgnoreLayout(true);
   rect->SetAsFirstSibling();
   auto* sheet = object->AddComponent<lv::engine::ui::Image>();

@@ -433,7 +433,6 @@ void PlacePart(lv::engine::Component* part, lv::engine::Vector2 anchor, lv::engi
 // name on a band) with the overlay of a condition item the player must own first.
 lv::engine::GameObject* BuildExchangeCell(lv::engine::Transform* parent) {
   using lv::engine::GameObject;
-  namespace ui = lv::engine::ui;
   GameObject* cell = GameObject::Create("ExchangeItemButton", parent);
   cell->AddComponent<lv::engine::RectTransform>();
   auto* tile = cell->AddComponent<BaseUsableItemButton>();
@@ -442,17 +441,7 @@ lv::engine::GameObject* BuildExchangeCell(lv::engine::Transform* parent) {
   shop->SetActive(true);
   setting_page::Fill(shop->GetComponent<lv::engine::RectTransform>());
   auto* group = shop->AddComponent<ShopComponentUI>();
-  GameObject* overlay = setting_page::MakePage("Overlay", shop->transform());
-  setting_page::Fill(overlay->GetComponent<lv::engine::RectTransform>());
-  auto* veil = overlay->AddComponent<ui::Image>();
-  veil->SetColor({0.05f, 0.06f, 0.1f, 0.7f});
-  veil->SetRaycastTarget(false);
-  overlay->SetActive(false);
-  group->overlayObject = overlay;
-  group->requireItemText = setting_page::MakeText("Text", overlay->transform());
-  setting_page::Fill(group->requireItemText->rectTransform(), 8);
-  group->requireItemText->SetFontSize(20);
-  group->requireItemText->SetAlignment(ui::TextAnchor::MiddleCenter);
+  BuildItemTileVeil(*group);
   tile->shopComponentUI = group;
   cell->SetActive(false);
   return cell;
@@ -465,35 +454,7 @@ void LayOutInfo(ExchangeShop& node, lv::engine::RectTransform* info) {
   namespace ui = lv::engine::ui;
   setting_page::Place(info, {0, 1}, {kInfoLeft, kBodyTop}, {kInfoWidth, kBodyHeight});
   CraftItemInfo& item = node.craftItemInfo;
-  // The tier colours behind the picture.
-  for (lv::engine::Component* back : {static_cast<lv::engine::Component*>(item.tierBorderImage.Get()),
-                                      static_cast<lv::engine::Component*>(item.tierBgImage.Get())}) {
-    if (lv::engine::RectTransform* rect = setting_page::RectOf(back)) rect->SetAsFirstSibling();
-  }
-  PlacePart(item.tierBgImage.Get(), {0, 1}, {0, 0}, {kPictureSide, kPictureSide});
-  PlacePart(item.tierBorderImage.Get(), {0, 1}, {6, -6}, {kPictureSide - 12, kPictureSide - 12});
-  PlacePart(item.itemImage.Get(), {0, 1}, {20, -20}, {kPictureSide - 40, kPictureSide - 40});
-  if (lv::engine::GameObject* figure = item.iconAvatarContainer.Get()) {
-    setting_page::Place(figure->GetComponent<lv::engine::RectTransform>(), {0, 1}, {20, -20},
-                        {kPictureSide - 40, kPictureSide - 40});
-  }
-  const float textLeft = kPictureSide + 24;
-  const float textWidth = kInfoWidth - textLeft;
-  if (ui::Text* name = item.itemName.Get()) {
-    PlacePart(name, {0, 1}, {textLeft, 0}, {textWidth, 50});
-    name->SetFontSize(34);
-    name->SetAlignment(ui::TextAnchor::MiddleLeft);
-  }
-  if (ui::Text* rarity = item.rarity.Get()) {
-    PlacePart(rarity, {0, 1}, {textLeft, -54}, {textWidth, 36});
-    rarity->SetFontSize(24);
-    rarity->SetAlignment(ui::TextAnchor::MiddleLeft);
-  }
-  if (ui::Text* description = item.itemDescription.Get()) {
-    PlacePart(description, {0, 1}, {textLeft, -94}, {textWidth, 106});
-    description->SetFontSize(22);
-    description->SetAlignment(ui::TextAnchor::UpperLeft);
-  }
+  item.LayOutHead(kPictureSide, kInfoWidth);
   // The item's own shop price and sources say nothing of an exchange.
   for (lv::engine::Component* unused : {static_cast<lv::engine::Component*>(item.priceText.Get()),
                                         static_cast<lv::engine::Component*>(item.currencyIcon.Get())}) {

@@ -257,35 +257,7 @@ lv::engine::GameObject* BuildCraftBookCell(lv::engine::Transform* parent) {
 void LayOutInfo(CraftItemInfo& item, lv::engine::RectTransform* info) {
   namespace ui = lv::engine::ui;
   setting_page::Place(info, {0, 1}, {kInfoLeft, kBodyTop}, {kInfoWidth, kBodyHeight});
-  // The tier colours behind the picture.
-  for (lv::engine::Component* back : {static_cast<lv::engine::Component*>(item.tierBorderImage.Get()),
-                                      static_cast<lv::engine::Component*>(item.tierBgImage.Get())}) {
-    if (lv::engine::RectTransform* rect = setting_page::RectOf(back)) rect->SetAsFirstSibling();
-  }
-  PlaceBookPart(item.tierBgImage.Get(), {0, 1}, {0, 0}, {kPictureSide, kPictureSide});
-  PlaceBookPart(item.tierBorderImage.Get(), {0, 1}, {6, -6}, {kPictureSide - 12, kPictureSide - 12});
-  PlaceBookPart(item.itemImage.Get(), {0, 1}, {20, -20}, {kPictureSide - 40, kPictureSide - 40});
-  if (lv::engine::GameObject* figure = item.iconAvatarContainer.Get()) {
-    setting_page::Place(figure->GetComponent<lv::engine::RectTransform>(), {0, 1}, {20, -20},
-                        {kPictureSide - 40, kPictureSide - 40});
-  }
-  const float textLeft = kPictureSide + 24;
-  const float textWidth = kInfoWidth - textLeft;
-  if (ui::Text* name = item.itemName.Get()) {
-    PlaceBookPart(name, {0, 1}, {textLeft, 0}, {textWidth, 50});
-    name->SetFontSize(34);
-    name->SetAlignment(ui::TextAnchor::MiddleLeft);
-  }
-  if (ui::Text* rarity = item.rarity.Get()) {
-    PlaceBookPart(rarity, {0, 1}, {textLeft, -54}, {textWidth, 36});
-    rarity->SetFontSize(24);
-    rarity->SetAlignment(ui::TextAnchor::MiddleLeft);
-  }
-  if (ui::Text* description = item.itemDescription.Get()) {
-    PlaceBookPart(description, {0, 1}, {textLeft, -94}, {textWidth, 106});
-    description->SetFontSize(22);
-    description->SetAlignment(ui::TextAnchor::UpperLeft);
-  }
+  item.LayOutHead(kPictureSide, kInfoWidth);
   // The sell price under the picture, after its currency's icon.
   PlaceBookPart(item.currencyIcon.Get(), {0, 1}, {0, -214}, {36, 36});
   if (ui::Text* price = item.priceText.Get()) {

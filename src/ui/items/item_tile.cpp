@@ -100,6 +100,23 @@ void BuildItemTile(BaseUsableItemButton& tile, float size) {
   tile.notiPoint = noti->AddComponent<NotiPoint>();
 }
 
+void BuildItemTileVeil(ShopComponentUI& group) {
+  using lv::engine::GameObject;
+  namespace ui = lv::engine::ui;
+  // The veil over a tile not to be had yet, and what it takes, in its middle.
+  GameObject* overlay = setting_page::MakePage("Overlay", group.gameObject()->transform());
+  setting_page::Fill(overlay->GetComponent<lv::engine::RectTransform>());
+  auto* veil = overlay->AddComponent<ui::Image>();
+  veil->SetColor({0.05f, 0.06f, 0.1f, 0.7f});
+  veil->SetRaycastTarget(false);
+  overlay->SetActive(false);
+  group.overlayObject = overlay;
+  group.requireItemText = setting_page::MakeText("Text", overlay->transform());
+  setting_page::Fill(group.requireItemText->rectTransform(), 8);
+  group.requireItemText->SetFontSize(20);
+  group.requireItemText->SetAlignment(ui::TextAnchor::MiddleCenter);
+}
+
 ShopComponentUI* BuildItemTileShopPart(BaseUsableItemButton& tile) {
   using lv::engine::GameObject;
   namespace ui = lv::engine::ui;
@@ -139,18 +156,7 @@ ShopComponentUI* BuildItemTileShopPart(BaseUsableItemButton& tile) {
   group->priceText->SetFontSize(20);
   group->priceText->SetFontStyle(lv::engine::ui::FontStyle::Bold);
   group->priceText->SetOutline(kFigureBorder, kFigureBorderWidth);
-  // The veil over a tile not to be had yet, and what it takes, in its middle.
-  GameObject* overlay = setting_page::MakePage("Overlay", shop->transform());
-  setting_page::Fill(overlay->GetComponent<lv::engine::RectTransform>());
-  auto* veil = overlay->AddComponent<ui::Image>();
-  veil->SetColor({0.05f, 0.06f, 0.1f, 0.7f});
-  veil->SetRaycastTarget(false);
-  overlay->SetActive(false);
-  group->overlayObject = overlay;
-  group->requireItemText = setting_page::MakeText("Text", overlay->transform());
-  setting_page::Fill(group->requireItemText->rectTransform(), 8);
-  group->requireItemText->SetFontSize(20);
-  group->requireItemText->SetAlignment(ui::TextAnchor::MiddleCenter);
+  BuildItemTileVeil(*group);
   tile.shopComponentUI = group;
   return group;
 }

@@ -26,6 +26,8 @@ void BuildItemTile(BaseUsableItemButton& tile, float size);
 // in a row over the name band (the picture made smaller above it), and the veil naming an item the player must own
 // first. Given to the tile as its shopComponentUI, which shows the price of a tile whose record has a shop entry.
 ShopComponentUI* BuildItemTileShopPart(BaseUsableItemButton& tile);
+// The shop part's veil over a tile not to be had yet, with the words of what it takes.
+void BuildItemTileVeil(ShopComponentUI& group);
 
 // A vertical recycling grid named `name` under `at`, placed from its top-left corner at `offset`
 // with `size`: cells of `cellSize` square 12 apart, `perRow` to a row, repeating the template

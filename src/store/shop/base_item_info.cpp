@@ -239,14 +239,15 @@ void BaseItemInfo::Build(lv::engine::Transform* at) {
     object->AddComponent<lv::engine::RectTransform>();
     return lv::engine::Ref<lv::engine::ui::Image>(object->AddComponent<lv::engine::ui::Image>());
   };
+  // The tier colours first, so that they stand behind the picture.
+  tierBgImage = image("TierBackground");
+  tierBorderImage = image("TierBorder");
   itemImage = image("Icon");
   GameObject* avatarIcon = GameObject::Create("IconAvatar", at);
   avatarIcon->AddComponent<lv::engine::RectTransform>();
   avatarIcon->SetActive(false);
   iconAvatarContainer = avatarIcon;
   currencyIcon = image("Currency");
-  tierBorderImage = image("TierBorder");
-  tierBgImage = image("TierBackground");
   GameObject* license = GameObject::Create("License", at);
   license->AddComponent<lv::engine::RectTransform>();
   licenseTextParent = license;

@@ -17,8 +17,8 @@ PhotoSprite SpriteFromContent(const std::shared_ptr<const lv::services::content:
     auto texture = std::make_shared<lv::engine::Texture2D>(width, height, lv::engine::TextureFormat::RGBA32, false);
     texture->name = sprite->name();
     const float pixelsPerUnit = sprite->pixelsPerUnit() > 0 ? sprite->pixelsPerUnit() : 100;
-    result = lv::engine::Sprite::Create(texture, lv::engine::Rect(0, 0, static_cast<float>(width),
-                                                                  static_cast<float>(height)),
+    result = lv::engine::Sprite::Create(texture,
+                                        lv::engine::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)),
                                         {0.5f, 0.5f}, pixelsPerUnit);
   }
   result->name = sprite->address();

@@ -60,7 +60,9 @@ lv::engine::Camera* TextureByCamera::GetRenderObjectContinuous(lv::engine::GameO
 
 lv::engine::Camera* TextureByCamera::ContinuousCamera() { return TextureByCameraState().camera.Get(); }
 
-const std::shared_ptr<lv::engine::RenderTexture>& TextureByCamera::CurrentRenderTexture() { return TextureByCameraState().target; }
+const std::shared_ptr<lv::engine::RenderTexture>& TextureByCamera::CurrentRenderTexture() {
+  return TextureByCameraState().target;
+}
 
 void TextureByCamera::ReleaseRenderTexture() {
   ContinuousState& state = TextureByCameraState();

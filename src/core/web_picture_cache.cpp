@@ -21,14 +21,17 @@ std::optional<std::string> WebPictureCache::PlainFileName(std::string_view base6
   if (!DecodeAddress(base64)) return std::nullopt;
   std::string name(base64);
   for (char& c : name) {
-    if (c == '/') c = '_';
-    else if (c == '+') c = '-';
+    if (c == '/')
+      c = '_';
+    else if (c == '+')
+      c = '-';
   }
   return name;
 }
 
-lv::engine::Task<std::optional<std::string>> WebPictureCache::DownloadBytes(std::string url, lv::engine::CancellationToken token,
-                                                                           std::string who) {
+lv::engine::Task<std::optional<std::string>> WebPictureCache::DownloadBytes(std::string url,
+                                                                            lv::engine::CancellationToken token,
+                                                                            std::string who) {
   std::shared_ptr<WebRequest> request(WebRequest::Get(std::move(url)));
   request->SendWebRequest();
   const WebRequest* sent = request.get();
@@ -44,7 +47,8 @@ void WebPictureCache::DeleteQuietly(const std::filesystem::path& file, std::stri
   try {
     lv::engine::File::Delete(file);
   } catch (const std::exception& error) {
-    lv::engine::Debug::LogWarning(std::string(who) + ": the cached file " + file.string() + " cannot be deleted: " + error.what());
+    lv::engine::Debug::LogWarning(std::string(who) + ": the cached file " + file.string() +
+                                  " cannot be deleted: " + error.what());
   }
 }
 

@@ -26,7 +26,8 @@ class WebPictureCache {
   static std::optional<std::string> PlainFileName(std::string_view base64);
   // The body of a successful GET of the address; nothing (with a warning naming `who`) for a failed
   // one. A cancellation ends the transfer and fails the task.
-  static lv::engine::Task<std::optional<std::string>> DownloadBytes(std::string url, lv::engine::CancellationToken token,
+  static lv::engine::Task<std::optional<std::string>> DownloadBytes(std::string url,
+                                                                    lv::engine::CancellationToken token,
                                                                     std::string who);
   // Deletes the file; a file that cannot be deleted is logged (naming `who`) and left.
   static void DeleteQuietly(const std::filesystem::path& file, std::string_view who);

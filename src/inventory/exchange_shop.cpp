@@ -424,11 +424,6 @@ constexpr float kButtonHeight = 96;
 constexpr lv::engine::Vector2 kButtonPlace{kInfoLeft + kInfoWidth - kButtonWidth,
                                            kBodyTop - kBodyHeight + kButtonHeight};
 
-void PlacePart(lv::engine::Component* part, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
-               lv::engine::Vector2 size) {
-  if (lv::engine::RectTransform* rect = setting_page::RectOf(part)) setting_page::Place(rect, anchor, offset, size);
-}
-
 // A cell of the exchange grid: the bag's item tile (the item's picture on its tier colours, its
 // name on a band) with the overlay of a condition item the player must own first.
 lv::engine::GameObject* BuildExchangeCell(lv::engine::Transform* parent) {
@@ -474,7 +469,7 @@ void LayOutInfo(ExchangeShop& node, lv::engine::RectTransform* info) {
         setting_page::Place(caption, {0, 0.5f}, {0, 0}, {200, 40});
       }
     }
-    PlacePart(owned, {1, 0.5f}, {0, 0}, {90, 40});
+    setting_page::PlacePart(owned, {1, 0.5f}, {0, 0}, {90, 40});
     owned->SetFontSize(26);
     owned->SetAlignment(ui::TextAnchor::MiddleRight);
   }

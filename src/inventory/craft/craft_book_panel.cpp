@@ -232,11 +232,6 @@ constexpr float kLinesTop = -330;
 constexpr float kButtonWidth = 320;
 constexpr float kButtonHeight = 96;
 
-void PlaceBookPart(lv::engine::Component* part, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
-                   lv::engine::Vector2 size) {
-  if (lv::engine::RectTransform* rect = setting_page::RectOf(part)) setting_page::Place(rect, anchor, offset, size);
-}
-
 // A cell of the book's grid: the bag's item tile with the shop part, whose overlay names what a
 // recipe needs first; a recipe book has no tags and no owned amount.
 lv::engine::GameObject* BuildCraftBookCell(lv::engine::Transform* parent) {
@@ -259,9 +254,9 @@ void LayOutInfo(CraftItemInfo& item, lv::engine::RectTransform* info) {
   setting_page::Place(info, {0, 1}, {kInfoLeft, kBodyTop}, {kInfoWidth, kBodyHeight});
   item.LayOutHead(kPictureSide, kInfoWidth);
   // The sell price under the picture, after its currency's icon.
-  PlaceBookPart(item.currencyIcon.Get(), {0, 1}, {0, -214}, {36, 36});
+  setting_page::PlacePart(item.currencyIcon.Get(), {0, 1}, {0, -214}, {36, 36});
   if (ui::Text* price = item.priceText.Get()) {
-    PlaceBookPart(price, {0, 1}, {44, -212}, {240, 40});
+    setting_page::PlacePart(price, {0, 1}, {44, -212}, {240, 40});
     price->SetFontSize(26);
     price->SetAlignment(ui::TextAnchor::MiddleLeft);
   }

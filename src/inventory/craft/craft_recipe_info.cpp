@@ -187,17 +187,14 @@ void CraftItemInfo::BuildCraftInfo(lv::engine::Transform* at) {
 
 void CraftItemInfo::LayOutHead(float pictureSide, float width) {
   namespace ui = lv::engine::ui;
-  const auto place = [](lv::engine::Component* part, lv::engine::Vector2 offset, lv::engine::Vector2 size) {
-    if (lv::engine::RectTransform* rect = setting_page::RectOf(part)) setting_page::Place(rect, {0, 1}, offset, size);
-  };
   // The tier colours behind the picture.
   for (lv::engine::Component* back : {static_cast<lv::engine::Component*>(tierBorderImage.Get()),
                                       static_cast<lv::engine::Component*>(tierBgImage.Get())}) {
     if (lv::engine::RectTransform* rect = setting_page::RectOf(back)) rect->SetAsFirstSibling();
   }
-  place(tierBgImage.Get(), {0, 0}, {pictureSide, pictureSide});
-  place(tierBorderImage.Get(), {6, -6}, {pictureSide - 12, pictureSide - 12});
-  place(itemImage.Get(), {20, -20}, {pictureSide - 40, pictureSide - 40});
+  setting_page::PlacePart(tierBgImage.Get(), {0, 1}, {0, 0}, {pictureSide, pictureSide});
+  setting_page::PlacePart(tierBorderImage.Get(), {0, 1}, {6, -6}, {pictureSide - 12, pictureSide - 12});
+  setting_page::PlacePart(itemImage.Get(), {0, 1}, {20, -20}, {pictureSide - 40, pictureSide - 40});
   if (lv::engine::GameObject* figure = iconAvatarContainer.Get()) {
     setting_page::Place(figure->GetComponent<lv::engine::RectTransform>(), {0, 1}, {20, -20},
                         {pictureSide - 40, pictureSide - 40});
@@ -205,17 +202,17 @@ void CraftItemInfo::LayOutHead(float pictureSide, float width) {
   const float textLeft = pictureSide + 24;
   const float textWidth = width - textLeft;
   if (ui::Text* name = itemName.Get()) {
-    place(name, {textLeft, 0}, {textWidth, 50});
+    setting_page::PlacePart(name, {0, 1}, {textLeft, 0}, {textWidth, 50});
     name->SetFontSize(34);
     name->SetAlignment(ui::TextAnchor::MiddleLeft);
   }
   if (ui::Text* shownRarity = rarity.Get()) {
-    place(shownRarity, {textLeft, -54}, {textWidth, 36});
+    setting_page::PlacePart(shownRarity, {0, 1}, {textLeft, -54}, {textWidth, 36});
     shownRarity->SetFontSize(24);
     shownRarity->SetAlignment(ui::TextAnchor::MiddleLeft);
   }
   if (ui::Text* description = itemDescription.Get()) {
-    place(description, {textLeft, -94}, {textWidth, 106});
+    setting_page::PlacePart(description, {0, 1}, {textLeft, -94}, {textWidth, 106});
     description->SetFontSize(22);
     description->SetAlignment(ui::TextAnchor::UpperLeft);
   }

@@ -268,6 +268,10 @@ RectTransform* RectOf(lv::engine::GameObject* object) {
   return object != nullptr ? dynamic_cast<RectTransform*>(object->transform()) : nullptr;
 }
 
+void PlacePart(lv::engine::Component* part, Vector2 anchor, Vector2 offset, Vector2 size) {
+  if (RectTransform* rect = RectOf(part)) Place(rect, anchor, offset, size);
+}
+
 void Fill(RectTransform* rect, float inset) {
   rect->SetAnchorMin({0, 0});
   rect->SetAnchorMax({1, 1});

@@ -38,6 +38,9 @@ struct Spacing {
 // left corner), its pivot there too, `offset` away from it, at `size`.
 void Place(lv::engine::RectTransform* rect, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
            lv::engine::Vector2 size);
+// Places the rectangle of a widget's transform as Place does; a widget without one is left as it is.
+void PlacePart(lv::engine::Component* part, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
+               lv::engine::Vector2 size);
 // Stretches the rectangle over its parent, less `inset` on each side.
 void Fill(lv::engine::RectTransform* rect, float inset = 0);
 // Places the rectangles one below the other from the parent's top, each centred across it and

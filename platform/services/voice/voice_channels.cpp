@@ -402,6 +402,7 @@ void VoiceChannelHub::KeepPeers() {
             continue;
           }
           const auto connection = connections_.find(m.sessionId);
+          if (connection == connections_.end()) continue;
           members.push_back(boost::json::object{{"sid", m.sessionId},
                                                 {"user_id", connection->second.userId},
                                                 {"channel", channel},

@@ -2837,6 +2837,34 @@ TEST_F(MultiplayerClusterTest, TwoPlayersOnTwoProcessesJoinOneVoiceChannelAndEac
   EXPECT_EQ(SocketsOf(urls_[2]), 1) << Transcripts(All());
 }
 
+// Bruno's process holds the town; Albina, a client of another process, joins his voice channel.
+// Her process is killed (SIGKILL): once its lease lapsed, his process lets her member go, and he
+// sees her leave the channel.
+TEST_F(MultiplayerClusterTest, TheVoiceMemberOfAKilledProcessLeavesTheChannelOnTheOther) {
+  SetVoiceSettings();
+  const std::string url = StartCluster(3, {});
+  ASSERT_FALSE(url.empty());
+  ChildProcess& bruno = StartPlayer(urls_[2], "Bruno",
+                                    {"travel loc_downtown 1", "wait Player arrived: Albina", "voice join party-voice",
+                                     "voice members Albina", "voice members -Albina"});
+  ASSERT_TRUE(AllPrinted({{&bruno, "Arrived: zone_town01, channel 1"}}));
+  ChildProcess& albina = StartPlayer(
+      urls_[1], "Albina",
+      {"travel loc_downtown 1", "wait Player arrived: Bruno", "voice join party-voice", "voice members Bruno"});
+  ASSERT_TRUE(AllPrinted({{&albina, "Voice members: "}, {&bruno, "Voice members: "}}, std::chrono::seconds(240)));
+  EXPECT_NE(albina.FindLine("Voice members: ")->find("Bruno"), std::string::npos) << Transcripts(All());
+  ASSERT_NE(bruno.FindLine("Voice members: ")->find("Albina"), std::string::npos) << Transcripts(All());
+  processes_[0]->Kill();
+  const std::size_t first = bruno.LineIndex("Voice members: ");
+  ASSERT_TRUE(WaitUntil(All(), std::chrono::seconds(60), [&] {
+    return bruno.FindLine("Voice members: ", first + 1) || bruno.FindLine("Voice member still there");
+  })) << Transcripts(All());
+  const std::optional<std::string> went = bruno.FindLine("Voice members: ", first + 1);
+  ASSERT_TRUE(went) << Transcripts(All());
+  EXPECT_EQ(went->find("Albina"), std::string::npos) << *went;
+  EXPECT_FALSE(bruno.Ended()) << bruno.Transcript();
+}
+
 // A proposal, its acceptance, a registration and a divorce between two players whose clients are on
 // two world processes: each step's notification and the couple line reach the other process.
 TEST_F(MultiplayerClusterTest, TwoPlayersOnTwoProcessesMarryAndDivorce) {

@@ -148,8 +148,13 @@ Lumaville::AvatarFigure* AvatarUtil::MainFigure() {
   return doors != nullptr ? doors->MainFigure() : nullptr;
 }
 
-void AvatarUtil::ApplyAvatarDataToMainPlayerCharacter(const Lumaville::AvatarData& avatarData, const std::function<void()>& onComplete) {
-  Lumaville::AvatarFigure* figure = MainFigure();
+void AvatarUtil::ApplyAvatarDataToMainPlayerCharacter(const Lumaville::AvatarData& avatarData,
+                                                      const std::function<void()>& onComplete) {
+  ApplyAvatarDataToPlayer(MainFigure(), avatarData, onComplete);
+}
+
+void AvatarUtil::ApplyAvatarDataToPlayer(Lumaville::AvatarFigure* figure, const Lumaville::AvatarData& avatarData,
+                                         const std::function<void()>& onComplete) {
   if (!figure) {
     Lumaville::UIAlertPopupData alert;
     alert.message = "Can't apply data to player.";

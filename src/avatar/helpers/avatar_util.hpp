@@ -83,8 +83,12 @@ class AvatarUtil {
   // The figure of the local player's character in the main game, through the avatar's doors; null
   // without a character or before the doors are handed.
   static Lumaville::AvatarFigure* MainFigure();
-  // Re-skins the local player's character; without one the alert "Can't apply data to player."
+  // Re-skins the local player's character (MainFigure); without one the alert "Can't apply data to
+  // player."
   static void ApplyAvatarDataToMainPlayerCharacter(const Lumaville::AvatarData& avatarData, const std::function<void()>& onComplete);
+  // The same on the figure of the local player's character the caller holds (null: the alert).
+  static void ApplyAvatarDataToPlayer(Lumaville::AvatarFigure* figure, const Lumaville::AvatarData& avatarData,
+                                      const std::function<void()>& onComplete);
   static void HideMainAvatarGraphic();
 };
 

@@ -48,6 +48,7 @@
 #include "services/gameserver/nats/world_link.hpp"
 #include "services/gameserver/postgresql/postgres_store.hpp"
 #include "services/net/status_routes.hpp"
+#include "services/voice/voice_channels.hpp"
 #include "services/net/world_gateway.hpp"
 #include "services/voice/voice_settings.hpp"
 
@@ -453,6 +454,7 @@ int main(int argc, char** argv) {
       if (!cli.store) throw std::invalid_argument("--nats needs --store: the processes share one store");
       peers = std::make_unique<lv::services::gameserver::nats::NatsLink>(*cli.nats);
       node = lv::services::gameserver::nats::LinkWorldProcesses(*peers, world.Server());
+      lv::services::gameserver::nats::LinkVoiceChannels(*peers, node, world.VoiceChannels());
     }
 
     lv::services::net::GatewayOptions gatewayOptions;
@@ -503,6 +505,7 @@ int main(int argc, char** argv) {
       if (peers &&
           std::chrono::steady_clock::now() - leasesKept >= lv::services::gameserver::nats::kMatchLeaseRenewal) {
         world.Server().KeepMatchLeases();
+        world.VoiceChannels().KeepPeers();
         leasesKept = std::chrono::steady_clock::now();
       }
       world.Game().AdvanceClock();
@@ -512,6 +515,7 @@ int main(int argc, char** argv) {
     ready->store(false);
     gateway.Stop();
     world.Server().SetPeerPublish(nullptr);
+    world.VoiceChannels().SetPeers("", nullptr, nullptr);
     if (peers) {
       // The others need not wait for the lease to lapse to know this process gone.
       try {

@@ -44,6 +44,7 @@
 #include "ui/sound/sound_manager.hpp"
 #include "work/effect_manager.hpp"
 #include "work/work_town.hpp"
+#include "world/characters/main_character_control.hpp"
 #include "world/world_town.hpp"
 
 namespace Lumaville {
@@ -113,6 +114,8 @@ void TakeBack(const TownFeature& feature) {
 HudDoors hudDoors;
 MainSceneChat mainSceneChat;
 Town clientTown(hudDoors, mainSceneChat);
+// The avatar's doors over the world's characters.
+CharacterAvatarDoors avatarDoors;
 
 }  // namespace
 
@@ -132,7 +135,8 @@ void HandClientTown() {
     feature.handNotiPoints(&notiPoints);
     feature.handEffects(&effects);
   }
-  AvatarTown::Own().Set(&ChangeCostumeShop::Make);  // the wardrobe's costume shop
+  AvatarTown::Own().shops.Set(&ChangeCostumeShop::Make);  // the wardrobe's costume shop
+  AvatarTown::Own().doors = &avatarDoors;                 // the world's characters
   MailTown::Own().notifications.SetMainGameEnd(
       {[] { MainGameController::SendMainGameMessage(MainGameMessage::Error); },
        &MainGameController::ForceLeaveAndDisconnect});  // the main game's end after a kick or a ban
@@ -179,6 +183,7 @@ void TakeBackClientTown() {
   for (const TownFeature& feature : kTownFeatures) TakeBack(feature);
   WorldTown::Own().npcConversation = nullptr;
   WorldTown::Own().photoSelfies = nullptr;
+  AvatarTown::Own().doors = nullptr;
   clientTown.HandOverlays(nullptr);
   TakeBackClientDoors(clientTown);
 }
@@ -210,6 +215,9 @@ void AddTownSlots(SlotList& list) {
       "`Town` overlays", "town", "`HandClientTown();` (`OverlayUITaskExecute`)",
       [] { return clientTown.Overlays() != nullptr; }, [] { clientTown.HandOverlays(nullptr); });
   WardrobeShops::AddSlots(list);
+  list.Add(
+      "`AvatarKinds` doors", "avatar", "`HandClientTown();` (`CharacterAvatarDoors`, the world's characters)",
+      [] { return AvatarTown::Own().doors != nullptr; }, [] { AvatarTown::Own().doors = nullptr; });
   NotificationKinds::AddSlots(list);
   MailKinds::AddBannerSlots(list);
   CareerListeners::AddSlots(list);

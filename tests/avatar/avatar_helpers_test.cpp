@@ -2,6 +2,7 @@
 // container, the skin merges, material colours and the re-skin of the local player's character.
 #include <gtest/gtest.h>
 
+#include "avatar/avatar_town.hpp"
 #include "avatar/helpers/avatar_bone_container.hpp"
 #include "avatar/helpers/avatar_util.hpp"
 #include "avatar/view/custom_spine_function.hpp"
@@ -19,6 +20,7 @@
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
 #include "world/characters/character_animator.hpp"
+#include "world/characters/main_character_control.hpp"
 #include "world/managers/test_player_templates.hpp"
 
 namespace Orvenic::Hollowmere::Avatar {
@@ -134,8 +136,19 @@ TEST_F(AvatarHelpersTest, TheLocalPlayersCharacterTakesTheNewLookOrTheAlertSaysW
   Lumaville::AvatarData look;
   look.costumes[ItemSubtype::hat] = "cht10001__";
   bool done = false;
+  // Before the composition root hands the world's characters there is no one to dress.
   AvatarUtil::ApplyAvatarDataToMainPlayerCharacter(look, [&] { done = true; });
   EXPECT_FALSE(done);
+  EXPECT_EQ(Lumaville::NavigatorState::AlertPopup().alertPopupData().message, "Can't apply data to player.");
+  Lumaville::NavigatorState::HideAlertPopup();
+
+  struct Handed {
+    Handed() { Lumaville::AvatarTown::Own().doors = &doors; }
+    ~Handed() { Lumaville::AvatarTown::Own().doors = nullptr; }
+    Lumaville::CharacterAvatarDoors doors;
+  } handed;
+  AvatarUtil::ApplyAvatarDataToMainPlayerCharacter(look, [&] { done = true; });
+  EXPECT_FALSE(done) << "no character yet";
   EXPECT_EQ(Lumaville::NavigatorState::AlertPopup().alertPopupData().message, "Can't apply data to player.");
   Lumaville::NavigatorState::HideAlertPopup();
 
@@ -143,14 +156,17 @@ TEST_F(AvatarHelpersTest, TheLocalPlayersCharacterTakesTheNewLookOrTheAlertSaysW
   Lumaville::MainGameCharacterManager characters;
   auto create = characters.OnCreateAndInitlocalCharater();
   ASSERT_TRUE(RunUntilCompleted(create));
-  ASSERT_NE(AvatarUtil::PlayerCharacter(), nullptr);
+  ASSERT_NE(characters.GetMainCharacter(), nullptr);
+  Lumaville::CharacterAnimator* animator = characters.GetMainCharacter()->Animator();
+  ASSERT_NE(animator, nullptr);
+  EXPECT_EQ(AvatarUtil::MainFigure(), animator);
   AvatarUtil::HideMainAvatarGraphic();
-  EXPECT_FALSE(AvatarUtil::CharacterAnimator()->IsAvatarShown());
+  EXPECT_FALSE(animator->IsAvatarShown());
   AvatarUtil::ApplyAvatarDataToMainPlayerCharacter(look, [&] { done = true; });
   EXPECT_TRUE(done);
-  EXPECT_TRUE(AvatarUtil::CharacterAnimator()->IsAvatarShown());
-  ASSERT_TRUE(AvatarUtil::CharacterAnimator()->CurrentAvatarData().has_value());
-  EXPECT_EQ(AvatarUtil::CharacterAnimator()->CurrentAvatarData()->costumes.At(ItemSubtype::hat), "cht10001__");
+  EXPECT_TRUE(animator->IsAvatarShown());
+  ASSERT_TRUE(animator->CurrentAvatarData().has_value());
+  EXPECT_EQ(animator->CurrentAvatarData()->costumes.At(ItemSubtype::hat), "cht10001__");
 }
 
 }  // namespace

@@ -499,6 +499,46 @@ class MultiplayerTest : public testing::Test {
                            std::chrono::seconds(180)));
   }
 
+  // The voice service's settings, the same for the world and every client (set before they start).
+  static void SetVoiceSettings() {
+    setenv("LUMAVILLE_VOICE_SERVER", "https://voice.lumaville.test/api/lumaville-multiplayer", 0);
+    setenv("LUMAVILLE_VOICE_DOMAIN", "voice.lumaville", 0);
+    setenv("LUMAVILLE_VOICE_ISSUER", "lumaville-multiplayer", 0);
+    setenv("LUMAVILLE_VOICE_KEY", "multiplayerVoiceKey0123456789abcd", 0);
+  }
+
+  // Albina (a client of herUrl) and Bruno (of hisUrl) meet in the town; she joins the voice channel
+  // first and says so in the chat, and only then he joins and finds her there. He leaves once she
+  // said that she sees him, and she sees him go.
+  void JoinOneVoiceChannel(const std::string& herUrl, const std::string& hisUrl) {
+    ChildProcess& albina =
+        StartPlayer(herUrl, "Albina",
+                    {"travel loc_downtown 1", "wait Player arrived: Bruno", "voice join party-voice",
+                     "chat In the voice channel", "voice members Bruno", "chat Bruno is here", "voice members -Bruno"});
+    ChildProcess& bruno = StartPlayer(
+        hisUrl, "Bruno",
+        {"travel loc_downtown 1", "wait Player arrived: Albina", "wait Chat (zone): Albina: In the voice channel",
+         "voice join party-voice", "voice members Albina", "wait Chat (zone): Albina: Bruno is here", "voice leave"});
+    ASSERT_TRUE(
+        AllPrinted({{&albina, "Voice channel joined: party-voice"}, {&bruno, "Voice channel joined: party-voice"}},
+                   std::chrono::seconds(240)));
+    ASSERT_TRUE(AllPrinted({{&bruno, "Voice members: "}, {&bruno, "Voice channel left"}}, std::chrono::seconds(150)));
+    EXPECT_NE(bruno.FindLine("Voice members: ")->find("Albina"), std::string::npos) << Transcripts(All());
+    // Albina's two readouts: Bruno came, then Bruno went.
+    ASSERT_TRUE(WaitUntil(All(), std::chrono::seconds(150), [&] {
+      const std::optional<std::string> came = albina.FindLine("Voice members: ");
+      return albina.FindLine("No voice member") || albina.FindLine("Voice member still there") ||
+             (came && albina.FindLine("Voice members: ", albina.LineIndex("Voice members: ") + 1));
+    })) << Transcripts(All());
+    const std::optional<std::string> came = albina.FindLine("Voice members: ");
+    ASSERT_TRUE(came) << Transcripts(All());
+    EXPECT_NE(came->find("Bruno"), std::string::npos) << Transcripts(All());
+    const std::optional<std::string> went = albina.FindLine("Voice members: ", albina.LineIndex("Voice members: ") + 1);
+    ASSERT_TRUE(went) << Transcripts(All());
+    EXPECT_EQ(went->find("Bruno"), std::string::npos) << *went << "\n" << Transcripts(All());
+    EXPECT_NE(went->find("Albina"), std::string::npos) << *went;
+  }
+
   // Albina (a client of herUrl) proposes to Bruno (of hisUrl) in the town, he accepts, she
   // registers them, he accepts: both are married and see their couple line, which her divorce then
   // takes away on both. She buys the ring first: the world has to give new players the moon for it.
@@ -1047,40 +1087,10 @@ TEST_F(MultiplayerTest, ARoomMadeOnThePartyBoardIsListedAndJoinedOnAnotherBoard)
 // joins later finds the one already there, and the one already there sees the later one come and,
 // once it leaves, go.
 TEST_F(MultiplayerTest, TwoPlayersJoinOneVoiceChannelAndEachSeesTheOtherComeAndGo) {
-  // The voice service's settings, the same for the world and both clients.
-  setenv("LUMAVILLE_VOICE_SERVER", "https://voice.lumaville.test/api/lumaville-multiplayer", 0);
-  setenv("LUMAVILLE_VOICE_DOMAIN", "voice.lumaville", 0);
-  setenv("LUMAVILLE_VOICE_ISSUER", "lumaville-multiplayer", 0);
-  setenv("LUMAVILLE_VOICE_KEY", "multiplayerVoiceKey0123456789abcd", 0);
+  SetVoiceSettings();
   const std::string url = StartWorld();
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
-  // Both meet in the town; Albina joins first and says so in the chat, and only then Bruno joins
-  // and finds her there. He leaves once she said that she sees him.
-  ChildProcess& albina = StartPlayer(url, "Albina", {"travel loc_downtown 1", "wait Player arrived: Bruno",
-                                                     "voice join party-voice", "chat In the voice channel",
-                                                     "voice members Bruno", "chat Bruno is here",
-                                                     "voice members -Bruno"});
-  ChildProcess& bruno = StartPlayer(url, "Bruno", {"travel loc_downtown 1", "wait Player arrived: Albina",
-                                                   "wait Chat (zone): Albina: In the voice channel",
-                                                   "voice join party-voice", "voice members Albina",
-                                                   "wait Chat (zone): Albina: Bruno is here", "voice leave"});
-  ASSERT_TRUE(AllPrinted({{&albina, "Voice channel joined: party-voice"}, {&bruno, "Voice channel joined: party-voice"}},
-                         std::chrono::seconds(240)));
-  ASSERT_TRUE(AllPrinted({{&bruno, "Voice members: "}, {&bruno, "Voice channel left"}}, std::chrono::seconds(150)));
-  EXPECT_NE(bruno.FindLine("Voice members: ")->find("Albina"), std::string::npos) << Transcripts(All());
-  // Albina's two readouts: Bruno came, then Bruno went.
-  ASSERT_TRUE(WaitUntil(All(), std::chrono::seconds(150), [&] {
-    const std::optional<std::string> came = albina.FindLine("Voice members: ");
-    return albina.FindLine("No voice member") || albina.FindLine("Voice member still there") ||
-           (came && albina.FindLine("Voice members: ", albina.LineIndex("Voice members: ") + 1));
-  })) << Transcripts(All());
-  const std::optional<std::string> came = albina.FindLine("Voice members: ");
-  ASSERT_TRUE(came) << Transcripts(All());
-  EXPECT_NE(came->find("Bruno"), std::string::npos) << Transcripts(All());
-  const std::optional<std::string> went = albina.FindLine("Voice members: ", albina.LineIndex("Voice members: ") + 1);
-  ASSERT_TRUE(went) << Transcripts(All());
-  EXPECT_EQ(went->find("Bruno"), std::string::npos) << *went << "\n" << Transcripts(All());
-  EXPECT_NE(went->find("Albina"), std::string::npos) << *went;
+  JoinOneVoiceChannel(url, url);
   EXPECT_FALSE(world_->Ended()) << world_->Transcript();
 }
 
@@ -2814,6 +2824,45 @@ TEST_F(MultiplayerClusterTest, APlayerOfAnotherProcessIsGivenTheOpenBoardGameLob
   EXPECT_EQ(host.find("(this player)"), std::string::npos) << host;
   EXPECT_EQ(SocketsOf(urls_[1]), 1) << Transcripts(All());
   EXPECT_EQ(SocketsOf(urls_[2]), 1) << Transcripts(All());
+}
+
+// Two players whose clients are on two world processes join one voice channel: each process tells
+// its player the members of the other's, and she sees him come and go.
+TEST_F(MultiplayerClusterTest, TwoPlayersOnTwoProcessesJoinOneVoiceChannelAndEachSeesTheOtherComeAndGo) {
+  SetVoiceSettings();
+  const std::string url = StartCluster(3, {});
+  ASSERT_FALSE(url.empty());
+  JoinOneVoiceChannel(urls_[1], urls_[2]);
+  EXPECT_EQ(SocketsOf(urls_[1]), 1) << Transcripts(All());
+  EXPECT_EQ(SocketsOf(urls_[2]), 1) << Transcripts(All());
+}
+
+// Bruno's process holds the town; Albina, a client of another process, joins his voice channel.
+// Her process is killed (SIGKILL): once its lease lapsed, his process lets her member go, and he
+// sees her leave the channel.
+TEST_F(MultiplayerClusterTest, TheVoiceMemberOfAKilledProcessLeavesTheChannelOnTheOther) {
+  SetVoiceSettings();
+  const std::string url = StartCluster(3, {});
+  ASSERT_FALSE(url.empty());
+  ChildProcess& bruno = StartPlayer(urls_[2], "Bruno",
+                                    {"travel loc_downtown 1", "wait Player arrived: Albina", "voice join party-voice",
+                                     "voice members Albina", "voice members -Albina"});
+  ASSERT_TRUE(AllPrinted({{&bruno, "Arrived: zone_town01, channel 1"}}));
+  ChildProcess& albina = StartPlayer(
+      urls_[1], "Albina",
+      {"travel loc_downtown 1", "wait Player arrived: Bruno", "voice join party-voice", "voice members Bruno"});
+  ASSERT_TRUE(AllPrinted({{&albina, "Voice members: "}, {&bruno, "Voice members: "}}, std::chrono::seconds(240)));
+  EXPECT_NE(albina.FindLine("Voice members: ")->find("Bruno"), std::string::npos) << Transcripts(All());
+  ASSERT_NE(bruno.FindLine("Voice members: ")->find("Albina"), std::string::npos) << Transcripts(All());
+  processes_[0]->Kill();
+  const std::size_t first = bruno.LineIndex("Voice members: ");
+  ASSERT_TRUE(WaitUntil(All(), std::chrono::seconds(60), [&] {
+    return bruno.FindLine("Voice members: ", first + 1) || bruno.FindLine("Voice member still there");
+  })) << Transcripts(All());
+  const std::optional<std::string> went = bruno.FindLine("Voice members: ", first + 1);
+  ASSERT_TRUE(went) << Transcripts(All());
+  EXPECT_EQ(went->find("Albina"), std::string::npos) << *went;
+  EXPECT_FALSE(bruno.Ended()) << bruno.Transcript();
 }
 
 // A proposal, its acceptance, a registration and a divorce between two players whose clients are on

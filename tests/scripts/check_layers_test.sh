@@ -60,6 +60,9 @@ core_h=$(header_of src/core src)
 data_h=$(header_of src/data src)
 player_h=$(header_of src/player src)
 app_h=$(header_of src/app src)
+room_h=$(header_of src/room src)
+party_h=$(header_of src/games/party src)
+mail_h=$(header_of src/mail src)
 driver_h=$(header_of src/driver src)
 ui_h=$(header_of src/ui/navigation src)
 ui_state_h=$(header_of src/ui_state src)
@@ -92,12 +95,24 @@ expect_fault src/player/deeper/planted.cpp "../../$app_h"  # ... by several step
 ANGLED=1 expect_fault src/core/planted.cpp "$data_h"       # an angle-bracket include of the tree
 ANGLED=1 expect_fault platform/engine/planted.hpp "$services_h"
 expect_fault src/app/planted.cpp "$driver_h"              # the client never calls the scripted player
-expect_fault src/games/planted.cpp "$driver_h"            # ... from any of its features
+expect_fault src/games/board/planted.cpp "$driver_h"      # ... from any of its features
+expect_fault src/mail/planted.cpp "$room_h"                 # the mail stands below the features that act in the town
+expect_fault src/world/planted.cpp "$app_h"                # no feature includes the application above it
+# A source in a folder no library builds is named, whatever it includes.
+copy
+echo '#include "'"$player_h"'"' >"$scratch/tree/src/games/planted.cpp"
+if out=$("$scratch/tree/scripts/check-layers" "$scratch/tree" 2>&1); then
+  fail "src/games/planted.cpp, in no library, passed"
+elif ! grep -qF "src/games/planted.cpp: in no library" <<<"$out"; then
+  fail "src/games/planted.cpp, in no library, failed without naming it:"
+  echo "$out" >&2
+fi
 expect_pass src/player/planted.cpp "$data_h"
 expect_pass src/player/planted.cpp "../$data_h"
 expect_pass src/player/planted.cpp "$ui_state_h"
 expect_pass src/ui/planted.cpp "$ui_state_h"
-expect_pass src/world/planted.cpp "$app_h"               # the features and the application are one group
+expect_pass src/games/board/planted.cpp "$party_h"        # a feature includes the features its line names
+expect_pass src/app/planted.cpp "$mail_h"                  # the application stands on every feature
 expect_pass src/app/planted.cpp "$player_h"
 expect_pass server/planted.cpp "$protocol_h"
 expect_pass server/planted.cpp "$services_h"

@@ -1,19 +1,24 @@
 // World processes that share one world over NATS: the directory of leases holds a name for one
 // holder at a time, and two servers on one store, each linked as the world process links it, bring
 // a channel's messages and a player's notifications to the players connected to the other one,
-// keeping them in its lists too; what does not read is dropped and changes nothing.
+// keeping them in its lists too; what does not read is dropped and changes nothing. Their voice
+// channels, linked alike, are one channel across them.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "realtime_fixture.hpp"
 #include "services/gameserver/nats/nats_link.hpp"
 #include "services/gameserver/nats/world_link.hpp"
 #include "services/gameserver/postgresql/postgres_store.hpp"
+#include "services/voice/local_voice_server.hpp"
+#include "services/voice/voice_channels.hpp"
 #include "support/nats_server.hpp"
 #include "support/postgres_server.hpp"
 
@@ -56,6 +61,93 @@ TEST(NatsLink, AServerThatCannotBeReachedIsNamed) {
     EXPECT_NE(std::string(e.what()).find("cannot connect to NATS at nats://127.0.0.1:1"), std::string::npos)
         << e.what();
   }
+}
+
+// A world process's voice channels, linked over NATS as the world process links them.
+struct VoiceProcess {
+  static lv::services::voice::VoiceOptions Settings() {
+    lv::services::voice::VoiceOptions options;
+    options.server = "https://voice.lumaville.test/api/issuer-1";
+    options.domain = "voice.lumaville";
+    options.issuer = "issuer-1";
+    options.key = "Mn47Bv82Cx19Za63Sd50Fg27Hj94Kl31";
+    return options;
+  }
+  static lv::services::voice::AccountId Account(const std::string& name) {
+    return {"issuer-1", name, "voice.lumaville", name, "local"};
+  }
+
+  explicit VoiceProcess(const std::string& url) : link(std::make_unique<nats::NatsLink>(url)) {
+    node = nats::LinkWorldProcesses(*link, world);
+    nats::LinkVoiceChannels(*link, node, hub);
+  }
+  ~VoiceProcess() {
+    hub.SetPeers("", nullptr, nullptr);
+    world.SetPeerPublish(nullptr);
+    link.reset();
+  }
+  // Opens the user's connection; what it hears is kept as "+name@channel" / "-name@channel".
+  void Open(const std::string& sid, const std::string& user) {
+    hub.Open(sid, user, [this](const lv::services::voice::VoiceMemberEvent& event) {
+      std::lock_guard lock(m);
+      heard.push_back((event.joined ? "+" : "-") + event.account.name + "@" + event.channel);
+    });
+  }
+  std::vector<lv::services::voice::AccountId> Join(const std::string& sid, const std::string& name) {
+    const std::int64_t later =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() +
+        60;
+    return hub.Join(sid, Account(name), "lobby",
+                    lv::services::voice::SignToken("join", Account(name).UniqueName(), "lobby", later, Settings().key));
+  }
+  // Waits (ten seconds at most) until `done`: what crosses NATS comes on the link's thread.
+  template <class Done>
+  static bool Arrives(Done done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+  std::vector<std::string> Heard() {
+    std::lock_guard lock(m);
+    return heard;
+  }
+
+  LocalServer world;
+  lv::services::voice::LocalVoiceServer voice{Settings()};
+  lv::services::voice::VoiceChannelHub hub{voice};
+  std::unique_ptr<nats::NatsLink> link;
+  std::string node;
+  std::mutex m;
+  std::vector<std::string> heard;
+};
+
+// A join on one process answers the other's members and is heard there; a process that let its
+// lease go has its members leave the channel at the other's renewal.
+TEST(NatsVoiceChannels, AJoinOnOneProcessIsHeardOnTheOtherUntilItsLeaseGoes) {
+  std::string whyNot;
+  const std::unique_ptr<lv::test::NatsServer> server(lv::test::NatsServer::Start(whyNot));
+  if (!server) GTEST_SKIP() << whyNot;
+  VoiceProcess first(server->Url());
+  VoiceProcess second(server->Url());
+  first.Open("s-alice", "u-alice");
+  second.Open("s-bob", "u-bob");
+  second.Open("s-mallory", "u-mallory");
+  EXPECT_TRUE(first.Join("s-alice", "alice").empty());
+  ASSERT_TRUE(VoiceProcess::Arrives([&] { return second.hub.MembersOf("lobby").size() == 1; }));
+  EXPECT_THROW(second.Join("s-mallory", "alice"), lv::services::voice::VoiceError);
+  const std::vector<lv::services::voice::AccountId> members = second.Join("s-bob", "bob");
+  ASSERT_EQ(members.size(), 1u);
+  EXPECT_EQ(members[0].name, "alice");
+  ASSERT_TRUE(VoiceProcess::Arrives([&] { return !first.Heard().empty(); }));
+  EXPECT_EQ(first.Heard(), std::vector<std::string>{"+bob@lobby"});
+
+  first.link->Release(LocalServer::NodeLeaseName(first.node), first.node);
+  second.hub.KeepPeers();
+  EXPECT_EQ(second.Heard(), std::vector<std::string>{"-alice@lobby"});
+  EXPECT_EQ(second.hub.MembersOf("lobby"), std::vector<std::string>{VoiceProcess::Account("bob").UniqueName()});
 }
 
 // Two servers on one database, linked over one NATS server; the fixture's server is the first.

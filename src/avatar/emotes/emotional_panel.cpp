@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "avatar/avatar_doors.hpp"
 #include "avatar/avatar_town.hpp"
+#include "avatar/view/avatar_figure.hpp"
 #include "ui/widgets/emotional_button.hpp"
 #include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
@@ -28,10 +30,6 @@
 #include "engine/ui/toggle.hpp"
 #include "services/content/content_system.hpp"
 #include "ui/navigation/node.hpp"
-#include "world/characters/character.hpp"
-#include "world/characters/character_animator.hpp"
-#include "world/characters/character_control.hpp"
-#include "world/characters/main_character_control.hpp"
 
 namespace Lumaville::ActionEmotion {
 
@@ -65,20 +63,22 @@ void ShowLook(Lumaville::EmotionalButton& button, const RawItemData* item, const
 }
 
 // The floor sit's tap, as the panel's buttons had it when shown.
-void PlayActionFacing(Ref<Lumaville::CharacterAnimator> animator, const std::shared_ptr<FavoriteEmotion>& favorite,
+void PlayActionFacing(Ref<Lumaville::AvatarFigure> animator, const std::shared_ptr<FavoriteEmotion>& favorite,
                       const std::string& front, const std::string& back, eAnimationOffsetTarget target) {
   const MainGameMessage current = MainGameMessageState::CurrentMessage();
   if (current != MainGameMessage::Panel && current != MainGameMessage::Playing) return;
   if (favorite) favorite->SaveEmote(ItemUtils::ConvertToNewItemId(front));
   if (!animator) {
-    MainCharacterControl::SetActionState();
-    MainCharacterControl::PlayerLoopAnimationAndSendMessage(front, back, false);
+    if (AvatarDoors* main = AvatarTown::Own().doors) {
+      main->SetMainActionState();
+      main->PlayMainLoopAnimation(front, back, false);
+    }
     return;
   }
-  Lumaville::CharacterAnimator* playing = animator.Get();
+  Lumaville::AvatarFigure* playing = animator.Get();
   if (playing == nullptr) return;
-  if (Character* owner = playing->GetPlayerCharacter()) {
-    if (CharacterControl* control = owner->Control()) control->SetAnimationStateToActionState();
+  if (playing->OnCharacter()) {
+    playing->SetCharacterActionState();
   } else {
     target = eAnimationOffsetTarget::Skipped;
   }
@@ -227,7 +227,7 @@ EmotionalButtons::EmotionalButtons() = default;
 
 EmotionalButtons::~EmotionalButtons() { ClearEmotionButtons(); }
 
-void EmotionalButtons::SetCharacterAnimator(Ref<Lumaville::CharacterAnimator> animator) {
+void EmotionalButtons::SetCharacterAnimator(Ref<Lumaville::AvatarFigure> animator) {
   CharacterAnimator = std::move(animator);
   subEmotions.clear();
 }
@@ -394,7 +394,7 @@ void EmotionalPanel::SortFavoriteEmote(EmotionMenuType kind) {
 
 void EmotionalPanel::UnlockAllLockedToggle() { emotionMenus->UnlockAllButton(); }
 
-void EmotionalPanel::SetCharacterAnimator(lv::engine::Ref<Lumaville::CharacterAnimator> animator) {
+void EmotionalPanel::SetCharacterAnimator(lv::engine::Ref<Lumaville::AvatarFigure> animator) {
   emotionalButtons->SetCharacterAnimator(std::move(animator));
 }
 

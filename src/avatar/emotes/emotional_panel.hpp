@@ -1,7 +1,7 @@
 #pragma once
 // The emote panel (node Emotional): tabs of the emote kinds the player owns, with a favourites tab
 // of the emotes used last, and a scrolling row of pooled emote buttons. A tap plays the emote on
-// the player's character, or, inside the save-avatar screen, on that screen's avatar
+// the player's character, or, inside the save-avatar screen, on that screen's avatar's figure
 // (SetCharacterAnimator). The action tab always starts with the floor sit. Main thread.
 #include <functional>
 #include <map>
@@ -13,7 +13,6 @@
 #include "avatar/emotes/favorite_emotion.hpp"
 #include "data/records/avatar_animation_records.hpp"
 #include "engine/ui/widgets_fwd.hpp"
-#include "world/characters/character_types.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
@@ -21,9 +20,14 @@
 
 class BaseSubEmotion;
 
+namespace Orvenic::Hollowmere::Avatar {
+enum class eAnimationOffsetTarget : int;
+}  // namespace Orvenic::Hollowmere::Avatar
+
 namespace Lumaville {
-class CharacterAnimator;
+class AvatarFigure;
 class EmotionalButton;
+using ::Orvenic::Hollowmere::Avatar::eAnimationOffsetTarget;
 }  // namespace Lumaville
 
 namespace Lumaville::ActionEmotion {
@@ -86,7 +90,7 @@ class EmotionalButtons {
   lv::engine::Ref<Lumaville::EmotionalButton> buttonTemplate;
   lv::engine::Ref<lv::engine::ui::ScrollRect> scrollRect;
   std::shared_ptr<FavoriteEmotion> favoriteEmotion;
-  lv::engine::Ref<Lumaville::CharacterAnimator> CharacterAnimator;
+  lv::engine::Ref<Lumaville::AvatarFigure> CharacterAnimator;
 
   void InitEmotionButtons(const EmoteItemList& list, EmotionMenuType kind, std::shared_ptr<FavoriteEmotion> favorite);
   void TryIncludeSpecialAction(EmotionMenuType kind);
@@ -96,8 +100,8 @@ class EmotionalButtons {
   // The floor sit's tap: plays the front and back pair (while the main game is Playing or in a
   // panel) and records it as used.
   void OnClickPlayActionFacing(const std::string& front, const std::string& back, eAnimationOffsetTarget target);
-  // A new animator (or none) makes the players anew.
-  void SetCharacterAnimator(lv::engine::Ref<Lumaville::CharacterAnimator> animator);
+  // A new figure (or none: the player's character) makes the players anew.
+  void SetCharacterAnimator(lv::engine::Ref<Lumaville::AvatarFigure> animator);
 
   // The item ids of the shown buttons in order (the floor sit by its item id).
   const std::vector<std::string>& ShownItemIds() const { return shownIds_; }
@@ -144,7 +148,7 @@ class EmotionalPanel : public Lumaville::NavigationNode {
   static lv::engine::Task<void> LockMenuEmote(lv::engine::Ref<EmotionalPanel> self, EmotionMenuType start,
                                               std::vector<EmotionMenuType> kinds);
   void UnlockAllLockedToggle();
-  void SetCharacterAnimator(lv::engine::Ref<Lumaville::CharacterAnimator> animator);
+  void SetCharacterAnimator(lv::engine::Ref<Lumaville::AvatarFigure> animator);
   void SortFavoriteEmote(EmotionMenuType kind);
 
   // The panel's template, registered under the node's address.

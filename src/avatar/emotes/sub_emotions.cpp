@@ -2,19 +2,17 @@
 
 #include <algorithm>
 
+#include "avatar/avatar_doors.hpp"
 #include "avatar/avatar_town.hpp"
+#include "avatar/view/avatar_figure.hpp"
 #include "avatar/view/avatar_manager.hpp"
 #include "avatar/emotes/favorite_emotion.hpp"
 #include "core/firebase_analytics_manager.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "social/chat/chat_panel.hpp"
-#include "world/characters/character.hpp"
-#include "world/characters/character_animator.hpp"
-#include "world/characters/character_control.hpp"
-#include "world/characters/main_character_control.hpp"
 
+using Lumaville::AvatarDoors;
 using Lumaville::FirebaseAnalyticsManager;
-using Lumaville::MainCharacterControl;
 using Lumaville::RawItemData;
 using Lumaville::Function::MainItemFunction;
 
@@ -27,6 +25,9 @@ Lumaville::ChatPanel* HudChatPanel() {
   return doors != nullptr ? doors->ChatPanelOf() : nullptr;
 }
 
+// The local player's character, as the composition root handed it; null before then.
+AvatarDoors* MainCharacter() { return Lumaville::AvatarTown::Own().doors; }
+
 void LogEmote(FirebaseAnalyticsManager::EventType type, const std::string& itemId) {
   FirebaseAnalyticsManager::LogEvent(FirebaseAnalyticsManager::Name(type), itemId);
 }
@@ -34,7 +35,7 @@ void LogEmote(FirebaseAnalyticsManager::EventType type, const std::string& itemI
 }  // namespace
 
 BaseSubEmotion::BaseSubEmotion(std::shared_ptr<Lumaville::ActionEmotion::FavoriteEmotion> favorite,
-                               lv::engine::Ref<Lumaville::CharacterAnimator> animator)
+                               lv::engine::Ref<Lumaville::AvatarFigure> animator)
     : favoriteEmotion(std::move(favorite)), CharacterAnimator(std::move(animator)) {}
 
 void BaseSubEmotion::OnPlayEmotion(const std::shared_ptr<const RawItemData>& rawItemData) {
@@ -49,29 +50,30 @@ void ActionSubEmotion::OnPlayEmotion(const std::shared_ptr<const RawItemData>& r
   if (!rawItemData || !IsPlayState(Lumaville::MainGameMessageState::CurrentMessage())) return;
   BaseSubEmotion::OnPlayEmotion(rawItemData);
   const std::string& name = rawItemData->masterItemId;
-  Lumaville::CharacterAnimator* animator = CharacterAnimator.Get();
-  Lumaville::Character* owner = animator != nullptr ? animator->GetPlayerCharacter() : nullptr;
+  Lumaville::AvatarFigure* figure = CharacterAnimator.Get();
+  const bool onCharacter = figure != nullptr && figure->OnCharacter();
+  AvatarDoors* main = MainCharacter();
   if (IsTrigger(*rawItemData)) {
     if (!HasAnimator()) {
-      MainCharacterControl::PlayOneShotAnimation(name, nullptr);
-    } else if (animator != nullptr && owner == nullptr) {
-      animator->ForceRotateToForward();
-      animator->PlayOneTimeAnimation(name, nullptr, true);
+      if (main != nullptr) main->PlayMainOneShotAnimation(name);
+    } else if (figure != nullptr && !onCharacter) {
+      figure->ForceRotateToForward();
+      figure->PlayOneTimeAnimation(name, nullptr, true);
     }
   } else if (HasAnimator()) {
-    if (animator != nullptr) {
+    if (figure != nullptr) {
       Lumaville::eAnimationOffsetTarget target = Lumaville::eAnimationOffsetTarget::Skipped;
-      if (owner != nullptr) {
+      if (onCharacter) {
         target = Lumaville::eAnimationOffsetTarget::Unspecified;
-        if (Lumaville::CharacterControl* control = owner->Control()) control->SetAnimationStateToActionState();
+        figure->SetCharacterActionState();
       }
-      animator->ForceRotateToForward();
-      animator->PlayLoopAnimation(name, true, target, true, true);
+      figure->ForceRotateToForward();
+      figure->PlayLoopAnimation(name, true, target, true, true);
     }
-  } else {
-    MainCharacterControl::PlayerLoopAnimationAndSendMessage(name, std::string(), true);
+  } else if (main != nullptr) {
+    main->PlayMainLoopAnimation(name, std::string(), true);
   }
-  MainCharacterControl::SetActionState();
+  if (main != nullptr) main->SetMainActionState();
   LogEmote(FirebaseAnalyticsManager::EventType::Action, rawItemData->itemId);
 }
 
@@ -81,11 +83,11 @@ void FaceEmotion::OnPlayEmotion(const std::shared_ptr<const RawItemData>& rawIte
   const std::string& name = rawItemData->masterItemId;
   const bool isOneShot = IsTrigger(*rawItemData);
   if (HasAnimator()) {
-    if (Lumaville::CharacterAnimator* animator = CharacterAnimator.Get()) {
-      animator->PlayLoopFaceEmotion(name, !isOneShot, isOneShot ? 0.0f : Lumaville::CharacterAnimator::emotionPlayTime);
+    if (Lumaville::AvatarFigure* figure = CharacterAnimator.Get()) {
+      figure->PlayLoopFaceEmotion(name, !isOneShot, isOneShot ? 0.0f : Lumaville::AvatarFigure::emotionPlayTime);
     }
-  } else {
-    MainCharacterControl::PlayerLoopFaceEmotionAndSendMessage(name, isOneShot);
+  } else if (AvatarDoors* main = MainCharacter()) {
+    main->PlayMainFaceEmotion(name, isOneShot);
   }
   LogEmote(FirebaseAnalyticsManager::EventType::Face_emote, rawItemData->itemId);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The players of the emote kinds. Each records the emote as used, then plays it: an action or a
-// face emotion on the player's character (which tells the other players of the match), or, when
-// an animator is given (the save-avatar screen's avatar), on that animator alone; a sticker is
-// sent into the chat at once, a symbol is typed into the chat input. Main thread.
+// face emotion on the player's character through the avatar's doors (which tell the other players
+// of the match), or, when a figure is given (the save-avatar screen's avatar), on that figure
+// alone; a sticker is sent into the chat at once, a symbol is typed into the chat input. Main
+// thread.
 #include <memory>
 #include <string>
 
@@ -10,7 +11,7 @@
 #include "engine/object.hpp"
 
 namespace Lumaville {
-class CharacterAnimator;
+class AvatarFigure;
 struct RawItemData;
 }  // namespace Lumaville
 
@@ -21,7 +22,7 @@ class FavoriteEmotion;
 class BaseSubEmotion {
  public:
   BaseSubEmotion(std::shared_ptr<Lumaville::ActionEmotion::FavoriteEmotion> favoriteEmotion,
-                 lv::engine::Ref<Lumaville::CharacterAnimator> characterAnimator);
+                 lv::engine::Ref<Lumaville::AvatarFigure> characterAnimator);
   virtual ~BaseSubEmotion() = default;
   BaseSubEmotion(const BaseSubEmotion&) = delete;
   BaseSubEmotion& operator=(const BaseSubEmotion&) = delete;
@@ -31,7 +32,7 @@ class BaseSubEmotion {
 
  protected:
   std::shared_ptr<Lumaville::ActionEmotion::FavoriteEmotion> favoriteEmotion;
-  lv::engine::Ref<Lumaville::CharacterAnimator> CharacterAnimator;
+  lv::engine::Ref<Lumaville::AvatarFigure> CharacterAnimator;
   bool HasAnimator() const { return static_cast<bool>(CharacterAnimator); }
 };
 
@@ -50,7 +51,7 @@ class ActionSubEmotion final : public BaseSubEmotion {
 class FaceEmotion final : public BaseSubEmotion {
  public:
   using BaseSubEmotion::BaseSubEmotion;
-  // A trigger item plays once, any other loops for CharacterAnimator::emotionPlayTime seconds.
+  // A trigger item plays once, any other loops for AvatarFigure::emotionPlayTime seconds.
   void OnPlayEmotion(const std::shared_ptr<const Lumaville::RawItemData>& rawItemData) override;
 };
 

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "avatar/avatar_doors.hpp"
 #include "avatar/avatar_town.hpp"
 #include "avatar/build/avatar_skin_builder.hpp"
+#include "avatar/view/avatar_figure.hpp"
 #include "core/color_utils.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "ui_state/navigator_state.hpp"
-#include "world/characters/character_animator.hpp"
-#include "world/main_game_character_manager.hpp"
-#include "world/player_character.hpp"
 #include "engine/debug.hpp"
 #include "engine/material.hpp"
 #include "engine/skeleton/animation_state.hpp"
@@ -144,30 +143,30 @@ const std::vector<int>& AvatarUtil::slotIndexToHideWhenPlayEmotion() { return Av
 
 void AvatarUtil::ResetForTests() { AvatarUtilState() = {}; }
 
-Lumaville::PlayerCharacter* AvatarUtil::PlayerCharacter() {
-  auto* manager = Lumaville::AvatarTown::Characters();
-  return manager ? manager->GetMainCharacter() : nullptr;
+Lumaville::AvatarFigure* AvatarUtil::MainFigure() {
+  Lumaville::AvatarDoors* doors = Lumaville::AvatarTown::Own().doors;
+  return doors != nullptr ? doors->MainFigure() : nullptr;
 }
 
-Lumaville::CharacterAnimator* AvatarUtil::CharacterAnimator() {
-  Lumaville::PlayerCharacter* character = PlayerCharacter();
-  return character ? character->Animator() : nullptr;
+void AvatarUtil::ApplyAvatarDataToMainPlayerCharacter(const Lumaville::AvatarData& avatarData,
+                                                      const std::function<void()>& onComplete) {
+  ApplyAvatarDataToPlayer(MainFigure(), avatarData, onComplete);
 }
 
-void AvatarUtil::ApplyAvatarDataToMainPlayerCharacter(const Lumaville::AvatarData& avatarData, const std::function<void()>& onComplete) {
-  Lumaville::CharacterAnimator* animator = CharacterAnimator();
-  if (!animator) {
+void AvatarUtil::ApplyAvatarDataToPlayer(Lumaville::AvatarFigure* figure, const Lumaville::AvatarData& avatarData,
+                                         const std::function<void()>& onComplete) {
+  if (!figure) {
     Lumaville::UIAlertPopupData alert;
     alert.message = "Can't apply data to player.";
     (void)Lumaville::NavigatorState::ShowAlertPopup(std::move(alert));
     return;
   }
-  animator->HideAvatarGraphic();
-  animator->ApplyAvatarDataNewSkin(avatarData, onComplete);
+  figure->HideAvatarGraphic();
+  figure->ApplyAvatarDataNewSkin(avatarData, onComplete);
 }
 
 void AvatarUtil::HideMainAvatarGraphic() {
-  if (Lumaville::CharacterAnimator* animator = CharacterAnimator()) animator->HideAvatarGraphic();
+  if (Lumaville::AvatarFigure* figure = MainFigure()) figure->HideAvatarGraphic();
 }
 
 void SpineAnimationExtension::SetEmptyAnimation(sk::SkeletonHolder& renderer) {

@@ -30,8 +30,7 @@ struct Slot;
 
 namespace Lumaville {
 class AvatarData;
-class CharacterAnimator;
-class PlayerCharacter;
+class AvatarFigure;
 }  // namespace Lumaville
 
 namespace Orvenic::Hollowmere::Avatar {
@@ -81,12 +80,15 @@ class AvatarUtil {
   static const std::vector<int>& slotIndexToHideWhenPlayEmotion();
   static void ResetForTests();
 
-  // The local player's character of the main game's character manager, and its animator; null
-  // without either.
-  static Lumaville::PlayerCharacter* PlayerCharacter();
-  static Lumaville::CharacterAnimator* CharacterAnimator();
-  // Re-skins the local player's character; without one the alert "Can't apply data to player."
+  // The figure of the local player's character in the main game, through the avatar's doors; null
+  // without a character or before the doors are handed.
+  static Lumaville::AvatarFigure* MainFigure();
+  // Re-skins the local player's character (MainFigure); without one the alert "Can't apply data to
+  // player."
   static void ApplyAvatarDataToMainPlayerCharacter(const Lumaville::AvatarData& avatarData, const std::function<void()>& onComplete);
+  // The same on the figure of the local player's character the caller holds (null: the alert).
+  static void ApplyAvatarDataToPlayer(Lumaville::AvatarFigure* figure, const Lumaville::AvatarData& avatarData,
+                                      const std::function<void()>& onComplete);
   static void HideMainAvatarGraphic();
 };
 

@@ -349,7 +349,7 @@ lv::engine::GameObject* ChangeCostumePanel::BuildTemplate() {
   swap->text->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   panel->swapButton = swap;
   // The shop with its currency bar and owned count, hidden in the wardrobe.
-  panel->changeCostumeShop = AvatarTown::Own().Make(at);
+  panel->changeCostumeShop = AvatarTown::Own().shops.Make(at);
   // The shop's category tabs and their template, hidden in the wardrobe.
   panel->BuildCategoryTabs(at);
   panel->menuButtonContainer->gameObject()->SetActive(false);

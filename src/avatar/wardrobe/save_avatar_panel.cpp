@@ -1,4 +1,5 @@
 #include "avatar/wardrobe/save_avatar_panel.hpp"
+#include "avatar/avatar_doors.hpp"
 #include "avatar/avatar_town.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -11,6 +12,7 @@
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "avatar/avatar_templates.hpp"
 #include "avatar/emotes/emotional_panel.hpp"
+#include "avatar/view/avatar_figure.hpp"
 #include "avatar/view/avatar_manager.hpp"
 #include "content/addressable_helper.hpp"
 #include "core/export_file.hpp"
@@ -32,7 +34,6 @@
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/navigation/scene_navigator.hpp"
-#include "world/characters/character_animator.hpp"
 #include "core/texture_by_camera.hpp"
 
 namespace Lumaville {
@@ -43,7 +44,7 @@ using lv::engine::GameObject;
 using ::Orvenic::Hollowmere::Avatar::AvatarManager;
 using ::Orvenic::Hollowmere::Avatar::AvatarTemplates;
 
-void PlayForwardIdle(CharacterAnimator& animator) {
+void PlayForwardIdle(AvatarFigure& animator) {
   const std::string idle = DefaultAnimation::GetDefaultForwardAnimationId(AvatarAnimationType::Idle, AvatarAnimationSubtype::None);
   if (!idle.empty()) animator.PlayLoopAnimation(idle, true, eAnimationOffsetTarget::Skipped, true, false);
 }
@@ -102,7 +103,7 @@ void SaveAvatarPanel::WhenOpen() {
 lv::engine::Task<void> SaveAvatarPanel::InitFrameAvatar(lv::engine::Ref<SaveAvatarPanel> self) {
   if (!self || self->characterAnimator) co_return;
   GameObject* avatar = AddressableHelper::InstantiateTemplate(avatarPath, nullptr);
-  CharacterAnimator* animator = avatar != nullptr ? avatar->GetComponent<CharacterAnimator>() : nullptr;
+  AvatarFigure* animator = avatar != nullptr ? avatar->GetComponent<AvatarFigure>() : nullptr;
   if (animator == nullptr) {
     lv::engine::Debug::LogError("The capture avatar " + std::string(avatarPath) + " could not be made");
     if (avatar != nullptr) lv::engine::Object::Destroy(avatar);
@@ -211,7 +212,7 @@ void SaveAvatarPanel::OpenEmotePanel() {
 }
 
 void SaveAvatarPanel::CloseShareAvatar() {
-  if (CharacterAnimator* animator = characterAnimator.Get()) {
+  if (AvatarFigure* animator = characterAnimator.Get()) {
     if (AvatarManager* manager = animator->GetAvatarManager()) manager->RemoveRefCurrentSkin();
   }
   if (SceneNavigator* navigator = SceneNavigator::GetExitInstance()) navigator->Back();
@@ -219,7 +220,7 @@ void SaveAvatarPanel::CloseShareAvatar() {
 
 void SaveAvatarPanel::WhenClose() {
   pinAssetList.Dispose();
-  if (CharacterAnimator* animator = characterAnimator.Get()) {
+  if (AvatarFigure* animator = characterAnimator.Get()) {
     PlayForwardIdle(*animator);
     if (AvatarManager* manager = animator->GetAvatarManager()) manager->Clear();
   }
@@ -230,7 +231,7 @@ void SaveAvatarPanel::WhenClose() {
     lv::engine::Object::Destroy(camera->gameObject());
   } else {
     // No camera took the avatar: it and the frame go on their own.
-    if (CharacterAnimator* animator = characterAnimator.Get()) lv::engine::Object::Destroy(animator->gameObject());
+    if (AvatarFigure* animator = characterAnimator.Get()) lv::engine::Object::Destroy(animator->gameObject());
     if (lv::engine::SpriteRenderer* shown = frame.Get()) lv::engine::Object::Destroy(shown->gameObject());
   }
   renderCamera = nullptr;
@@ -280,8 +281,9 @@ GameObject* SaveAvatarPanel::BuildCaptureAvatar() {
   AvatarManager* avatar =
       AvatarTemplates::BuildWorldAvatar(root, AvatarTemplates::ContentSkeleton(AvatarTemplates::BodySkeletonPath),
                                         AvatarTemplates::ContentSkeleton(AvatarTemplates::FaceSkeletonPath));
-  auto* animator = root->AddComponent<CharacterAnimator>();
-  animator->avatarManager = avatar;
+  AvatarDoors* doors = AvatarTown::Own().doors;
+  AvatarFigure* figure = doors != nullptr ? doors->AddLoneFigure(*root) : nullptr;
+  if (figure != nullptr) figure->avatarManager = avatar;
   return root;
 }
 

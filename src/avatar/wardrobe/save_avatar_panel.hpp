@@ -33,7 +33,7 @@ class SpriteRenderer;
 
 namespace Lumaville {
 
-class CharacterAnimator;
+class AvatarFigure;
 
 class SaveAvatarPanel : public NavigationNode {
  public:
@@ -68,7 +68,8 @@ class SaveAvatarPanel : public NavigationNode {
   lv::engine::Ref<lv::engine::SpriteRenderer> frame;
   int currentFrame = 0;
   std::vector<PhotoSprite> frameList;
-  lv::engine::Ref<CharacterAnimator> characterAnimator;
+  // The capture avatar's figure.
+  lv::engine::Ref<AvatarFigure> characterAnimator;
   Orvenic::Hollowmere::Addressable::PinAssetList<lv::services::content::Sprite> pinAssetList;
 
   void WhenOpen() override;
@@ -92,7 +93,8 @@ class SaveAvatarPanel : public NavigationNode {
   void CloseShareAvatar();
 
   static lv::engine::GameObject* BuildTemplate();
-  // The capture avatar's template: the world avatar with its animator, on no character.
+  // The capture avatar's template: the world avatar with the world's lone figure beside it (the
+  // avatar's doors), on no character.
   static lv::engine::GameObject* BuildCaptureAvatar();
   // The panel's and the capture avatar's templates (composition root).
   static void RegisterTemplate();

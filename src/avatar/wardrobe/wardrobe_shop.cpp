@@ -11,8 +11,9 @@ std::unique_ptr<WardrobeShop> WardrobeShops::Make(lv::engine::Transform* at) con
 
 void WardrobeShops::AddSlots(SlotList& list) {
   list.Add(
-      "`WardrobeShops` the wardrobe's costume shop", "avatar", "`AvatarTown::Own().Set(&ChangeCostumeShop::Make);`",
-      [] { return AvatarTown::Own().Held() != nullptr; }, [] { AvatarTown::Own().Set(nullptr); });
+      "`WardrobeShops` the wardrobe's costume shop", "avatar",
+      "`AvatarTown::Own().shops.Set(&ChangeCostumeShop::Make);`",
+      [] { return AvatarTown::Own().shops.Held() != nullptr; }, [] { AvatarTown::Own().shops.Set(nullptr); });
 }
 
 }  // namespace Lumaville

@@ -3,7 +3,7 @@
 // for the player's gender by category and subtype with its badged subtypes, the tab's currency bar
 // and owned-count label, and the costumes tried on bought through the confirmation node. The shop
 // is the store's: its maker, which builds the shop's parts under the wardrobe's template, is handed
-// into the avatar's hold at registration (`AvatarTown::Own()`, WardrobeShops). A wardrobe built
+// into the avatar's hold at registration (`AvatarTown::Own().shops`, WardrobeShops). A wardrobe built
 // without one has no shop: its shop mode offers nothing. Main thread.
 #include <functional>
 #include <memory>

@@ -110,7 +110,7 @@ lv::engine::Task<void> GiveUpDrawAfter(DrawSource source) {
 lv::engine::Task<void> ReskinMainPlayer() {
   using ::Orvenic::Hollowmere::Avatar::AvatarUtil;
   if (!PlayerData::AvatarData) co_return;
-  if (AvatarUtil::CharacterAnimator() == nullptr) {
+  if (AvatarUtil::MainFigure() == nullptr) {
     lv::engine::Debug::Log("No character to dress after the purchase");
     co_return;
   }

@@ -279,6 +279,12 @@ CharacterAnimator::CharacterAnimator()
 
 CharacterAnimator::~CharacterAnimator() { EndLifetime(); }
 
+void CharacterAnimator::SetCharacterActionState() {
+  if (CharacterControl* control = playerCharacter_ != nullptr ? playerCharacter_->Control() : nullptr) {
+    control->SetAnimationStateToActionState();
+  }
+}
+
 lv::engine::Task<void> CharacterAnimator::Init(Character* playerCharacter) {
   const bool keepsCustomizer = playerCharacter_ && playerCharacter_ == playerCharacter && playerCharacter->IsSelf();
   if (!keepsCustomizer && avatarManager) avatarManager->InitAvatarCustomizer();

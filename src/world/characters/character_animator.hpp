@@ -1,14 +1,15 @@
 #pragma once
 // CharacterAnimator: the avatar front-end of a character (a component on the avatar's child
-// object), with its two helpers: CharacterAnimationControl (facing, walk, idle, loops and the
-// action waiting for the end of a walk) and CharacterAvatarSkinControl (the skin built from the
-// owner's look, or the onsen outfit). Main thread only.
+// object, the avatar's figure of it), with its two helpers: CharacterAnimationControl (facing,
+// walk, idle, loops and the action waiting for the end of a walk) and CharacterAvatarSkinControl
+// (the skin built from the owner's look, or the onsen outfit). Main thread only.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "avatar/view/avatar_figure.hpp"
 #include "core/lifetime.hpp"
 #include "data/records/avatar_animation_records.hpp"
 #include "data/records/avatar_data.hpp"
@@ -106,37 +107,32 @@ class CharacterAvatarSkinControl {
   bool isOnsenSkin_ = false;
 };
 
-class CharacterAnimator : public lv::engine::Behaviour, public lv::core::WithLifetime {
+class CharacterAnimator : public AvatarFigure, public lv::core::WithLifetime {
  public:
-  using AvatarManager = ::Orvenic::Hollowmere::Avatar::AvatarManager;
-
-  // Face emotions that loop play this long, in seconds.
-  static constexpr float emotionPlayTime = 5.0f;
-
   CharacterAnimator();
   ~CharacterAnimator() override;
 
-  // Wired by the template.
-  lv::engine::Ref<AvatarManager> avatarManager;
   bool IgnoreOnsenMode = false;
 
   CharacterAvatarSkinControl& AvatarSkinControl() { return *avatarSkinControl_; }
   CharacterAnimationControl& AnimationControl() { return *avatarAnimationControl_; }
-  AvatarManager* GetAvatarManager() const { return avatarManager.Get(); }
   Character* GetPlayerCharacter() const { return playerCharacter_; }
+  bool OnCharacter() const override { return playerCharacter_ != nullptr; }
+  // The owner's control into its action state.
+  void SetCharacterActionState() override;
   CharacterAnimationState GetCharacterAnimationState() const { return characterAnimationState_; }
   void SetCharacterAnimationState(CharacterAnimationState state) { characterAnimationState_ = state; }
 
   // Binds the owner and applies its look (the customizer is initialised again unless the owner is
   // the local player's character initialised before).
   lv::engine::Task<void> Init(Character* playerCharacter);
-  void InitAvatarAndCostumeVfx();
+  void InitAvatarAndCostumeVfx() override;
   void ApplyPlayerVfxFromSkill();
-  void HideAvatarGraphic();
+  void HideAvatarGraphic() override;
   void ShowAvatarGraphic();
   bool IsAvatarShown() const { return avatarShown_; }
-  void ApplyAvatarDataNewSkin(const AvatarData& avatarData, std::function<void()> onComplete);
-  void ApplyExistOrNewSkin(const AvatarData& avatarData, std::function<void()> onComplete);
+  void ApplyAvatarDataNewSkin(const AvatarData& avatarData, std::function<void()> onComplete) override;
+  void ApplyExistOrNewSkin(const AvatarData& avatarData, std::function<void()> onComplete) override;
   const std::optional<AvatarData>& CurrentAvatarData() const { return appliedAvatarData_; }
   // Releases the avatar for the character's next player: the pose reset, the avatar hidden and on
   // its empty animation; a full release also forgets the applied look and clears the avatar's skins
@@ -148,15 +144,15 @@ class CharacterAnimator : public lv::engine::Behaviour, public lv::core::WithLif
   void Flip(FacingDirection facing);
   void SetFacingDirection(FacingDirection facing);
   FacingDirection GetFacingDirection() const;
-  // A back facing turns to ForwardLeft; front facings are kept.
-  void ForceRotateToForward();
-  void PlayOneTimeAnimation(const std::string& animationName, std::function<void()> onFinish, bool isResetPose);
-  void PlayLoopFaceEmotion(const std::string& animationName, bool isLoop, float time);
-  void SetEmoSortLayer(bool isFront);
+  void ForceRotateToForward() override;
+  void PlayOneTimeAnimation(const std::string& animationName, std::function<void()> onFinish,
+                            bool isResetPose) override;
+  void PlayLoopFaceEmotion(const std::string& animationName, bool isLoop, float time) override;
+  void SetEmoSortLayer(bool isFront) override;
   void PlayLoopAnimation(const std::string& animationId, bool isFront, eAnimationOffsetTarget offsetTarget,
-                         bool isResetPose, bool isActionAnimation);
+                         bool isResetPose, bool isActionAnimation) override;
   void PlayLoopAnimationFacing(const std::string& animationIdFront, const std::string& animationIdBack,
-                               eAnimationOffsetTarget offsetTarget);
+                               eAnimationOffsetTarget offsetTarget) override;
   void PlayExecuteAnimation(const std::string& animationId);
   // Back to idle at the animator's world position.
   void Stop();

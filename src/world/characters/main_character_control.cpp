@@ -4,6 +4,7 @@
 #include "avatar/view/avatar_manager.hpp"
 #include "data/career_records.hpp"
 #include "data/default_animation.hpp"
+#include "engine/game_object.hpp"
 #include "engine/object.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"
@@ -183,5 +184,30 @@ void MainCharacterControl::SetActionState() {
 }
 
 void MainCharacterControl::ResetForTests() { character_.Reset(); }
+
+AvatarFigure* CharacterAvatarDoors::MainFigure() {
+  MainGameCharacterManager* manager = WorldTown::Characters();
+  PlayerCharacter* character = manager != nullptr ? manager->GetMainCharacter() : nullptr;
+  return character != nullptr ? character->Animator() : nullptr;
+}
+
+void CharacterAvatarDoors::PlayMainLoopAnimation(const std::string& front, const std::string& back,
+                                                 bool isForceSetForward) {
+  MainCharacterControl::PlayerLoopAnimationAndSendMessage(front, back, isForceSetForward);
+}
+
+void CharacterAvatarDoors::PlayMainOneShotAnimation(const std::string& animationName) {
+  MainCharacterControl::PlayOneShotAnimation(animationName, nullptr);
+}
+
+void CharacterAvatarDoors::PlayMainFaceEmotion(const std::string& animationName, bool isOneShot) {
+  MainCharacterControl::PlayerLoopFaceEmotionAndSendMessage(animationName, isOneShot);
+}
+
+void CharacterAvatarDoors::SetMainActionState() { MainCharacterControl::SetActionState(); }
+
+AvatarFigure* CharacterAvatarDoors::AddLoneFigure(lv::engine::GameObject& root) {
+  return root.AddComponent<CharacterAnimator>();
+}
 
 }  // namespace Lumaville

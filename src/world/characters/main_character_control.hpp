@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "avatar/avatar_doors.hpp"
 #include "data/records/avatar_animation_records.hpp"
 #include "engine/object.hpp"
 
@@ -38,6 +39,19 @@ class MainCharacterControl {
 
  private:
   static inline lv::engine::Ref<Character> character_;
+};
+
+// The avatar's doors over the world's characters: the main game's local character's animator, the
+// emotes played and told through MainCharacterControl, and a character animator on no character for
+// a lone avatar.
+class CharacterAvatarDoors final : public AvatarDoors {
+ public:
+  AvatarFigure* MainFigure() override;
+  void PlayMainLoopAnimation(const std::string& front, const std::string& back, bool isForceSetForward) override;
+  void PlayMainOneShotAnimation(const std::string& animationName) override;
+  void PlayMainFaceEmotion(const std::string& animationName, bool isOneShot) override;
+  void SetMainActionState() override;
+  AvatarFigure* AddLoneFigure(lv::engine::GameObject& root) override;
 };
 
 }  // namespace Lumaville

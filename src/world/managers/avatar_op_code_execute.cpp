@@ -35,10 +35,11 @@ void AvatarOpCodeExecute::ExecuteApplyAvatarDataToMainPlayer(const ServerMessage
     PlayerData::UpdateAvatarData(record.PlayerInfo.AvatarData);
     // The character keeps the look it wears: the saved one from now on (the way out of the onsen
     // and the next wardrobe start from it).
-    if (MainGameCharacterManager* characters = WorldTown::Characters()) {
-      if (PlayerCharacter* me = characters->GetMainCharacter()) me->SetAvatarData(PlayerData::AvatarData);
-    }
-    ::Orvenic::Hollowmere::Avatar::AvatarUtil::ApplyAvatarDataToMainPlayerCharacter(*record.PlayerInfo.AvatarData, {});
+    MainGameCharacterManager* characters = WorldTown::Characters();
+    PlayerCharacter* me = characters != nullptr ? characters->GetMainCharacter() : nullptr;
+    if (me != nullptr) me->SetAvatarData(PlayerData::AvatarData);
+    ::Orvenic::Hollowmere::Avatar::AvatarUtil::ApplyAvatarDataToPlayer(me != nullptr ? me->Animator() : nullptr,
+                                                                       *record.PlayerInfo.AvatarData, {});
     if (WorldDoors* doors = WorldTown::Door<WorldDoors>())
       doors->RefreshOwnPersonality(record.PlayerInfo.PersonalityData());
   });

@@ -15,6 +15,7 @@
 
 #include "app/detail/small_buttons.hpp"
 #include "world/match/match_fixture.hpp"
+#include "avatar/avatar_town.hpp"
 #include "avatar/emotes/emotional_panel.hpp"
 #include "base/json/json.hpp"
 #include "content/sprite_loader.hpp"
@@ -39,6 +40,7 @@
 #include "support/world_content.hpp"
 #include "world/characters/character_fixture.hpp"
 #include "world/characters/local_character_control.hpp"
+#include "world/characters/main_character_control.hpp"
 
 namespace Lumaville::test {
 
@@ -65,6 +67,8 @@ class EmoteFixture : public lv::test::MatchFixture {
   }
 
   void SetUp() override {
+    // The world's characters behind the avatar, as the composition root hands them.
+    AvatarTown::Own().doors = &avatarDoors;
     save.emplace(data.Path());
     TimeUtils::SetServerTime(lv::DateTimeOffset(2026, 12, 27, 12, 0, 0, lv::TimeSpan(7, 0, 0)));
     ASSERT_TRUE(content.Start(data.Path(), loop_, [this](const std::function<bool()>& done) { return Until(done); }));
@@ -94,6 +98,7 @@ class EmoteFixture : public lv::test::MatchFixture {
     if (panelObject) lv::engine::Object::DestroyImmediate(panelObject);
     FirebaseAnalyticsManager::SetService(nullptr);
     MainCharacterControl::ResetForTests();
+    AvatarTown::Own().doors = nullptr;
     mainCharacters.reset();
     DefaultAnimation::ResetForTests();
     GameDatabase::ResetForTests();
@@ -190,6 +195,7 @@ class EmoteFixture : public lv::test::MatchFixture {
   }
   void Settle() { Ticks(5, 0.02); }
 
+  CharacterAvatarDoors avatarDoors;
   lv::test::TempDataDir data;
   std::optional<lv::test::ScopedLocalSaveStore> save;
   lv::test::WorldContent content;

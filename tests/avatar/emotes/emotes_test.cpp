@@ -179,6 +179,22 @@ TEST_F(EmotesTest, TheFloorSitPlaysItsTwoViewsAndIsAFavouriteLikeAnOwnedAction) 
   EXPECT_EQ(Shown(), (Strings{"eca00123__"})) << "shown though not owned";
 }
 
+// A panel whose feature was not handed the world's characters (a screen built alone) reaches no
+// character: its emotes are recorded, nothing plays and nothing is sent.
+TEST_F(EmotesTest, WithoutTheWorldsCharactersHandedEmotesAreOnlyRecorded) {
+  AvatarTown::Own().doors = nullptr;
+  EmotionalPanel& panel = OpenPanel();
+  panel.ShowItemByType(EmotionMenuType::Action);
+  for (const char* id : {"eca00002__", "eca00003__", "eca00123__"}) Tap(id);
+  panel.ShowItemByType(EmotionMenuType::FaceEmotion);
+  Tap("ece00001__");
+  Settle();
+  EXPECT_TRUE(Emotes().empty());
+  EXPECT_NE(Playing(me), "eca00002");
+  EXPECT_NE(Playing(me), "eca00123_front");
+  EXPECT_EQ(SavedFavourites(), (Strings{"ece00001__", "eca00123__", "eca00003__", "eca00002__"}));
+}
+
 TEST_F(EmotesTest, AnActionInAnotherStateOfTheGameDoesNothingAndIsNotRecorded) {
   EmotionalPanel& panel = OpenPanel();
   panel.ShowItemByType(EmotionMenuType::Action);

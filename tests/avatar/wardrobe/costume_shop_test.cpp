@@ -44,13 +44,13 @@ class CostumeShopTest : public EmoteFixture {
     // As after the player's load: the owned counts read the inventory.
     PlayerData::IsInitialized = true;
     // The store's shop, as the composition root hands it.
-    AvatarTown::Own().Set(&ChangeCostumeShop::Make);
+    AvatarTown::Own().shops.Set(&ChangeCostumeShop::Make);
   }
   void TearDown() override {
     FirebaseAnalyticsManager::SetService(nullptr);
     if (wardrobeObject) lv::engine::Object::DestroyImmediate(wardrobeObject);
     NavigatorState::ResetForTests();
-    AvatarTown::Own().Set(nullptr);
+    AvatarTown::Own().shops.Set(nullptr);
     EmoteFixture::TearDown();
   }
   ChangeCostumePanel& OpenShop() {
@@ -124,7 +124,7 @@ TEST_F(CostumeShopTest, TheShopOffersItsCostumesOfThePlayersGender) {
 // Built without the store's shop (no maker handed), the wardrobe's shop mode offers nothing and
 // its confirm buys nothing.
 TEST_F(CostumeShopTest, AWardrobeWithoutTheStoresShopOffersNothing) {
-  AvatarTown::Own().Set(nullptr);
+  AvatarTown::Own().shops.Set(nullptr);
   ChangeCostumePanel& panel = OpenShop();
   EXPECT_EQ(panel.changeCostumeShop, nullptr);
   EXPECT_TRUE(panel.itemDictionaryDict[ItemType::shop].empty());

@@ -82,8 +82,8 @@ TEST_F(SaveAvatarPanelTest, OpeningPutsTheCaptureAvatarInThePlayersLookUnderTheC
   EXPECT_EQ(camera->targetTexture()->height(), 1920);
   EXPECT_EQ(panel.editRawImage->textureObject(), camera->targetTexture()) << "the edit view shows the live picture";
 
-  CharacterAnimator* avatar = panel.characterAnimator.Get();
-  ASSERT_NE(avatar, nullptr);
+  auto* avatar = dynamic_cast<CharacterAnimator*>(panel.characterAnimator.Get());
+  ASSERT_NE(avatar, nullptr) << "the world's animator, on no character";
   EXPECT_EQ(avatar->transform()->parent(), camera->transform());
   EXPECT_EQ(avatar->transform()->localPosition(), Vector3(-0.25f, -6.1f, 1));
   EXPECT_EQ(avatar->transform()->localScale(), Vector3(2.2f, 2.2f, 2.2f));
@@ -144,7 +144,7 @@ TEST_F(SaveAvatarPanelTest, ACaptureShowsAStillCopyAndGivesTheEarlierCopyBackAnd
   EXPECT_EQ(panel.saveRawImage->textureObject(), panel.renderTexture);
 
   lv::engine::Ref<lv::engine::Camera> camera = panel.renderCamera;
-  lv::engine::Ref<CharacterAnimator> avatar = panel.characterAnimator;
+  lv::engine::Ref<AvatarFigure> avatar = panel.characterAnimator;
   panel.WhenClose();
   Tick();
   EXPECT_EQ(lv::engine::RenderTexture::temporaryInUseCount(), 0) << "closing gives the copy and the live target back";

@@ -7,6 +7,7 @@
 #include "engine/debug.hpp"
 #include "services/gameserver/local_server.hpp"
 #include "services/gameserver/nats/nats_link.hpp"
+#include "services/voice/voice_channels.hpp"
 
 namespace lv::services::gameserver::nats {
 
@@ -52,6 +53,21 @@ std::string LinkWorldProcesses(NatsLink& link, LocalServer& server) {
     }
   });
   return node;
+}
+
+void LinkVoiceChannels(NatsLink& link, const std::string& node, voice::VoiceChannelHub& hub) {
+  link.Subscribe(voice::VoiceChannelHub::kPeerVoice,
+                 [&hub](const std::string&, const std::string& body) { hub.FromPeer(body); });
+  hub.SetPeers(
+      node,
+      [&link](const std::string& subject, const std::string& body) {
+        try {
+          link.Publish(subject, body);
+        } catch (const NatsError& e) {
+          lv::engine::Debug::LogError(std::string("World: ") + e.what());
+        }
+      },
+      [&link](const std::string& other) { return link.HolderOf(LocalServer::NodeLeaseName(other)).has_value(); });
 }
 
 }  // namespace lv::services::gameserver::nats

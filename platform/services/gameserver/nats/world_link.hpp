@@ -1,12 +1,16 @@
 #pragma once
 // The world processes that share one world, linked over NATS: the chat and notifications each
 // publishes, the lists of its matches listed across the processes, the match traffic of its
-// players in another's matches, and the directory where its named matches are claimed.
+// players in another's matches, the directory where its named matches are claimed, and its voice
+// channels.
 #include <chrono>
 #include <string>
 
 namespace lv::services::gameserver {
 class LocalServer;
+}
+namespace lv::services::voice {
+class VoiceChannelHub;
 }
 
 namespace lv::services::gameserver::nats {
@@ -25,5 +29,9 @@ inline constexpr std::chrono::milliseconds kJoinTimeout{3000};
 // random), takes its lease in the directory and answers; the node name. Until the link ends the
 // server's SetPeerPublish publishes on it. NatsError when the NATS server refuses.
 std::string LinkWorldProcesses(NatsLink& link, LocalServer& server);
+// Links the voice channels of the process that LinkWorldProcesses made the node `node` on the link:
+// the others' joins and leaves reach them, theirs reach the others, and a process is alive while it
+// holds its lease in the directory. Until the link ends; the hub's SetPeers unlinks it.
+void LinkVoiceChannels(NatsLink& link, const std::string& node, voice::VoiceChannelHub& hub);
 
 }  // namespace lv::services::gameserver::nats

@@ -10,6 +10,7 @@
 #include "server/procedures/room_documents.hpp"
 #include "server/reply.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "services/gameserver/local_server_versions.hpp"
 
 namespace Lumaville::Server {
 
@@ -96,18 +97,16 @@ std::optional<std::int64_t> ParseTime(const json::object& object, std::string_vi
   return time->ToUnixTimeSeconds();
 }
 
-std::optional<std::string> PlayerRecords::FindStored(const std::string& userId) const {
-  if (userId.empty() || !server_.AdminGetAccount(userId)) return std::nullopt;
+std::shared_ptr<const std::string> PlayerRecords::FindStored(const std::string& userId) const {
+  if (userId.empty() || !server_.AdminGetAccount(userId)) return nullptr;
   const gs::StorageObjectId id{std::string(kCollection), std::string(kPlayerInfoKey), userId, ""};
-  std::vector<gs::StorageObject> found = server_.AdminReadStorage({id});
-  if (found.empty()) return std::nullopt;
-  return std::move(found.front().Value);
+  return gs::AdminReadStoredText(server_, id).value;
 }
 
 json::object PlayerRecords::Parse(const std::string& stored) { return ParseObject(stored); }
 
 std::optional<json::object> PlayerRecords::Find(const std::string& userId) const {
-  std::optional<std::string> stored = FindStored(userId);
+  const std::shared_ptr<const std::string> stored = FindStored(userId);
   if (!stored) return std::nullopt;
   return ParseObject(*stored);
 }

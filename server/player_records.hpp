@@ -5,6 +5,7 @@
 // procedures share to change them.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,9 +36,10 @@ class PlayerRecords {
 
   // The player record; nullopt when the account has none (or is no account).
   std::optional<boost::json::object> Find(const std::string& userId) const;
-  // The same record as it is stored, its JSON text unread, for a caller that may not need it;
-  // Parse reads it as Find does (an unreadable text is an empty record).
-  std::optional<std::string> FindStored(const std::string& userId) const;
+  // The same record as it is stored, its JSON text unread and shared with the store (not copied),
+  // for a caller that may not need it; null when there is none. Parse reads it as Find does (an
+  // unreadable text is an empty record).
+  std::shared_ptr<const std::string> FindStored(const std::string& userId) const;
   static boost::json::object Parse(const std::string& stored);
   // Refusal NotFound when there is no such player.
   boost::json::object Read(const std::string& userId) const;

@@ -343,9 +343,8 @@ CommonResponseRecord SubmitChristmas(const Call& call, const ChristmasSubmitPayl
 // The caller's record as it was stored before the request, kept per thread (a match look-up may
 // run beside a procedure) as its stored text: most procedures answer without the record and
 // change no items, so the text is read as JSON only after an answer that carries the record.
-// Before a call the step reads the record's version alone: the text is copied out of the store
-// only when the record changed since the step last copied it for the player, and the calls that
-// find it unchanged share that copy.
+// The text is the store's own, shared and not copied: a write of the record during the call
+// replaces the store's text and leaves the one held here as it was.
 class HeldBeforeCalls {
  public:
   void Note(const Call& call) {
@@ -382,48 +381,15 @@ class HeldBeforeCalls {
   }
 
  private:
-  // The copies kept of the players' records, together; past it they are all let go.
-  static constexpr std::size_t kKeptBytes = std::size_t{32} << 20;
-
-  struct Kept {
-    std::string version;
-    std::shared_ptr<const std::string> stored;
-  };
-
   // The caller's stored record as the call finds it; null when it has none.
-  std::shared_ptr<const std::string> StoredBefore(const Call& call) {
-    gs::LocalServer& server = call.world.Server();
+  static std::shared_ptr<const std::string> StoredBefore(const Call& call) {
     const gs::StorageObjectId id{std::string(PlayerRecords::kCollection), std::string(PlayerRecords::kPlayerInfoKey),
                                  call.userId, ""};
-    const std::string version = gs::AdminReadStorageVersions(server, {id}).front();
-    if (version.empty()) return nullptr;
-    {
-      std::lock_guard lock(mutex_);
-      const auto found = kept_.find(call.userId);
-      if (found != kept_.end() && found->second.version == version) return found->second.stored;
-    }
-    // The text and its version as one read: a match look-up reads beside the transactions.
-    std::vector<gs::StorageObject> read = server.AdminReadStorage({id});
-    if (read.empty()) return nullptr;
-    auto stored = std::make_shared<const std::string>(std::move(read.front().Value));
-    std::lock_guard lock(mutex_);
-    if (const auto found = kept_.find(call.userId); found != kept_.end()) {
-      keptBytes_ -= found->second.stored->size();
-      kept_.erase(found);
-    }
-    if (keptBytes_ + stored->size() > kKeptBytes) {
-      kept_.clear();
-      keptBytes_ = 0;
-    }
-    keptBytes_ += stored->size();
-    kept_.emplace(call.userId, Kept{std::move(read.front().Version), stored});
-    return stored;
+    return gs::AdminReadStoredText(call.world.Server(), id).value;
   }
 
   std::mutex mutex_;
   std::map<std::thread::id, std::shared_ptr<const std::string>> held_;
-  std::map<std::string, Kept, std::less<>> kept_;  // by player
-  std::size_t keptBytes_ = 0;
 };
 
 void AddTo(json::object& stats, const std::map<std::string, std::int64_t>& raised) {

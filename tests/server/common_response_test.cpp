@@ -2,6 +2,7 @@
 // the reward set's members in the order the procedure gave them, so that the answers' bytes are
 // those of the pinned samples; a reader reads them back to the same bytes.
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "protocol/common_response_records.hpp"
+#include "server/reply.hpp"
 #include "tests/server/procedure_samples.hpp"
 
 namespace Lumaville::test {
@@ -133,6 +135,33 @@ TEST(CommonResponseRecord, EveryPinnedCommonAnswerReadsBackToItsBytes) {
     EXPECT_EQ(Written(WriteCommonResponse(ReadCommonResponse(*data))), Written(*data)) << sample.procedure;
   }
   EXPECT_GT(common, 20);
+}
+
+// The envelope is the text of the object of its four members, whatever the data or the message
+// hold (escapes, non-ASCII, nesting, the empty ones).
+TEST(ReplyEnvelope, IsTheTextOfTheObjectOfItsFourMembers) {
+  const auto object = [](bool ok, int code, const std::string& message, const json::value& data) {
+    return json::serialize(json::object{{"ok", ok}, {"code", code}, {"message", message}, {"data", data}});
+  };
+  const json::value data[] = {
+      nullptr,
+      json::object{},
+      json::array{1, "two", 3.5, false, nullptr},
+      json::parse(R"({"profile":{"description":"Out \"fishing\"\n\u0007 \u0e01","gift":-2},"list":[[],{}]})"),
+      "a text",
+      -9223372036854775807LL,
+  };
+  for (const json::value& d : data) {
+    EXPECT_EQ(Server::OkReply(d), object(true, 0, "", d)) << json::serialize(d);
+  }
+  const std::pair<Server::ReplyCode, std::string> refusals[] = {
+      {Server::ReplyCode::BadRequest, ""},
+      {Server::ReplyCode::Forbidden, "\"frameLevel\" is not the player's"},
+      {Server::ReplyCode::Internal, "Tab\there, line\nthere, \xe0\xb8\x81 and \\"},
+  };
+  for (const auto& [code, message] : refusals) {
+    EXPECT_EQ(Server::ErrorReply(code, message), object(false, static_cast<int>(code), message, nullptr)) << message;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // and the window around an owner.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "local_server_fixture.hpp"
 
@@ -47,6 +49,32 @@ TEST_F(LeaderboardTest, RanksFollowSortOrderWithTiesToWhoeverScoredFirst) {
   server.WriteLeaderboardRecord(players[1], "fastest", 20, 0, "");
   EXPECT_EQ(Names(server.ListLeaderboardRecords(players[0], "fastest", {}, 10, "").Records),
             (std::vector<std::string>{"P1:1", "P0:2"}));
+}
+
+// The rank a write answers is the place the listing gives the record, ties, both orders and a set
+// of the values held (which changes nothing) included.
+TEST_F(LeaderboardTest, AWriteAnswersTheRankTheListingGivesIt) {
+  MakePlayers(5);
+  struct Write {
+    int player;
+    std::int64_t score;
+    std::int64_t subscore;
+  };
+  const std::vector<Write> writes = {{0, 50, 0}, {1, 80, 0}, {2, 50, 0}, {3, 50, 7}, {4, 10, 0},
+                                     {2, 50, 0}, {0, 90, 1}, {4, 50, 7}, {1, 80, 0}, {3, 10, 0}};
+  for (const auto order : {LeaderboardSortOrder::Descending, LeaderboardSortOrder::Ascending}) {
+    const std::string board = order == LeaderboardSortOrder::Descending ? "high" : "low";
+    server.CreateLeaderboard(board, order, LeaderboardOperator::Set, true);
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+      const Write& w = writes[i];
+      const std::string& owner = players[w.player].UserId;
+      const LeaderboardRecord written = server.AdminWriteLeaderboardRecord(board, owner, w.score, w.subscore, "");
+      const auto listed = server.ListLeaderboardRecords(players[0], board, {owner}, 10, "").OwnerRecords;
+      ASSERT_EQ(listed.size(), 1u);
+      EXPECT_EQ(written.Rank, listed[0].Rank) << board << ", write " << i;
+      now += 1;
+    }
+  }
 }
 
 TEST_F(LeaderboardTest, OperatorsDecideHowAScoreMeetsTheStoredOne) {

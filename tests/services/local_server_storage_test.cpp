@@ -2,6 +2,8 @@
 // listings.
 #include <gtest/gtest.h>
 
+#include <boost/json.hpp>
+
 #include <set>
 #include <string>
 
@@ -83,6 +85,86 @@ TEST_F(LocalServerTest, TheServerSideReadsVersionsAloneInTheOrderAsked) {
         AdminReadStorageVersions(server, {{"", "Items", ""}});
       },
       GrpcCode::InvalidArgument, "Invalid collection or key, each must be 1-128 bytes.");
+}
+
+// The server side's read of one object shares the stored text: what it holds stays as it read it
+// when the object is written again, and a write taken back leaves the store as it was.
+TEST_F(LocalServerTest, TheServerSideHoldsAStoredTextAsItReadIt) {
+  auto ann = SignIn("firebase-uid-1");
+  server.AdminWriteStorage(ann.UserId, {Obj("Metadata", "PlayerInfo", R"({"level":1})", kStorageOwnerRead, 0)});
+  const StorageObjectId id{"Metadata", "PlayerInfo", ann.UserId};
+  const StoredText before = AdminReadStoredText(server, id);
+  ASSERT_NE(before.value, nullptr);
+  EXPECT_EQ(*before.value, R"({"level":1})");
+  EXPECT_EQ(before.version, server.AdminReadStorage({id}).front().Version);
+
+  server.AdminWriteStorage(ann.UserId, {Obj("Metadata", "PlayerInfo", R"({"level":2})", kStorageOwnerRead, 0)});
+  EXPECT_EQ(*before.value, R"({"level":1})");
+  const StoredText after = AdminReadStoredText(server, id);
+  EXPECT_EQ(*after.value, R"({"level":2})");
+  EXPECT_NE(after.version, before.version);
+  {
+    LocalServer::Transaction transaction(server);
+    server.AdminWriteStorage(ann.UserId, {Obj("Metadata", "PlayerInfo", R"({"level":3})", kStorageOwnerRead, 0)});
+    EXPECT_EQ(*AdminReadStoredText(server, id).value, R"({"level":3})");
+    transaction.Rollback();
+  }
+  EXPECT_EQ(*AdminReadStoredText(server, id).value, R"({"level":2})");
+  EXPECT_EQ(AdminReadStoredText(server, id).version, after.version);
+  EXPECT_EQ(*after.value, R"({"level":2})");
+
+  EXPECT_EQ(AdminReadStoredText(server, {"Metadata", "Missing", ann.UserId}).value, nullptr);
+  ExpectApiError(
+      [&] {
+        AdminReadStoredText(server, {"", "PlayerInfo", ann.UserId});
+      },
+      GrpcCode::InvalidArgument, "Invalid collection or key, each must be 1-128 bytes.");
+}
+
+// A value is stored only when the whole text is one JSON object, by the rules a JSON reader of the
+// stored values reads it by: the check and the reader agree on every text here.
+TEST_F(LocalServerTest, AValueIsStoredOnlyWhenItReadsAsOneJsonObject) {
+  auto ann = SignIn("firebase-uid-1");
+  const std::string deep = std::string(33, '[') + std::string(33, ']');
+  const std::string deepObject = "{\"a\":" + std::string(30, '[') + std::string(30, ']') + "}";
+  const std::vector<std::string> texts = {R"({"a":1})",
+                                          " \n{}\t ",
+                                          "{}",
+                                          R"({"a":{"b":[1,2,{"c":null}]}})",
+                                          "[]",
+                                          R"("text")",
+                                          "12",
+                                          "null",
+                                          "",
+                                          "   ",
+                                          "{",
+                                          R"({"a":})",
+                                          "{} {}",
+                                          "{}x",
+                                          R"({"a":1,})",
+                                          "/*note*/{}",
+                                          "{} // note",
+                                          "{\"a\":\"\xff\"}",
+                                          "{\"a\":1e400}",
+                                          "{\"\\ud800\":1}",
+                                          "{\"a\":" + deep + "}",
+                                          deepObject,
+                                          R"({"a":1,"a":2})",
+                                          "\xef\xbb\xbf{}"};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    boost::system::error_code error;
+    const boost::json::value read = boost::json::parse(texts[i], error);
+    const bool object = !error && read.is_object();
+    bool stored = true;
+    try {
+      server.AdminWriteStorage(ann.UserId, {Obj("game", "text" + std::to_string(i), texts[i], kStorageOwnerRead, 0)});
+    } catch (const ApiResponseException& refused) {
+      stored = false;
+      EXPECT_EQ(refused.GrpcStatusCode(), static_cast<int>(GrpcCode::InvalidArgument)) << i;
+      EXPECT_EQ(refused.Message(), "Value must be a JSON object.") << i;
+    }
+    EXPECT_EQ(stored, object) << "text " << i << ": " << texts[i];
+  }
 }
 
 TEST_F(LocalServerTest, WritePermissionAndVersionPreconditions) {

@@ -10,8 +10,10 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "services/web/http_client.hpp"
@@ -305,6 +307,23 @@ class TransportRawConnection {
     }
     return answer.result_int();
   }
+  // The next answer's bytes as they came, head and body (empty when none came whole).
+  std::string ReadAnswerBytes() {
+    std::string bytes;
+    auto into = boost::asio::dynamic_buffer(bytes);
+    if (Run([&](auto h) { boost::asio::async_read_until(stream_, into, "\r\n\r\n", std::move(h)); })) return {};
+    const std::size_t headEnd = bytes.find("\r\n\r\n") + 4;
+    const std::size_t field = bytes.find("Content-Length: ");
+    if (field == std::string::npos || field > headEnd) return {};
+    const std::size_t length = std::stoul(bytes.substr(field + 16));
+    if (bytes.size() < headEnd + length && Run([&](auto h) {
+          boost::asio::async_read(stream_, into, boost::asio::transfer_exactly(headEnd + length - bytes.size()),
+                                  std::move(h));
+        })) {
+      return {};
+    }
+    return bytes;
+  }
   // Whether the world closes the connection within five seconds (what it sent first is skipped).
   bool ClosedByWorld() {
     char data[4096];
@@ -498,6 +517,95 @@ TEST_F(TransportBadTrafficTest, AnAnswerTheClientDoesNotTakeIsHeldAloneAndLetGoW
   EXPECT_TRUE(Eventually([&] { return gateway->QueuedBytes() == 0; })) << gateway->QueuedBytes();
   const gs::Session a = SignIn("alice");
   EXPECT_EQ(remote->GetAccount(a).User.Id, a.UserId);
+}
+
+// Every answer is sent as the bytes Beast writes for its status, content type, body and whether
+// the connection goes on: those of the world's own head and of Beast's serializer alike.
+TEST_F(TransportBadTrafficTest, AnAnswersBytesAreBeastsForItsFields) {
+  net::HttpRoutes routes;
+  routes.Add("GET", "/plain", [](const net::HttpServerRequest&) {
+    net::HttpServerReply reply;
+    reply.contentType = "text/plain; charset=utf-8";
+    reply.body = "hello \xe0\xb8\x81";
+    return reply;
+  });
+  routes.Add("GET", "/teapot", [](const net::HttpServerRequest&) {
+    net::HttpServerReply reply;
+    reply.status = 418;
+    reply.body = R"({"short":"and stout"})";
+    return reply;
+  });
+  routes.Add("GET", "/empty", [](const net::HttpServerRequest&) { return net::HttpServerReply{}; });
+  routes.Add("GET", "/cached", [](const net::HttpServerRequest&) {
+    net::HttpServerReply reply;
+    reply.contentType = "application/octet-stream";
+    reply.body = "bytes";
+    reply.headers.emplace_back("Cache-Control", "max-age=60");
+    return reply;
+  });
+  Serve(net::GatewayOptions{}, std::move(routes));
+  struct Case {
+    const char* name;
+    std::string request;
+    int status;
+    std::string contentType;
+    std::string body;
+    bool keepAlive;
+    std::vector<std::pair<std::string, std::string>> headers;
+  };
+  const Case cases[] = {
+      {"a route",
+       "GET /plain HTTP/1.1\r\nHost: world\r\n\r\n",
+       200,
+       "text/plain; charset=utf-8",
+       "hello \xe0\xb8\x81",
+       true,
+       {}},
+      {"its status",
+       "GET /teapot HTTP/1.1\r\nHost: world\r\n\r\n",
+       418,
+       "application/json",
+       R"({"short":"and stout"})",
+       true,
+       {}},
+      {"no body", "GET /empty HTTP/1.1\r\nHost: world\r\n\r\n", 200, "application/json", "", true, {}},
+      {"a header of its own",
+       "GET /cached HTTP/1.1\r\nHost: world\r\n\r\n",
+       200,
+       "application/octet-stream",
+       "bytes",
+       true,
+       {{"Cache-Control", "max-age=60"}}},
+      {"the last answer",
+       "GET /plain HTTP/1.1\r\nHost: world\r\nConnection: close\r\n\r\n",
+       200,
+       "text/plain; charset=utf-8",
+       "hello \xe0\xb8\x81",
+       false,
+       {}},
+  };
+  for (const Case& c : cases) {
+    namespace http = boost::beast::http;
+    http::response<http::string_body> expected(static_cast<http::status>(c.status), 11);
+    expected.set(http::field::content_type, c.contentType);
+    for (const auto& [name, value] : c.headers) expected.set(name, value);
+    expected.body() = c.body;
+    expected.keep_alive(c.keepAlive);
+    expected.prepare_payload();
+    std::ostringstream text;
+    text << expected;
+    TransportRawConnection raw(gateway->Port());
+    raw.Send(c.request);
+    EXPECT_EQ(raw.ReadAnswerBytes(), text.str()) << c.name;
+  }
+  // A failure's answer, through the same head.
+  TransportRawConnection raw(gateway->Port());
+  raw.Send("POST /v2/api/nothing HTTP/1.1\r\nHost: world\r\nContent-Length: 2\r\n\r\n{}");
+  const std::string bytes = raw.ReadAnswerBytes();
+  EXPECT_EQ(bytes.substr(0, bytes.find("\r\n\r\n") + 4),
+            "HTTP/1.1 404 Not Found\r\nContent-Type: application/json\r\nContent-Length: " +
+                std::to_string(bytes.size() - bytes.find("\r\n\r\n") - 4) + "\r\n\r\n")
+      << bytes;
 }
 
 // ---------------------------------------------------------------------------- behind a balancer

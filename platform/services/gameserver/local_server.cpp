@@ -2,6 +2,7 @@
 #include "services/gameserver/local_server_groups.hpp"
 
 #include <boost/json.hpp>
+#include <boost/json/basic_parser_impl.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -63,10 +64,55 @@ std::string NewUuid() {
          hex.substr(16, 4) + "-" + hex.substr(20);
 }
 
+namespace {
+
+// Reads a JSON text by the rules json::parse reads it by (its default options) and keeps nothing
+// of it but whether the whole text is one object: a stored value is checked without building it.
+class ObjectTextCheck {
+ public:
+  static constexpr std::size_t max_array_size = static_cast<std::size_t>(-1);
+  static constexpr std::size_t max_object_size = static_cast<std::size_t>(-1);
+  static constexpr std::size_t max_string_size = static_cast<std::size_t>(-1);
+  static constexpr std::size_t max_key_size = static_cast<std::size_t>(-1);
+  using error_code = boost::system::error_code;
+
+  bool IsObject() const { return first_ == First::Object; }
+
+  bool on_document_begin(error_code&) { return true; }
+  bool on_document_end(error_code&) { return true; }
+  bool on_array_begin(error_code&) { return Saw(First::Other); }
+  bool on_array_end(std::size_t, error_code&) { return true; }
+  bool on_object_begin(error_code&) { return Saw(First::Object); }
+  bool on_object_end(std::size_t, error_code&) { return true; }
+  bool on_string_part(json::string_view, std::size_t, error_code&) { return Saw(First::Other); }
+  bool on_string(json::string_view, std::size_t, error_code&) { return Saw(First::Other); }
+  bool on_key_part(json::string_view, std::size_t, error_code&) { return true; }
+  bool on_key(json::string_view, std::size_t, error_code&) { return true; }
+  bool on_number_part(json::string_view, error_code&) { return Saw(First::Other); }
+  bool on_int64(std::int64_t, json::string_view, error_code&) { return Saw(First::Other); }
+  bool on_uint64(std::uint64_t, json::string_view, error_code&) { return Saw(First::Other); }
+  bool on_double(double, json::string_view, error_code&) { return Saw(First::Other); }
+  bool on_bool(bool, error_code&) { return Saw(First::Other); }
+  bool on_null(error_code&) { return Saw(First::Other); }
+  bool on_comment_part(json::string_view, error_code&) { return true; }
+  bool on_comment(json::string_view, error_code&) { return true; }
+
+ private:
+  enum class First { None, Object, Other };
+  bool Saw(First what) {
+    if (first_ == First::None) first_ = what;
+    return true;
+  }
+  First first_ = First::None;
+};
+
+}  // namespace
+
 void RequireJsonObject(const std::string& text, std::string_view what) {
+  json::basic_parser<ObjectTextCheck> parser{json::parse_options{}};
   boost::system::error_code ec;
-  auto value = json::parse(text, ec);
-  if (ec || !value.is_object()) {
+  const std::size_t read = parser.write_some(false, text.data(), text.size(), ec);
+  if (ec || read < text.size() || !parser.handler().IsObject()) {
     Fail(GrpcCode::InvalidArgument, std::string(what) + " must be a JSON object.");
   }
 }
@@ -424,7 +470,7 @@ User LocalServer::Core::ToUser(const AccountRec& a) const {
   u.LangTag = a.langTag;
   u.Location = a.location;
   u.Timezone = a.timezone;
-  u.Metadata = a.metadata;
+  u.Metadata = a.metadata.str();
   u.EdgeCount = FriendCount(a.id);
   u.CreateTime = ToIsoTime(a.createTime);
   u.UpdateTime = ToIsoTime(a.updateTime);
@@ -434,7 +480,7 @@ User LocalServer::Core::ToUser(const AccountRec& a) const {
 Account LocalServer::Core::ToAccount(const AccountRec& a) const {
   Account account;
   account.User = ToUser(a);
-  account.Wallet = a.wallet;
+  account.Wallet = a.wallet.str();
   account.CustomId = a.customId;
   account.DeviceIds = a.deviceIds;
   if (a.disableTime != 0) account.DisableTime = ToIsoTime(a.disableTime);

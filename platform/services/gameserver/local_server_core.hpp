@@ -22,6 +22,7 @@
 
 #include "services/gameserver/local_server.hpp"
 #include "services/gameserver/local_server_store.hpp"
+#include "services/gameserver/local_server_versions.hpp"
 #include "services/gameserver/token.hpp"
 
 namespace lv::json {
@@ -31,6 +32,31 @@ class StrictObject;
 namespace lv::services::gameserver {
 namespace detail {
 
+// A stored text (an object's value, an account's metadata and wallet): immutable, shared by the
+// copies of its row (the journal's entry from before a change, a server-side read), so none of
+// them copies the text itself. A change replaces the whole text.
+class SharedText {
+ public:
+  SharedText() = default;
+  SharedText(std::string text) : text_(std::make_shared<const std::string>(std::move(text))) {}
+  SharedText(const char* text) : SharedText(std::string(text)) {}
+  SharedText& operator=(std::string text) { return *this = SharedText(std::move(text)); }
+  const std::string& str() const { return text_ ? *text_ : Empty(); }
+  operator const std::string&() const { return str(); }
+  std::size_t size() const { return str().size(); }
+  // The text itself, kept alive for as long as the holder wants it.
+  std::shared_ptr<const std::string> Share() const { return text_ ? text_ : std::make_shared<const std::string>(); }
+  bool operator==(const SharedText& other) const { return text_ == other.text_ || str() == other.str(); }
+  bool operator==(const std::string& other) const { return str() == other; }
+
+ private:
+  static const std::string& Empty() {
+    static const std::string empty;
+    return empty;
+  }
+  std::shared_ptr<const std::string> text_;
+};
+
 struct AccountRec {
   std::string id;
   std::string username;
@@ -39,8 +65,8 @@ struct AccountRec {
   std::string langTag;
   std::string location;
   std::string timezone;
-  std::string metadata = "{}";
-  std::string wallet = "{}";
+  SharedText metadata = "{}";
+  SharedText wallet = "{}";
   std::string customId;
   std::vector<std::string> deviceIds;
   std::int64_t createTime = 0;
@@ -57,7 +83,7 @@ struct StorageKey {
 };
 
 struct StorageRec {
-  std::string value;
+  SharedText value;
   std::string version;
   int read = kStorageOwnerRead;
   int write = kStorageOwnerWrite;
@@ -460,6 +486,7 @@ struct LocalServer::Core {
   static void SetGroupKind(LocalServer& server, const std::string& groupId, const std::string& kind);
   // The stored versions of the objects (local_server_versions.hpp).
   static std::vector<std::string> StoredVersions(LocalServer& server, const std::vector<StorageObjectId>& ids);
+  static StoredText ReadStoredText(LocalServer& server, const StorageObjectId& id);
   static std::optional<Group> FindGroup(LocalServer& server, const std::string& groupId);
   static GroupList ListAllGroups(LocalServer& server, const GroupQuery& query);
   static void ReserveGroupNames(LocalServer& server, const std::string& mark, const std::string& kind);

@@ -37,8 +37,8 @@ json::object AccountJsonOf(const AccountRec& a) {
           {"lang_tag", a.langTag},
           {"location", a.location},
           {"timezone", a.timezone},
-          {"metadata", a.metadata},
-          {"wallet", a.wallet},
+          {"metadata", a.metadata.str()},
+          {"wallet", a.wallet.str()},
           {"custom_id", a.customId},
           {"device_ids", StringArray(a.deviceIds)},
           {"create_time", a.createTime},
@@ -128,14 +128,8 @@ namespace detail {
 json::object AccountJson(const AccountRec& a) { return AccountJsonOf(a); }
 
 json::object StorageJson(const StorageKey& k, const StorageRec& r) {
-  return {{"collection", k.collection},
-          {"key", k.key},
-          {"user_id", k.userId},
-          {"value", r.value},
-          {"version", r.version},
-          {"read", r.read},
-          {"write", r.write},
-          {"create_time", r.createTime},
+  return {{"collection", k.collection}, {"key", k.key},   {"user_id", k.userId}, {"value", r.value.str()},
+          {"version", r.version},       {"read", r.read}, {"write", r.write},    {"create_time", r.createTime},
           {"update_time", r.updateTime}};
 }
 

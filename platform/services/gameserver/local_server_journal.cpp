@@ -293,7 +293,7 @@ detail::PreparedCommit LocalServer::Core::PrepareCommit(std::size_t count) const
     detail::RowBefore& was = rows[row];
     was.existed = !std::holds_alternative<std::monostate>(*old);
     if (const auto* storage = std::get_if<detail::StorageRec>(old)) was.version = storage->version;
-    if (const auto* account = std::get_if<AccountRec>(old)) was.wallet = account->wallet;
+    if (const auto* account = std::get_if<AccountRec>(old)) was.wallet = account->wallet.str();
   }
   return detail::Store::Prepare(data, rows, held);
 }

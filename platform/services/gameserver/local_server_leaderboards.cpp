@@ -40,6 +40,15 @@ std::vector<const BoardRecordRec*> Ranked(const BoardRec& board) {
   return out;
 }
 
+// The record's rank, 1 for the first: one pass over the board, no sort of it.
+std::int64_t RankOf(const BoardRec& board, const BoardRecordRec& record) {
+  std::int64_t rank = 1;
+  for (const auto& [owner, other] : board.records) {
+    if (&other != &record && Before(other, record, board.order)) ++rank;
+  }
+  return rank;
+}
+
 LeaderboardRecord ToRecord(const BoardRec& board, const BoardRecordRec& r, std::int64_t rank) {
   LeaderboardRecord out;
   out.LeaderboardId = board.id;
@@ -184,9 +193,7 @@ LeaderboardRecord LocalServer::Core::WriteRecord(const std::string& boardId,
   if (auto held = board.records.find(ownerId); held != board.records.end() && board.op == LeaderboardOperator::Set &&
                                                held->second.score == score && held->second.subscore == subscore &&
                                                held->second.metadata == meta && held->second.username == username) {
-    auto ranked = Ranked(board);
-    auto pos = std::find(ranked.begin(), ranked.end(), &held->second);
-    return ToRecord(board, held->second, static_cast<std::int64_t>(pos - ranked.begin()) + 1);
+    return ToRecord(board, held->second, RankOf(board, held->second));
   }
   std::int64_t now = Now();
   Touch({detail::RowKind::BoardRecord, boardId, ownerId, {}});
@@ -224,9 +231,7 @@ LeaderboardRecord LocalServer::Core::WriteRecord(const std::string& boardId,
   ++rec.numScore;
   Changed();
 
-  auto ranked = Ranked(board);
-  auto pos = std::find(ranked.begin(), ranked.end(), &rec);
-  return ToRecord(board, rec, static_cast<std::int64_t>(pos - ranked.begin()) + 1);
+  return ToRecord(board, rec, RankOf(board, rec));
 }
 
 void LocalServer::Core::DeleteRecord(const std::string& boardId, const std::string& ownerId) {

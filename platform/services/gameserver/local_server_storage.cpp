@@ -42,7 +42,7 @@ StorageObject ToObject(const StorageKey& key, const StorageRec& rec) {
   o.Collection = key.collection;
   o.Key = key.key;
   o.UserId = key.userId;
-  o.Value = rec.value;
+  o.Value = rec.value.str();
   o.Version = rec.version;
   o.PermissionRead = rec.read;
   o.PermissionWrite = rec.write;
@@ -81,6 +81,18 @@ std::vector<std::string> LocalServer::Core::StoredVersions(LocalServer& server,
     versions.push_back(it == server.core_->data.storage.end() ? std::string() : it->second.version);
   }
   return versions;
+}
+
+StoredText LocalServer::Core::ReadStoredText(LocalServer& server, const StorageObjectId& id) {
+  std::lock_guard lock(server.mutex_);
+  ValidateName(id.Collection, id.Key);
+  const auto it = server.core_->data.storage.find(StorageKey{id.Collection, id.Key, id.UserId});
+  if (it == server.core_->data.storage.end()) return {};
+  return {it->second.value.Share(), it->second.version};
+}
+
+StoredText AdminReadStoredText(LocalServer& server, const StorageObjectId& id) {
+  return LocalServer::Core::ReadStoredText(server, id);
 }
 
 std::vector<std::string> AdminReadStorageVersions(LocalServer& server, const std::vector<StorageObjectId>& ids) {

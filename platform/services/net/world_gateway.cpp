@@ -14,6 +14,7 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -408,6 +409,29 @@ HttpServerReply GwReplyOf(const std::pair<int, bj::object>& failure) {
   reply.status = failure.first;
   reply.body = wire::Serialize(failure.second);
   return reply;
+}
+
+// The head Beast writes for an answer of a content type alone, as one text: the status line, the
+// content type, "Connection: close" on the connection's last answer and the body's length. Nullopt
+// where Beast's head is another (a status without a body, a type that would break the head).
+std::optional<std::string> GwPlainReplyHead(int status, const std::string& contentType, std::size_t length,
+                                            bool keepAlive) {
+  if (status < 200 || status > 999 || status == 204 || status == 304) return std::nullopt;
+  if (contentType.find_first_of("\r\n") != std::string::npos) return std::nullopt;
+  const std::string_view reason = http::obsolete_reason(static_cast<http::status>(status));
+  std::string head;
+  head.reserve(80 + reason.size() + contentType.size());
+  head += "HTTP/1.1 ";
+  head += std::to_string(status);
+  head += ' ';
+  head += reason;
+  head += "\r\nContent-Type: ";
+  head += contentType;
+  if (!keepAlive) head += "\r\nConnection: close";
+  head += "\r\nContent-Length: ";
+  head += std::to_string(length);
+  head += "\r\n\r\n";
+  return head;
 }
 
 std::string GwBearer(std::string_view authorization) {
@@ -1282,29 +1306,50 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
   void Reply(HttpServerReply reply, bool close, int statusOverride = 0) {
     const int status = statusOverride != 0 ? statusOverride : reply.status;
     Shared().options.metrics->Answered(requestKind_, status, std::chrono::steady_clock::now() - requestRead_);
+    const bool keepAlive = !close && !stopping_;
+    // An answer of a content type alone (every procedure's): its head is written here and sent with
+    // the body in one gathered write, the bytes Beast would send.
+    if (reply.headers.empty()) {
+      if (std::optional<std::string> head = GwPlainReplyHead(status, reply.contentType, reply.body.size(), keepAlive)) {
+        auto answer = std::make_shared<std::pair<std::string, std::string>>(std::move(*head), std::move(reply.body));
+        answerBytes_ = answer->second.size();
+        Shared().Charge(answerBytes_);
+        Expire(std::chrono::steady_clock::now() + Shared().options.transferTimeout);
+        const std::array<asio::const_buffer, 2> buffers{asio::buffer(answer->first), asio::buffer(answer->second)};
+        asio::async_write(stream_, buffers,
+                          [self = shared_from_this(), answer, keepAlive](beast::error_code ec, std::size_t) {
+                            self->Written(ec, keepAlive);
+                          });
+        return;
+      }
+    }
     auto res = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(status), 11);
     res->set(http::field::content_type, reply.contentType);
     for (auto& [name, value] : reply.headers) res->set(name, value);
     res->body() = std::move(reply.body);
-    res->keep_alive(!close && !stopping_);
+    res->keep_alive(keepAlive);
     res->prepare_payload();
     // The answer counts among the world's unsent bytes until the client took it; one that it does
     // not take within transferTimeout is let go with the connection.
     answerBytes_ = res->body().size();
     Shared().Charge(answerBytes_);
     Expire(std::chrono::steady_clock::now() + Shared().options.transferTimeout);
-    http::async_write(stream_, *res,
-                      [self = shared_from_this(), res](beast::error_code ec, std::size_t) {
-                        self->Shared().Discharge(std::exchange(self->answerBytes_, 0));
-                        if (ec || !res->keep_alive()) {
-                          self->Close();
-                          self->ticket_.reset();
-                          return;
-                        }
-                        self->served_ = true;
-                        self->DoRead();
-                        self->ticket_.reset();
-                      });
+    http::async_write(stream_, *res, [self = shared_from_this(), res](beast::error_code ec, std::size_t) {
+      self->Written(ec, res->keep_alive());
+    });
+  }
+
+  // The answer was sent (or could not be): the connection reads its next request or ends.
+  void Written(beast::error_code ec, bool keepAlive) {
+    Shared().Discharge(std::exchange(answerBytes_, 0));
+    if (ec || !keepAlive) {
+      Close();
+      ticket_.reset();
+      return;
+    }
+    served_ = true;
+    DoRead();
+    ticket_.reset();
   }
 
   void Close() {

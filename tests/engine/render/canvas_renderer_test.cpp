@@ -489,6 +489,13 @@ TEST_F(CanvasRendererTest, ALabelThatDoesNotFitIsCutOrWrappedAsItsOverflowSays) 
     EXPECT_EQ(Ink(f, 224, 300, 400, 30), c.inkRight);
     Object::DestroyImmediate(label->gameObject());
   }
+  // A rectangle lower than one line still shows that line, not nothing.
+  Text* low = Label("Low", 100, 300, 400, 12, "Crafting");
+  low->SetVerticalOverflow(VerticalWrapMode::Truncate);
+  low->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+  ui::Canvas::ForceUpdateCanvases();
+  EXPECT_TRUE(Ink(DrawScreen(), 100, 290, 400, 32));
+  Object::DestroyImmediate(low->gameObject());
 }
 
 TEST_F(CanvasRendererTest, AnOutlinedLabelReadsOnABackgroundOfItsOwnColour) {

@@ -22,7 +22,6 @@
 #include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
 #include "ui/navigation/navigator_canvas.hpp"
-#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/panel_layout.hpp"
 #include "ui/widgets/rect_of.hpp"
 
@@ -111,6 +110,8 @@ void ItemDetail::Show(Shown shown) {
                                                               : std::string());
   }
   if (isItem) {
+    if (lv::engine::ui::Text* caption = sellCaption_.Get()) caption->SetText(LocalizationSystem::GetText("data_sell"));
+    if (lv::engine::ui::Text* caption = ownCaption_.Get()) caption->SetText(LocalizationSystem::GetText("own"));
     // A known recipe lists its resources (the owned amounts are the craft screens').
     const std::shared_ptr<const CraftData> recipe =
         InventoryTown::Database().CraftDataContainer().GetCraftDataById(shown_.id);
@@ -245,13 +246,16 @@ lv::engine::GameObject* ItemDetail::Build(lv::engine::Transform* parent) {
   detail->itemDetailInfo.craftRecipeInfoNode.craftConditionContainer = recipe->transform();
   detail->itemObject = info;
   // The sell price after its caption, and the count owned after its own right of it.
-  PlaceText(setting_page::MakeKeyText("SellCaption", "data_sell", info->transform(), 26), {0, kPriceTop - kHeadTop + 4},
-            {kCaptionWidth - 8, 52}, 26, ui::TextAnchor::MiddleLeft);
+  // (Their words are read as the popup shows: the popup is made with its canvas, before the texts
+  // are loaded.)
+  detail->sellCaption_ = setting_page::MakeText("SellCaption", info->transform());
+  PlaceText(detail->sellCaption_.Get(), {0, kPriceTop - kHeadTop + 4}, {kCaptionWidth - 8, 52}, 26,
+            ui::TextAnchor::MiddleLeft);
   GameObject* owned = GameObject::Create("Owned", info->transform());
   setting_page::Place(owned->AddComponent<lv::engine::RectTransform>(), {0, 1}, {400, kPriceTop - kHeadTop + 4},
                       {kCaptionWidth + 200, 52});
-  ui::Text* caption = setting_page::MakeKeyText("Caption", "own", owned->transform(), 26);
-  PlaceText(caption, {0, 0}, {kCaptionWidth - 8, 52}, 26, ui::TextAnchor::MiddleLeft);
+  detail->ownCaption_ = setting_page::MakeText("Caption", owned->transform());
+  PlaceText(detail->ownCaption_.Get(), {0, 0}, {kCaptionWidth - 8, 52}, 26, ui::TextAnchor::MiddleLeft);
   detail->ownCountText = setting_page::MakeText("OwnCount", owned->transform());
   PlaceText(detail->ownCountText.Get(), {kCaptionWidth, 0}, {200, 52}, 28, ui::TextAnchor::MiddleLeft);
   GameObject* marks = GameObject::Create("Marks", at);

@@ -81,6 +81,9 @@ class ItemDetail final : public lv::engine::Behaviour {
 
  private:
   Shown shown_;
+  // The captions of the sell price and of the count owned.
+  lv::engine::Ref<lv::engine::ui::Text> sellCaption_;
+  lv::engine::Ref<lv::engine::ui::Text> ownCaption_;
 };
 
 }  // namespace Lumaville

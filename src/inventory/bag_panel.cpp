@@ -543,6 +543,10 @@ lv::engine::GameObject* BagPanel::BuildTemplate() {
   none->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   none->gameObject()->SetActive(false);
   LayOutBag(*panel, root);
+  // The bag's name at the top left, above its tabs.
+  lv::engine::ui::Text* title = setting_page::MakeKeyText("Title", "bag_opened", at, 44);
+  setting_page::Place(title->rectTransform(), {0, 1}, {80, -24}, {600, 84});
+  title->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
   return root;
 }
 

@@ -197,6 +197,11 @@ TEST_F(BagPanelTest, CoversTheScreenWithEverythingItShowsOnItsSheet) {
   lv::engine::Transform* root = bag->transform();
   for (int i = 0; i < root->childCount(); ++i) sheets += root->GetChild(i)->gameObject()->name() == "Sheet" ? 1 : 0;
   EXPECT_EQ(sheets, 1);
+  // Its name stands at its top left, above its tabs.
+  lv::engine::Transform* title = root->Find("Title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->gameObject()->GetComponent<lv::engine::ui::Text>()->text(),
+            LocalizationSystem::GetText("bag_opened"));
 }
 
 TEST_F(BagPanelTest, OpensOnTheLowestCategoryOrTheOneAskedFor) {

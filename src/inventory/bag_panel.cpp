@@ -7,7 +7,6 @@
 #include "inventory/inventory_town.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 #include "ui/widgets/labelled_button.hpp"
-#include "ui/widgets/panel_layout.hpp"
 #include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "content/sprite_loader.hpp"
@@ -246,9 +245,6 @@ void BagPanel::OnSelectItem(const UsableItemButtonDataPtr& data) {
 
 void BagPanel::WhenOpen() {
   ShowItemNode::WhenOpen();
-  // A screen laid out over the whole screen covers all of it (once it stands on the screen), so
-  // that the HUD shows neither through nor beside it.
-  if (coversScreen_ && !coverSheet_ && popup) coverSheet_ = setting_page::CoverScreen(popup);
   if (!isBag_) return;
   opened_ = true;
   bagItemInfo.RefreshItems = [] { RefreshItems(); };
@@ -515,7 +511,6 @@ lv::engine::GameObject* BagPanel::BuildTemplate() {
   panel->popup = rect;
   panel->isBag_ = true;
   BuildParts(*panel, root);
-  panel->coversScreen_ = true;
   lv::engine::Transform* at = root->transform();
   GameObject* sortIcon = GameObject::Create("SortIcon", panel->switchSortButton->gameObject()->transform());
   sortIcon->AddComponent<lv::engine::RectTransform>();
@@ -548,6 +543,10 @@ lv::engine::GameObject* BagPanel::BuildTemplate() {
   none->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   none->gameObject()->SetActive(false);
   LayOutBag(*panel, root);
+  // The bag's name at the top left, above its tabs.
+  lv::engine::ui::Text* title = setting_page::MakeKeyText("Title", "bag_opened", at, 44);
+  setting_page::Place(title->rectTransform(), {0, 1}, {80, -24}, {600, 84});
+  title->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
   return root;
 }
 

@@ -160,9 +160,6 @@ class BagPanel : public ShowItemNode {
  protected:
   // Loads the grid with the picker's records (rebuilt or refreshed).
   void LoadGrid(bool regenerateCells);
-  // Laid out over the whole screen (the bag, the gift screen): its opaque sheet covers the screen.
-  bool coversScreen_ = false;
-  lv::engine::Ref<lv::engine::ui::Image> coverSheet_;
 
  private:
   std::string shownItemInfoId_;

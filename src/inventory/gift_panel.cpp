@@ -213,7 +213,6 @@ lv::engine::GameObject* GiftPanel::BuildTemplate() {
   auto* panel = root->AddComponent<GiftPanel>();
   panel->popup = rect;
   BuildParts(*panel, root);
-  panel->coversScreen_ = true;
   lv::engine::Transform* at = root->transform();
   // The title and its help at the top left, the close cross in the top right corner.
   panel->headerText = setting_page::MakeText("Header", at);

@@ -5,8 +5,9 @@
 // owned count and, while the bag is open, the item's favourite and lock buttons (a change shows
 // the bag again); a skill's id its title and description; any other id the text of its key
 // ("character_data_info_exp" for the base experience ids, "data_char_jobexp" for the job ones), or
-// the id as it is with a log line. A recipe the player knows shows its resource lines. A second request refills the popup. The popup is placed for the
-// object that asked (none: the middle of the screen) and hides on the close button. Main thread.
+// the id as it is with a log line. A recipe the player knows shows its resource lines. A second request refills the
+// popup. The popup covers the screen with the panels' opaque sheet, its card at the middle, and hides on the close
+// button. Main thread.
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ class ItemDetail final : public lv::engine::Behaviour {
   lv::engine::Ref<lv::engine::ui::Button> closeButton;
   ItemDetailInfo itemDetailInfo;
   lv::engine::Ref<lv::engine::ui::Text> ownCountText;
+  // The block of an item's information (hidden for another id).
+  lv::engine::Ref<lv::engine::GameObject> itemObject;
   lv::engine::Ref<lv::engine::GameObject> markItemObject;
   lv::engine::Ref<lv::engine::ui::Button> favoriteButton;
   lv::engine::Ref<lv::engine::ui::Button> lockButton;
@@ -78,6 +81,9 @@ class ItemDetail final : public lv::engine::Behaviour {
 
  private:
   Shown shown_;
+  // The captions of the sell price and of the count owned.
+  lv::engine::Ref<lv::engine::ui::Text> sellCaption_;
+  lv::engine::Ref<lv::engine::ui::Text> ownCaption_;
 };
 
 }  // namespace Lumaville

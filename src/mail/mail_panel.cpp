@@ -7,6 +7,7 @@
 
 #include "base/culture.hpp"
 #include "base/json/enum_names.hpp"
+#include "content/in_game_color_const.hpp"
 #include "core/time_utils.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "engine/debug.hpp"
@@ -32,6 +33,7 @@
 #include "ui/popups/base_popup.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/labelled_button.hpp"
+#include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -589,7 +591,13 @@ void MailPanel::Init() {
 
 void MailPanel::OnClickMailMenu(MailType type) {
   detail_.ClearDetail();
-  for (Tab& tab : tabs_) tab.selected = tab.type == type;
+  for (Tab& tab : tabs_) {
+    tab.selected = tab.type == type;
+    // A tab's selected look: the chosen one white, the others in the colour of a tab not chosen.
+    auto* face = tab.button != nullptr ? tab.button->GetComponent<lv::engine::ui::Image>() : nullptr;
+    if (face != nullptr)
+      face->SetColor(tab.selected ? lv::engine::Color(1, 1, 1, 1) : InGameColor::InGameColorConst::Active());
+  }
   currentSelcetMailType_ = type;
   if (deleteAllButton) PopupParts::SetVisible(deleteAllButton, type != MailType::announce);
   mailDataDict_ = Mail::Current().GetMailDictByMailType(type);
@@ -703,6 +711,7 @@ void LayOutMailbox(MailPanel& panel, lv::engine::RectTransform* frame, lv::engin
     if (tab.label != nullptr) {
       setting_page::Fill(tab.label->rectTransform(), 6);
       tab.label->SetFontSize(28);
+      tab.label->SetColor(MenuButton::LabelColor);
       tab.label->SetAlignment(ui::TextAnchor::MiddleCenter);
     }
     if (tab.notiPoint != nullptr) {

@@ -467,9 +467,16 @@ class ScreenLayoutTest : public test::ClientRunFixture {
     ASSERT_NE(canvas, nullptr);
     report.Add(test::CheckLayout(canvas->gameObject(), ScreenSize(), Icons()));
     Compare(std::string("popup ") + popup.name + shape, report, popup.known, shape.empty());
+    // The item detail is a panel: its sheet covers the whole screen, whatever its shape.
+    if (popup.popup == Popup::ItemDetail) {
+      const lv::engine::Transform* sheeted = canvas->transform()->Find("ItemDetail/Popup");
+      ASSERT_NE(sheeted, nullptr);
+      for (const std::string& fault : test::CoverFaults(sheeted->gameObject(), 0))
+        ADD_FAILURE() << "popup " << popup.name << shape << ": " << fault;
+    }
     SceneNavigator::HideAllPopups();
     // The item detail is a panel of the canvas's own: it goes by its close button.
-    if (lv::engine::Transform* close = canvas->transform()->Find("ItemDetail/Popup/Close")) {
+    if (lv::engine::Transform* close = canvas->transform()->Find("ItemDetail/Popup/Card/Close")) {
       if (auto* button = close->gameObject()->GetComponent<lv::engine::ui::Button>()) button->onClick.Invoke();
     }
     Ticks(30);

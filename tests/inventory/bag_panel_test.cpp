@@ -21,6 +21,7 @@
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
 #include "engine/game_object.hpp"
+#include "engine/transform.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
@@ -191,6 +192,16 @@ TEST_F(BagPanelTest, CoversTheScreenWithEverythingItShowsOnItsSheet) {
   Ticks(10);
   const std::vector<std::string> faults = CoverFaults(bag->gameObject(), 0);
   EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+  // One sheet: a second would be drawn, and take the taps, for nothing.
+  int sheets = 0;
+  lv::engine::Transform* root = bag->transform();
+  for (int i = 0; i < root->childCount(); ++i) sheets += root->GetChild(i)->gameObject()->name() == "Sheet" ? 1 : 0;
+  EXPECT_EQ(sheets, 1);
+  // Its name stands at its top left, above its tabs.
+  lv::engine::Transform* title = root->Find("Title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->gameObject()->GetComponent<lv::engine::ui::Text>()->text(),
+            LocalizationSystem::GetText("bag_opened"));
 }
 
 TEST_F(BagPanelTest, OpensOnTheLowestCategoryOrTheOneAskedFor) {

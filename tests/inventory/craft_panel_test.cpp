@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -13,6 +14,8 @@
 
 #include <boost/json.hpp>
 
+#include "base/json/enum_names.hpp"
+#include "content/in_game_color_const.hpp"
 #include "core/config.hpp"
 #include "core/time_utils.hpp"
 #include "localization/localization_system.hpp"
@@ -829,6 +832,47 @@ TEST_F(CraftBookTest, TheBooksPartsStandApartAndItsWayBackTakesTheBookButtonsPla
 }
 
 // The book's popup, wider than the navigator's canvas less 30 units, is scaled down to fit it.
+// The category tabs show which one is chosen, before a switch and after each: the chosen tab is
+// the brightest of the row and every tab's label reads on its own colour.
+TEST_F(CraftBookTest, TheChosenCategoryTabIsTheBrightestAndEveryLabelReadsOnItsTab) {
+  // The content's colour of a tab not chosen.
+  InGameColor::InGameColorData colours;
+  colours.uiColor.Active = lv::engine::Color(0x84 / 255.0f, 1, 0x6E / 255.0f, 1);
+  InGameColor::InGameColorConst::SetInGameColorData(colours);
+  CraftPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  CraftBookPanel* book = OpenBook(*panel);
+  ASSERT_NE(book, nullptr);
+  ASSERT_GE(book->MenuButtons().size(), 2u) << "the content's recipes fall in two categories or more";
+  const auto lum = [](lv::engine::Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+  const auto check = [&](ItemCategory chosen, const char* when) {
+    SCOPED_TRACE(when);
+    float chosenLum = -1;
+    float brightestOther = -1;
+    for (const auto& [category, ref] : book->MenuButtons()) {
+      MenuButton* tab = ref.Get();
+      ASSERT_NE(tab, nullptr);
+      if (!tab->gameObject()->activeSelf()) continue;
+      const float face = lum(tab->buttonImage->color());
+      const float ink = lum(tab->menuText->color());
+      EXPECT_GT(std::abs(face - ink), 0.45f) << lv::EnumName(category) << ": its label is lost on its colour";
+      EXPECT_EQ(tab->IsSelected(), category == chosen) << lv::EnumName(category);
+      if (category == chosen) {
+        chosenLum = face;
+      } else {
+        brightestOther = std::max(brightestOther, face);
+      }
+    }
+    EXPECT_GT(chosenLum, brightestOther + 0.1f) << "the chosen tab stands out";
+  };
+  check(book->CurrentCategoryData().category, "as the book opens");
+  for (const char* id : {"fid00001__", "cgs00001__", "fid00001__"}) {
+    ASSERT_TRUE(ShowSubtypeOf(*book, id));
+    check(GameDatabase::Instance().ItemDataContainer().GetItemDataByItemId(id)->CategoryData().category, id);
+  }
+  InGameColor::InGameColorConst::ResetForTests();
+}
+
 TEST_F(CraftBookTest, TheBookPopupIsScaledDownToFitTheCanvas) {
   CraftPanel* panel = Open();
   ASSERT_NE(panel, nullptr);

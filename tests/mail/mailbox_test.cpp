@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "base/json/enum_names.hpp"
 #include "base/json/json.hpp"
 #include "core/time_utils.hpp"
 #include "engine/game_object.hpp"
 #include "engine/system_language.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "mail/mail_panel.hpp"
@@ -138,6 +140,13 @@ TEST_F(MailboxTest, TabsShowTheirKindNewestFirstWithTheirDots) {
   EXPECT_TRUE(panel->DeleteAllShown());
 
   panel->OnClickMailMenu(MailType::announce);
+  // The chosen tab is white, the others in the colour of a tab not chosen, each label dark on it.
+  for (const auto& tab : panel->Tabs()) {
+    const lv::engine::Color face = tab.button->GetComponent<lv::engine::ui::Image>()->color();
+    const bool white = face.r > 0.99f && face.g > 0.99f && face.b > 0.99f;
+    EXPECT_EQ(white, tab.type == MailType::announce) << lv::EnumName(tab.type);
+    EXPECT_LT(tab.label->color().r, 0.5f) << lv::EnumName(tab.type);
+  }
   EXPECT_FALSE(panel->DeleteAllShown());
   ASSERT_EQ(panel->Cards().size(), 1u);
   EXPECT_TRUE(panel->Cards()[0]->claim->gameObject()->activeSelf());

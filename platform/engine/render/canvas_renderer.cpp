@@ -620,8 +620,8 @@ struct CanvasRenderer::Impl {
     } else if (IsPlainWhite(color) && (go->GetComponent<ui::Button>() || go->GetComponent<ui::Toggle>()) &&
                OnlyLightText(go)) {
       // A button or a tab left without a sprite in the plain white it starts with, under a label
-      // as light (unreadable there): its object's tile, the label on it.
-      color = color * Color(TintOfName(go->name()));
+      // as light (unreadable there): its object's tile, darkened so that the light label reads on it.
+      color = color * Color(TintOfName(go->name())) * Color(kUnderLightLabel, kUnderLightLabel, kUnderLightLabel, 1);
     }
     // LV_TRACE_PLACEHOLDERS=1 names every labelled tile and its object's path on each frame (the
     // environment is read once, not per tile).
@@ -642,6 +642,9 @@ struct CanvasRenderer::Impl {
     labels->DrawName(cr, shown, w, h, Color(ink, ink, ink, 0.85f * color.a));
     cairo_restore(cr);
   }
+
+  // How much of its tile's brightness a plain white button under a light label keeps.
+  static constexpr float kUnderLightLabel = 0.55f;
 
   static bool IsPlainWhite(Color color) { return color.r > 0.99f && color.g > 0.99f && color.b > 0.99f; }
 

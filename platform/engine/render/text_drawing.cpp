@@ -307,21 +307,27 @@ void LabelLayouts::Draw(cairo_t* cr, const ui::Text& text, double width, double 
   const double down = (anchor / 3) * 0.5;    // 0 upper, 0.5 middle, 1 lower
   PangoRectangle logical;
   pango_layout_get_pixel_extents(layout, nullptr, &logical);
-  // Cut: only the lines that fit whole in the rectangle's height are shown.
+  // Cut: only the lines that fit whole in the rectangle's height are shown; a rectangle lower than
+  // one line (a script whose marks stand above and below its letters needs taller lines than the
+  // rectangle was made for) still shows its first line, standing out of it as little as the
+  // alignment allows, rather than nothing.
   const bool cut = text.verticalOverflow() == ui::VerticalWrapMode::Truncate;
   double shownHeight = logical.height;
   if (cut) {
     shownHeight = 0;
+    double firstBottom = 0;
     PangoLayoutIter* it = pango_layout_get_iter(layout);
     do {
       int top = 0;
       int bottom = 0;
       pango_layout_iter_get_line_yrange(it, &top, &bottom);
       const double lineBottom = static_cast<double>(bottom) / PANGO_SCALE;
+      if (firstBottom <= 0) firstBottom = lineBottom;
       if (lineBottom > height + 0.5) break;
       shownHeight = lineBottom;
     } while (pango_layout_iter_next_line(it));
     pango_layout_iter_free(it);
+    if (shownHeight <= 0) shownHeight = firstBottom;
   }
   if (shownHeight <= 0) return;
   const double x = wrap ? 0 : (width - logical.width) * across - logical.x;

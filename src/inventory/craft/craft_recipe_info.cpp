@@ -20,7 +20,6 @@
 #include "localization/localization_system.hpp"
 #include "player/inventory.hpp"
 #include "player/player_data.hpp"
-#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
@@ -183,39 +182,6 @@ void CraftItemInfo::BuildCraftInfo(lv::engine::Transform* at) {
   lv::engine::GameObject* lock = lv::engine::GameObject::Create("Lock", at);
   lock->SetActive(false);
   lockObject = lock;
-}
-
-void CraftItemInfo::LayOutHead(float pictureSide, float width) {
-  namespace ui = lv::engine::ui;
-  // The tier colours behind the picture.
-  for (lv::engine::Component* back : {static_cast<lv::engine::Component*>(tierBorderImage.Get()),
-                                      static_cast<lv::engine::Component*>(tierBgImage.Get())}) {
-    if (lv::engine::RectTransform* rect = setting_page::RectOf(back)) rect->SetAsFirstSibling();
-  }
-  setting_page::PlacePart(tierBgImage.Get(), {0, 1}, {0, 0}, {pictureSide, pictureSide});
-  setting_page::PlacePart(tierBorderImage.Get(), {0, 1}, {6, -6}, {pictureSide - 12, pictureSide - 12});
-  setting_page::PlacePart(itemImage.Get(), {0, 1}, {20, -20}, {pictureSide - 40, pictureSide - 40});
-  if (lv::engine::GameObject* figure = iconAvatarContainer.Get()) {
-    setting_page::Place(figure->GetComponent<lv::engine::RectTransform>(), {0, 1}, {20, -20},
-                        {pictureSide - 40, pictureSide - 40});
-  }
-  const float textLeft = pictureSide + 24;
-  const float textWidth = width - textLeft;
-  if (ui::Text* name = itemName.Get()) {
-    setting_page::PlacePart(name, {0, 1}, {textLeft, 0}, {textWidth, 50});
-    name->SetFontSize(34);
-    name->SetAlignment(ui::TextAnchor::MiddleLeft);
-  }
-  if (ui::Text* shownRarity = rarity.Get()) {
-    setting_page::PlacePart(shownRarity, {0, 1}, {textLeft, -54}, {textWidth, 36});
-    shownRarity->SetFontSize(24);
-    shownRarity->SetAlignment(ui::TextAnchor::MiddleLeft);
-  }
-  if (ui::Text* description = itemDescription.Get()) {
-    setting_page::PlacePart(description, {0, 1}, {textLeft, -94}, {textWidth, 106});
-    description->SetFontSize(22);
-    description->SetAlignment(ui::TextAnchor::UpperLeft);
-  }
 }
 
 }  // namespace Lumaville

@@ -98,10 +98,6 @@ class CraftItemInfo : public BaseItemInfo {
   void ShowLockObject();
   // "Success : <b>{0: 0}%</b>" with the rate x 100.
   void ShowRate(float rate);
-  // Lays out the head of the chosen item's block from its top-left corner: the picture (or the
-  // figure) on its tier colours in a square of `pictureSide`, and beside it, within `width`, the
-  // name, the rarity and the description.
-  void LayOutHead(float pictureSide, float width);
   void ClearItemInfo() override;
 
   static std::string RateText(float rate);

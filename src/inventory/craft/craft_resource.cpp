@@ -26,6 +26,7 @@
 #include "engine/ui/text.hpp"
 #include "inventory/inventory_town.hpp"
 #include "localization/localization_system.hpp"
+#include "ui/widgets/menu_button.hpp"
 #include "player/inventory.hpp"
 #include "player/player_data.hpp"
 #include "ui/items/item_tile.hpp"
@@ -399,6 +400,8 @@ CraftResource* CraftResource::Build(lv::engine::GameObject* root) {
   tab->menuText = setting_page::MakeText("Label", tabButton->transform());
   setting_page::Fill(tab->menuText->GetComponent<lv::engine::RectTransform>(), 6);
   tab->menuText->SetFontSize(26);
+  // Dark, read on the tab's bright colour.
+  tab->menuText->SetColor(MenuButton::LabelColor);
   tab->menuText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   tab->menuText->SetText(LocalizationSystem::GetText(lv::EnumToString(ItemCategory::material)));
   list->craftMenuButtons.emplace_back(tab);

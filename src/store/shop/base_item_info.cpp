@@ -1,5 +1,6 @@
 #include "store/shop/base_item_info.hpp"
 
+#include <algorithm>
 #include <functional>
 
 #include <boost/describe/enum_to_string.hpp>
@@ -23,6 +24,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "work/skill_and_effect.hpp"
 
@@ -262,6 +264,40 @@ void BaseItemInfo::Build(lv::engine::Transform* at) {
     source.text = setting_page::MakeText("Text", node->transform());
     node->SetActive(false);
     sourceGraphics.push_back(std::move(source));
+  }
+}
+
+void BaseItemInfo::LayOutHead(float pictureSide, float width) {
+  namespace ui = lv::engine::ui;
+  // The tier colours behind the picture.
+  for (lv::engine::Component* back : {static_cast<lv::engine::Component*>(tierBorderImage.Get()),
+                                      static_cast<lv::engine::Component*>(tierBgImage.Get())}) {
+    if (lv::engine::RectTransform* rect = setting_page::RectOf(back)) rect->SetAsFirstSibling();
+  }
+  setting_page::PlacePart(tierBgImage.Get(), {0, 1}, {0, 0}, {pictureSide, pictureSide});
+  setting_page::PlacePart(tierBorderImage.Get(), {0, 1}, {6, -6}, {pictureSide - 12, pictureSide - 12});
+  setting_page::PlacePart(itemImage.Get(), {0, 1}, {20, -20}, {pictureSide - 40, pictureSide - 40});
+  if (lv::engine::GameObject* figure = iconAvatarContainer.Get()) {
+    setting_page::Place(figure->GetComponent<lv::engine::RectTransform>(), {0, 1}, {20, -20},
+                        {pictureSide - 40, pictureSide - 40});
+  }
+  const float textLeft = pictureSide + 24;
+  const float textWidth = width - textLeft;
+  if (ui::Text* name = itemName.Get()) {
+    // Each line as high as the tallest script's letters need (Thai's marks stand above and below).
+    setting_page::PlacePart(name, {0, 1}, {textLeft, 0}, {textWidth, 60});
+    name->SetFontSize(32);
+    name->SetAlignment(ui::TextAnchor::MiddleLeft);
+  }
+  if (ui::Text* shownRarity = rarity.Get()) {
+    setting_page::PlacePart(shownRarity, {0, 1}, {textLeft, -62}, {textWidth, 44});
+    shownRarity->SetFontSize(22);
+    shownRarity->SetAlignment(ui::TextAnchor::MiddleLeft);
+  }
+  if (ui::Text* description = itemDescription.Get()) {
+    setting_page::PlacePart(description, {0, 1}, {textLeft, -108}, {textWidth, std::max(pictureSide - 108, 92.0f)});
+    description->SetFontSize(22);
+    description->SetAlignment(ui::TextAnchor::UpperLeft);
   }
 }
 

@@ -81,6 +81,10 @@ class BaseItemInfo {
 
   // The block's widgets under `at` (the panels' templates).
   void Build(lv::engine::Transform* at);
+  // Lays out the head of the block from its top-left corner: the picture (or the figure) on its
+  // tier colours in a square of `pictureSide`, and beside it, within `width`, the name, the rarity
+  // and the description.
+  void LayOutHead(float pictureSide, float width);
 
  protected:
   void ClearText();

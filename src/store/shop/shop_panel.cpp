@@ -214,6 +214,7 @@ lv::engine::GameObject* ShopPanel::BuildTemplate() {
   panel->menuButtonPrefab->GetComponent<lv::engine::RectTransform>()->SetSizeDelta({200, 64});
   if (ui::Text* label = panel->menuButtonPrefab->menuText.Get()) {
     setting_page::Fill(label->rectTransform(), 4);
+    label->SetFontSize(24);
     label->SetAlignment(ui::TextAnchor::MiddleCenter);
   }
   panel->BuildSubtypeColumn(at);
@@ -236,7 +237,7 @@ lv::engine::GameObject* ShopPanel::BuildTemplate() {
     PlaceInInfo(info, "Icon", {0.5f, 1}, {0, -20}, {160, 160});
     PlaceInInfo(info, "IconAvatar", {0.5f, 1}, {0, -20}, {160, 160});
     PlaceInInfo(info, "Name", {0, 1}, {0, -215}, {w, 50});
-    PlaceInInfo(info, "Rarity", {0, 1}, {0, -265}, {w, 36});
+    PlaceInInfo(info, "Rarity", {0, 1}, {0, -265}, {w, 40});
     PlaceInInfo(info, "Description", {0, 1}, {0, -305}, {w, 150});
     // The price under its word, the coin and the amount beside it.
     ui::Text* priceLabel = setting_page::MakeText("PriceLabel", info);
@@ -262,6 +263,12 @@ lv::engine::GameObject* ShopPanel::BuildTemplate() {
     if (ui::Text* name = panel->shopInfo.itemName.Get()) {
       name->SetFontSize(30);
       name->SetAlignment(ui::TextAnchor::MiddleCenter);
+    }
+    // The rarity and the description in letters a player reads at arm's length.
+    if (ui::Text* rarity = panel->shopInfo.rarity.Get()) rarity->SetFontSize(22);
+    if (ui::Text* description = panel->shopInfo.itemDescription.Get()) {
+      description->SetFontSize(22);
+      description->SetAlignment(ui::TextAnchor::UpperLeft);
     }
   }
   panel->showItemShop.SetInfo(&panel->shopInfo);

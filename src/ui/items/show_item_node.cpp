@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/json/enum_names.hpp"
+#include "content/in_game_color_const.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
@@ -222,9 +223,13 @@ void ShowItemNode::BuildCategoryTabs(lv::engine::Transform* at) {
   auto* menuButton = tab->AddComponent<MenuButton>();
   menuButton->button = tab->AddComponent<lv::engine::ui::Button>();
   menuButton->buttonImage = tab->AddComponent<lv::engine::ui::Image>();
+  // A tab starts in the look of one not chosen; the chosen one turns white, its dark label read on
+  // either colour.
+  menuButton->buttonImage->SetColor(InGameColor::InGameColorConst::Active());
   GameObject* label = GameObject::Create("Label", tab->transform());
   label->AddComponent<lv::engine::RectTransform>();
   menuButton->menuText = label->AddComponent<lv::engine::ui::Text>();
+  menuButton->menuText->SetColor(MenuButton::LabelColor);
   tab->SetActive(false);
   menuButtonPrefab = menuButton;
 }

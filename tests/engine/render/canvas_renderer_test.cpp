@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -221,9 +223,14 @@ TEST_F(CanvasRendererTest, PicturesMissingDrawAsTilesOfTheirNamesAndButtonsShowT
   EXPECT_TRUE(Near(At(f, 403, 3), TintOfName("OpenMenu"), 1));
   EXPECT_TRUE(written(300));
   EXPECT_TRUE(Near(At(f, 303, 3), TintOfName("TabFriend"), 1));
-  // The labelled button, its white caption unreadable on white, is its object's tile under the
-  // caption (at its bottom), with no name over it; under a dark caption it stays white.
-  EXPECT_TRUE(Near(At(f, 603, 97), TintOfName("Labelled"), 1));
+  // The labelled button, its white caption unreadable on white, is its object's tile, darkened so
+  // that the caption (at its bottom) reads on it, with no name over it; under a dark caption it
+  // stays white.
+  const Color32 light = TintOfName("Labelled");
+  const auto dim = [](std::uint8_t channel) { return static_cast<std::uint8_t>(std::lround(channel * 0.55)); };
+  const Color32 tile = At(f, 603, 97);
+  EXPECT_TRUE(Near(tile, Color32(dim(light.r), dim(light.g), dim(light.b), 255), 2));
+  EXPECT_LT(0.3 * tile.r + 0.59 * tile.g + 0.11 * tile.b, 150) << "the white caption reads on it";
   EXPECT_FALSE(written(600));
   EXPECT_EQ(At(f, 703, 97), Color32(255, 255, 255, 255));
   EXPECT_TRUE(Near(At(f, 850, 50), Color32(255, 0, 0, 255), 1));
@@ -489,6 +496,13 @@ TEST_F(CanvasRendererTest, ALabelThatDoesNotFitIsCutOrWrappedAsItsOverflowSays) 
     EXPECT_EQ(Ink(f, 224, 300, 400, 30), c.inkRight);
     Object::DestroyImmediate(label->gameObject());
   }
+  // A rectangle lower than one line still shows that line, not nothing.
+  Text* low = Label("Low", 100, 300, 400, 12, "Crafting");
+  low->SetVerticalOverflow(VerticalWrapMode::Truncate);
+  low->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+  ui::Canvas::ForceUpdateCanvases();
+  EXPECT_TRUE(Ink(DrawScreen(), 100, 290, 400, 32));
+  Object::DestroyImmediate(low->gameObject());
 }
 
 TEST_F(CanvasRendererTest, AnOutlinedLabelReadsOnABackgroundOfItsOwnColour) {

@@ -103,15 +103,15 @@ Vector3 Transformed(const Quaternion& q, Vector3 scale, Vector3 v) {
 }
 
 // Whether every textured triangle of the world-space vertices, seen through the camera's matrix
-// in a viewport of width x height pixels, steps at most 1.41 texels (the square root of 2) of a
-// texW x texH picture from one pixel to the next, in either direction and wherever it is on
-// screen: the picture is shown at no less than about 0.7 of its size, where the nearest mipmap is
-// the full-size one.
-// The steps are bounded by the sum of their texel components and grown by the squared ratio of
-// the corners' depths under a perspective.
+// in a viewport of width x height pixels, steps at most two texels of a texW x texH picture from
+// one pixel to the next, in either direction and wherever it is on screen: the picture is shown
+// at no less than half its size, where a pixel's filtering over the two texels each way around
+// it still reaches every texel of the full-size picture (none is skipped, so none flickers). The
+// steps are bounded by the sum of their texel components and grown by the squared ratio of the
+// corners' depths under a perspective.
 bool NearFullSize(const std::vector<GlVertex>& vertices, const GlMatrix& viewProjection, float width, float height,
                   float texW, float texH) {
-  constexpr float kMostStep = 1.41421356f;
+  constexpr float kMostStep = 2;
   for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
     if (vertices[i].u == GlDraw::kNoTexture) continue;
     float sx[3], sy[3];
@@ -972,8 +972,8 @@ struct SceneRenderer::Impl {
     state.blend = true;
     state.texture = batch.texture;
     state.tile = batch.tile && batch.texture == 0;
-    // A picture shown at about its size is filtered from its full size alone: the level the nearest
-    // mipmap would take, without the driver choosing and blending two levels at each pixel.
+    // A picture shown at no less than half its size is filtered from its full size alone, without
+    // the driver choosing and blending two mipmap levels at each pixel.
     state.fullSize = batch.texture != 0 && batch.textureWidth > 0 && batch.textureHeight > 0 &&
                      NearFullSize(batch.vertices, batchViewProjection, batchViewportWidth, batchViewportHeight,
                                   static_cast<float>(batch.textureWidth), static_cast<float>(batch.textureHeight));

@@ -105,10 +105,10 @@ Vector3 Transformed(const Quaternion& q, Vector3 scale, Vector3 v) {
 // Whether every textured triangle of the world-space vertices, seen through the camera's matrix
 // in a viewport of width x height pixels, steps at most two texels of a texW x texH picture from
 // one pixel to the next, in either direction and wherever it is on screen: the picture is shown
-// at no less than half its size, where a pixel's filtering over the two texels each way around
-// it still reaches every texel of the full-size picture (none is skipped, so none flickers). The
-// steps are bounded by the sum of their texel components and grown by the squared ratio of the
-// corners' depths under a perspective.
+// at no less than half its size, where each pixel's filtering, over the texel on either side of
+// it along each axis, still reaches every texel of the full-size picture (none is skipped, so
+// none flickers). The steps are bounded by the sum of their texel components and grown by the
+// squared ratio of the corners' depths under a perspective.
 bool NearFullSize(const std::vector<GlVertex>& vertices, const GlMatrix& viewProjection, float width, float height,
                   float texW, float texH) {
   constexpr float kMostStep = 2;

@@ -133,4 +133,4 @@ LV_JSON_INSTANTIATE(Lumaville::RewardSetRecord, Lumaville::ClubRewardSetRecord, 
                     Lumaville::ExchangeResponseRecord, Lumaville::MailClaimResponseRecord,
                     Lumaville::AdvancedCraftResponseRecord, Lumaville::GachaResponseRecord,
                     Lumaville::ClubGachaResponseRecord, Lumaville::DailyMissionRerollResponseRecord,
-                    Lumaville::AreaProtectResponseRecord)
+                    Lumaville::AreaProtectResponseRecord, Lumaville::Event1YearRewardResponseRecord)

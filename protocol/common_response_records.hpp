@@ -176,6 +176,16 @@ struct AreaProtectResponseRecord {
 };
 LV_JSON_STRUCT(AreaProtectResponseRecord, (), (areaInfo, playerInfo, rewardSet))
 
+// The answer of "claim_event_1year_reward": a login board's claim answers the common answer's
+// player record and reward set; the treasure hunt's dice board answers the face rolled before them
+// ("value", left out of a board's claim). The reward set as WriteRewardSet writes it.
+struct Event1YearRewardResponseRecord {
+  lv::json::Omittable<std::int64_t> value;
+  StoredDocument playerInfo;
+  boost::json::object rewardSet;
+};
+LV_JSON_STRUCT(Event1YearRewardResponseRecord, (), (value, playerInfo, rewardSet))
+
 namespace detail {
 // Leaves out the members of `written` (the common answer as the record layer wrote it) that the
 // record did not give, and puts the reward set's members in the order they were given.
@@ -205,4 +215,5 @@ LV_JSON_EXTERN(Lumaville::RewardSetRecord, Lumaville::ClubRewardSetRecord, Lumav
                Lumaville::TarotDrawResponseRecord, Lumaville::ExchangeResponseRecord,
                Lumaville::MailClaimResponseRecord, Lumaville::AdvancedCraftResponseRecord,
                Lumaville::GachaResponseRecord, Lumaville::ClubGachaResponseRecord,
-               Lumaville::DailyMissionRerollResponseRecord, Lumaville::AreaProtectResponseRecord)
+               Lumaville::DailyMissionRerollResponseRecord, Lumaville::AreaProtectResponseRecord,
+               Lumaville::Event1YearRewardResponseRecord)

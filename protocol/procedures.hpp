@@ -77,7 +77,7 @@
   X(RpcMonthlyLogin, 1058, "claim_monthly_reward", 1, true, ClaimDailyRewardRequest, CommonResponseRecord) \
   X(RpcOnlineLogin, 1059, "claim_online_reward", 1, true, ClaimDailyRewardRequest, CommonResponseRecord) \
   X(RpcVipLogin, 1060, "claim_vip_reward", 1, true, ClaimDailyRewardRequest, CommonResponseRecord) \
-  X(RpcEvent1YearLogin, 1061, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
+  X(RpcEvent1YearLogin, 1061, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, Event1YearRewardResponseRecord) \
   X(RpcNpcDailyReward, 1062, "claim_relationship_reward", 1, true, NpcRelationPayload, CommonResponseRecord) \
   X(RpcNpcGift, 1063, "relationship_gift", 1, true, GiftNPCRequest, CommonResponseRecord) \
   X(RpcBagCapacityIncrease, 1064, "bag_capacity_increase", 1, true, BagCapacityPurchaseRequest, CommonResponseRecord) \
@@ -123,7 +123,7 @@
   X(RpcClubDiscard, 1105, "club_discard", 0, true, DiscardRequest, ClubChangeResponseRecord) \
   X(RpcClubCancelRequest, 1106, "club_cancel_request", 0, true, BaseRequest, ClubGroupAnswer) \
   X(RpcCraftUnlock, 1107, "craft_unlock", 0, true, BaseGachaRequest, CraftUnlockResponseRecord) \
-  X(RpcClaimArcadeGameReward, 1108, "claim_arcade_reward", 1, true, ClaimArcadeRewardRequest, FreeAnswer) \
+  X(RpcClaimArcadeGameReward, 1108, "claim_arcade_reward", 1, true, ClaimArcadeRewardRequest, CommonResponseRecord) \
   X(RpcRadioConfirmChannel, 1109, "radio_confirm_channel", 1, true, EmptyPayload, CommonResponseRecord) \
   X(RpcCreateBoardgameMatch, 1110, "create_boardgame_match", 1, true, CreateBoardgameRequest, CreateBoardGameResponse) \
   X(RpcMarryDivorce, 1111, "marry_divorce", 1, true, DivorceRequest, CommonResponseRecord) \

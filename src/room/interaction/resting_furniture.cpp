@@ -15,7 +15,6 @@
 #include "engine/game_object.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/tasks/awaiters.hpp"
-#include "games/arcade/arcade_game_launcher.hpp"
 #include "net/realtime/network_service.hpp"
 #include "protocol/op_code_const.hpp"
 #include "net/realtime/network_service.hpp"
@@ -357,7 +356,9 @@ lv::engine::Task<void> ArcadeMachine::Open(lv::engine::Ref<ArcadeMachine> self, 
     *left = true;
     if (ArcadeMachine* machine = self.Get()) machine->LeaveManual();
   };
-  const bool started = co_await ArcadeGameLauncher::Play(std::move(gameId), std::move(onUnloaded));
+  bool started = false;
+  if (const auto play = RoomTown::Own().playArcadeGame)
+    started = co_await play(std::move(gameId), std::move(onUnloaded));
   // No game: the machine does not keep the player (and its slot) for a game that never ends.
   if (!started && !*left && self) self->LeaveManual();
 }

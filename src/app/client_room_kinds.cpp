@@ -10,6 +10,7 @@
 #include "event/fight_pirate_event.hpp"
 #include "event/leader_statue.hpp"
 #include "games/arcade/arcade_game_launcher.hpp"
+#include "inventory/advance_craft_machine.hpp"
 #include "inventory/craft_machine.hpp"
 #include "quest/achievement_progress.hpp"
 #include "room/room_town.hpp"
@@ -30,10 +31,15 @@ lv::engine::Task<std::vector<RoomKinds::Progress>> ReadAchievementProgress(Achie
 }
 
 void FillExchangePanel(NavigationNode* node, std::string shopId, BaseFurnitureObject* furniture,
-                       std::function<void()> onClose, ExchangeType type) {
+                       std::function<void()> onClose, std::optional<std::vector<const RawAdvanceCraftData*>> recipes,
+                       ExchangeType type) {
   if (auto* panel = dynamic_cast<CraftMachine*>(node)) {
-    panel->SetExchangeMachineData(std::move(shopId), furniture, std::move(onClose), std::nullopt, type);
+    panel->SetExchangeMachineData(std::move(shopId), furniture, std::move(onClose), std::move(recipes), type);
   }
+}
+
+void FillAdvanceCraftPanel(NavigationNode* node, BaseFurnitureObject* furniture, std::function<void()> onClose) {
+  if (auto* panel = dynamic_cast<AdvanceCraftMachine*>(node)) panel->InitMachineData(furniture, std::move(onClose));
 }
 
 }  // namespace
@@ -45,6 +51,7 @@ void HandClientRoomKinds() {
   kinds.playArcadeGame = &ArcadeGameLauncher::Play;
   kinds.achievementProgress = &ReadAchievementProgress;
   kinds.fillExchangePanel = &FillExchangePanel;
+  kinds.fillAdvanceCraftPanel = &FillAdvanceCraftPanel;
 }
 
 void TakeBackClientRoomKinds() { RoomTown::Own() = RoomKinds{}; }
@@ -66,6 +73,10 @@ void AddRoomKindSlots(SlotList& list) {
   list.Add(
       "`RoomKinds` exchange panel", "room", "`HandClientTown();` (`CraftMachine::SetExchangeMachineData`)",
       [] { return RoomTown::Own().fillExchangePanel != nullptr; }, [] { RoomTown::Own().fillExchangePanel = nullptr; });
+  list.Add(
+      "`RoomKinds` advanced craft panel", "room", "`HandClientTown();` (`AdvanceCraftMachine::InitMachineData`)",
+      [] { return RoomTown::Own().fillAdvanceCraftPanel != nullptr; },
+      [] { RoomTown::Own().fillAdvanceCraftPanel = nullptr; });
 }
 
 }  // namespace Lumaville

@@ -3,10 +3,11 @@
 // (`RoomTown::Own()`): what the features above the room carry out for its pieces. A piece whose
 // kind was not handed (a test that builds the room alone) acts as it does while its feature has
 // nothing to show: no pirate fight runs, no leaderboard statue stands, no arcade game starts, an
-// event's decoration keeps its model and an exchange machine lets the player go.
+// event's decoration keeps its model and a machine's panel lets the player go.
 // Main thread.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ namespace Lumaville {
 class BaseFurnitureObject;
 class NavigationNode;
 enum class ExchangeType : std::int32_t;
+struct RawAdvanceCraftData;
 
 struct RoomKinds {
   // One active achievement of a category: its target and the count of its stat.
@@ -43,10 +45,17 @@ struct RoomKinds {
   // The active achievements of the category, their stats read again first (the quests'): the level
   // an event's decoration shows.
   lv::engine::Task<std::vector<Progress>> (*achievementProgress)(AchievementCategory category) = nullptr;
-  // Fills the exchange panel the navigator opened (the inventory's) with the machine's shop and type;
-  // onClose runs when it closes. A node that is no exchange panel is left as it is.
+  // Fills the exchange panel the navigator opened (the inventory's) with the machine's shop and type
+  // and, for a club's craft machine, its recipes; onClose runs when it closes. A node that is no
+  // exchange panel is left as it is.
   void (*fillExchangePanel)(NavigationNode* node, std::string shopId, BaseFurnitureObject* furniture,
-                            std::function<void()> onClose, ExchangeType type) = nullptr;
+                            std::function<void()> onClose,
+                            std::optional<std::vector<const RawAdvanceCraftData*>> recipes,
+                            ExchangeType type) = nullptr;
+  // Fills the advanced craft panel the navigator opened (the inventory's) with the machine; onClose
+  // runs when it closes. A node that is no such panel is left as it is.
+  void (*fillAdvanceCraftPanel)(NavigationNode* node, BaseFurnitureObject* furniture,
+                                std::function<void()> onClose) = nullptr;
 };
 
 }  // namespace Lumaville

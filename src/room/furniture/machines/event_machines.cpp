@@ -78,7 +78,7 @@ void ExchangeMachine::ActivateFurnitureAction() {
   lv::engine::Ref<BaseFurnitureObject> furniture(Furniture());
   std::function<void()> onClose = LeaveOf(*this);
   OpenFor(*this, Node::CraftMachine, [fill, furniture, shopId, type, onClose](NavigationNode* node) {
-    fill(node, shopId, furniture.Get(), onClose, type);
+    fill(node, shopId, furniture.Get(), onClose, std::nullopt, type);
   });
 }
 

@@ -245,7 +245,8 @@ const ClientDoor kClientDoors[] = {
     Door<WorkingButtonDoors, workingButton>("WorkingButtonDoors", "work", "the HUD's work button"),
     Door<RoomDoors, roomDoors>(
         "RoomDoors", "room",
-        "the room's doors over the radio, the HUD's onsen timer and the map zone, `ClientRoomDoors`"),
+        "the room's doors over the radio, the HUD's onsen timer, the map zone, the clubs, the marital house and "
+        "the couple bed, `ClientRoomDoors`"),
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/client_town.hpp"
 
 #include "app/client_doors.hpp"
+#include "app/client_room_kinds.hpp"
 #include "app/hud/hud_doors.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/main_scene/main_scene_chat.hpp"
@@ -161,6 +162,7 @@ void HandClientTown() {
   StoreTown::Own().SetClubGachaCount(&ClubManager::GetOwnClubGachaCount);     // a club gacha's counter
   WorldTown::Own().npcConversation = &NpcWorldConversation::Make;
   WorldTown::Own().photoSelfies = &SelfieController::Make;
+  HandClientRoomKinds();  // the room's pieces of the pirate fight, the leaderboard and the arcade
 }
 
 SceneNavigator& MakeClientNavigator() {
@@ -184,6 +186,7 @@ void TakeBackClientTown() {
   WorldTown::Own().npcConversation = nullptr;
   WorldTown::Own().photoSelfies = nullptr;
   AvatarTown::Own().doors = nullptr;
+  TakeBackClientRoomKinds();
   clientTown.HandOverlays(nullptr);
   TakeBackClientDoors(clientTown);
 }
@@ -227,6 +230,7 @@ void AddTownSlots(SlotList& list) {
   list.Add(
       "`WorldKinds` photo selfies", "world", "`HandClientTown();` (`SelfieController::Make`)",
       [] { return WorldTown::Own().photoSelfies != nullptr; }, [] { WorldTown::Own().photoSelfies = nullptr; });
+  AddRoomKindSlots(list);
   AddDoorSlots(list, clientTown);
 }
 

@@ -11,6 +11,7 @@
 
 #include <boost/json.hpp>
 
+#include "app/client_room_kinds.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
@@ -52,8 +53,10 @@ class MachineWorldFixture : public RoomMatchFixture {
     furnitureContainer = lv::engine::GameObject::Create("Furniture");
     level.RoomManager.Initialize(&level, false);
     level.RoomManager.SetSegmentSpawner(std::make_unique<SegmentSpawner>());
+    HandClientRoomKinds();  // what the features carry out for the machines, as the client hands it
   }
   void TearDown() override {
+    TakeBackClientRoomKinds();
     scenes.reset();
     saveStore.reset();
     GameDatabase::ResetForTests();

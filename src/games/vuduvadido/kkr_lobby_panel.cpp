@@ -48,6 +48,7 @@ lv::engine::ui::Text* KKRLobbyLabel(lv::engine::ui::Button* button) {
   lv::engine::ui::Text* label = setting_page::MakeText("Label", button->transform());
   setting_page::Fill(label->GetComponent<lv::engine::RectTransform>(), 6);
   label->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  label->SetFontSize(28);
   return label;
 }
 
@@ -77,8 +78,10 @@ KKRLobbyPanel* KKRLobbyPanel::Build(Transform* parent) {
                         {-kLobbyInset, -kLobbyInset - 120 - static_cast<float>(i) * 90}, {kLobbyWidth, 80});
     auto* row = line->AddComponent<KKRLobbyPlayerRow>();
     row->nameText = setting_page::MakeText("Name", line->transform());
+    row->nameText->SetFontSize(28);
     setting_page::PlacePart(row->nameText.Get(), {0, 0.5f}, {16, 0}, {300, 50});
     row->readyText = setting_page::MakeText("Ready", line->transform());
+    row->readyText->SetFontSize(26);
     setting_page::PlacePart(row->readyText.Get(), {1, 0.5f}, {-110, 0}, {170, 50});
     row->hostIcon = KKRLobbyGroup("Host", line->transform(), false);
     // The kick shows the content's cross (the object names its icon).

@@ -13,6 +13,7 @@
 #include "dialog/npc_world_conversation.hpp"
 #include "event/event_town.hpp"
 #include "games/arcade/arcade_town.hpp"
+#include "games/arcade/duel/rps_duel.hpp"
 #include "games/board/board_game_town.hpp"
 #include "games/party/party_game_town.hpp"
 #include "games/vuduvadido/vuduvadido_town.hpp"
@@ -157,6 +158,7 @@ void HandClientTown() {
   StoreTown::Own().SetClubGachaCount(&ClubManager::GetOwnClubGachaCount);     // a club gacha's counter
   WorldTown::Own().npcConversation = &NpcWorldConversation::Make;
   WorldTown::Own().photoSelfies = &SelfieController::Make;
+  WorldTown::Own().characterDuel = &ActionGameCharacterController::AddTo;
 }
 
 SceneNavigator& MakeClientNavigator() {
@@ -179,6 +181,7 @@ void TakeBackClientTown() {
   for (const TownFeature& feature : kTownFeatures) TakeBack(feature);
   WorldTown::Own().npcConversation = nullptr;
   WorldTown::Own().photoSelfies = nullptr;
+  WorldTown::Own().characterDuel = nullptr;
   clientTown.HandOverlays(nullptr);
   TakeBackClientDoors(clientTown);
 }
@@ -219,6 +222,9 @@ void AddTownSlots(SlotList& list) {
   list.Add(
       "`WorldKinds` photo selfies", "world", "`HandClientTown();` (`SelfieController::Make`)",
       [] { return WorldTown::Own().photoSelfies != nullptr; }, [] { WorldTown::Own().photoSelfies = nullptr; });
+  list.Add(
+      "`WorldKinds` character duels", "world", "`HandClientTown();` (`ActionGameCharacterController::AddTo`)",
+      [] { return WorldTown::Own().characterDuel != nullptr; }, [] { WorldTown::Own().characterDuel = nullptr; });
   AddDoorSlots(list, clientTown);
 }
 

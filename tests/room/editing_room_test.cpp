@@ -74,7 +74,7 @@ class EditingRoomTest : public lv::test::EngineFixture {
   }
   std::size_t Popups() const { return NavigatorState::AlertPopup().ShowCount(); }
 
-  LevelController level;
+  LevelController level{&RoomManager::MakeLevelRoom};
   lv::Connection starts;
   int started = 0;
 };

@@ -14,6 +14,7 @@
 #include "dialog/npc_world_conversation.hpp"
 #include "event/event_town.hpp"
 #include "games/arcade/arcade_town.hpp"
+#include "games/arcade/duel/rps_duel.hpp"
 #include "games/board/board_game_town.hpp"
 #include "games/party/party_game_town.hpp"
 #include "games/vuduvadido/vuduvadido_town.hpp"
@@ -163,6 +164,7 @@ void HandClientTown() {
   WorldTown::Own().npcConversation = &NpcWorldConversation::Make;
   WorldTown::Own().photoSelfies = &SelfieController::Make;
   HandClientRoomKinds();  // the room's pieces of the pirate fight, the leaderboard and the arcade
+  WorldTown::Own().characterDuel = &ActionGameCharacterController::AddTo;
 }
 
 SceneNavigator& MakeClientNavigator() {
@@ -187,6 +189,7 @@ void TakeBackClientTown() {
   WorldTown::Own().photoSelfies = nullptr;
   AvatarTown::Own().doors = nullptr;
   TakeBackClientRoomKinds();
+  WorldTown::Own().characterDuel = nullptr;
   clientTown.HandOverlays(nullptr);
   TakeBackClientDoors(clientTown);
 }
@@ -231,6 +234,9 @@ void AddTownSlots(SlotList& list) {
       "`WorldKinds` photo selfies", "world", "`HandClientTown();` (`SelfieController::Make`)",
       [] { return WorldTown::Own().photoSelfies != nullptr; }, [] { WorldTown::Own().photoSelfies = nullptr; });
   AddRoomKindSlots(list);
+  list.Add(
+      "`WorldKinds` character duels", "world", "`HandClientTown();` (`ActionGameCharacterController::AddTo`)",
+      [] { return WorldTown::Own().characterDuel != nullptr; }, [] { WorldTown::Own().characterDuel = nullptr; });
   AddDoorSlots(list, clientTown);
 }
 

@@ -25,7 +25,7 @@
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/furniture_manager.hpp"
 #include "room/layout/segment_spawner.hpp"
-#include "room/layout/walking_area.hpp"
+#include "world/level/walking_area.hpp"
 #include "engine/mesh.hpp"
 #include "engine/navigation/nav_mesh_surface.hpp"
 
@@ -73,6 +73,19 @@ void CopyProtection(const RoomData& from, RoomData& to) {
 
 RoomManager::RoomManager() = default;
 RoomManager::~RoomManager() = default;
+
+std::unique_ptr<LevelRoom> RoomManager::MakeLevelRoom() { return std::make_unique<RoomManager>(); }
+
+std::vector<RoomSpawnPlace> RoomManager::SpawnPlaces() const {
+  std::vector<RoomSpawnPlace> places;
+  places.reserve(spawnPoints_.size());
+  for (const ZoneSpawnPoint& point : spawnPoints_) places.push_back({point.id, point.Position()});
+  return places;
+}
+
+lv::engine::Task<void> RoomManager::EndActionCurrentObjectAsync() {
+  return FurnitureInteractionManager.EndActionCurrentObjectAsync();
+}
 
 void RoomManager::Initialize(LevelController* levelController, bool isCutscene) {
   levelController_ = levelController;

@@ -82,7 +82,7 @@ class EditingRoomTest : public lv::test::EngineFixture {
   std::size_t Popups() const { return NavigatorState::AlertPopup().ShowCount(); }
 
   test::ClientRoomTown town;
-  LevelController level;
+  LevelController level{&RoomManager::MakeLevelRoom};
   lv::Connection starts;
   int started = 0;
 };

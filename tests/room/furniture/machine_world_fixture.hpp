@@ -31,6 +31,7 @@
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/level/level_controller.hpp"
+#include "room/room_manager.hpp"
 
 namespace Lumaville::test {
 
@@ -134,7 +135,7 @@ class MachineWorldFixture : public RoomMatchFixture {
   }
 
   std::int64_t serverNow = 0;
-  LevelController level;
+  LevelController level{&RoomManager::MakeLevelRoom};
   std::optional<lv::engine::SceneManager> scenes;
   lv::test::TempDataDir saveDir;
   std::optional<lv::test::ScopedLocalSaveStore> saveStore;

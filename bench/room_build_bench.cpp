@@ -25,10 +25,10 @@
 #include "room/grid/grid_object.hpp"
 #include "room/grid/grid_system.hpp"
 #include "room/layout/segment_spawner.hpp"
-#include "room/layout/walking_area.hpp"
 #include "room/room_manager.hpp"
 #include "world/level/area_spawner.hpp"
 #include "world/level/segment.hpp"
+#include "world/level/walking_area.hpp"
 
 namespace {
 

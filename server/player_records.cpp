@@ -31,7 +31,8 @@ constexpr std::array<std::string_view, 4> kDailyLists = {"selfieUid", "lastGiftU
 // The level board: every player's level, with the career and gender its rows show.
 constexpr const char* kPlayerLevelBoard = "rank_level";
 
-void WriteLevelRecord(gs::LocalServer& server, const std::string& userId, const json::object& info) {
+void WriteLevelRecord(gs::LocalServer& server, const std::string& userId, const json::object& info,
+                      const json::object& publicMetadata) {
   const json::value* level = info.if_contains("baseLevel");
   if (level == nullptr || !level->is_object()) return;
   const json::value* profile = info.if_contains("profile");
@@ -51,10 +52,8 @@ void WriteLevelRecord(gs::LocalServer& server, const std::string& userId, const 
   if (written.Rank != 1) return;
   const AreaDocument top{std::string(StorageDocuments::kConfigs), std::string(StorageDocuments::kTopLeaderboards), ""};
   json::object leaders = ReadDocument(server, top);
-  leaders[kPlayerLevelBoard] = json::object{{"score", written.Score},
-                                            {"userId", userId},
-                                            {"username", written.Username},
-                                            {"playerMetadata", PlayerRecords::MetadataOf(info)}};
+  leaders[kPlayerLevelBoard] = json::object{
+      {"score", written.Score}, {"userId", userId}, {"username", written.Username}, {"playerMetadata", publicMetadata}};
   WritePublicDocument(server, top, leaders);
 }
 
@@ -98,7 +97,7 @@ std::optional<std::int64_t> ParseTime(const json::object& object, std::string_vi
 }
 
 std::shared_ptr<const std::string> PlayerRecords::FindStored(const std::string& userId) const {
-  if (userId.empty() || !server_.AdminGetAccount(userId)) return nullptr;
+  if (userId.empty() || !gs::AdminHasAccount(server_, userId)) return nullptr;
   const gs::StorageObjectId id{std::string(kCollection), std::string(kPlayerInfoKey), userId, ""};
   return gs::AdminReadStoredText(server_, id).value;
 }
@@ -117,7 +116,7 @@ json::object PlayerRecords::Read(const std::string& userId) const {
   return std::move(*info);
 }
 
-void PlayerRecords::Write(const std::string& userId, const json::object& info) {
+json::object PlayerRecords::Write(const std::string& userId, const json::object& info) {
   gs::StorageObjectWrite write;
   write.Collection = std::string(kCollection);
   write.Key = std::string(kPlayerInfoKey);
@@ -125,8 +124,10 @@ void PlayerRecords::Write(const std::string& userId, const json::object& info) {
   write.PermissionRead = gs::kStorageOwnerRead;
   write.PermissionWrite = gs::kStorageNoWrite;
   server_.AdminWriteStorage(userId, {write});
-  server_.AdminSetMetadata(userId, json::serialize(MetadataOf(info)));
-  WriteLevelRecord(server_, userId, info);
+  json::object metadata = MetadataOf(info);
+  server_.AdminSetMetadata(userId, json::serialize(metadata));
+  WriteLevelRecord(server_, userId, info, metadata);
+  return metadata;
 }
 
 json::object PlayerRecords::Wallet(const std::string& userId) const {

@@ -43,8 +43,8 @@ class PlayerRecords {
   static boost::json::object Parse(const std::string& stored);
   // Refusal NotFound when there is no such player.
   boost::json::object Read(const std::string& userId) const;
-  // Stores the record and the account's public metadata made from it.
-  void Write(const std::string& userId, const boost::json::object& info);
+  // Stores the record and the account's public metadata made from it; gives that metadata.
+  boost::json::object Write(const std::string& userId, const boost::json::object& info);
 
   // Refusal NotFound for no account; an unreadable wallet reads as empty.
   boost::json::object Wallet(const std::string& userId) const;

@@ -265,8 +265,7 @@ StoredDocument UpdateProfile(const Call& call, const ProfileUpdateRecord& update
   // The whole numbers as numbers of their kind (a whole double such as 2.0 reads as 2).
   if (update.gender) profile["gender"] = *update.gender;
   if (update.gift) profile["gift"] = *update.gift;
-  records.Write(call.userId, record);
-  return PlayerRecords::MetadataOf(record);
+  return records.Write(call.userId, record);
 }
 
 }  // namespace

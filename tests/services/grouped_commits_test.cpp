@@ -221,6 +221,56 @@ TEST_F(GroupedCommitsTest, TransactionsEndedWhileACommitIsWrittenAreWrittenToget
   for (const char* key : {"first", "second", "third"}) EXPECT_EQ(Stored(server, key), "{\"n\":1}") << key;
 }
 
+// Every thread waiting for the turn or for its commit is woken at last, however the transactions
+// before it ended: committed alone or grouped, taken back, or as a server call of its own (which
+// ends with the lock held, where a transaction ends by letting it go).
+TEST_F(GroupedCommitsTest, ManyThreadsEndingEveryWayAllEndWithTheirCommitsWritten) {
+  constexpr int kThreads = 12;
+  constexpr int kRounds = 40;
+  std::vector<std::future<void>> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.push_back(std::async(std::launch::async, [this, t] {
+      for (int round = 0; round < kRounds; ++round) {
+        const std::string key = std::to_string(t) + "-" + std::to_string(round);
+        switch ((t + round) % 4) {
+          case 0: {
+            LocalServer::Transaction transaction(server);
+            server.AdminWriteStorage("", {Note(key, "{}")});
+            transaction.Commit();
+            break;
+          }
+          case 1: {
+            const GroupedCommits grouped;
+            LocalServer::Transaction transaction(server);
+            server.AdminWriteStorage("", {Note(key, "{}")});
+            transaction.Commit();
+            break;
+          }
+          case 2: {
+            LocalServer::Transaction transaction(server);
+            server.AdminWriteStorage("", {Note(key + "-taken-back", "{}")});
+            transaction.Rollback();
+            server.AdminWriteStorage("", {Note(key, "{}")});
+            break;
+          }
+          default:
+            server.AdminWriteStorage("", {Note(key, "{}")});
+        }
+      }
+    }));
+  }
+  for (std::future<void>& thread : threads) {
+    ASSERT_EQ(thread.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "a thread was never woken";
+  }
+  for (int t = 0; t < kThreads; ++t) {
+    for (int round = 0; round < kRounds; ++round) {
+      const std::string key = std::to_string(t) + "-" + std::to_string(round);
+      EXPECT_TRUE(store->Written(key)) << key;
+      EXPECT_FALSE(store->Written(key + "-taken-back")) << key;
+    }
+  }
+}
+
 // The group waiting is written once the commit before it is, whatever transaction is open then
 // (one that waits for a lock the group's thread holds would wait for ever): a row that one changed
 // is written as it was before it, and its change comes with its own commit.

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -335,6 +336,34 @@ struct LocalServer::Core {
     // The store's refusal, as StoreRefused gave it: each member throws a copy of its own.
     std::optional<ApiResponseException> failure;
   };
+  // What a transaction's end and a commit's woke, left to be woken once the thread lets the server's
+  // lock go (a thread woken while it is held would only block on it again).
+  struct Wakes {
+    bool txFree = false;
+    bool groupEnded = false;
+    std::vector<std::shared_ptr<CommitGroup>> groups;  // each member of each
+  };
+  Wakes wakes;
+  // Set by a Transaction for its Leave: the transaction lets the lock go and then wakes them
+  // (WakeAfter); any other Leave wakes them before it returns (WakeNow).
+  bool wakeAfterLock = false;
+  static void WakeNow(LocalServer& server);
+  static void WakeAfter(LocalServer& server, std::unique_lock<std::mutex>& lock);
+  // A Transaction's end: its Leave leaves the waking to it, done as it lets the lock go, however
+  // the end goes.
+  class LetGo {
+   public:
+    LetGo(LocalServer& server, std::unique_lock<std::mutex>& lock);
+    ~LetGo();
+    LetGo(const LetGo&) = delete;
+    LetGo& operator=(const LetGo&) = delete;
+
+   private:
+    LocalServer& server_;
+    std::unique_lock<std::mutex>& lock_;
+  };
+  // LocalServer::PassTurn, the thread waiting on txFree_ left to be woken once the lock is let go.
+  static void PassTurnLater(LocalServer& server);
   std::shared_ptr<CommitGroup> writing;       // null while no commit is being written
   std::shared_ptr<CommitGroup> pendingGroup;  // null while no ended transaction waits
   // A commit's end (written or refused), which the store's other users wait for.
@@ -487,6 +516,7 @@ struct LocalServer::Core {
   // The stored versions of the objects (local_server_versions.hpp).
   static std::vector<std::string> StoredVersions(LocalServer& server, const std::vector<StorageObjectId>& ids);
   static StoredText ReadStoredText(LocalServer& server, const StorageObjectId& id);
+  static bool HasAccount(LocalServer& server, const std::string& userId);
   static std::optional<Group> FindGroup(LocalServer& server, const std::string& groupId);
   static GroupList ListAllGroups(LocalServer& server, const GroupQuery& query);
   static void ReserveGroupNames(LocalServer& server, const std::string& mark, const std::string& kind);

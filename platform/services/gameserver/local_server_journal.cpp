@@ -397,6 +397,14 @@ void LocalServer::Enter(std::unique_lock<std::mutex>& lock) {
 
 void LocalServer::Leave(bool commit, std::unique_lock<std::mutex>& lock) {
   Core& core = *core_;
+  // Whoever this end woke is woken as it returns or throws, unless the caller lets the lock go first.
+  struct Waking {
+    LocalServer& server;
+    bool now;
+    ~Waking() {
+      if (now) Core::WakeNow(server);
+    }
+  } waking{*this, !std::exchange(core.wakeAfterLock, false)};
   const std::size_t mark = core.savepoints.back();
   const std::size_t eventMark = core.groupEventMarks.back();
   core.savepoints.pop_back();
@@ -413,14 +421,14 @@ void LocalServer::Leave(bool commit, std::unique_lock<std::mutex>& lock) {
     core.refusedUnder.reset();
     core.RollbackTo(0);
     core.groupEvents.clear();
-    PassTurn();
+    Core::PassTurnLater(*this);
     if (commit) throw ApiResponseException(*refused);
     return;
   }
   // One waiting thread is woken to take its turn, not every one of them to find all but one turned
   // away (with many requests at work, that herd cost more than their transactions); it begins
-  // while this one's commit is written.
-  PassTurn();
+  // while this one's commit is written, woken once this thread lets the lock go.
+  Core::PassTurnLater(*this);
   if (!core.store) {
     core.journal.clear();
     for (auto& event : core.groupEvents) core.committedGroupEvents.push_back(std::move(event));
@@ -457,6 +465,7 @@ void LocalServer::Leave(bool commit, std::unique_lock<std::mutex>& lock) {
       continue;
     }
     if (!own) break;
+    Core::WakeNow(*this);
     mine->done.wait(lock);
   }
   if (written > 0 && !core.writing && core.pendingGroup && core.pendingGroup->urgent) {
@@ -482,7 +491,7 @@ void LocalServer::WritePending(std::unique_lock<std::mutex>& lock) {
   try {
     const detail::PreparedCommit commit = core.PrepareCommit(count);
     // The state goes on changing meanwhile: the commit holds what it writes.
-    lock.unlock();
+    Core::WakeAfter(*this, lock);
     try {
       core.store->Write(commit);
     } catch (...) {
@@ -537,9 +546,9 @@ void LocalServer::WritePending(std::unique_lock<std::mutex>& lock) {
     group->failure.emplace(refusal);
   }
   group->ended = true;
-  group->done.notify_all();
-  core.groupEnded.notify_all();
-  PassTurn();
+  core.wakes.groups.push_back(std::move(group));
+  core.wakes.groupEnded = true;
+  Core::PassTurnLater(*this);
 }
 
 void LocalServer::AwaitStore(std::unique_lock<std::mutex>& lock) {
@@ -570,6 +579,41 @@ void LocalServer::PassTurn() {
   txFree_.notify_one();
 }
 
+void LocalServer::Core::PassTurnLater(LocalServer& server) {
+  // A thread in the turn's queue is woken now: its wait is on its own stack, gone once it begins.
+  Core& core = *server.core_;
+  if (!core.turnQueue.empty()) core.turnQueue.begin()->second->notify_one();
+  core.wakes.txFree = true;
+}
+
+void LocalServer::Core::WakeNow(LocalServer& server) {
+  Core& core = *server.core_;
+  const Wakes wakes = std::exchange(core.wakes, {});
+  if (wakes.txFree) server.txFree_.notify_one();
+  if (wakes.groupEnded) core.groupEnded.notify_all();
+  for (const auto& woken : wakes.groups) woken->done.notify_all();
+}
+
+void LocalServer::Core::WakeAfter(LocalServer& server, std::unique_lock<std::mutex>& lock) {
+  // The condition variables outlive the lock: the server's own, and each group's held here.
+  Core& core = *server.core_;
+  const Wakes wakes = std::exchange(core.wakes, {});
+  lock.unlock();
+  if (wakes.txFree) server.txFree_.notify_one();
+  if (wakes.groupEnded) core.groupEnded.notify_all();
+  for (const auto& woken : wakes.groups) woken->done.notify_all();
+}
+
+LocalServer::Core::LetGo::LetGo(LocalServer& server, std::unique_lock<std::mutex>& lock)
+    : server_(server), lock_(lock) {
+  server_.core_->wakeAfterLock = true;
+}
+
+LocalServer::Core::LetGo::~LetGo() {
+  server_.core_->wakeAfterLock = false;
+  WakeAfter(server_, lock_);
+}
+
 LocalServer::Transaction::Transaction(LocalServer& server) : server_(server) {
   std::unique_lock lock(server_.mutex_);
   server_.Enter(lock);
@@ -584,6 +628,7 @@ void LocalServer::Transaction::Commit() {
     std::unique_lock lock(server_.mutex_);
     if (!open_) return;
     open_ = false;
+    const Core::LetGo letGo(server_, lock);
     server_.Leave(true, lock);
     server_.AfterChange();
   }
@@ -594,6 +639,7 @@ void LocalServer::Transaction::Rollback() {
   std::unique_lock lock(server_.mutex_);
   if (!open_) return;
   open_ = false;
+  const Core::LetGo letGo(server_, lock);
   server_.Leave(false, lock);
 }
 

@@ -95,6 +95,15 @@ StoredText AdminReadStoredText(LocalServer& server, const StorageObjectId& id) {
   return LocalServer::Core::ReadStoredText(server, id);
 }
 
+bool LocalServer::Core::HasAccount(LocalServer& server, const std::string& userId) {
+  std::lock_guard lock(server.mutex_);
+  return server.core_->data.accounts.count(userId) > 0;
+}
+
+bool AdminHasAccount(LocalServer& server, const std::string& userId) {
+  return LocalServer::Core::HasAccount(server, userId);
+}
+
 std::vector<std::string> AdminReadStorageVersions(LocalServer& server, const std::vector<StorageObjectId>& ids) {
   return LocalServer::Core::StoredVersions(server, ids);
 }

@@ -26,5 +26,7 @@ struct StoredText {
 // The object named, as the server side reads it (no permission checks), its value not copied.
 // InvalidArgument, as a read, for a bad collection or key.
 StoredText AdminReadStoredText(LocalServer& server, const StorageObjectId& id);
+// Whether the account is there (AdminGetAccount without building the account).
+bool AdminHasAccount(LocalServer& server, const std::string& userId);
 
 }  // namespace lv::services::gameserver

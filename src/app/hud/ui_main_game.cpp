@@ -533,7 +533,9 @@ void UiMainGame::OnMessageReceived(MainGameMessage message) {
       break;
     case MainGameMessage::Playing:
       SetHudObject(true);
-      SetTopPanel(true);
+      // A full-screen game that plays over the town (its black cover on) keeps the town's top
+      // panel (the map and the floor buttons) away.
+      if (!ShowsFullScreenGame()) SetTopPanel(true);
       CanOpenQuestPanel = true;
       SetControlPanel(true);
       break;
@@ -636,10 +638,20 @@ void UiMainGame::Active(bool isActive) { SetHudObject(isActive); }
 void UiMainGame::DisabledMainGameUi() {
   SetShown(fadeBlackObject.Get(), true);
   SetTopPanel(false);
-  SetShown(topLeftPanel.Get(), true);
+  // The cover lies under the game's own screen, not over the player's card: the card goes with the
+  // town's other panels, so that it stands over none of the game's buttons.
+  SetShown(topLeftPanel.Get(), false);
   SetShown(topRightPanel.Get(), false);
   SetShown(menuPanel.Get(), false);
   if (auto* chat = chatMigrationInfo.Get()) chat->SetActiveSlot(SlotMigrationIndex::MainGame, false);
+  // The megaphone goes with the town's chat: its buttons would stand over the game's own.
+  if (uiMaingameMegaphone->IsOpeningInput()) uiMaingameMegaphone->HideMegaphonePanel();
+  uiMaingameMegaphone->HideItneractButton();
+}
+
+bool UiMainGame::ShowsFullScreenGame() const {
+  const GameObject* cover = fadeBlackObject.Get();
+  return cover != nullptr && cover->activeSelf();
 }
 
 void UiMainGame::EnabledMainGameUi() {
@@ -649,6 +661,7 @@ void UiMainGame::EnabledMainGameUi() {
   SetShown(topRightPanel.Get(), true);
   if (characterControlPanel) characterControlPanel->HideInteractionPanel();
   if (auto* chat = chatMigrationInfo.Get()) chat->SetActiveSlot(SlotMigrationIndex::MainGame, true);
+  uiMaingameMegaphone->ShowInteractButton();
 }
 
 void UiMainGame::OpenTopPanel() {

@@ -148,6 +148,8 @@ class UiMainGame final : public lv::engine::Behaviour {
   void Active(bool isActive);
   void DisabledMainGameUi();
   void EnabledMainGameUi();
+  // Whether a full-screen game has the HUD (between the two above).
+  bool ShowsFullScreenGame() const;
   void OpenMenuPanel();
   void CloseMenuPanel();
   void TryCloseMenuPanel();

@@ -121,6 +121,35 @@ TEST_F(UiMainGameTest, EachMainGameMessageSetsTheHudAsItsRowSays) {
   lv::engine::Object::DestroyImmediate(groupPanel.Get());
 }
 
+// A party or board game over the town: the player's card, the map with its floor buttons and the
+// side buttons stay away while the game's own screen shows, also when the game tells the main scene
+// that the player plays (it does once its lobby is joined); the way home brings them back.
+TEST_F(UiMainGameTest, AFullScreenGameKeepsTheTownsPanelsAwayUntilTheWayHome) {
+  const UiMaingameMegaphone& megaphone = *hud->uiMaingameMegaphone;
+  hud->OnMessageReceived(MainGameMessage::Playing);
+  ASSERT_TRUE(Shown(hud->topLeftPanel) && Shown(hud->topPanel) && Shown(hud->topRightPanel));
+  ASSERT_TRUE(megaphone.showButton->gameObject()->activeSelf() && megaphone.sendTextButton->gameObject()->activeSelf());
+  hud->DisabledMainGameUi();
+  for (MainGameMessage message : {MainGameMessage::FinishLoadingSegment, MainGameMessage::Playing}) {
+    SCOPED_TRACE(std::string(MainGameMessageName(message)));
+    hud->OnMessageReceived(message);
+    EXPECT_TRUE(hud->gameObject()->activeSelf()) << "the chat stays over the game";
+    EXPECT_FALSE(Shown(hud->topLeftPanel)) << "the player's card";
+    EXPECT_FALSE(Shown(hud->topPanel)) << "the map and its floor buttons";
+    EXPECT_FALSE(Shown(hud->topRightPanel)) << "the side buttons";
+    EXPECT_FALSE(megaphone.showButton->gameObject()->activeSelf()) << "the megaphone's buttons";
+    EXPECT_FALSE(megaphone.sendTextButton->gameObject()->activeSelf());
+  }
+  hud->EnabledMainGameUi();
+  EXPECT_TRUE(Shown(hud->topLeftPanel));
+  EXPECT_TRUE(Shown(hud->topPanel));
+  EXPECT_TRUE(Shown(hud->topRightPanel));
+  EXPECT_TRUE(megaphone.showButton->gameObject()->activeSelf());
+  EXPECT_TRUE(megaphone.sendTextButton->gameObject()->activeSelf());
+  hud->OnMessageReceived(MainGameMessage::Playing);
+  EXPECT_TRUE(Shown(hud->topPanel)) << "back in the town, playing shows the map again";
+}
+
 TEST_F(UiMainGameTest, OpeningThroughTheNavigatorShowsThePlayerAndASecondOpenChangesNothing) {
   EXPECT_TRUE(hud->uiMainGameCanvas->enabled());
   EXPECT_TRUE(Shown(hud->bottomPanel));

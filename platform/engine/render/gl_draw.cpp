@@ -183,6 +183,8 @@ struct GlDraw::Impl {
   Vector3 cameraLight{0, 0, 1};
   GLuint vertexArray = 0;
   GLuint vertexBuffer = 0;
+  // The sampling of a draw filtered from its texture's full size alone.
+  GLuint fullSizeSampler = 0;
   std::map<const void*, Target> targets;
   Target* current = nullptr;
   std::unordered_map<const void*, CachedTexture> textures;
@@ -205,6 +207,11 @@ struct GlDraw::Impl {
       return false;
     }
     if (Use(0) == nullptr) return false;
+    glGenSamplers(1, &fullSizeSampler);
+    glSamplerParameteri(fullSizeSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(fullSizeSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(fullSizeSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(fullSizeSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(1, &vertexBuffer);
     glBindVertexArray(vertexArray);
@@ -371,6 +378,7 @@ struct GlDraw::Impl {
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.texture);
+    glBindSampler(0, s.texture && s.fullSize ? fullSizeSampler : 0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(s.blend ? GL_FALSE : GL_TRUE);
@@ -414,6 +422,7 @@ struct GlDraw::Impl {
     glBindVertexArray(vertexArray);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, state.texture);
+    glBindSampler(0, 0);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
@@ -434,6 +443,7 @@ GlDraw::~GlDraw() {
   for (auto& [key, t] : d.textures) glDeleteTextures(1, &t.name);
   if (d.vertexBuffer) glDeleteBuffers(1, &d.vertexBuffer);
   if (d.vertexArray) glDeleteVertexArrays(1, &d.vertexArray);
+  if (d.fullSizeSampler) glDeleteSamplers(1, &d.fullSizeSampler);
   for (const Program& p : d.programs) {
     if (p.id) glDeleteProgram(p.id);
   }

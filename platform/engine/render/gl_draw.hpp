@@ -2,11 +2,11 @@
 // GlDraw: the GPU's side of the scene and the frame, over OpenGL ES 3 in a GlContext. It keeps
 // off-screen targets (a colour texture and a depth buffer each; the screen's frame is one of
 // them, kept top row first in the surface's byte order so that it is read back as it stands), the
-// textures of the pictures drawn (filtered and mipmapped, uploaded again when their version
-// changes, forgotten after a few frames unused) and one program: vertices placed by a model matrix
-// and, for figures, by their bones' matrices; colour times texture; light from each face's slope
-// (its normal turned into the world), taken once a face; blended or depth-written. Main thread,
-// the context current.
+// textures of the pictures drawn (filtered and mipmapped, or filtered from their full size alone
+// for a draw that asks; uploaded again when their version changes, forgotten after a few frames
+// unused) and one program: vertices placed by a model matrix and, for figures, by their bones'
+// matrices; colour times texture; light from each face's slope (its normal turned into the
+// world), taken once a face; blended or depth-written. Main thread, the context current.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +65,7 @@ struct GlDrawState {
   bool tile = false;      // the checker of something without pixels
   bool alphaCut = false;  // texture pixels below half alpha are not drawn
   bool vertexColors = true;  // false: the vertices' colours are all white (a mesh's)
+  bool fullSize = false;     // the texture is filtered from its full size alone, without its mipmaps
   const GlBone* bones = nullptr;
   int boneCount = 0;
 };

@@ -102,6 +102,48 @@ Vector3 Transformed(const Quaternion& q, Vector3 scale, Vector3 v) {
   return q * Vector3{v.x * scale.x, v.y * scale.y, v.z * scale.z};
 }
 
+// Whether every textured triangle of the world-space vertices, seen through the camera's matrix
+// in a viewport of width x height pixels, steps at most two texels of a texW x texH picture from
+// one pixel to the next, in either direction and wherever it is on screen: the picture is shown
+// at no less than half its size, where each pixel's filtering, over the texel on either side of
+// it along each axis, still reaches every texel of the full-size picture (none is skipped, so
+// none flickers). The steps are bounded by the sum of their texel components and grown by the
+// squared ratio of the corners' depths under a perspective.
+bool NearFullSize(const std::vector<GlVertex>& vertices, const GlMatrix& viewProjection, float width, float height,
+                  float texW, float texH) {
+  constexpr float kMostStep = 2;
+  for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
+    if (vertices[i].u == GlDraw::kNoTexture) continue;
+    float sx[3], sy[3];
+    float wLeast = 0, wMost = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const GlVertex& p = vertices[i + k];
+      const auto row = [&](int r) {
+        return viewProjection.at(r, 0) * p.x + viewProjection.at(r, 1) * p.y + viewProjection.at(r, 2) * p.z +
+               viewProjection.at(r, 3);
+      };
+      const float w = row(3);
+      if (!(w > 1e-6f)) return false;
+      sx[k] = row(0) / w * 0.5f * width;
+      sy[k] = row(1) / w * 0.5f * height;
+      wLeast = k == 0 ? w : std::min(wLeast, w);
+      wMost = k == 0 ? w : std::max(wMost, w);
+    }
+    const float e1x = sx[1] - sx[0], e1y = sy[1] - sy[0];
+    const float e2x = sx[2] - sx[0], e2y = sy[2] - sy[0];
+    const float det = e1x * e2y - e1y * e2x;
+    if (det == 0) continue;  // no area: no pixel is drawn
+    if (!std::isfinite(det)) return false;
+    const float t1u = (vertices[i + 1].u - vertices[i].u) * texW, t1v = (vertices[i + 1].v - vertices[i].v) * texH;
+    const float t2u = (vertices[i + 2].u - vertices[i].u) * texW, t2v = (vertices[i + 2].v - vertices[i].v) * texH;
+    const float grow = (wMost / wLeast) * (wMost / wLeast) / std::fabs(det);
+    const float alongX = (std::fabs(t1u * e2y - t2u * e1y) + std::fabs(t1v * e2y - t2v * e1y)) * grow;
+    const float alongY = (std::fabs(t2u * e1x - t1u * e2x) + std::fabs(t2v * e1x - t1v * e2x)) * grow;
+    if (!(alongX <= kMostStep && alongY <= kMostStep)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 struct SceneRenderer::Impl {
@@ -848,7 +890,7 @@ struct SceneRenderer::Impl {
       for (const SceneWorldTriangle& t : worldTriangles[index]) {
         const unsigned texture = t.picture ? g.TextureOf(GpuPicture(*t.picture)) : 0;
         const bool tile = t.tile && !t.picture;
-        GlVertex* out = BatchVertices(texture, tile, 3);
+        GlVertex* out = BatchVertices(texture ? t.picture : nullptr, texture, tile, 3);
         for (int k = 0; k < 3; ++k) {
           out[k].x = t.p[k].x;
           out[k].y = t.p[k].y;
@@ -876,7 +918,7 @@ struct SceneRenderer::Impl {
     const GpuFigure& figure = gpuFigures[index];
     for (const GpuFigure::Part& part : figure.parts) {
       const unsigned texture = part.picture ? g.TextureOf(GpuPicture(*part.picture)) : 0;
-      GlVertex* out = BatchVertices(texture, part.tile, part.vertices.size());
+      GlVertex* out = BatchVertices(texture ? part.picture : nullptr, texture, part.tile, part.vertices.size());
       for (std::size_t i = 0; i < part.vertices.size(); ++i) {
         GlVertex vertex = part.vertices[i];
         const Vector2 p = OnFigureBone(figure, vertex);
@@ -895,19 +937,29 @@ struct SceneRenderer::Impl {
   struct GpuBatch {
     std::vector<GlVertex> vertices;
     unsigned texture = 0;
+    int textureWidth = 0;
+    int textureHeight = 0;
     bool tile = false;
   };
   GpuBatch batch;
+  // The camera the batch is drawn with, and its viewport's size in pixels.
+  GlMatrix batchViewProjection;
+  float batchViewportWidth = 0;
+  float batchViewportHeight = 0;
 
-  // Room for `count` more vertices of the picture (or the tile) at the batch's end; the batch
-  // drawn first when it holds another picture. Shapes without a picture or a tile (their vertices
-  // marked GlDraw::kNoTexture) join the batch whatever picture it holds, and a batch of such
-  // shapes alone takes the picture that comes next.
-  GlVertex* BatchVertices(unsigned texture, bool tile, std::size_t count) {
+  // Room for `count` more vertices of the picture (on the GPU as `texture`; or of the tile) at the
+  // batch's end; the batch drawn first when it holds another picture. Shapes without a picture or
+  // a tile (their vertices marked GlDraw::kNoTexture) join the batch whatever picture it holds,
+  // and a batch of such shapes alone takes the picture that comes next.
+  GlVertex* BatchVertices(const ScenePicture* picture, unsigned texture, bool tile, std::size_t count) {
     const bool joins =
         batch.tile == tile && (batch.texture == texture || (!tile && (texture == 0 || batch.texture == 0)));
     if (!batch.vertices.empty() && !joins) FlushBatch();
-    if (batch.vertices.empty() || texture != 0) batch.texture = texture;
+    if (batch.vertices.empty() || texture != 0) {
+      batch.texture = texture;
+      batch.textureWidth = picture ? picture->width : 0;
+      batch.textureHeight = picture ? picture->height : 0;
+    }
     batch.tile = tile;
     const std::size_t at = batch.vertices.size();
     batch.vertices.resize(at + count);
@@ -920,6 +972,11 @@ struct SceneRenderer::Impl {
     state.blend = true;
     state.texture = batch.texture;
     state.tile = batch.tile && batch.texture == 0;
+    // A picture shown at no less than half its size is filtered from its full size alone, without
+    // the driver choosing and blending two mipmap levels at each pixel.
+    state.fullSize = batch.texture != 0 && batch.textureWidth > 0 && batch.textureHeight > 0 &&
+                     NearFullSize(batch.vertices, batchViewProjection, batchViewportWidth, batchViewportHeight,
+                                  static_cast<float>(batch.textureWidth), static_cast<float>(batch.textureHeight));
     gpu->Draw(batch.vertices.data(), batch.vertices.size(), state);
     stats.trianglesDrawn += static_cast<int>(batch.vertices.size() / 3);
     ++stats.gpuDraws;
@@ -944,7 +1001,10 @@ struct SceneRenderer::Impl {
     };
     if (std::none_of(items.begin(), items.end(), seen)) return;
     if (flags != CameraClearFlags::Nothing) g.ClearDepth();
-    g.SetCamera(ViewProjection(camera, v), Vector3{-0.35f, 1.0f, -0.55f}.normalized());
+    batchViewProjection = ViewProjection(camera, v);
+    batchViewportWidth = static_cast<float>(v.x1 - v.x0);
+    batchViewportHeight = static_cast<float>(v.y1 - v.y0);
+    g.SetCamera(batchViewProjection, Vector3{-0.35f, 1.0f, -0.55f}.normalized());
     const Quaternion cameraTurn = camera.transform()->rotation();
     std::vector<std::size_t> blended;
     for (std::size_t i = 0; i < items.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -617,6 +618,54 @@ TEST_F(SceneRendererTest, AFiguresPartsWithoutAPictureShareTheDrawOfItsPicturedO
   EXPECT_TRUE(Near(AtWorld(f, {-1.2f, 1.45f, 0}), kRed));
   EXPECT_TRUE(Near(AtWorld(f, {1.6f, 1.45f, 0.5f}), kBlue));
   EXPECT_TRUE(Near(AtWorld(f, {-1.2f, 0.3f, 0}), Color32(50, 50, 60, 255)));
+}
+
+// A figure's picture shown at about its size is filtered from its full size (its one-texel
+// stripes stay dark and light), and one shown at a quarter of its size from its mipmaps (the
+// stripes average to an even grey, with no stripes left to flicker).
+TEST_F(SceneRendererTest, AFiguresPictureNearItsSizeKeepsItsTexelsAndAFarSmallerOneIsAveraged) {
+  if (!gpu) GTEST_SKIP() << "no GPU";
+  std::vector<Color32> stripes(64 * 64);
+  for (std::size_t i = 0; i < stripes.size(); ++i) {
+    stripes[i] = i % 2 == 0 ? Color32(0, 0, 0, 255) : Color32(255, 255, 255, 255);
+  }
+  struct Case {
+    float scale;
+    bool striped;
+  };
+  skeleton::SkeletonAnimation* figure = nullptr;
+  for (const Case c : {Case{1.0f, true}, Case{0.25f, false}}) {
+    SCOPED_TRACE(c.scale);
+    if (figure) Object::DestroyImmediate(figure->gameObject());
+    figure = Figure("Ann", {0, 0, 0}, Color32(255, 255, 255, 255), kRed);
+    figure->transform()->SetLocalScale({c.scale, c.scale, c.scale});
+    auto atlas = std::make_shared<Texture2D>(64, 64);
+    atlas->SetPixels32(stripes);
+    atlas->Apply(false);
+    auto region = std::make_shared<skeleton::AtlasRegion>();
+    region->texture = atlas;
+    region->rect = Rect(0, 0, 60, 60);
+    dynamic_cast<skeleton::RegionAttachment&>(*figure->skeleton()->FindSlot("shirt")->attachment).region = region;
+    const Frame f = Draw();
+    // Each pixel across the middle of the shirt (0.6 units wide at full scale, in the plane facing
+    // the camera 0.9 units up), 83 pixels a unit: at full scale its picture steps 1.2 texels a pixel.
+    const Vector3 middle = camera->WorldToScreenPoint(camera->transform()->rotation() * Vector3{0, 0.9f * c.scale, 0});
+    const int reach = static_cast<int>(0.25f * c.scale * 500 / 6);
+    int darkest = 255;
+    int lightest = 0;
+    for (int x = static_cast<int>(middle.x) - reach; x <= static_cast<int>(middle.x) + reach; ++x) {
+      const Color32 at = f.At(x, 500 - 1 - static_cast<int>(middle.y));
+      darkest = std::min<int>(darkest, at.r);
+      lightest = std::max<int>(lightest, at.r);
+    }
+    if (c.striped) {
+      EXPECT_LT(darkest, 80);
+      EXPECT_GT(lightest, 175);
+    } else {
+      EXPECT_GT(darkest, 100);
+      EXPECT_LT(lightest, 155);
+    }
+  }
 }
 
 // A renderer left without a GPU draws nothing of the scene and says so once; the canvases are

@@ -18,6 +18,10 @@
 #include "engine/skeleton/attachment.hpp"
 #include "engine/skeleton/skeleton.hpp"
 #include "engine/skeleton/skeleton_renderers.hpp"
+#include "engine/transform.hpp"
+#include "engine/ui/input_field.hpp"
+#include "engine/ui/text.hpp"
+#include "localization/localization_system.hpp"
 #include "road_fixture.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -36,6 +40,11 @@ struct Seen {
   // The slots with a part drawn, and those whose part has a picture of its item.
   std::vector<std::string> partSlots;
   std::vector<std::string> picturedSlots;
+  // The gender button's words, and the empty name field's placeholder and frame.
+  std::string genderLabel;
+  std::string placeholder;
+  bool placeholderShown = false;
+  bool nameFramed = false;
 };
 
 bool Holds(const std::vector<std::string>& slots, const std::string& slot) {
@@ -47,6 +56,19 @@ Seen LookAtThePreview() {
   seen.asked = true;
   seen.overlayShown = NavigatorState::IsAlphaOverlayShown();
   const auto* creation = lv::engine::Object::FindObjectOfType<CreateCharacterPanel>();
+  if (creation != nullptr) {
+    if (const lv::engine::ui::Text* label = creation->createCharacterGender.genderLabel.Get())
+      seen.genderLabel = label->text();
+    if (const lv::engine::ui::InputField* field =
+            creation->createCharacterSave.characterNameInput.nameInputText.Get()) {
+      if (const auto* hint = dynamic_cast<const lv::engine::ui::Text*>(field->placeholder())) {
+        seen.placeholder = hint->text();
+        seen.placeholderShown = hint->enabled() && field->text().empty();
+      }
+      const lv::engine::Transform* frame = field->transform()->parent()->Find("NameFrame");
+      seen.nameFramed = frame != nullptr && frame->gameObject()->activeInHierarchy();
+    }
+  }
   const auto* avatar = creation ? creation->previewAvatar.avatarUiManager.Get() : nullptr;
   const lv::engine::skeleton::SkeletonGraphic* figure = avatar ? avatar->SkeletonGraphic() : nullptr;
   if (figure == nullptr) return seen;
@@ -81,6 +103,10 @@ TEST_F(CreationFigureTest, ThePreviewShowsTheWholeLookAtItsSizeBeforeThePlayerIs
   EXPECT_FLOAT_EQ(seen.size.x, CreateCharacterPanel::kFigureSize.x);
   EXPECT_FLOAT_EQ(seen.size.y, CreateCharacterPanel::kFigureSize.y);
   EXPECT_EQ(seen.pivot, (lv::engine::Vector2{0.5f, 0})) << "the figure stands on its place";
+  EXPECT_EQ(seen.genderLabel, LocalizationSystem::GetText("male")) << "the gender's name in the player's language";
+  EXPECT_EQ(seen.placeholder, LocalizationSystem::GetText("create_character_name_placeholder"));
+  EXPECT_TRUE(seen.placeholderShown) << "the empty field shows what to type";
+  EXPECT_TRUE(seen.nameFramed) << "the field stands in its frame";
   // The skin is the body's own shapes in the skin's colour; hair, face and clothes are the items'.
   for (const char* slot : {"skn_head", "skn_body_upper", "skn_hand_r"}) EXPECT_TRUE(Holds(seen.partSlots, slot)) << slot;
   for (const char* slot : {"app_hair_01", "app_eyes_r", "app_mouth", "cos_shirt_upper", "cos_lower", "cos_shoes_r"}) {

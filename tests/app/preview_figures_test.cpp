@@ -22,6 +22,9 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/loop_scroll_rect.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/transform.hpp"
+#include "localization/localization_system.hpp"
 #include "engine/ui/rect_transform_utility.hpp"
 #include "road_fixture.hpp"
 #include "data/records/avatar_data.hpp"
@@ -188,6 +191,63 @@ TEST_F(PreviewFiguresTest, EachPreviewShowsThePlayersLookInsideItsFrameAndClearO
       Frames([navigator] { return navigator->IsStackEmpty() || navigator->GetCurrentNode().node == Node::MainGame; },
              300);
     }
+  }
+}
+
+// The wardrobe as a designer lays it out: its title at the top left, the close in the top right
+// corner, the figure on its frame with the turn buttons on it, the grid's scroll view on its own
+// panel, and the share and confirm buttons at the bottom right, none of them over another.
+TEST_F(PreviewFiguresTest, TheWardrobeShowsItsTitleTheCloseInItsCornerAndTheActionsAtTheBottom) {
+  Start();
+  ASSERT_TRUE(RunRoad()) << Lines();
+  ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  navigator->GoTo(Node::Costume);
+  ASSERT_TRUE(Frames([] { return TopIs(Node::Costume); }, 600)) << Lines();
+  Frames(&Settled, 6000);
+  lv::engine::GameObject* root = RootOf(navigator->GetCurrentNode());
+  auto* wardrobe = root->GetComponent<ChangeCostumePanel>();
+  ASSERT_NE(wardrobe, nullptr);
+  const float width = static_cast<float>(lv::engine::Screen::width());
+  const float height = static_cast<float>(lv::engine::Screen::height());
+  const auto box = [](const lv::engine::Component* part) {
+    return ScreenBox(part->GetComponent<lv::engine::RectTransform>());
+  };
+
+  const lv::engine::Transform* titleAt = root->transform()->Find("Title");
+  ASSERT_NE(titleAt, nullptr);
+  const auto* title = titleAt->GetComponent<lv::engine::ui::Text>();
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), LocalizationSystem::GetText(ChangeCostumePanel::kTitleKey));
+  const Box titleBox = box(title);
+  EXPECT_TRUE(titleBox.left < width / 4 && titleBox.top > height * 0.85f) << "the title at the top left";
+
+  const Box close = box(wardrobe->closeButton);
+  EXPECT_TRUE(close.right > width * 0.9f && close.top > height * 0.85f) << "the close in the top right corner";
+  for (const lv::engine::ui::Button* action : {wardrobe->confirmButton.Get(), wardrobe->shareAvatarButton.Get()}) {
+    ASSERT_NE(action, nullptr);
+    const Box at = box(action);
+    EXPECT_TRUE(at.top < height * 0.25f && at.left > width / 2)
+        << action->gameObject()->name() << " at the bottom right";
+  }
+
+  const lv::engine::Transform* frameAt = root->transform()->Find("FigureFrame");
+  ASSERT_NE(frameAt, nullptr);
+  const Box frame = ScreenBox(dynamic_cast<const lv::engine::RectTransform*>(frameAt));
+  for (const lv::engine::ui::Button* turn : {wardrobe->rotateLButton.Get(), wardrobe->rotateRButton.Get()}) {
+    ASSERT_NE(turn, nullptr);
+    const Box at = box(turn);
+    EXPECT_TRUE(at.left >= frame.left && at.right <= frame.right && at.bottom >= frame.bottom && at.top <= frame.top)
+        << turn->gameObject()->name() << " on the figure's frame";
+  }
+  ASSERT_NE(wardrobe->loopScrollRect.Get(), nullptr);
+  EXPECT_NE(wardrobe->loopScrollRect->GetComponent<lv::engine::ui::Image>(), nullptr) << "the grid on its panel";
+  const Box grid = box(wardrobe->loopScrollRect.Get());
+  EXPECT_TRUE(grid.left >= frame.right) << "the grid beside the figure's frame";
+
+  for (const test::LayoutFinding& finding : test::CheckLayout(root, {width, height})) {
+    EXPECT_NE(finding.fault, test::LayoutFault::Overlap) << finding.path << ": " << finding.detail;
+    EXPECT_NE(finding.fault, test::LayoutFault::OffScreen) << finding.path << ": " << finding.detail;
   }
 }
 

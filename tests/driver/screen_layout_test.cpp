@@ -24,6 +24,10 @@
 #include "base/json/json.hpp"
 #include "app/road_fixture.hpp"
 #include "core/tooltip_type.hpp"
+#include "data/game_database.hpp"
+#include "data/item/raw_item_data.hpp"
+#include "data/item_data_container.hpp"
+#include "protocol/item_enums.hpp"
 #include "data/records/detail_image_type.hpp"
 #include "dialog/npc_dialog.hpp"
 #include "engine/game_object.hpp"
@@ -516,6 +520,26 @@ TEST_F(ScreenLayoutTest, EveryQuestStatusHasItsIcon) {
     const std::string name = std::string("icon_Quest_") + QuestStatusName(status);
     EXPECT_TRUE(Icons()(name).value_or(false)) << name;
   }
+}
+
+// Each source an item of the table names ("icon_" and the source's name) has its icon, which the item
+// detail shows beside the source's name.
+TEST_F(ScreenLayoutTest, EverySourceAnItemNamesHasItsIcon) {
+  Start();
+  ASSERT_TRUE(RunRoad()) << Lines();
+  ASSERT_TRUE(Icons()("icon_close").has_value()) << "the content's icon table is read";
+  const std::shared_ptr<const ItemDataContainer::ItemDataMap> items =
+      GameDatabase::Instance().ItemDataContainer().ItemDataDict();
+  ASSERT_NE(items, nullptr);
+  std::set<std::string> sources;
+  for (const auto& [id, item] : *items) {
+    for (const SourceItemType source : {item.masterItem.source1, item.masterItem.source2, item.masterItem.source3}) {
+      const char* name = boost::describe::enum_to_string(source, nullptr);
+      if (source != SourceItemType::source000 && name != nullptr) sources.insert(std::string("icon_") + name);
+    }
+  }
+  ASSERT_FALSE(sources.empty()) << "the item table names sources";
+  for (const std::string& name : sources) EXPECT_TRUE(Icons()(name).value_or(false)) << name;
 }
 
 // Each career shows its own picture on the career screen and the profile: no two careers share a

@@ -41,7 +41,13 @@ with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resour
 # The consumables of the item table (their icons' atlas).
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "masterdata", "Static", "ItemPrototypes.json"),
           encoding="utf-8") as items_file:
-    CONSUMABLES = sorted(item for item in json.load(items_file) if item.startswith("con"))
+    ITEM_TABLE = json.load(items_file)
+    CONSUMABLES = sorted(item for item in ITEM_TABLE if item.startswith("con"))
+# The sources the item table names ("icon_source" and the source's number; 0 is none): the item
+# detail shows each one's icon beside its name.
+SOURCE_ICONS = sorted({"icon_source%03d" % item["masterItem"][field]
+                       for item in ITEM_TABLE.values() for field in ("source1", "source2", "source3")
+                       if item["masterItem"].get(field)})
 # The notice banners' content pictures (the banners' bannerPath, "Notice/<name>").
 BANNER_PICTURES = ["banner_welcome", "banner_stickerbook", "banner_package"]
 # The event menu's page templates (factories the event folder registers under "SubEvent/<name>" and
@@ -1146,6 +1152,7 @@ ASSETS = {
         atlas("Wallpaper", ["fiw00001__", "cht00001__"]),
         atlas("Career", ["icon_car_000%d" % n for n in range(1, 7)]),
         atlas("QuestStatus", QUEST_STATUS_ICONS),
+        atlas("Source", SOURCE_ICONS),
         # The community panel's subtype tabs.
         atlas("Community", ["icon_social_" + s for s in ("friend", "pending", "request", "block", "following",
                                                          "follower", "search", "personality", "facebook")]),
@@ -1418,6 +1425,10 @@ ICON_GLYPHS = [
     (r"^icon_Quest_Locked$", "\U0001F512", "#D8D8D8"), (r"^icon_Quest_Unlocked$", "\u2757", "#FFE066"),
     (r"^icon_Quest_Active$", "\u23F3", "#D8E8FF"), (r"^icon_Quest_Completed$", "\u2753", "#FFD24D"),
     (r"^icon_Quest_Rewarded$", "\u2705", "#D8F5D0"),
+    # Where an item comes from: a shop, gathering, crafting, an event, the gacha, any other place.
+    (r"^icon_source001$", "\U0001F6CD", "#FFE3EC"), (r"^icon_source002$", "\u26CF", "#E4DCD2"),
+    (r"^icon_source003$", "\U0001F528", "#EBDFD0"), (r"^icon_source004$", "\U0001F389", "#FFF2C2"),
+    (r"^icon_source005$", "\U0001F3B0", "#FFD9B3"), (r"^icon_source\d+$", "\U0001F4CD", "#E0ECF8"),
     # Effects, work, events.
     (r"icon_effect", "\u2728", "#FFF3C4"), (r"work_fishing$", "\U0001F3A3", "#CFEFFF"),
     (r"work_mining$", "\u26CF", "#E4DCD2"), (r"work_farming$", "\U0001F33E", "#E8F5C8"),

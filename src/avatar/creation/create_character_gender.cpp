@@ -4,13 +4,13 @@
 #include <string>
 #include <utility>
 
-#include "base/json/enum_names.hpp"
 #include "content/sprite_loader.hpp"
 #include "data/data_resource.hpp"
 #include "engine/debug.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "localization/localization_system.hpp"
 
 namespace Lumaville::CreateCharacter {
 
@@ -39,6 +39,17 @@ void CreateCharacterGender::SetAvatarAndUIByGender(Gender gender) {
   ShowGender(gender);
 }
 
+std::string_view CreateCharacterGender::GenderTextKey(Gender gender) {
+  switch (gender) {
+    case Gender::male:
+      return "male";
+    case Gender::female:
+      return "female";
+    default:
+      return "all";
+  }
+}
+
 void CreateCharacterGender::ShowGender(Gender gender) {
   if (lv::engine::ui::Image* image = genderImage.Get()) {
     std::string name;
@@ -51,7 +62,8 @@ void CreateCharacterGender::ShowGender(Gender gender) {
     }
     image->SetSprite(name);
   }
-  if (lv::engine::ui::Text* label = genderLabel.Get()) label->SetText(std::string(lv::EnumName(gender)));
+  if (lv::engine::ui::Text* label = genderLabel.Get())
+    label->SetText(LocalizationSystem::GetText(GenderTextKey(gender)));
 }
 
 void CreateCharacterGender::SetActiveGenderButton(bool isActive) {

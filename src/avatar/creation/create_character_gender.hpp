@@ -36,6 +36,8 @@ class CreateCharacterGender {
   // The default avatar of the current gender; nothing when the file has none for it.
   std::optional<AvatarData> GetCurrentGenderAvatarData() const;
   Gender CurrentGender() const { return currentGender_; }
+  // The text key of the gender's name on the button ("male", "female"; "all" for any other).
+  static std::string_view GenderTextKey(Gender gender);
   void SetCurrentGender(Gender gender) { currentGender_ = gender; }
 
   lv::engine::Ref<lv::engine::ui::Image> genderImage;

@@ -259,13 +259,25 @@ void CreateCharacterPanel::BuildWidgets() {
   swatchPanel->gameObject()->SetActive(false);
   previewAvatar.previewAvatarColor.avatarColor = colour;
 
-  // The name field and the confirm button.
+  // The name field in its frame, its placeholder shown while it is empty, and the confirm button.
+  lv::engine::ui::Image* nameFrame = PopupParts::Picture("NameFrame", rect, {572, 98});
+  nameFrame->SetColor({0.23f, 0.45f, 0.8f, 1});
+  nameFrame->SetRaycastTarget(false);
+  PopupParts::Place(nameFrame->GetComponent<RectTransform>(), {-560, -460});
   lv::engine::ui::Image* box = PopupParts::Picture("NameInput", rect, {560, 86});
   box->SetColor({1, 1, 1, 1});
   PopupParts::Place(box->GetComponent<RectTransform>(), {-560, -460});
   auto* field = box->gameObject()->AddComponent<lv::engine::ui::InputField>();
+  lv::engine::ui::Text* placeholder = PopupParts::Label("Placeholder", box->transform(), {530, 76});
+  placeholder->SetFontSize(30);
+  placeholder->SetColor({0.5f, 0.5f, 0.55f, 1});
+  placeholder->SetText(LocalizationSystem::GetText(kNamePlaceholderKey));
+  placeholder->SetRaycastTarget(false);
+  field->SetPlaceholder(placeholder);
   lv::engine::ui::Text* typed = PopupParts::Label("Text", box->transform(), {530, 76});
+  typed->SetFontSize(30);
   typed->SetColor({0.1f, 0.1f, 0.1f, 1});
+  typed->SetRaycastTarget(false);
   field->SetTextComponent(typed);
   // Two lines between the parts list and the field: the whole rule is read.
   lv::engine::ui::Text* hint = PopupParts::Label("Hint", rect, {600, 56});

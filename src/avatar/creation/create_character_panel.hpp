@@ -35,6 +35,8 @@ class CreateCharacterPanel : public NavigationScene {
   using SubtypeItems = CreateCharacterSave::SubtypeItems;
   static constexpr std::string_view kTitleKey = "create_character_title";
   static constexpr std::string_view kNameHintKey = "create_character_name_hint";
+  // Shown in the empty name field.
+  static constexpr std::string_view kNamePlaceholderKey = "create_character_name_placeholder";
   static constexpr std::string_view kConfirmKey = "ok";
   static constexpr std::string_view kColorKey = "create_character_color";
   // The skin tab's words in the grid's place.

@@ -26,6 +26,7 @@
 #include "engine/ui/layout.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
+#include "localization/localization_system.hpp"
 #include "ui/items/item_tile.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/inventory.hpp"
@@ -59,6 +60,12 @@ constexpr lv::engine::Vector2 kGridTopLeft{1250, -320};
 // Its middle from the screen's middle: right of the figure, below the buttons' row.
 constexpr lv::engine::Vector2 kGridMiddle{440, -50};
 constexpr float kGridHeight = 600;
+// The close and the actions' buttons, the turn buttons, and the figure's frame from the screen's
+// middle (the figure stands at the middle, a little below it).
+constexpr lv::engine::Vector2 kCornerButtonSize{120, 120};
+constexpr lv::engine::Vector2 kTurnButtonSize{90, 90};
+constexpr lv::engine::Vector2 kFigureFrameMiddle{0, -60};
+constexpr lv::engine::Vector2 kFigureFrameSize{440, 820};
 
 // The menu file's tabs in the node's form.
 ShowItemNode::CategoryMenu ToCategoryMenu(const ItemUtils::CategoryMenu& menu) {
@@ -329,11 +336,37 @@ lv::engine::GameObject* ChangeCostumePanel::BuildTemplate() {
   auto* panel = root->AddComponent<ChangeCostumePanel>();
   panel->popup = rect;
   lv::engine::Transform* at = root->transform();
+  // The title at the top left, the close in the top right corner.
+  lv::engine::ui::Text* title = setting_page::MakeText("Title", at);
+  setting_page::Place(title->rectTransform(), {0, 1}, {48, -28}, {700, 96});
+  title->SetFontSize(56);
+  title->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+  title->SetText(LocalizationSystem::GetText(kTitleKey));
   panel->closeButton = setting_page::MakeButton("Close", at);
-  panel->confirmButton = setting_page::MakeButton("Confirm", at);
+  setting_page::PlacePart(panel->closeButton, {1, 1}, {-36, -28}, kCornerButtonSize);
+  // The figure's frame, drawn under the figure, its turn buttons below its feet.
+  GameObject* frameObject = GameObject::Create("FigureFrame", at);
+  setting_page::Place(frameObject->AddComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, kFigureFrameMiddle,
+                      kFigureFrameSize);
+  auto* frame = frameObject->AddComponent<lv::engine::ui::Image>();
+  frame->SetColor({0.2f, 0.25f, 0.36f, 1});
+  frame->SetRaycastTarget(false);
   panel->rotateLButton = setting_page::MakeButton("RotateLeft", at);
+  setting_page::PlacePart(
+      panel->rotateLButton.Get(), {0.5f, 0.5f},
+      {kFigureFrameMiddle.x - kFigureFrameSize.x / 2 + 60, kFigureFrameMiddle.y - kFigureFrameSize.y / 2 + 50},
+      kTurnButtonSize);
   panel->rotateRButton = setting_page::MakeButton("RotateRight", at);
+  setting_page::PlacePart(
+      panel->rotateRButton.Get(), {0.5f, 0.5f},
+      {kFigureFrameMiddle.x + kFigureFrameSize.x / 2 - 60, kFigureFrameMiddle.y - kFigureFrameSize.y / 2 + 50},
+      kTurnButtonSize);
+  // The actions at the bottom right: share the look, then confirm it in the corner.
+  panel->confirmButton = setting_page::MakeButton("Confirm", at);
+  setting_page::PlacePart(panel->confirmButton.Get(), {1, 0}, {-36, 36}, kCornerButtonSize);
   panel->shareAvatarButton = setting_page::MakeButton("ShareAvatar", at);
+  setting_page::PlacePart(panel->shareAvatarButton.Get(), {1, 0}, {-36 - kCornerButtonSize.x - 24, 36},
+                          kCornerButtonSize);
 
   // The swap between the wardrobe and the costume shop.
   GameObject* swapObject = GameObject::Create("Swap", at);
@@ -380,6 +413,12 @@ lv::engine::GameObject* ChangeCostumePanel::BuildTemplate() {
   // Placed from the screen's middle, as the figure is, so that it stays beside it on every shape.
   setting_page::Place(panel->loopScrollRect->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f},
                       {kGridMiddle.x, kGridMiddle.y}, {gridWidth, kGridHeight});
+  // The grid's scroll view on its own panel.
+  if (panel->loopScrollRect->GetComponent<lv::engine::ui::Image>() == nullptr) {
+    auto* sheet = panel->loopScrollRect->gameObject()->AddComponent<lv::engine::ui::Image>();
+    sheet->SetColor({0.16f, 0.2f, 0.3f, 1});
+    sheet->SetRaycastTarget(false);
+  }
   panel->startInfiniteLoop.SetLoopScrollRect(panel->loopScrollRect.Get());
   return root;
 }

@@ -24,6 +24,8 @@ class SwapButton;
 class ChangeCostumePanel : public BaseAvatarPanel {
  public:
   static constexpr std::string_view CostumeShopId = "shop_cos_00";
+  // The wardrobe's title.
+  static constexpr std::string_view kTitleKey = "costume";
   static constexpr int MaxSubtype = 6;  // subtype tabs visible without scrolling
   // The empty items offered in every wardrobe so that a slot can be emptied.
   static constexpr std::array<std::string_view, 17> DefaultItemId = {

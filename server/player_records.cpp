@@ -1,6 +1,7 @@
 #include "server/player_records.hpp"
 
 #include <array>
+#include <memory>
 
 #include <boost/json.hpp>
 
@@ -131,9 +132,9 @@ json::object PlayerRecords::Write(const std::string& userId, const json::object&
 }
 
 json::object PlayerRecords::Wallet(const std::string& userId) const {
-  const std::optional<gs::Account> account = server_.AdminGetAccount(userId);
-  if (!account) throw Refusal(ReplyCode::NotFound, "No such player");
-  return ParseObject(account->Wallet);
+  const std::shared_ptr<const std::string> wallet = gs::AdminReadWallet(server_, userId);
+  if (!wallet) throw Refusal(ReplyCode::NotFound, "No such player");
+  return ParseObject(*wallet);
 }
 
 void PlayerRecords::WriteWallet(const std::string& userId, const json::object& wallet) {

@@ -14,6 +14,7 @@
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "services/gameserver/local_server_versions.hpp"
 
 namespace Lumaville::Server {
 
@@ -24,7 +25,7 @@ namespace {
 
 IsBlockResponse IsBanBy(const Call& call, const CommunityRequest& request) {
   const std::string target = Required(request.TargetId, "targetId");
-  if (!call.world.Server().AdminGetAccount(target)) throw Refusal(ReplyCode::NotFound, "No such player");
+  if (!gs::AdminHasAccount(call.world.Server(), target)) throw Refusal(ReplyCode::NotFound, "No such player");
   const std::optional<gs::FriendState> state = call.world.Server().AdminGetFriendState(target, call.userId);
   return IsBlockResponse{state == gs::FriendState::Blocked};
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <memory>
 
 #include <set>
 #include <string>
@@ -119,6 +120,28 @@ TEST_F(LocalServerTest, TheServerSideHoldsAStoredTextAsItReadIt) {
         AdminReadStoredText(server, {"", "PlayerInfo", ann.UserId});
       },
       GrpcCode::InvalidArgument, "Invalid collection or key, each must be 1-128 bytes.");
+}
+
+// The server side's read of a wallet is the account's own text, kept as read when the wallet
+// changes; a change taken back reads as before, and an account not there reads as none.
+TEST_F(LocalServerTest, TheServerSideReadsAWalletWithoutTheAccount) {
+  auto ann = SignIn("firebase-uid-1");
+  server.AdminSetWallet(ann.UserId, R"({"coins":5})");
+  const std::shared_ptr<const std::string> before = AdminReadWallet(server, ann.UserId);
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(*before, server.AdminGetAccount(ann.UserId)->Wallet);
+  server.AdminSetWallet(ann.UserId, R"({"coins":7})");
+  EXPECT_EQ(*before, R"({"coins":5})");
+  {
+    LocalServer::Transaction transaction(server);
+    server.AdminSetWallet(ann.UserId, R"({"coins":9})");
+    EXPECT_EQ(*AdminReadWallet(server, ann.UserId), R"({"coins":9})");
+    transaction.Rollback();
+  }
+  EXPECT_EQ(*AdminReadWallet(server, ann.UserId), R"({"coins":7})");
+  EXPECT_TRUE(AdminHasAccount(server, ann.UserId));
+  EXPECT_EQ(AdminReadWallet(server, "no-such-user"), nullptr);
+  EXPECT_FALSE(AdminHasAccount(server, "no-such-user"));
 }
 
 // A value is stored only when the whole text is one JSON object, by the rules a JSON reader of the

@@ -517,6 +517,7 @@ struct LocalServer::Core {
   static std::vector<std::string> StoredVersions(LocalServer& server, const std::vector<StorageObjectId>& ids);
   static StoredText ReadStoredText(LocalServer& server, const StorageObjectId& id);
   static bool HasAccount(LocalServer& server, const std::string& userId);
+  static std::shared_ptr<const std::string> ReadWallet(LocalServer& server, const std::string& userId);
   static std::optional<Group> FindGroup(LocalServer& server, const std::string& groupId);
   static GroupList ListAllGroups(LocalServer& server, const GroupQuery& query);
   static void ReserveGroupNames(LocalServer& server, const std::string& mark, const std::string& kind);

@@ -534,7 +534,7 @@ void LocalServer::WritePending(std::unique_lock<std::mutex>& lock) {
     if (core.pendingGroup) {
       core.pendingGroup->failure.emplace(refusal);
       core.pendingGroup->ended = true;
-      core.pendingGroup->done.notify_all();
+      core.wakes.groups.push_back(std::move(core.pendingGroup));
       core.pendingGroup.reset();
     }
     if (core.savepoints.empty()) {

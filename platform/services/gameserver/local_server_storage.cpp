@@ -104,6 +104,17 @@ bool AdminHasAccount(LocalServer& server, const std::string& userId) {
   return LocalServer::Core::HasAccount(server, userId);
 }
 
+std::shared_ptr<const std::string> LocalServer::Core::ReadWallet(LocalServer& server, const std::string& userId) {
+  std::lock_guard lock(server.mutex_);
+  const auto it = server.core_->data.accounts.find(userId);
+  if (it == server.core_->data.accounts.end()) return nullptr;
+  return it->second.wallet.Share();
+}
+
+std::shared_ptr<const std::string> AdminReadWallet(LocalServer& server, const std::string& userId) {
+  return LocalServer::Core::ReadWallet(server, userId);
+}
+
 std::vector<std::string> AdminReadStorageVersions(LocalServer& server, const std::vector<StorageObjectId>& ids) {
   return LocalServer::Core::StoredVersions(server, ids);
 }

@@ -28,5 +28,8 @@ struct StoredText {
 StoredText AdminReadStoredText(LocalServer& server, const StorageObjectId& id);
 // Whether the account is there (AdminGetAccount without building the account).
 bool AdminHasAccount(LocalServer& server, const std::string& userId);
+// The account's wallet text as the server holds it, not copied (AdminGetAccount's Wallet without
+// building the account); null for no account.
+std::shared_ptr<const std::string> AdminReadWallet(LocalServer& server, const std::string& userId);
 
 }  // namespace lv::services::gameserver

@@ -14,7 +14,7 @@
 #include "data/item/raw_item_data.hpp"
 #include "data/item_data_container.hpp"
 #include "data/item_instance.hpp"
-#include "inventory/bag_item_picker.hpp"
+#include "avatar/panel/bag_item_picker.hpp"
 #include "inventory/bag_panel.hpp"
 
 namespace {

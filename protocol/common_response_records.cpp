@@ -129,4 +129,8 @@ CommonResponseRecord ReadCommonResponse(const boost::json::value& json) {
 
 LV_JSON_INSTANTIATE(Lumaville::RewardSetRecord, Lumaville::ClubRewardSetRecord, Lumaville::CommonResponseRecord,
                     Lumaville::CraftResponseRecord, Lumaville::FusionResponseRecord,
-                    Lumaville::CraftUnlockResponseRecord, Lumaville::TarotDrawResponseRecord)
+                    Lumaville::CraftUnlockResponseRecord, Lumaville::TarotDrawResponseRecord,
+                    Lumaville::ExchangeResponseRecord, Lumaville::MailClaimResponseRecord,
+                    Lumaville::AdvancedCraftResponseRecord, Lumaville::GachaResponseRecord,
+                    Lumaville::ClubGachaResponseRecord, Lumaville::DailyMissionRerollResponseRecord,
+                    Lumaville::AreaProtectResponseRecord, Lumaville::Event1YearRewardResponseRecord)

@@ -115,6 +115,77 @@ struct TarotDrawResponseRecord {
 };
 LV_JSON_STRUCT(TarotDrawResponseRecord, (), (tarotCardId, rewardSet, playerInfo))
 
+// The answer of "exchange": whether the trade succeeded, then the caller's stored player record and
+// the reward set (as WriteRewardSet writes it).
+struct ExchangeResponseRecord {
+  bool isSuccess = false;
+  StoredDocument playerInfo;
+  boost::json::object rewardSet;
+};
+LV_JSON_STRUCT(ExchangeResponseRecord, (), (isSuccess, playerInfo, rewardSet))
+
+// The answer of "mail_read": the caller's mails named, each as stored.
+using MailDocuments = std::vector<StoredDocument>;
+
+// The answer of "mail_claim": the common answer and the claimed mails, each as stored.
+struct MailClaimResponseRecord : CommonResponseRecord {
+  MailDocuments mails;
+};
+LV_JSON_STRUCT(MailClaimResponseRecord, (CommonResponseRecord), (mails))
+
+// The answer of the club's craft machines: the common answer and the machine as it is now.
+struct AdvancedCraftResponseRecord : CommonResponseRecord {
+  StoredDocument areaAdvancedCraft;
+};
+LV_JSON_STRUCT(AdvancedCraftResponseRecord, (CommonResponseRecord), (areaAdvancedCraft))
+
+// The answer of a gacha's pulls and of an opened box: the common answer, the prizes drawn (one a
+// pull, as the master data gives them) and the best tier among them.
+struct GachaResponseRecord : CommonResponseRecord {
+  boost::json::array rewards;
+  std::int64_t rewardTier = 0;
+};
+LV_JSON_STRUCT(GachaResponseRecord, (CommonResponseRecord), (rewards, rewardTier))
+
+// The answer of the club's gacha: the member's player record and reward set (as WriteRewardSet
+// writes it), the prizes and their best tier, then the club's record and its share (none).
+struct ClubGachaResponseRecord {
+  StoredDocument playerInfo;
+  boost::json::object rewardSet;
+  boost::json::array rewards;
+  std::int64_t rewardTier = 0;
+  StoredDocument clubInfo;
+  boost::json::object clubRewardSet;
+};
+LV_JSON_STRUCT(ClubGachaResponseRecord, (), (playerInfo, rewardSet, rewards, rewardTier, clubInfo, clubRewardSet))
+
+// The answer of "daily_mission_reroll_v2": the common answer, the rewards (none) and the mission
+// that took the rerolled one's place.
+struct DailyMissionRerollResponseRecord : CommonResponseRecord {
+  std::vector<RewardRecord> rewards;
+  std::string newMissionId;
+};
+LV_JSON_STRUCT(DailyMissionRerollResponseRecord, (CommonResponseRecord), (rewards, newMissionId))
+
+// The answer of "area_purchase_protect": the floor's protection as stored, then the caller's stored
+// player record and the reward set (as WriteRewardSet writes it).
+struct AreaProtectResponseRecord {
+  StoredDocument areaInfo;
+  StoredDocument playerInfo;
+  boost::json::object rewardSet;
+};
+LV_JSON_STRUCT(AreaProtectResponseRecord, (), (areaInfo, playerInfo, rewardSet))
+
+// The answer of "claim_event_1year_reward": a login board's claim answers the common answer's
+// player record and reward set; the treasure hunt's dice board answers the face rolled before them
+// ("value", left out of a board's claim). The reward set as WriteRewardSet writes it.
+struct Event1YearRewardResponseRecord {
+  lv::json::Omittable<std::int64_t> value;
+  StoredDocument playerInfo;
+  boost::json::object rewardSet;
+};
+LV_JSON_STRUCT(Event1YearRewardResponseRecord, (), (value, playerInfo, rewardSet))
+
 namespace detail {
 // Leaves out the members of `written` (the common answer as the record layer wrote it) that the
 // record did not give, and puts the reward set's members in the order they were given.
@@ -141,4 +212,8 @@ CommonResponseRecord ReadCommonResponse(const boost::json::value& json);
 
 LV_JSON_EXTERN(Lumaville::RewardSetRecord, Lumaville::ClubRewardSetRecord, Lumaville::CommonResponseRecord,
                Lumaville::CraftResponseRecord, Lumaville::FusionResponseRecord, Lumaville::CraftUnlockResponseRecord,
-               Lumaville::TarotDrawResponseRecord)
+               Lumaville::TarotDrawResponseRecord, Lumaville::ExchangeResponseRecord,
+               Lumaville::MailClaimResponseRecord, Lumaville::AdvancedCraftResponseRecord,
+               Lumaville::GachaResponseRecord, Lumaville::ClubGachaResponseRecord,
+               Lumaville::DailyMissionRerollResponseRecord, Lumaville::AreaProtectResponseRecord,
+               Lumaville::Event1YearRewardResponseRecord)

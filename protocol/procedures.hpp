@@ -29,7 +29,7 @@
   X(RpcSetSystemArea, 1010, "set_system_area", 1, true, RoomDataPayload, FreeAnswer) \
   X(RpcGetOrCreateRoomMatch, 1011, "get_or_create_my_room_match", 1, true, GetMyRoomPayload, MyRoomResponse) \
   X(RpcUpdateEquipment, 1012, "update_equipment", 1, true, AvatarData, FreeAnswer) \
-  X(RpcDoMinigame, 1013, "do_minigame", 1, true, MinigameRequest, FreeAnswer) \
+  X(RpcDoMinigame, 1013, "do_minigame", 1, true, MinigameRequest, CommonResponseRecord) \
   X(RpcEventSongkranSplash, 1014, "event_songkran", 1, true, MinigameRequest, CommonResponseRecord) \
   X(RpcFollow, 1015, "follow", 1, true, FollowPayLoad, EmptyAnswer) \
   X(RpcUnFollow, 1016, "unfollow", 1, true, FollowPayLoad, EmptyAnswer) \
@@ -42,7 +42,7 @@
   X(RpcSearchFriendByFB, 1023, "", 1, true, FreePayload, FreeAnswer) \
   X(RpcConsumeFood, 1024, "consume", 1, true, BaseItemRequest, CommonResponseRecord) \
   X(RpcConsumeGacha, 1025, "gacha_box", 1, true, FreePayload, FreeAnswer) \
-  X(RpcConsumeGachaGiftBox, 1026, "gacha_gift_box", 1, true, BaseGachaRequest, FreeAnswer) \
+  X(RpcConsumeGachaGiftBox, 1026, "gacha_gift_box", 1, true, BaseGachaRequest, GachaResponseRecord) \
   X(RpcConsumeBag, 1027, "bag_capacity_increase_item", 1, true, BagCapacityIncreaseRequest, CommonResponseRecord) \
   X(RpcPlantSeed, 1028, "plant_seed", 1, true, FreePayload, FreeAnswer) \
   X(RpcPlantWater, 1029, "plant_water", 1, true, FreePayload, FreeAnswer) \
@@ -57,27 +57,27 @@
   X(RpcAchievementReward, 1038, "achievement_claim", 0, false, AchievementPayload, CommonResponseRecord) \
   X(RpcClubAchievementReward, 1039, "club_achievement_claim", 0, false, ClubAchievementPayload, CommonResponseRecord) \
   X(RpcServerAchievementReward, 1040, "server_achievement_claim", 1, true, ClubAchievementPayload, CommonResponseRecord) \
-  X(RpcMailRead, 1041, "mail_read", 1, true, MailPayload, FreeAnswer) \
-  X(RpcMailClaim, 1042, "mail_claim", 1, true, MailPayload, FreeAnswer) \
+  X(RpcMailRead, 1041, "mail_read", 1, true, MailPayload, MailDocuments) \
+  X(RpcMailClaim, 1042, "mail_claim", 1, true, MailPayload, MailClaimResponseRecord) \
   X(RpcMailDelete, 1043, "mail_delete", 1, true, MailPayload, NullAnswer) \
   X(RpcWorkBoardStart, 1044, "workboard_start", 0, true, WorkboardActionIds, CommonResponseRecord) \
   X(RpcWorkBoardFinish, 1045, "workboard_finish", 1, true, WorkboardFinishRequest, CommonResponseRecord) \
   X(RpcActivateCareer, 1046, "activate_career", 1, true, ActivateCareerRequest, StoredDocument) \
   X(RpcSell, 1047, "sell", 1, true, SellItemPayload, CommonResponseRecord) \
-  X(RpcExchange, 1048, "exchange", 1, true, ExchangeRequest, FreeAnswer) \
+  X(RpcExchange, 1048, "exchange", 1, true, ExchangeRequest, ExchangeResponseRecord) \
   X(RpcCraft, 1049, "craft", 1, true, CraftRequest, CraftResponseRecord) \
-  X(RpcAdvancedCraftSet, 1050, "club_advanced_craft_set", 1, true, AdvancedCraftItemRequest, FreeAnswer) \
-  X(RpcAdvancedCraftFill, 1051, "club_advanced_craft_fill", 1, true, AdvancedCraftFillRequest, FreeAnswer) \
-  X(RpcAdvancedCraftCraft, 1052, "club_advanced_craft_craft", 1, true, AdvancedCraftItemRequest, FreeAnswer) \
-  X(RpcAdvancedCraftClaim, 1053, "club_advanced_craft_claim", 1, true, AdvancedCraftRequest, FreeAnswer) \
-  X(RpcAdvancedCraftClean, 1054, "club_advanced_craft_clean", 1, true, AdvancedCraftRequest, FreeAnswer) \
+  X(RpcAdvancedCraftSet, 1050, "club_advanced_craft_set", 1, true, AdvancedCraftItemRequest, AdvancedCraftResponseRecord) \
+  X(RpcAdvancedCraftFill, 1051, "club_advanced_craft_fill", 1, true, AdvancedCraftFillRequest, AdvancedCraftResponseRecord) \
+  X(RpcAdvancedCraftCraft, 1052, "club_advanced_craft_craft", 1, true, AdvancedCraftItemRequest, AdvancedCraftResponseRecord) \
+  X(RpcAdvancedCraftClaim, 1053, "club_advanced_craft_claim", 1, true, AdvancedCraftRequest, AdvancedCraftResponseRecord) \
+  X(RpcAdvancedCraftClean, 1054, "club_advanced_craft_clean", 1, true, AdvancedCraftRequest, AdvancedCraftResponseRecord) \
   X(RpcTarotDraw, 1055, "draw_tarot", 1, true, EmptyPayload, TarotDrawResponseRecord) \
   X(RpcDailyLogin, 1056, "claim_daily_reward", 1, true, ClaimDailyRewardRequest, CommonResponseRecord) \
   X(RpcWeeklyLogin, 1057, "claim_weekly_reward", 1, true, ClaimDailyRewardRequest, CommonResponseRecord) \
   X(RpcMonthlyLogin, 1058, "claim_monthly_reward", 1, true, ClaimDailyRewardRequest, CommonResponseRecord) \
   X(RpcOnlineLogin, 1059, "claim_online_reward", 1, true, ClaimDailyRewardRequest, CommonResponseRecord) \
   X(RpcVipLogin, 1060, "claim_vip_reward", 1, true, ClaimDailyRewardRequest, CommonResponseRecord) \
-  X(RpcEvent1YearLogin, 1061, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
+  X(RpcEvent1YearLogin, 1061, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, Event1YearRewardResponseRecord) \
   X(RpcNpcDailyReward, 1062, "claim_relationship_reward", 1, true, NpcRelationPayload, CommonResponseRecord) \
   X(RpcNpcGift, 1063, "relationship_gift", 1, true, GiftNPCRequest, CommonResponseRecord) \
   X(RpcBagCapacityIncrease, 1064, "bag_capacity_increase", 1, true, BagCapacityPurchaseRequest, CommonResponseRecord) \
@@ -95,7 +95,7 @@
   X(RpcPurchaseAddUpdateArea, 1076, "purchase_and_update_area", 1, true, PurchaseAndUpdateAreaPayload, FreeAnswer) \
   X(RpcPurchasePackage, 1078, "purchase_package", 0, true, PurchasePackageRequest, CommonResponseRecord) \
   X(RpcIapPurchase, 1079, "iap_purchase", 0, true, IapPurchaseRequest, CommonResponseRecord) \
-  X(RpcIapRewardClaim, 1080, "claim_vip_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
+  X(RpcIapRewardClaim, 1080, "claim_vip_reward", 1, true, ClaimDailyRewardRequest, CommonResponseRecord) \
   X(RpcVipTierRewardClaim, 1081, "claim_vip_rank_reward", 1, true, VipRewardClaimRequest, CommonResponseRecord) \
   X(RpcWatchAd, 1082, "claim_ads_reward", 1, true, FreePayload, FreeAnswer) \
   X(RpcRedeemCode, 1083, "redeem", 1, true, RedeemRequest, EmptyAnswer) \
@@ -123,10 +123,10 @@
   X(RpcClubDiscard, 1105, "club_discard", 0, true, DiscardRequest, ClubChangeResponseRecord) \
   X(RpcClubCancelRequest, 1106, "club_cancel_request", 0, true, BaseRequest, ClubGroupAnswer) \
   X(RpcCraftUnlock, 1107, "craft_unlock", 0, true, BaseGachaRequest, CraftUnlockResponseRecord) \
-  X(RpcClaimArcadeGameReward, 1108, "claim_arcade_reward", 1, true, ClaimArcadeRewardRequest, FreeAnswer) \
+  X(RpcClaimArcadeGameReward, 1108, "claim_arcade_reward", 1, true, ClaimArcadeRewardRequest, CommonResponseRecord) \
   X(RpcRadioConfirmChannel, 1109, "radio_confirm_channel", 1, true, EmptyPayload, CommonResponseRecord) \
   X(RpcCreateBoardgameMatch, 1110, "create_boardgame_match", 1, true, CreateBoardgameRequest, CreateBoardGameResponse) \
-  X(RpcMarryDivorce, 1111, "marry_divorce", 1, true, DivorceRequest, FreeAnswer) \
+  X(RpcMarryDivorce, 1111, "marry_divorce", 1, true, DivorceRequest, CommonResponseRecord) \
   X(RpcMarryWeddingInvite, 1112, "marry_invite", 1, true, InviteRequest, CommonResponseRecord) \
   X(RpcMarryGetOrCreateMatch, 1113, "marry_get_or_create_marry", 1, true, MarryRoomMatchRequest, MarryRoomMatchResponse) \
   X(RpcWeddingGetOrCreateMatch, 1114, "marry_get_or_create_wedding", 1, true, WeddingRoomMatchRequest, WeddingRoomMatchResponse) \
@@ -136,15 +136,15 @@
   X(RpcSendReview, 1118, "player_comment", 1, true, ReviewRequest, EmptyAnswer) \
   X(RpcAccountDeactivate, 1119, "account_deactivate", 1, true, Setting::DeactivateRequest, Setting::DeactivateAnswer) \
   X(RpcAuctionBuy, 1120, "auction_buy", 1, true, AuctionRequest, CommonResponseRecord) \
-  X(RpcDailyMissionSubmit, 1121, "daily_mission_submit_v2", 1, true, DailyMissionSubmitRequest, FreeAnswer) \
-  X(RpcDailyMissionClaimReward, 1122, "daily_mission_reward_claim_v2", 1, true, DailyMissionClaimRewardRequest, FreeAnswer) \
-  X(RpcDailyMissionReroll, 1123, "daily_mission_reroll_v2", 1, true, DailyMissionRerollRequest, FreeAnswer) \
-  X(RpcGachaClub, 1124, "gacha_club_v2", 0, true, GachaClubRequest, FreeAnswer) \
-  X(RpcGachaMachineV2, 1125, "gacha_machine_v2", 0, true, GachaPullRequest, FreeAnswer) \
-  X(RpcGachaPool, 1126, "gacha_pool", 0, true, GachaPullRequest, FreeAnswer) \
-  X(RpcConsumeGachaBoxV2, 1127, "gacha_box_v2", 1, true, BaseGachaRequest, FreeAnswer) \
+  X(RpcDailyMissionSubmit, 1121, "daily_mission_submit_v2", 1, true, DailyMissionSubmitRequest, CommonResponseRecord) \
+  X(RpcDailyMissionClaimReward, 1122, "daily_mission_reward_claim_v2", 1, true, DailyMissionClaimRewardRequest, CommonResponseRecord) \
+  X(RpcDailyMissionReroll, 1123, "daily_mission_reroll_v2", 1, true, DailyMissionRerollRequest, DailyMissionRerollResponseRecord) \
+  X(RpcGachaClub, 1124, "gacha_club_v2", 0, true, GachaClubRequest, ClubGachaResponseRecord) \
+  X(RpcGachaMachineV2, 1125, "gacha_machine_v2", 0, true, GachaPullRequest, GachaResponseRecord) \
+  X(RpcGachaPool, 1126, "gacha_pool", 0, true, GachaPullRequest, GachaResponseRecord) \
+  X(RpcConsumeGachaBoxV2, 1127, "gacha_box_v2", 1, true, BaseGachaRequest, GachaResponseRecord) \
   X(RpcTargetFriendCount, 1128, "target_friend_count", 1, true, CommunityRequest, TargetFriendCountResponse) \
-  X(RpcMarryLoveActivity, 1129, "marry_love_activity", 1, true, MarryLoveActivity, FreeAnswer) \
+  X(RpcMarryLoveActivity, 1129, "marry_love_activity", 1, true, MarryLoveActivity, EmptyAnswer) \
   X(RpcPlantSystemHarvest, 1130, "plant_system_harvest", 1, true, FreePayload, FreeAnswer) \
   X(RpcFusion, 1131, "fusion", 1, true, FusionRequest, FusionResponseRecord) \
   X(RpcVisitPlayer, 1132, "social_ring_visit_player", 1, true, RingBell::RingBellRequest, CommonResponseRecord) \
@@ -157,7 +157,7 @@
   X(RpcRingRewardClub, 1139, "player_ring_reward_club", 1, true, RingBell::RingRewardRequest, CommonResponseRecord) \
   X(RpcRingRewardMarry, 1140, "player_ring_reward_marry", 1, true, RingBell::RingRewardRequest, CommonResponseRecord) \
   X(RpcMarkItem, 1141, "player_mark_item", 1, true, MarkItemRequest, CommonResponseRecord) \
-  X(RpcAreaPurchaseProtect, 1142, "area_purchase_protect", 1, true, TarnSecurity::PurchaseProtect, FreeAnswer) \
+  X(RpcAreaPurchaseProtect, 1142, "area_purchase_protect", 1, true, TarnSecurity::PurchaseProtect, AreaProtectResponseRecord) \
   X(RpcClaimEvent1YearReward, 1143, "claim_event_1year_reward", 1, true, ClaimDailyRewardRequest, FreeAnswer) \
   X(RpcClaimEventNewYear25Reward, 1144, "claim_event_newyear25_reward", 1, true, Event::PairCardRequest, CommonResponseRecord) \
   X(RpcClaimEventValentine25Reward, 1145, "claim_event_valentine2025_reward", 1, true, Event::BingoDrawRequest, CommonResponseRecord) \

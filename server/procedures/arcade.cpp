@@ -9,6 +9,7 @@
 #include <boost/json.hpp>
 
 #include "protocol/arcade_records.hpp"
+#include "protocol/common_response_records.hpp"
 #include "protocol/master_records.hpp"
 #include "protocol/world_master_records.hpp"
 #include "protocol/procedure_names.hpp"
@@ -71,7 +72,7 @@ void TakeTicket(json::object& info, const std::string& ticketId, std::int64_t no
 
 std::string ClaimKey(const std::string& arcadeId) { return std::string(ProcedureNames::RpcClaimArcadeGameReward) + "/" + arcadeId; }
 
-json::value ClaimArcadeReward(const Call& call, const ClaimArcadeRewardRequest& request) {
+CommonResponseRecord ClaimArcadeReward(const Call& call, const ClaimArcadeRewardRequest& request) {
   const std::string& arcadeId = Required(request.arcadeId, "arcadeId");
   if (!request.point) throw Refusal(ReplyCode::BadRequest, "point is not a whole number");
   const std::int64_t point = *request.point;
@@ -84,7 +85,7 @@ json::value ClaimArcadeReward(const Call& call, const ClaimArcadeRewardRequest& 
   gs::LocalServer& server = call.world.Server();
   const json::object kept = StoredObject(server, kClaimsCollection, ClaimKey(arcadeId), call.userId);
   if (TextMember(kept, "at") == at) {
-    if (const json::value* answer = kept.if_contains("answer")) return *answer;
+    if (const json::value* answer = kept.if_contains("answer")) return ReadCommonResponse(*answer);
   }
 
   const ArcadeGamesRecord table = MasterTable<ArcadeGamesRecord>(server, "ArcadeGames");
@@ -104,12 +105,14 @@ json::value ClaimArcadeReward(const Call& call, const ClaimArcadeRewardRequest& 
   rewardSet.DocumentOf(&RewardSetRecord::finalItems)[ticketId] = ObjectMember(ObjectMember(info, "items"), ticketId);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  json::value answer = json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
+  CommonResponseRecord answer;
+  answer.playerInfo = std::move(info);
+  answer.rewardSet = std::move(rewardSet);
 
   gs::StorageObjectWrite claim;
   claim.Collection = kClaimsCollection;
   claim.Key = ClaimKey(arcadeId);
-  claim.Value = json::serialize(json::object{{"at", at}, {"answer", answer}});
+  claim.Value = json::serialize(json::object{{"at", at}, {"answer", WriteCommonResponse(answer)}});
   claim.PermissionRead = gs::kStorageNoRead;
   claim.PermissionWrite = gs::kStorageNoWrite;
   server.AdminWriteStorage(call.userId, {claim});

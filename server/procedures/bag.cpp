@@ -14,6 +14,7 @@
 #include <boost/json.hpp>
 
 #include "protocol/bag_records.hpp"
+#include "protocol/common_response_records.hpp"
 #include "protocol/craft_records.hpp"
 #include "protocol/item_records.hpp"
 #include "protocol/master_tables.hpp"
@@ -303,7 +304,7 @@ CommonResponseRecord Consume(const Call& call, const BaseItemRequest& request) {
 
 // Draws `times` rewards of the gacha record; skill rewards go into the log (for their skill's
 // duration), the others into the bag and the wallet.
-json::value OpenBox(const Call& call, const BaseGachaRequest& request, std::string_view kind) {
+GachaResponseRecord OpenBox(const Call& call, const BaseGachaRequest& request, std::string_view kind) {
   const std::string& itemId = Required(request.itemId, "itemId");
   const std::int64_t times = RequiredCount(request.multiple, PayloadNames(call, "multiple"), "multiple", kMaxItemAmount);
   PlayerRecords records(call.world.Server());
@@ -344,14 +345,20 @@ json::value OpenBox(const Call& call, const BaseGachaRequest& request, std::stri
   }
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)},
-                      {"rewardSet", WriteRewardSet(rewardSet)},
-                      {"rewards", std::move(drawn)},
-                      {"rewardTier", bestTier}};
+  GachaResponseRecord answer;
+  answer.playerInfo = std::move(info);
+  answer.rewardSet = std::move(rewardSet);
+  answer.rewards = std::move(drawn);
+  answer.rewardTier = bestTier;
+  return answer;
 }
 
-json::value GachaBox(const Call& call, const BaseGachaRequest& request) { return OpenBox(call, request, "box"); }
-json::value GachaGiftBox(const Call& call, const BaseGachaRequest& request) { return OpenBox(call, request, "gift_box"); }
+GachaResponseRecord GachaBox(const Call& call, const BaseGachaRequest& request) {
+  return OpenBox(call, request, "box");
+}
+GachaResponseRecord GachaGiftBox(const Call& call, const BaseGachaRequest& request) {
+  return OpenBox(call, request, "gift_box");
+}
 
 // "craft_unlock" {itemId, multiple}: the configuration's ticket; `multiple` tickets taken and as
 // many recipes the player has not learned learned, in the recipe table's order. None left: "no

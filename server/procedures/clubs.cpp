@@ -18,6 +18,7 @@
 
 #include "protocol/club_gacha_records.hpp"
 #include "protocol/club_records.hpp"
+#include "protocol/common_response_records.hpp"
 #include "protocol/master_tables.hpp"
 #include "protocol/notification_codes.hpp"
 #include "protocol/procedure_names.hpp"
@@ -715,7 +716,7 @@ ClubChangeResponseRecord ClubDonate(const Call& call, const DonateRequest& reque
 // "gacha_club_v2" {boxId, groupId, useTicket, multiple}: a member's one or ten pulls of the club's
 // gacha, paid by the member with its tickets or its price; the prizes are the member's, the
 // guarantee is counted for the club (its record's "activities"."gachaMachine").
-json::value ClubGacha(const Call& call, const GachaClubRequest& request) {
+ClubGachaResponseRecord ClubGacha(const Call& call, const GachaClubRequest& request) {
   const gs::UserGroup membership = CallersClub(call, Required(request.GroupId, "groupId"));
   const std::string& boxId = Required(request.BoxId, "boxId");
   const bool useTicket = request.UseTicket;
@@ -740,9 +741,8 @@ json::value ClubGacha(const Call& call, const GachaClubRequest& request) {
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
   json::object clubInfo = SaveClub(server, club, call.now, MemberCountOf(server, call, club.group.Id));
-  return json::object{{"playerInfo", std::move(info)},       {"rewardSet", WriteRewardSet(rewardSet)},
-                      {"rewards", std::move(drawn.rewards)}, {"rewardTier", drawn.bestTier},
-                      {"clubInfo", std::move(clubInfo)},     {"clubRewardSet", json::object()}};
+  return ClubGachaResponseRecord{std::move(info), WriteRewardSet(rewardSet), std::move(drawn.rewards),
+                                 drawn.bestTier,  std::move(clubInfo),       json::object()};
 }
 
 // Takes the costs (currencies from the wallet, items from the club's warehouse).

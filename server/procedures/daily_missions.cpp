@@ -28,6 +28,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/common_response_records.hpp"
 #include "protocol/daily_mission_records.hpp"
 #include "protocol/master_records.hpp"
 #include "protocol/master_tables.hpp"
@@ -216,15 +217,19 @@ std::int64_t MissionCap(World& world, const json::object& info, std::int64_t now
   return static_cast<std::int64_t>(cap);
 }
 
-json::object Answer(json::object info, RewardSetRecord rewardSet, const std::string& categoryId) {
+template <class Answer = CommonResponseRecord>
+Answer MissionAnswer(json::object info, RewardSetRecord rewardSet, const std::string& categoryId) {
   const json::object& boards = ObjectMember(ObjectMember(info, "activities"), "dailyMissions");
   if (const json::value* record = boards.if_contains(categoryId))
     rewardSet.DocumentOf(&RewardSetRecord::dailyMissions)[categoryId] = *record;
-  return json::object{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
+  Answer answer;
+  answer.playerInfo = std::move(info);
+  answer.rewardSet = std::move(rewardSet);
+  return answer;
 }
 
 // "daily_mission_submit_v2" {missionId, categoryId}.
-json::value SubmitMission(const Call& call, const DailyMissionSubmitRequest& request) {
+CommonResponseRecord SubmitMission(const Call& call, const DailyMissionSubmitRequest& request) {
   const std::string& missionId = Required(request.missionId, "missionId");
   const std::string& categoryId = Required(request.categoryId, "categoryId");
   PlayerRecords records(call.world.Server());
@@ -265,11 +270,11 @@ json::value SubmitMission(const Call& call, const DailyMissionSubmitRequest& req
   for (auto& [itemId, item] : finalItems) rewardSet.DocumentOf(&RewardSetRecord::finalItems)[itemId] = item;
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return Answer(std::move(info), std::move(rewardSet), categoryId);
+  return MissionAnswer(std::move(info), std::move(rewardSet), categoryId);
 }
 
 // "daily_mission_reward_claim_v2" {rewardId, categoryId}.
-json::value ClaimMilestone(const Call& call, const DailyMissionClaimRewardRequest& request) {
+CommonResponseRecord ClaimMilestone(const Call& call, const DailyMissionClaimRewardRequest& request) {
   const std::string& rewardId = Required(request.rewardId, "rewardId");
   const std::string& categoryId = Required(request.categoryId, "categoryId");
   PlayerRecords records(call.world.Server());
@@ -293,11 +298,11 @@ json::value ClaimMilestone(const Call& call, const DailyMissionClaimRewardReques
   RewardSetRecord rewardSet = GiveRewards(info, wallet, found->rewards);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return Answer(std::move(info), std::move(rewardSet), categoryId);
+  return MissionAnswer(std::move(info), std::move(rewardSet), categoryId);
 }
 
 // "daily_mission_reroll_v2" {missionId, categoryId}.
-json::value RerollMission(const Call& call, const DailyMissionRerollRequest& request) {
+DailyMissionRerollResponseRecord RerollMission(const Call& call, const DailyMissionRerollRequest& request) {
   const std::string& missionId = Required(request.missionId, "missionId");
   const std::string& categoryId = Required(request.categoryId, "categoryId");
   PlayerRecords records(call.world.Server());
@@ -324,9 +329,9 @@ json::value RerollMission(const Call& call, const DailyMissionRerollRequest& req
       .Give(&RewardSetRecord::walletChangeSet, json::object{{kMoon, -cost}});
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  json::object answer = Answer(std::move(info), std::move(rewardSet), categoryId);
-  answer["rewards"] = json::array();
-  answer["newMissionId"] = picked.front();
+  DailyMissionRerollResponseRecord answer =
+      MissionAnswer<DailyMissionRerollResponseRecord>(std::move(info), std::move(rewardSet), categoryId);
+  answer.newMissionId = picked.front();
   return answer;
 }
 

@@ -22,6 +22,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/common_response_records.hpp"
 #include "protocol/event_game_records.hpp"
 #include "protocol/login_reward_records.hpp"
 #include "protocol/master_records.hpp"
@@ -190,7 +191,7 @@ json::object TakeDicePrice(json::object& info, json::object& wallet, const Rewar
   return taken;
 }
 
-json::value RollDice(const Call& call) {
+Event1YearRewardResponseRecord RollDice(const Call& call) {
   const ClaimDailyRewardRequest request = PayloadAs<ClaimDailyRewardRequest>(call);
   const std::string& boardId = Required(request.boardId, "boardId");
   if (boardId != kDiceBoard) throw Refusal(ReplyCode::NotFound, "The board is not a dice board");
@@ -250,7 +251,8 @@ json::value RollDice(const Call& call) {
   rewardSet.Give(&RewardSetRecord::event1YearReward, counts);
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  return json::object{{"value", value}, {"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
+  Event1YearRewardResponseRecord answer{value, std::move(info), WriteRewardSet(rewardSet)};
+  return answer;
 }
 
 // ---- The bingo -----------------------------------------------------------------------------
@@ -439,7 +441,7 @@ void SetUpEventGames(World& world, const std::string& userId, std::int64_t now) 
 
 }  // namespace event_game_procedures
 
-json::value RollEventDice(const Call& call) { return event_game_procedures::RollDice(call); }
+Event1YearRewardResponseRecord RollEventDice(const Call& call) { return event_game_procedures::RollDice(call); }
 
 bool IsSectionRunning(gs::LocalServer& server, std::int64_t section, std::int64_t now, bool listedOnly) {
   for (const EventDataRecord& event : MasterTable<EventDatasRecord>(server, MasterTables::kEventDatas).datas) {

@@ -12,6 +12,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/common_response_records.hpp"
 #include "protocol/craft_records.hpp"
 #include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
@@ -46,7 +47,7 @@ std::int64_t HeldAmount(const json::object& info, const std::string& itemId) {
   return entry && entry->is_object() ? IntMember(entry->as_object(), "amount") : 0;
 }
 
-json::value Exchange(const Call& call, const ExchangeRequest& request) {
+ExchangeResponseRecord Exchange(const Call& call, const ExchangeRequest& request) {
   lv::services::gameserver::LocalServer& server = call.world.Server();
   Required(request.shopId, "shopId");
   const ExchangeShopsRecord shops = MasterTable<ExchangeShopsRecord>(server, MasterTables::kShops);
@@ -111,8 +112,7 @@ json::value Exchange(const Call& call, const ExchangeRequest& request) {
   records.WriteWallet(call.userId, wallet);
   RewardSetRecord rewardSet = PurchaseRewardSet(std::move(finalItems), wallet, price);
   rewardSet.Give(&RewardSetRecord::items, std::move(gained));
-  return json::object{
-      {"isSuccess", success}, {"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
+  return ExchangeResponseRecord{success, std::move(info), WriteRewardSet(rewardSet)};
 }
 
 }  // namespace exchange

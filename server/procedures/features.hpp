@@ -18,6 +18,7 @@ class LocalServer;
 
 namespace Lumaville {
 struct CommonResponseRecord;
+struct Event1YearRewardResponseRecord;
 }
 
 namespace Lumaville::Server {
@@ -98,7 +99,7 @@ bool IsSectionRunning(lv::services::gameserver::LocalServer& server, std::int64_
                       bool listedOnly = false);
 // event_games.cpp: the treasure hunt's dice roll, which "claim_event_1year_reward" answers for the
 // dice board "rwe00017".
-boost::json::value RollEventDice(const Call& call);
+Event1YearRewardResponseRecord RollEventDice(const Call& call);
 // matches.cpp: the matches of map channels, rooms, club rooms and marital houses, board-game
 // matches, the wedding list.
 void AddMatchesFeature(World& world);

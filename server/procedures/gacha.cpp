@@ -14,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "protocol/common_response_records.hpp"
 #include "protocol/gacha_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "server/amounts.hpp"
@@ -190,7 +191,7 @@ namespace {
 
 // {boxId, multiple, useTicket}: the caller's pulls of the gacha, its pools or counters in its
 // activities.
-json::value PullForPlayer(const Call& call, const GachaPullRequest& request, bool pooled) {
+GachaResponseRecord PullForPlayer(const Call& call, const GachaPullRequest& request, bool pooled) {
   const std::string& gachaId = Required(request.boxId, "boxId");
   const bool useTicket = request.useTicket;
   const std::int64_t pulls = request.multiple;
@@ -213,10 +214,12 @@ json::value PullForPlayer(const Call& call, const GachaPullRequest& request, boo
   ShowGachaPayment(gacha, pulls, useTicket, info, wallet, rewardSet);
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  return json::object{{"playerInfo", std::move(info)},
-                      {"rewardSet", WriteRewardSet(rewardSet)},
-                      {"rewards", std::move(drawn.rewards)},
-                      {"rewardTier", drawn.bestTier}};
+  GachaResponseRecord answer;
+  answer.playerInfo = std::move(info);
+  answer.rewardSet = std::move(rewardSet);
+  answer.rewards = std::move(drawn.rewards);
+  answer.rewardTier = drawn.bestTier;
+  return answer;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/common_response_records.hpp"
 #include "protocol/login_reward_records.hpp"
 #include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
@@ -195,9 +196,13 @@ CommonResponseRecord ClaimMonthlyReward(const Call& call, const ClaimDailyReward
   return ClaimLoginBoard(call, request, "monthly");
 }
 // The dice board's roll shares the event board's claim (its answer adds the roll's value).
-json::value ClaimEvent1YearReward(const Call& call, const ClaimDailyRewardRequest& request) {
+Event1YearRewardResponseRecord ClaimEvent1YearReward(const Call& call, const ClaimDailyRewardRequest& request) {
   if (request.boardId == "rwe00017") return RollEventDice(call);
-  return WriteCommonResponse(ClaimLoginBoard(call, request, "event_1year"));
+  CommonResponseRecord claimed = ClaimLoginBoard(call, request, "event_1year");
+  Event1YearRewardResponseRecord answer;
+  answer.playerInfo = std::move(*claimed.playerInfo);
+  answer.rewardSet = WriteRewardSet(*claimed.rewardSet);
+  return answer;
 }
 
 // "draw_tarot" {}: once a game day ("rewardCount"."drawTarot" 0), a card of the world's tarot at

@@ -17,6 +17,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/common_response_records.hpp"
 #include "protocol/craft_records.hpp"
 #include "protocol/machine_records.hpp"
 #include "protocol/master_tables.hpp"
@@ -246,15 +247,19 @@ bool IsFloorProtected(gs::LocalServer& server, const MachineRequest& request) {
   return flag != nullptr && flag->is_bool() && flag->get_bool();
 }
 
-json::value CraftAnswer(json::object info, const RewardSetRecord& rewardSet, const json::object& machine) {
-  return json::object{
-      {"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}, {"areaAdvancedCraft", machine}};
+AdvancedCraftResponseRecord CraftAnswer(json::object info, std::optional<RewardSetRecord> rewardSet,
+                                        json::object machine) {
+  AdvancedCraftResponseRecord answer;
+  answer.playerInfo = std::move(info);
+  answer.rewardSet = std::move(rewardSet);
+  answer.areaAdvancedCraft = std::move(machine);
+  return answer;
 }
 
 // "club_advanced_craft_claim" {groupId, areaId, furnitureUid}: a finished machine that holds an item
 // gives it to the caller and becomes dirty (no item, its craft end kept). A member may claim at any
 // time; anybody else only once the machine's protection has ended on a floor that is not protected.
-json::value ClaimCraft(const Call& call, const AdvancedCraftRequest& asked) {
+AdvancedCraftResponseRecord ClaimCraft(const Call& call, const AdvancedCraftRequest& asked) {
   const MachineRequest request = ReadCraftRequest(asked);
   json::object document = ReadDocument(call.world, request.key, "");
   json::object& machine = MachineOf(document, request);
@@ -286,7 +291,7 @@ json::value ClaimCraft(const Call& call, const AdvancedCraftRequest& asked) {
 // "club_advanced_craft_clean" {groupId, areaId, furnitureUid}: a member makes a dirty machine (a
 // finished craft whose item was claimed) idle again, or abandons the recipe of a machine that is
 // still being filled.
-json::value CleanCraft(const Call& call, const AdvancedCraftRequest& asked) {
+AdvancedCraftResponseRecord CleanCraft(const Call& call, const AdvancedCraftRequest& asked) {
   const MachineRequest request = ReadCraftRequest(asked);
   if (!IsMemberOf(call.world, call.userId, request.groupId, kClubKind)) {
     throw Refusal(ReplyCode::Forbidden, "Only the club's members clean its machines");
@@ -386,7 +391,7 @@ bool HoldsItem(const json::object& info, const std::string& itemId) {
 // "club_advanced_craft_set" {groupId, areaId, furnitureUid, itemId}: a member sets one of the
 // machine's recipes into an idle machine (the recipe's condition item held); its materials start
 // empty. Answers {playerInfo, areaAdvancedCraft}.
-json::value SetCraft(const Call& call, const AdvancedCraftItemRequest& asked) {
+AdvancedCraftResponseRecord SetCraft(const Call& call, const AdvancedCraftItemRequest& asked) {
   MachineCall read = ReadMachineCall(call, asked);
   json::object& machines = ObjectMember(read.document, "areaAdvancedCrafts");
   if (const json::value* held = machines.if_contains(read.request.furnitureUid); held != nullptr && held->is_object()) {
@@ -405,13 +410,13 @@ json::value SetCraft(const Call& call, const AdvancedCraftItemRequest& asked) {
                        {"storageItems", json::object()}};
   machines[read.request.furnitureUid] = machine;
   WriteDocument(call.world, read.request.key, "", read.document);
-  return json::object{{"playerInfo", std::move(info)}, {"areaAdvancedCraft", std::move(machine)}};
+  return CraftAnswer(std::move(info), std::nullopt, std::move(machine));
 }
 
 // "club_advanced_craft_fill" {..., itemId, fillItemId, fillItemAmount}: a member moves held,
 // unlocked units of one of the recipe's materials into the filling machine, never more than the
 // recipe still needs.
-json::value FillCraft(const Call& call, const AdvancedCraftFillRequest& asked) {
+AdvancedCraftResponseRecord FillCraft(const Call& call, const AdvancedCraftFillRequest& asked) {
   MachineCall read = ReadMachineCall(call, asked);
   const std::string& material = Required(asked.fillItemId, "fillItemId");
   if (!PayloadNames(call, "fillItemAmount")) {
@@ -450,7 +455,7 @@ json::value FillCraft(const Call& call, const AdvancedCraftFillRequest& asked) {
 // "club_advanced_craft_craft" {..., itemId}: a member starts the craft of a machine that holds all
 // of its recipe's materials; it ends after the recipe's time and stays the club's for its
 // protection time after that.
-json::value StartCraft(const Call& call, const AdvancedCraftItemRequest& asked) {
+AdvancedCraftResponseRecord StartCraft(const Call& call, const AdvancedCraftItemRequest& asked) {
   MachineCall read = ReadMachineCall(call, asked);
   json::object& machine = FillingMachine(read);
   for (const RewardRecord& entry : read.recipe.resources) {

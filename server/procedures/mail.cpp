@@ -3,6 +3,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/common_response_records.hpp"
 #include "protocol/procedure_names.hpp"
 #include "protocol/request_records.hpp"
 #include "protocol/trade_rules.hpp"
@@ -109,9 +110,9 @@ NullAnswer DeleteMails(const Call& call, const MailPayload& payload) {
 }
 
 // "mail_read" {"uuids"}: marks the caller's own mails read, all or none; answers the mails.
-json::value ReadMails(const Call& call, const MailPayload& payload) {
+MailDocuments ReadMails(const Call& call, const MailPayload& payload) {
   std::map<std::string, json::object> mails = OwnMails(call, MailIdsOf(payload));
-  json::array answer;
+  MailDocuments answer;
   for (auto& [key, mail] : mails) {
     if (!Flag(mail, "isReaded")) {
       mail["isReaded"] = true;
@@ -164,7 +165,7 @@ void CheckBagRoom(gs::LocalServer& server, const json::object& info, const json:
 // "mail_claim" {"uuids"}: gives the attachments of the caller's own unclaimed, unexpired mails and
 // marks them claimed, all or none (a claimed or expired mail refuses the request, and so does a bag
 // without room). Answers {playerInfo, rewardSet, mails}.
-json::value ClaimMails(const Call& call, const MailPayload& payload) {
+MailClaimResponseRecord ClaimMails(const Call& call, const MailPayload& payload) {
   std::map<std::string, json::object> mails = OwnMails(call, MailIdsOf(payload));
   json::array rewards;
   for (const auto& [key, mail] : mails) {
@@ -181,16 +182,17 @@ json::value ClaimMails(const Call& call, const MailPayload& payload) {
   CheckBagRoom(server, info, rewards);
   json::object wallet = records.Wallet(call.userId);
   RewardSetRecord rewardSet = GiveRewards(info, wallet, rewards);
-  json::array answered;
+  MailClaimResponseRecord answer;
   for (auto& [key, mail] : mails) {
     mail["isClaimed"] = true;
     StoreMail(call, key, mail);
-    answered.push_back(mail);
+    answer.mails.push_back(mail);
   }
   records.WriteWallet(call.userId, wallet);
   records.Write(call.userId, info);
-  return json::object{
-      {"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}, {"mails", std::move(answered)}};
+  answer.playerInfo = std::move(info);
+  answer.rewardSet = std::move(rewardSet);
+  return answer;
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <boost/json.hpp>
 
 #include "engine/debug.hpp"
+#include "protocol/common_response_records.hpp"
 #include "protocol/marriage_records.hpp"
 #include "protocol/op_code_const.hpp"
 #include "protocol/notification_codes.hpp"
@@ -581,7 +582,7 @@ json::value RegisterAccept(MarriageFeature& feature, const MatchCall& call) {
 // marriage), paying the divorce cost in moon. Both become single, the couple's record goes, and
 // the partner is told (1011) so that its client reads its record again. Answers {playerInfo,
 // rewardSet}.
-json::value Divorce(const Call& call, const DivorceRequest& request) {
+CommonResponseRecord Divorce(const Call& call, const DivorceRequest& request) {
   Required(request.groupId, "groupId");
   Required(request.partnerUid, "partnerUid");
   gs::LocalServer& server = call.world.Server();
@@ -613,13 +614,17 @@ json::value Divorce(const Call& call, const DivorceRequest& request) {
   json::object change{{kMoon, -rules.divorceCost}};
   server.SendNotification(request.partnerUid, "divorce", json::serialize(json::object{{"fromUserId", call.userId}}),
                           kDivorceNotification, call.userId, false);
-  return json::object{{"playerInfo", std::move(own)},
-                      {"rewardSet", json::object{{"updatedWallet", std::move(wallet)}, {"walletChangeSet", std::move(change)}}}};
+  CommonResponseRecord answer;
+  answer.playerInfo = std::move(own);
+  answer.rewardSet = RewardSetRecord()
+                         .Give(&RewardSetRecord::updatedWallet, std::move(wallet))
+                         .Give(&RewardSetRecord::walletChangeSet, std::move(change));
+  return answer;
 }
 
 // "marry_love_activity" {groupId, partnerUid, furnitureId}: a married couple shared the couple bed;
 // the couple's record counts it. Only one of that marriage, naming its own partner, is heard.
-json::value LoveActivity(const Call& call, const MarryLoveActivity& request) {
+EmptyAnswer LoveActivity(const Call& call, const MarryLoveActivity& request) {
   Required(request.groupId, "groupId");
   Required(request.partnerUid, "partnerUid");
   Required(request.furnitureId, "furnitureId");
@@ -633,7 +638,7 @@ json::value LoveActivity(const Call& call, const MarryLoveActivity& request) {
   json::object& counts = ObjectMember(record, "rewardCount");
   counts["loveActivity"] = IntMember(counts, "loveActivity") + 1;
   WriteCoupleRecord(server, request.groupId, record);
-  return json::object();
+  return EmptyAnswer{};
 }
 
 // The most friends one invitation goes to.

@@ -29,6 +29,7 @@
 #include <boost/json.hpp>
 
 #include "base/json/json.hpp"
+#include "protocol/common_response_records.hpp"
 #include "protocol/master_records.hpp"
 #include "protocol/master_tables.hpp"
 #include "protocol/minigame_records.hpp"
@@ -135,7 +136,7 @@ std::string DrawReward(const json::object& record, bool isFever, std::mt19937_64
   return {};
 }
 
-json::value DoMinigame(const Call& call, const MinigameRequest& request) {
+CommonResponseRecord DoMinigame(const Call& call, const MinigameRequest& request) {
   const std::string& spotId = Required(request.spotId, "spotId");
   const std::string& equipmentId = request.equipmentId;
   const std::string& baitId = request.baitId;
@@ -181,10 +182,12 @@ json::value DoMinigame(const Call& call, const MinigameRequest& request) {
   }
   records.Write(call.userId, info);
   records.WriteWallet(call.userId, wallet);
-  json::object answer{{"playerInfo", std::move(info)}, {"rewardSet", WriteRewardSet(rewardSet)}};
+  CommonResponseRecord answer;
+  answer.playerInfo = std::move(info);
+  answer.rewardSet = std::move(rewardSet);
   // The caller's club takes its share of the round: one of the reward in its warehouse.
   json::object clubItems = GiveClubShare(call, request.groupId, rewardId, 1);
-  if (!clubItems.empty()) answer["clubRewardSet"] = json::object{{"items", std::move(clubItems)}};
+  if (!clubItems.empty()) answer.clubRewardSet = ClubRewardSetRecord{std::nullopt, std::move(clubItems)};
   return answer;
 }
 

@@ -9,6 +9,7 @@
 
 #include <boost/json.hpp>
 
+#include "protocol/common_response_records.hpp"
 #include "protocol/master_records.hpp"
 #include "protocol/master_tables.hpp"
 #include "protocol/procedure_names.hpp"
@@ -75,7 +76,7 @@ bool HoldsLicenceItem(const json::object& info, const std::string& itemId) {
 // house, the licence held and the floor's price paid; the floor's protection then ends 7 days after
 // the later of now and its current end. Answers {areaInfo, playerInfo, rewardSet}. Every refusal
 // leaves the floors and the wallet as they were.
-json::value AreaPurchaseProtect(const Call& call, const TarnSecurity::PurchaseProtect& request) {
+AreaProtectResponseRecord AreaPurchaseProtect(const Call& call, const TarnSecurity::PurchaseProtect& request) {
   const std::string& roomId = Required(request.roomId, "roomId");
   const std::string& zoneId = Required(request.zoneId, "zoneId");
   gs::LocalServer& server = call.world.Server();
@@ -102,9 +103,8 @@ json::value AreaPurchaseProtect(const Call& call, const TarnSecurity::PurchasePr
 
   json::object change;
   for (const auto& [currency, amount] : price) change[currency] = -amount;
-  return json::object{{"areaInfo", std::move(areaInfo)},
-                      {"playerInfo", std::move(info)},
-                      {"rewardSet", WriteRewardSet(WalletChange(wallet, std::move(change)))}};
+  return AreaProtectResponseRecord{std::move(areaInfo), std::move(info),
+                                   WriteRewardSet(WalletChange(wallet, std::move(change)))};
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "quest/achievement_progress.hpp"
 #include "core/slot_list.hpp"
 #include "social/club/club_manager.hpp"
+#include "social/community/confirmation_notification_manager.hpp"
 #include "avatar/build/avatar_skin_load_controller.hpp"
 #include "work/effect_manager.hpp"
 #include "world/match/match_player_manager.hpp"
@@ -32,6 +33,7 @@
 #include "town/house_doors.hpp"
 #include "town/main_scene_modules.hpp"
 #include "town/profile_doors.hpp"
+#include "town/request_row_doors.hpp"
 #include "town/room_doors.hpp"
 #include "town/town.hpp"
 #include "town/working_button_doors.hpp"
@@ -132,6 +134,44 @@ class ClientConfirmationBar final : public ConfirmationBarDoors {
   }
 };
 
+// The confirmation bar's rows of a feature's requests, over the player-to-player confirmations.
+class ClientRequestRows final : public RequestRowDoors {
+ public:
+  void ShowSentRequest(FeatureType feature, const std::string& targetId, const std::string& message,
+                       float duration) override {
+    UIConfirmProperty property;
+    property.keyword = ConfirmationType::SendInvitation;
+    property.featureType = feature;
+    property.targetId = targetId;
+    property.message = message;
+    property.duration = duration;
+    ConfirmationNotificationManager::Instance().CreateUIWaittingResponse(property, {feature});
+  }
+  void ShowReceivedRequest(FeatureType feature, const std::string& senderId, const std::string& message, float duration,
+                           std::function<void()> onConfirm) override {
+    UIConfirmProperty property;
+    property.keyword = ConfirmationType::SendConfirmation;
+    property.featureType = feature;
+    property.senderId = senderId;
+    property.message = message;
+    property.duration = duration;
+    ConfirmationNotificationManager::Instance().CreateUIWaittingConfirm(
+        property,
+        [onConfirm = std::move(onConfirm)](UIConfirmationElement*) {
+          if (onConfirm) onConfirm();
+        },
+        {feature});
+  }
+  bool IsRequestPending(FeatureType feature, const std::string& userId) const override {
+    return ConfirmationNotificationManager::Instance().IsConfirmRequestPending(ConfirmationType::SendInvitation,
+                                                                               feature, userId);
+  }
+  void AcceptRequest(FeatureType feature, const std::string& userId) override {
+    ConfirmationNotificationManager::Instance().OnReceiveRequestAccepted(ConfirmationType::SendInvitation, feature,
+                                                                         userId);
+  }
+};
+
 // The club's and the couples' houses over the club and the marriage.
 class ClientHouses final : public HouseDoors {
  public:
@@ -200,6 +240,7 @@ ClientDetailSheets detailSheets;
 ClientGiftPoints giftPoints;
 ClientHouses houses;
 ClientConfirmationBar confirmationBar;
+ClientRequestRows requestRows;
 ClientMainSceneModules mainSceneModules;
 ClientProfiles profiles;
 ClientChatDoors chatDoors;
@@ -234,6 +275,8 @@ const ClientDoor kClientDoors[] = {
     Door<MainSceneModules, mainSceneModules>("MainSceneModules", "town", "the features' doors over the client"),
     Door<ConfirmationBarDoors, confirmationBar>("ConfirmationBarDoors", "town", "the features' doors over the client"),
     Door<HouseDoors, houses>("HouseDoors", "town", "the features' doors over the client"),
+    Door<RequestRowDoors, requestRows>("RequestRowDoors", "games/arcade",
+                                       "the confirmation bar's request rows, `ClientRequestRows`"),
     Door<GiftPointsDoors, giftPoints>("GiftPointsDoors", "town", "the features' doors over the client"),
     Door<ChatDoors, chatDoors>(
         "ChatDoors", "social/chat",
@@ -245,7 +288,8 @@ const ClientDoor kClientDoors[] = {
     Door<WorkingButtonDoors, workingButton>("WorkingButtonDoors", "work", "the HUD's work button"),
     Door<RoomDoors, roomDoors>(
         "RoomDoors", "room",
-        "the room's doors over the radio, the HUD's onsen timer and the map zone, `ClientRoomDoors`"),
+        "the room's doors over the radio, the HUD's onsen timer, the map zone, the clubs, the marital house and "
+        "the couple bed, `ClientRoomDoors`"),
 };
 
 }  // namespace

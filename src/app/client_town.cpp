@@ -1,6 +1,7 @@
 #include "app/client_town.hpp"
 
 #include "app/client_doors.hpp"
+#include "app/client_room_kinds.hpp"
 #include "app/hud/hud_doors.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/main_scene/main_scene_chat.hpp"
@@ -13,6 +14,7 @@
 #include "dialog/npc_world_conversation.hpp"
 #include "event/event_town.hpp"
 #include "games/arcade/arcade_town.hpp"
+#include "games/arcade/duel/rps_duel.hpp"
 #include "games/board/board_game_town.hpp"
 #include "games/party/party_game_town.hpp"
 #include "games/vuduvadido/vuduvadido_town.hpp"
@@ -161,6 +163,8 @@ void HandClientTown() {
   StoreTown::Own().SetClubGachaCount(&ClubManager::GetOwnClubGachaCount);     // a club gacha's counter
   WorldTown::Own().npcConversation = &NpcWorldConversation::Make;
   WorldTown::Own().photoSelfies = &SelfieController::Make;
+  HandClientRoomKinds();  // the room's pieces of the pirate fight, the leaderboard and the arcade
+  WorldTown::Own().characterDuel = &ActionGameCharacterController::AddTo;
 }
 
 SceneNavigator& MakeClientNavigator() {
@@ -184,6 +188,8 @@ void TakeBackClientTown() {
   WorldTown::Own().npcConversation = nullptr;
   WorldTown::Own().photoSelfies = nullptr;
   AvatarTown::Own().doors = nullptr;
+  TakeBackClientRoomKinds();
+  WorldTown::Own().characterDuel = nullptr;
   clientTown.HandOverlays(nullptr);
   TakeBackClientDoors(clientTown);
 }
@@ -227,6 +233,10 @@ void AddTownSlots(SlotList& list) {
   list.Add(
       "`WorldKinds` photo selfies", "world", "`HandClientTown();` (`SelfieController::Make`)",
       [] { return WorldTown::Own().photoSelfies != nullptr; }, [] { WorldTown::Own().photoSelfies = nullptr; });
+  AddRoomKindSlots(list);
+  list.Add(
+      "`WorldKinds` character duels", "world", "`HandClientTown();` (`ActionGameCharacterController::AddTo`)",
+      [] { return WorldTown::Own().characterDuel != nullptr; }, [] { WorldTown::Own().characterDuel = nullptr; });
   AddDoorSlots(list, clientTown);
 }
 

@@ -14,6 +14,8 @@
 #include "player/activity_records.hpp"
 #include "player/player_records.hpp"
 #include "quest/quest_manager.hpp"
+#include "room/interaction/world_control.hpp"
+#include "room/room_manager.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/club/club_room_editor_info.hpp"
 #include "social/community/psn_matching_manager.hpp"
@@ -31,6 +33,25 @@ void ClientWorldDoors::PlayRoomRadio(const std::string& radioKey) { RadioControl
 
 void ClientWorldDoors::ConfirmRadioStation(const std::string& furnitureUid, int index) {
   RadioController::Instance().ConfirmRadioStationSendMessage(furnitureUid, index).Forget();
+}
+
+bool ClientWorldDoors::IsEditingRoom() const { return RoomManager::IsEditing; }
+
+void ClientWorldDoors::ReceiveRoomMessage(MatchOperationCode code, const std::map<OperationHashKey, MatchValue>& data,
+                                          const std::string& targetUserId) {
+  switch (code) {
+    case MatchOperationCode::EditRoom:
+      WorldControl::EditRoomSendReceive(data, targetUserId);
+      return;
+    case MatchOperationCode::FurnitureInteract:
+      WorldControl::FurnitureInteractSendReceive(data, targetUserId);
+      return;
+    case MatchOperationCode::FurnitureParticle:
+      WorldControl::FurnitureParticleSendReceive(data, targetUserId);
+      return;
+    default:
+      return;
+  }
 }
 
 void ClientWorldDoors::SelectCharacter(const std::string& userId, const std::string& name, const Metadata& metadata) {

@@ -1,9 +1,9 @@
 #pragma once
 // ClientWorldDoors: the world's doors (town/world_doors.hpp) over the client's room radio, the
-// running HUD's character button, the marriage, the work's skill looks, the community's
-// personality matching, the party games' root, the club, the quest manager's door of
-// the conversations and the guides; each does nothing while its object does not
-// run. The composition root makes the one instance and hands it to the world. Main thread.
+// room's build mode and messages, the running HUD's character button, the marriage, the work's skill looks, the
+// community's personality matching, the party games' root, the club, the quest manager's door of the conversations and
+// the guides; each does nothing while its object does not run. The composition root makes the one instance and hands it
+// to the world. Main thread.
 #include <memory>
 #include <string>
 
@@ -15,6 +15,9 @@ class ClientWorldDoors final : public WorldDoors {
  public:
   void PlayRoomRadio(const std::string& radioKey) override;
   void ConfirmRadioStation(const std::string& furnitureUid, int index) override;
+  bool IsEditingRoom() const override;
+  void ReceiveRoomMessage(MatchOperationCode code, const std::map<OperationHashKey, MatchValue>& data,
+                          const std::string& targetUserId) override;
   void SelectCharacter(const std::string& userId, const std::string& name, const Metadata& metadata) override;
   bool ChangeCoupleLine(const std::string& userId, bool divorced) override;
   void ReceiveWeddingCeremony(const MessageStateData& message) override;

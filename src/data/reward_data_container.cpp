@@ -5,6 +5,7 @@
 
 #include "data/player_state_hooks.hpp"
 #include "engine/debug.hpp"
+#include "protocol/procedures.hpp"
 
 LV_JSON_INSTANTIATE(Lumaville::RewardDataContainer::RewardEntry, Lumaville::RewardDataContainer::RewardSheet,
                     Lumaville::RewardDataContainer::RewardStorage)
@@ -92,13 +93,13 @@ std::int32_t RewardDataContainer::GetMaxOnlineRewardDurationInSecond() const {
 
 namespace {
 
-// The numbers of the claim requests in eNetworkApi.
-constexpr eNetworkApi RpcDailyLogin = static_cast<eNetworkApi>(1056);
-constexpr eNetworkApi RpcWeeklyLogin = static_cast<eNetworkApi>(1057);
-constexpr eNetworkApi RpcMonthlyLogin = static_cast<eNetworkApi>(1058);
-constexpr eNetworkApi RpcOnlineLogin = static_cast<eNetworkApi>(1059);
-constexpr eNetworkApi RpcVipLogin = static_cast<eNetworkApi>(1060);
-constexpr eNetworkApi RpcEvent1YearLogin = static_cast<eNetworkApi>(1061);
+// The claim requests, by their procedures' entries (eNetworkApi numbers them alike).
+constexpr eNetworkApi RpcDailyLogin = static_cast<eNetworkApi>(ProcedureId::RpcDailyLogin);
+constexpr eNetworkApi RpcWeeklyLogin = static_cast<eNetworkApi>(ProcedureId::RpcWeeklyLogin);
+constexpr eNetworkApi RpcMonthlyLogin = static_cast<eNetworkApi>(ProcedureId::RpcMonthlyLogin);
+constexpr eNetworkApi RpcOnlineLogin = static_cast<eNetworkApi>(ProcedureId::RpcOnlineLogin);
+constexpr eNetworkApi RpcVipLogin = static_cast<eNetworkApi>(ProcedureId::RpcVipLogin);
+constexpr eNetworkApi RpcEvent1YearLogin = static_cast<eNetworkApi>(ProcedureId::RpcEvent1YearLogin);
 
 }  // namespace
 

@@ -38,6 +38,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/npc_character.hpp"
+#include "world/level/level_room.hpp"
 
 namespace Lumaville {
 
@@ -95,7 +96,7 @@ lv::engine::Task<void> TalkToNpc(ScriptPrint print, std::string npcId, std::chro
   LevelController* level = LevelController::Current();
   NpcCharacter* found = nullptr;
   if (level != nullptr) {
-    for (NpcCharacter* npc : level->RoomManager.NpcList) {
+    for (NpcCharacter* npc : level->Room().Npcs()) {
       if (npc != nullptr && npc->npcId() == npcId) found = npc;
     }
   }
@@ -513,7 +514,7 @@ lv::engine::Task<void> ShowNpcQuestIcons(ScriptPrint print, std::string npcId) {
   LevelController* level = LevelController::Current();
   bool any = false;
   if (level != nullptr) {
-    for (NpcCharacter* npc : level->RoomManager.NpcList) {
+    for (NpcCharacter* npc : level->Room().Npcs()) {
       if (npc == nullptr || (!npcId.empty() && npc->npcId() != npcId)) continue;
       any = true;
       const std::string& icon = npc->view().bubbleSprite;

@@ -39,6 +39,7 @@
 #include "ui/widgets/menu_button.hpp"
 #include "ui_state/alert_popup_state.hpp"
 #include "ui_state/navigator_state.hpp"
+#include "room/room_manager.hpp"
 
 namespace Lumaville {
 

@@ -18,7 +18,7 @@
 #include "data/item/item_function.hpp"
 #include "engine/object.hpp"
 #include "inventory/bag_capacity.hpp"
-#include "inventory/bag_item_picker.hpp"
+#include "avatar/panel/bag_item_picker.hpp"
 #include "inventory/bag_sell_item.hpp"
 #include "inventory/base_consume.hpp"
 #include "store/shop/base_item_info.hpp"

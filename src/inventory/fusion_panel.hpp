@@ -31,7 +31,7 @@
 #include "engine/ui/widgets_fwd.hpp"
 #include "data/item/category_data.hpp"
 #include "data/item_instance.hpp"
-#include "inventory/bag_item_picker.hpp"
+#include "avatar/panel/bag_item_picker.hpp"
 #include "inventory/craft/craft_parts.hpp"
 #include "net/shared_request_records.hpp"
 #include "protocol/craft_records.hpp"

@@ -9,7 +9,7 @@
 
 #include "engine/object.hpp"
 #include "engine/ui/widgets_fwd.hpp"
-#include "inventory/bag_item_picker.hpp"
+#include "avatar/panel/bag_item_picker.hpp"
 #include "store/shop/base_item_info.hpp"
 #include "ui/items/base_show_item.hpp"
 #include "ui/navigation/navigation_scene.hpp"

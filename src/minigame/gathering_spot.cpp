@@ -35,6 +35,7 @@
 #include "world/characters/main_character_control.hpp"
 #include "world/input/character_control_panel.hpp"
 #include "world/level/level_controller.hpp"
+#include "room/room_manager.hpp"
 
 namespace Lumaville {
 
@@ -231,7 +232,7 @@ void GatheringSpot::Init() {
 
 void GatheringSpot::InitGatheringSpot() {
   InteractableObjectByCondition::Register(WorldObjectId(), this);
-  const BaseFurnitureObject* furniture = RefFurniture.Get();
+  const FurniturePiece* furniture = RefFurniture.Get();
   if (furniture == nullptr) return;
   InitInteractionState(furniture->UniqueId, 0);
 }
@@ -246,7 +247,7 @@ void GatheringSpot::InitInteractionState(const std::string& furnitureId, int ind
 }
 
 std::string GatheringSpot::WorldObjectId() const {
-  const BaseFurnitureObject* furniture = RefFurniture.Get();
+  const FurniturePiece* furniture = RefFurniture.Get();
   return furniture != nullptr ? furniture->UniqueId : FunctionId;
 }
 

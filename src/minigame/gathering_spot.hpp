@@ -21,13 +21,12 @@
 #include "core/time_schedule.hpp"
 #include "engine/tasks/task.hpp"
 #include "ui/navigation/node.hpp"
+#include "world/characters/gathering_place.hpp"
 #include "world/characters/interactable_object_by_condition.hpp"
 
 namespace Lumaville {
 
 class CharacterAnimator;
-
-enum class GatheringState : std::int32_t { Idle = 0, Waiting = 1, Playing = 2, Ending = 3, Reward = 4, Leave = 5 };
 
 class FurnitureAnimation;
 class PublicMinigameRewardPopup;
@@ -101,7 +100,7 @@ class ResourceValidator;
 class SpotEquipmentAndComsume;
 enum class MatchOperationCode : std::int32_t;
 
-class GatheringSpot : public InteractableObjectByCondition {
+class GatheringSpot : public InteractableObjectByCondition, public GatheringPlace {
  public:
   GatheringSpot();
   ~GatheringSpot() override;
@@ -153,7 +152,7 @@ class GatheringSpot : public InteractableObjectByCondition {
   virtual void SetAnimationPos(lv::engine::Transform* animation, PublicMinigameRewardPopup* popup, Character* character);
   // Prepares the spot's reward and animation objects for that online user (queued onto the main
   // thread).
-  virtual void GenerateAndSetupForOnlinePlayer(const std::string& userId, GatheringState state, Character* character);
+  void GenerateAndSetupForOnlinePlayer(const std::string& userId, GatheringState state, Character* character) override;
   // After each change of the controller's state: a fishing spot tells every state, the others
   // "Waiting".
   virtual void OnGatheringStateChange(GatheringState state);
@@ -170,9 +169,15 @@ class GatheringSpot : public InteractableObjectByCondition {
                                               std::function<void()> onClose);
 
   // Plays the end animation once (when there is one) and waits its length.
-  lv::engine::Task<void> PlayEndAnimation(CharacterAnimator* characterAnimator);
+  lv::engine::Task<void> PlayEndAnimation(CharacterAnimator* characterAnimator) override;
   // Shows that user's reward popup with the reward item (nothing when the user has none).
-  lv::engine::Task<void> ShowRewardPopupForOnlinePlayer(std::string userId, std::string rewardId);
+  lv::engine::Task<void> ShowRewardPopupForOnlinePlayer(std::string userId, std::string rewardId) override;
+  // The online user's objects in spotAnimationAndReward.
+  void HoldForReward(const std::string& userId) override { spotAnimationAndReward.HoldForReward(userId); }
+  void ReleaseAfterReward(const std::string& userId) override { spotAnimationAndReward.ReleaseAfterReward(userId); }
+  void RemoveOnlinePlayer(const std::string& userId) override {
+    spotAnimationAndReward.RemoveMinigameObjectByUserId(userId);
+  }
 
   // What the spot did for online players, and the local player's rewards shown (tests and the
   // answer script read it).

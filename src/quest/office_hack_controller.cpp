@@ -14,6 +14,7 @@
 #include "world/level/level_controller.hpp"
 #include "ui/navigation/node.hpp"
 #include "world/npc_character.hpp"
+#include "world/level/level_room.hpp"
 
 namespace Lumaville {
 
@@ -46,7 +47,7 @@ lv::engine::Task<void> DisturbUiWhenReady(bool active) {
 void RefreshCeoInRoom() {
   LevelController* level = QuestTown::Level();
   if (level == nullptr) return;
-  for (NpcCharacter* npc : level->RoomManager.NpcList) {
+  for (NpcCharacter* npc : level->Room().Npcs()) {
     if (npc != nullptr && npc->npcId() == OfficeHackController::CeoSpineId) npc->SetNpcGraphic();
   }
 }

@@ -21,6 +21,7 @@
 #include "room/layout/segment_spawner.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/npc_character.hpp"
+#include "world/level/level_room.hpp"
 
 namespace Lumaville {
 
@@ -730,7 +731,7 @@ void UpdateQuestIdsToInMatchNpcs() {
   quests.UpdateAllQuestRequirements();
   LevelController* level = QuestTown::Level();
   if (level == nullptr) return;
-  const std::vector<NpcCharacter*> npcs = level->RoomManager.NpcList;
+  const std::vector<NpcCharacter*> npcs = level->Room().Npcs();
   for (NpcCharacter* npc : npcs) {
     if (npc == nullptr) continue;
     std::vector<std::uint32_t> ids = quests.GetQuestByNpcId(npc->npcId());

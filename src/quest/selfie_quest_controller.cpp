@@ -112,7 +112,7 @@ void SelfieQuestController::OnSelfieCallback() {
     if (found == loadedQuestSelfieSpots.end() || !found->second) continue;
     for (const SelfieData& data : found->second->dataList) {
       for (const auto& spot : rendered) {
-        BaseFurnitureObject* furniture = spot ? spot->RefFurniture.Get() : nullptr;
+        const FurniturePiece* furniture = spot ? spot->RefFurniture.Get() : nullptr;
         if (furniture == nullptr || furniture->UniqueId != data.furnitureId) continue;
         QuestManager::Debug::Log(lv::Format("matched selfie spot! {0}", uid));
         requestsStarted.emplace_back(uid, data.questConditionId, data.selfieItemId);

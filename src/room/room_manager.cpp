@@ -15,8 +15,8 @@
 #include "world/camera_follow.hpp"
 #include "player/player_data.hpp"
 #include "room/layout/room_layout_records.hpp"
-#include "social/club/club_manager.hpp"
-#include "social/marriage/marriage_manager.hpp"
+#include "room/function/room_editor_info.hpp"
+#include "town/room_doors.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/areas/area_data.hpp"
 #include "world/level/level_controller.hpp"
@@ -25,7 +25,7 @@
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/furniture_manager.hpp"
 #include "room/layout/segment_spawner.hpp"
-#include "room/layout/walking_area.hpp"
+#include "world/level/walking_area.hpp"
 #include "engine/mesh.hpp"
 #include "engine/navigation/nav_mesh_surface.hpp"
 
@@ -73,6 +73,19 @@ void CopyProtection(const RoomData& from, RoomData& to) {
 
 RoomManager::RoomManager() = default;
 RoomManager::~RoomManager() = default;
+
+std::unique_ptr<LevelRoom> RoomManager::MakeLevelRoom() { return std::make_unique<RoomManager>(); }
+
+std::vector<RoomSpawnPlace> RoomManager::SpawnPlaces() const {
+  std::vector<RoomSpawnPlace> places;
+  places.reserve(spawnPoints_.size());
+  for (const ZoneSpawnPoint& point : spawnPoints_) places.push_back({point.id, point.Position()});
+  return places;
+}
+
+lv::engine::Task<void> RoomManager::EndActionCurrentObjectAsync() {
+  return FurnitureInteractionManager.EndActionCurrentObjectAsync();
+}
 
 void RoomManager::Initialize(LevelController* levelController, bool isCutscene) {
   levelController_ = levelController;
@@ -183,17 +196,14 @@ void RoomManager::ExitEditMode() {
   onEndEditRoom.Invoke();
   IsEditing = false;
   SyncOwnerEditMode();
-  if (currentSegmentType_ == SegmentType::MyClub) {
-    if (IsOnlySelfInMatch()) {
-      RoomTown::Clubs().EditorInfo().ResetInfo();
-    } else {
-      ClubManager::SendEndEditClub();
-    }
-  } else if (currentSegmentType_ == SegmentType::MaritalHouse) {
-    if (IsOnlySelfInMatch()) {
-      MaritalHouseManager::Instance().EditorInfo().ResetInfo();
-    } else {
-      MaritalHouseManager::SendEndEditMaritalHouse();
+  RoomDoors* doors = RoomTown::Door<RoomDoors>();
+  if (doors != nullptr &&
+      (currentSegmentType_ == SegmentType::MyClub || currentSegmentType_ == SegmentType::MaritalHouse)) {
+    RoomEditorInfo* editor = doors->SharedHouseEditor(currentSegmentType_);
+    if (!IsOnlySelfInMatch()) {
+      doors->SendEndEdit(currentSegmentType_);
+    } else if (editor != nullptr) {
+      editor->ResetInfo();
     }
   }
   // The camera follows the player again, at its normal size.
@@ -274,10 +284,10 @@ lv::engine::Task<std::pair<bool, ResponseErrorType>> RoomManager::SaveCurrentRoo
               eNetworkApi::RpcSetMyClubArea, payload, true);
       if (life.expired()) co_return Result(false, ResponseErrorType::None);
       if (!outcome.success) co_return Result(false, outcome.error);
-      std::vector<std::string> values{PlayerData::Name};
-      ClubManager::SendClubChatActivity(ClubActivityAction::update_area, values);
+      RoomDoors* doors = RoomTown::Door<RoomDoors>();
+      if (doors != nullptr) doors->PostClubActivity(ClubActivityAction::update_area, {PlayerData::Name});
       currentRoomData_ = std::make_shared<RoomData>(std::move(outcome.result.areaInfo));
-      RoomTown::Clubs().UpdateClubInfo(outcome.result.clubInfo, outcome.result.clubRewardSet);
+      if (doors != nullptr) doors->UpdateClub(outcome.result.clubInfo, outcome.result.clubRewardSet);
       break;
     }
     case SegmentType::MaritalHouse: {
@@ -290,7 +300,8 @@ lv::engine::Task<std::pair<bool, ResponseErrorType>> RoomManager::SaveCurrentRoo
       if (life.expired()) co_return Result(false, ResponseErrorType::None);
       if (!outcome.success) co_return Result(false, ResponseErrorType::None);
       currentRoomData_ = std::make_shared<RoomData>(std::move(outcome.result.areaInfo));
-      if (MaritalHouseManager::CheckPermissionEditMyRoom(AreaData::CurrentAreaId)) {
+      const RoomDoors* doors = RoomTown::Door<RoomDoors>();
+      if (doors != nullptr && doors->MayArrangeMaritalHouse(AreaData::CurrentAreaId)) {
         PlayerData::UpdatePlayerInfoData(std::move(outcome.result.playerInfo), outcome.result.rewardSet);
       }
       break;

@@ -26,6 +26,7 @@
 #include "room/interaction/furniture_interaction_manager.hpp"
 #include "room/zone_layout.hpp"
 #include "room/zone_shell.hpp"
+#include "world/level/level_room.hpp"
 
 namespace Lumaville {
 
@@ -37,10 +38,13 @@ class Segment;
 class SegmentSpawner;
 enum class ResponseErrorType : std::int32_t;
 
-class RoomManager {
+class RoomManager final : public LevelRoom {
  public:
   RoomManager();
-  ~RoomManager();
+  ~RoomManager() override;
+  // A new manager as the level's room (the maker the composition root hands the world).
+  static std::unique_ptr<LevelRoom> MakeLevelRoom();
+  ::Lumaville::RoomManager& Manager() override { return *this; }
   RoomManager(const RoomManager&) = delete;
   RoomManager& operator=(const RoomManager&) = delete;
 
@@ -52,7 +56,7 @@ class RoomManager {
 
   // Binds the manager to the level controller and sets its cutscene mode; makes the room's plant
   // and craft-machine states.
-  void Initialize(LevelController* levelController, bool isCutscene);
+  void Initialize(LevelController* levelController, bool isCutscene) override;
   LevelController* Level() const { return levelController_; }
   bool IsCutscene() const { return isCutscene_; }
 
@@ -63,10 +67,10 @@ class RoomManager {
   // a layout record is logged and leaves the room without surface and spawn points. A failed
   // storage read faults the task after the surface is built (the caller, the travel, reports it).
   lv::engine::Task<void> LoadRoom(std::string zoneId, std::string ownerId, std::int32_t channel,
-                                  std::string customAreaKey);
+                                  std::string customAreaKey) override;
   // The same for the cutscene room manager's segment.
   lv::engine::Task<void> LoadRoomCutscene(std::string zoneId, std::string ownerId, std::int32_t channel,
-                                          std::string customAreaKey);
+                                          std::string customAreaKey) override;
   // Reads the floor's layout into CurrentRoomData by the type of the current segment: system areas
   // ("Configs", "SystemAreas", public), an own room ("Metadata", "MyroomAreas" of the owner), a club
   // (("ClubMetadata", key) of the system), a marital house (("MarryMetadata", key) of the system),
@@ -129,24 +133,26 @@ class RoomManager {
   Segment* CurrentSegment() const;
   // The segment a cutscene's manager builds its room in, in place of the level's current one: the
   // level's room and its furniture are another manager's and stay as they are.
-  void SetOwnSegment(Segment* segment);
+  void SetOwnSegment(Segment* segment) override;
   // Fewer than 2 players in the current match.
   static bool IsOnlySelfInMatch();
 
   // Clears the room: the surface leaves force, the spawn points and the NPC list are emptied.
-  void ClearSegment(bool flag);
+  void ClearSegment(bool flag) override;
   // Ends the furniture action the local player is performing.
-  void EndActionCurrentObject();
+  void EndActionCurrentObject() override;
+  lv::engine::Task<void> EndActionCurrentObjectAsync() override;
 
   // True when the current room is the zone's (its area id).
-  bool IsInZone(const std::string& zoneId) const { return !zoneId.empty() && zoneId == areaId_; }
+  bool IsInZone(const std::string& zoneId) const override { return !zoneId.empty() && zoneId == areaId_; }
   const std::string& CurrentZoneId() const { return areaId_; }
   const std::string& CurrentOwnerId() const { return ownerId_; }
   const std::string& CurrentCustomAreaKey() const { return customAreaKey_; }
 
   // The current room's spawn points, in the layout's order, and its floors.
   const std::vector<ZoneSpawnPoint>& SpawnPoints() const { return spawnPoints_; }
-  std::int32_t FloorCount() const { return floorCount_; }
+  std::vector<RoomSpawnPlace> SpawnPlaces() const override;
+  std::int32_t FloorCount() const override { return floorCount_; }
   // The position of the spawn point with that id, if the room has one.
   std::optional<lv::engine::Vector3> SpawnPointPosition(std::int32_t pointId) const;
   // The current room's walking surface (in force while the room stands), or none.
@@ -168,6 +174,7 @@ class RoomManager {
 
   // The NPCs of the current room.
   std::vector<NpcCharacter*> NpcList;
+  const std::vector<NpcCharacter*>& Npcs() const override { return NpcList; }
   ::Lumaville::FurnitureInteractionManager FurnitureInteractionManager;
 
  private:

@@ -30,6 +30,7 @@ class NotiPointController;
 class OverlayUITaskExecute;
 class Pooling;
 class ProfileDoors;
+class RequestRowDoors;
 class RoomDoors;
 class SceneNavigator;
 class SoundManager;
@@ -92,7 +93,7 @@ class Town {
   lv::engine::Ref<SoundManager> sound_;
   // One door of each kind (town/<kind>.hpp declares it).
   std::tuple<DetailSheetDoors*, ProfileDoors*, MainSceneModules*, ConfirmationBarDoors*, HouseDoors*, GiftPointsDoors*,
-             WorldDoors*, const CharacterCreationDoors*, ChatDoors*, WorkingButtonDoors*, RoomDoors*>
+             WorldDoors*, const CharacterCreationDoors*, ChatDoors*, WorkingButtonDoors*, RoomDoors*, RequestRowDoors*>
       doors_{};
 };
 

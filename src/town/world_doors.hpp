@@ -1,14 +1,18 @@
 #pragma once
 // WorldDoors: the doors of the world's characters, furniture and areas into the client above
 // them: the room's radio (the pub's station played on entering, a radio piece's station chosen),
+// the room's build mode and its messages from other players' clients,
 // the HUD's character button for a tapped player, the marriage's part of what the characters
 // carry (the couples' messages of other players' clients, an NPC's dialog opened), the skills'
 // looks on a character, the personality matching of the looks, the running external game, the club room's visit, the
 // quests an NPC shows and the beginner guides. The application implements them; the composition root hands them into
 // the town
 // (`WorldTown::Door<WorldDoors>()`). Main thread.
+#include <map>
 #include <memory>
 #include <string>
+
+#include "net/realtime/match_message.hpp"
 
 namespace Lumaville {
 
@@ -28,6 +32,12 @@ class WorldDoors {
   virtual void PlayRoomRadio(const std::string& radioKey) = 0;
   // The station the local player chose on a radio piece, confirmed and sent to the match.
   virtual void ConfirmRadioStation(const std::string& furnitureUid, int index) = 0;
+  // True while the room editor is open (build mode).
+  virtual bool IsEditingRoom() const = 0;
+  // A room message (FurnitureInteract, FurnitureParticle, EditRoom) of another player's client,
+  // for the piece of the current room it names or the room itself.
+  virtual void ReceiveRoomMessage(MatchOperationCode code, const std::map<OperationHashKey, MatchValue>& data,
+                                  const std::string& targetUserId) = 0;
   // The HUD's character button shown for the tapped player's character.
   virtual void SelectCharacter(const std::string& userId, const std::string& name, const Metadata& metadata) = 0;
   // A registration or a divorce of the user, as its client announced it: the couple line made or

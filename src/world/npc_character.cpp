@@ -1,6 +1,7 @@
 #include "world/npc_character.hpp"
 
 #include "world/level/level_controller.hpp"
+#include "world/level/level_room.hpp"
 
 #include <sstream>
 #include <utility>
@@ -172,8 +173,8 @@ void NpcCharacter::UpdateQuestIds(std::vector<std::uint32_t> questIds) {
 
 bool NpcCharacter::IsNpcInCurrentMap(const std::string& npcId, bool defaultValue) {
   LevelController* level = WorldTown::Level();
-  if (level == nullptr || level->RoomManager.NpcList.empty()) return defaultValue;
-  const auto& npcs = level->RoomManager.NpcList;
+  if (level == nullptr || level->Room().Npcs().empty()) return defaultValue;
+  const auto& npcs = level->Room().Npcs();
   return std::any_of(npcs.begin(), npcs.end(), [&](const NpcCharacter* npc) { return npc != nullptr && npc->npcId() == npcId; });
 }
 

@@ -22,6 +22,7 @@
 #include "world/main_game_character_manager.hpp"
 #include "world/match/main_game_match_manager.hpp"
 #include "world/world_town.hpp"
+#include "room/room_manager.hpp"
 
 namespace Lumaville {
 namespace {
@@ -35,7 +36,7 @@ class ClientTownTest : public ::testing::Test {
 TEST_F(ClientTownTest, TheFeaturesFindTheMainScenesOwnObjectsUntilItGoes) {
   auto modules = std::make_unique<ModuleController>();
   // Built after the scene's: the last built, which a look-up of the process would find.
-  LevelController otherLevel;
+  LevelController otherLevel{&RoomManager::MakeLevelRoom};
   MainGameCharacterManager otherCharacters;
   EXPECT_EQ(RoomTown::Level(), &modules->LevelController());
   EXPECT_EQ(WorldTown::Characters(), &modules->CharacterManager());
@@ -47,7 +48,7 @@ TEST_F(ClientTownTest, TheFeaturesFindTheMainScenesOwnObjectsUntilItGoes) {
 }
 
 TEST_F(ClientTownTest, AMatchModuleHandedLaterReplacesNoneOfTheOtherObjects) {
-  LevelController level;
+  LevelController level{&RoomManager::MakeLevelRoom};
   MainGameMatchManager match;
   HandClientScene({.level = &level});
   HandClientScene({.match = &match});
@@ -56,7 +57,7 @@ TEST_F(ClientTownTest, AMatchModuleHandedLaterReplacesNoneOfTheOtherObjects) {
   EXPECT_EQ(RoomTown::Match(), &match);
 
   // A scene that is no longer the town's takes back nothing of the one that is.
-  LevelController stale;
+  LevelController stale{&RoomManager::MakeLevelRoom};
   TakeBackClientScene({.level = &stale});
   EXPECT_EQ(RoomTown::Level(), &level);
   TakeBackClientScene({.level = &level, .match = &match});

@@ -39,6 +39,7 @@
 #include "tests/room/furniture/machine_world_fixture.hpp"
 #include "ui/items/reward_item_views.hpp"
 #include "ui_state/navigator_state.hpp"
+#include "room/room_manager.hpp"
 
 namespace Lumaville {
 namespace {

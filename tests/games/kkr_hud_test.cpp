@@ -17,6 +17,8 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/screen.hpp"
+#include "games/arcade/arcade_scene_view.hpp"
 #include "games/party/party_game_camera.hpp"
 #include "games/party/party_game_lobby_panel.hpp"
 #include "games/party/party_game_lobby_sub_info_panel.hpp"
@@ -26,8 +28,10 @@
 #include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/game/screen_layout_check.hpp"
 #include "support/game/local_save_store.hpp"
 #include "support/temp_data_dir.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/player_character.hpp"
 
@@ -233,6 +237,42 @@ TEST_F(KKRHudTest, TheLobbyPanelOpensWithTheLobbyStepsAsideForTheChatAndAsksBefo
   Play();
   EXPECT_FALSE(lobby->gameObject()->activeSelf());
   EXPECT_EQ(hud->ShownScreen(), "Play");
+}
+
+// Shown as the game shows its HUD, the lobby stands down the right of the screen, clear of the
+// HUD's corner at the left: every button labelled (the room line's by its icon), none over another.
+TEST_F(KKRHudTest, TheLobbyStandsDownTheRightOfTheScreenEveryButtonLabelledAndNoneOverAnother) {
+  KKRLobbyPanel* lobby = hud->gameLobbyPanel();
+  ASSERT_NE(lobby, nullptr);
+  auto* frame = lobby->gameObject()->AddComponent<KKRHudTestLobby>();
+  frame->match.meta.matchName = "Haunt";
+  frame->match.meta.maxPlayer = 4;
+  frame->match.meta.hostUserId = PlayerData::UserId;
+  lobby->lobby = frame;
+  ArcadeSceneView::ShowPanels(hud->gameObject());
+  hud->Follow(game);
+  frame->GeneratePlayerListOnEntry({{PlayerData::UserId, "Albina"}, {"guest", "Bruno"}});
+  Ticks(10);
+  ASSERT_TRUE(lobby->gameObject()->activeInHierarchy());
+  EXPECT_EQ(lobby->settingLabel->text(), LocalizationSystem::GetPartyGameLocalized("Option_Header"));
+
+  const lv::engine::Vector2 screen{static_cast<float>(lv::engine::Screen::width()),
+                                   static_cast<float>(lv::engine::Screen::height())};
+  // The content's icons of the room line's two forms and of a row's kick.
+  const test::IconTable icons = [](std::string_view name) -> std::optional<bool> {
+    if (name == "HidePanel" || name == "ShowPanel" || name == "Cancel") return true;
+    return std::nullopt;
+  };
+  for (const test::LayoutFinding& finding : test::CheckLayout(lobby->gameObject(), screen, icons)) {
+    ADD_FAILURE() << finding.path << ": " << finding.detail;
+  }
+  for (lv::engine::Component* part : std::vector<lv::engine::Component*>{
+           lobby->showMoreGUI.Get(), lobby->rows[0].Get(), lobby->rows[1].Get(), lobby->leaveButton.Get(),
+           lobby->startButton.Get(), lobby->settingButton.Get()}) {
+    const test::ScreenRect box = test::ScreenBox(setting_page::RectOf(part));
+    EXPECT_GT(box.left, screen.x / 2) << part->gameObject()->name();
+    EXPECT_LE(box.right, screen.x) << part->gameObject()->name();
+  }
 }
 
 TEST_F(KKRHudTest, TheGhostMarkAndOneSkullPerDifficultyLevel) {

@@ -11,6 +11,7 @@
 #include "player/player_data.hpp"
 #include "room/function/room_editor_info.hpp"
 #include "room/interaction/editing_room.hpp"
+#include "room/client_room_town.hpp"
 #include "room/room_manager.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/club/club_room_editor_info.hpp"
@@ -46,8 +47,14 @@ TEST(RoomEditorInfoTest, TheClubRoomsRecordIsTheClubManagers) {
   ClubManager::ResetForTests();
   ClubRoomEditorInfo::Instance().SetInfo(true, "bob");
   EXPECT_TRUE(ClubManager::Instance().EditorInfo().IsEditing());
-  EXPECT_EQ(&EditingRoom::InfoOf(SegmentType::MyClub), &ClubManager::Instance().EditorInfo());
-  EXPECT_EQ(&EditingRoom::InfoOf(SegmentType::MaritalHouse), &MaritalHouseManager::Instance().EditorInfo());
+  {
+    test::ClientRoomTown town;
+    EXPECT_EQ(EditingRoom::InfoOf(SegmentType::MyClub), &ClubManager::Instance().EditorInfo());
+    EXPECT_EQ(EditingRoom::InfoOf(SegmentType::MaritalHouse), &MaritalHouseManager::Instance().EditorInfo());
+  }
+  EXPECT_EQ(EditingRoom::InfoOf(SegmentType::MyClub), nullptr) << "a room without the client's doors has none";
+  EditingRoom::Receive(EditingRoomMessage{kClub, false, "bob"});
+  EXPECT_TRUE(ClubManager::Instance().EditorInfo().IsEditing()) << "nor does a message reach the record through it";
   ClubManager::Instance().OnLeaveMatchResetVisitingClub();
   EXPECT_FALSE(ClubRoomEditorInfo::Instance().IsEditing()) << "leaving the match forgets the editor";
   ClubManager::ResetForTests();
@@ -74,7 +81,8 @@ class EditingRoomTest : public lv::test::EngineFixture {
   }
   std::size_t Popups() const { return NavigatorState::AlertPopup().ShowCount(); }
 
-  LevelController level;
+  test::ClientRoomTown town;
+  LevelController level{&RoomManager::MakeLevelRoom};
   lv::Connection starts;
   int started = 0;
 };
@@ -101,7 +109,7 @@ TEST_F(EditingRoomTest, TheRuleByRecordAndMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RoomEditorInfo& info = EditingRoom::InfoOf(static_cast<SegmentType>(c.type));
+    RoomEditorInfo& info = *EditingRoom::InfoOf(static_cast<SegmentType>(c.type));
     if (*c.recorded) {
       info.SetInfo(true, c.recorded);
     } else {

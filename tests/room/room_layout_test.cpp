@@ -265,7 +265,7 @@ TEST_F(RoomLayoutTest, ALevelThatGoesMidLoadEndsItsRoomLoadQuietly) {
     finishedBeforeTheLevelWent = load.IsCompleted();
     level.reset();
     Ticks(30);
-    level = std::make_unique<LevelController>();
+    level = std::make_unique<LevelController>(&RoomManager::MakeLevelRoom);
     level->InitializeModule({}, &manager);
   }
   EXPECT_TRUE(finishedBeforeTheLevelWent) << "a load that never ends";

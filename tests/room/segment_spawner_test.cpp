@@ -29,7 +29,7 @@
 #include "minigame/gathering_spot.hpp"
 #include "room/layout/room_layout_records.hpp"
 #include "room/layout/segment_spawner.hpp"
-#include "room/layout/walking_area.hpp"
+#include "world/level/walking_area.hpp"
 #include "room/room_manager.hpp"
 #include "room/zone_layout.hpp"
 #include "room/onsen/onsen_area.hpp"

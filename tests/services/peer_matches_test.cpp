@@ -561,6 +561,59 @@ TEST_F(ListedMatches, ARoomOfOneProcessIsListedOnTheOtherAsItChangesUntilItEnds)
   EXPECT_EQ(Rooms(first), Rooms(second));
 }
 
+// A store both processes share: it keeps nothing but its sequences' numbers.
+class SequenceStore final : public detail::Store {
+ public:
+  explicit SequenceStore(std::shared_ptr<std::atomic<std::uint64_t>> next)
+      : Store("sequence store"), next_(std::move(next)) {}
+  bool HoldsWorld() override { return false; }
+  void WriteAll(const detail::Data&) override {}
+  void Write(const detail::PreparedCommit&) override {}
+  void KeepMessage(std::uint64_t, const IApiChannelMessage&) override {}
+  void DropMessage(std::uint64_t) override {}
+  void KeepNotification(std::uint64_t, const std::string&, const IApiNotification&) override {}
+  void DropNotifications(const std::vector<std::uint64_t>&) override {}
+  std::optional<std::uint64_t> NextInSequence(std::string_view) override { return ++*next_; }
+
+ protected:
+  std::unique_ptr<Rows> Select(const char*) override {
+    struct None final : Rows {
+      bool Next() override { return false; }
+      std::string_view Text(int) override { return {}; }
+      std::int64_t Int(int) override { return 0; }
+    };
+    return std::make_unique<None>();
+  }
+  std::optional<std::vector<detail::RowId>> ChangedRows() override { return std::vector<detail::RowId>{}; }
+  [[noreturn]] void Rethrow(const char*) const override { throw; }
+
+ private:
+  std::shared_ptr<std::atomic<std::uint64_t>> next_;
+};
+
+// The second process's clock is hours behind the first's: on a store that keeps the shared
+// sequence, both list the rooms in the order they were made; without one, by the clocks.
+TEST_F(ListedMatches, RoomsStandInTheStoresSharedOrderWhateverTheProcessesClocksSay) {
+  second.SetClock([] { return std::int64_t{1'000'000'000}; });
+  const auto madeInTurn = [&] {
+    return std::vector<std::string>{first.CreateAuthoritativeMatch("room", "one") + " one 0",
+                                    second.CreateAuthoritativeMatch("room", "two") + " two 0",
+                                    first.CreateAuthoritativeMatch("room", "three") + " three 0"};
+  };
+  const std::vector<std::string> byClocks = madeInTurn();
+  std::vector<std::string> listed{byClocks[1], byClocks[0], byClocks[2]};
+  EXPECT_EQ(Rooms(first), listed);
+  EXPECT_EQ(Rooms(second), listed);
+
+  // Those made before the store stay first, by their clocks.
+  const auto sequence = std::make_shared<std::atomic<std::uint64_t>>(0);
+  for (LocalServer* server : {&first, &second}) server->AdoptStore(std::make_unique<SequenceStore>(sequence));
+  const std::vector<std::string> made = madeInTurn();
+  listed.insert(listed.end(), made.begin(), made.end());
+  EXPECT_EQ(Rooms(first), listed);
+  EXPECT_EQ(Rooms(second), listed);
+}
+
 // An open lobby named by its label is the one both processes are given; once its label changes (its
 // game starts) the name is free and the next asking makes a lobby of its own, the first keeping
 // its match without the name, also at its renewals.
@@ -608,7 +661,7 @@ TEST_F(ListedMatches, AListThatDoesNotReadOrIsNotTheSendersChangesNothing) {
   const auto entry = [](const std::string& id, const std::string& rest) {
     return R"({"match":")" + id + R"(",)" + rest + "}";
   };
-  const std::string good = R"("handler":"room","label":"forged","size":1,"made":1)";
+  const std::string good = R"("handler":"room","label":"forged","size":1,"made":1,"place":1)";
   const std::string bodies[] = {
       "",
       "[]",
@@ -621,11 +674,17 @@ TEST_F(ListedMatches, AListThatDoesNotReadOrIsNotTheSendersChangesNothing) {
       R"({"node":"alpha","matches":[)" + entry("x", good) + "]}",
       // the good one beside a bad one
       R"({"node":"alpha","matches":[)" + entry("x.alpha", good) + "," +
-          entry("y.alpha", R"("handler":"echo","label":"forged","size":1,"made":1)") + "]}",
-      R"({"node":"alpha","matches":[)" + entry("x.alpha", R"("handler":"room","label":7,"size":1,"made":1)") + "]}",
+          entry("y.alpha", R"("handler":"echo","label":"forged","size":1,"made":1,"place":1)") + "]}",
+      R"({"node":"alpha","matches":[)" + entry("x.alpha", R"("handler":"room","label":7,"size":1,"made":1,"place":1)") +
+          "]}",
       R"({"node":"alpha","matches":[)" + entry("x.alpha", R"("handler":"room","label":"forged","size":-1,"made":1)") +
           "]}",
-      R"({"node":"alpha","matches":[)" + entry("x.alpha", R"("handler":"room","label":"forged","size":1)") + "]}",
+      R"({"node":"alpha","matches":[)" + entry("x.alpha", R"("handler":"room","label":"forged","size":1,"place":1)") +
+          "]}",
+      R"({"node":"alpha","matches":[)" + entry("x.alpha", R"("handler":"room","label":"forged","size":1,"made":1)") +
+          "]}",
+      R"({"node":"alpha","matches":[)" +
+          entry("x.alpha", R"("handler":"room","label":"forged","size":1,"made":1,"place":-1)") + "]}",
       // a list in the second's own name
       R"({"node":"beta","matches":[)" + entry("x.beta", good) + "]}",
   };

@@ -1233,6 +1233,13 @@ std::int64_t LocalServer::Now() const {
   return core_->Now();
 }
 
+std::int64_t LocalServer::NowMs() const {
+  std::lock_guard lock(mutex_);
+  if (core_->clock) return core_->clock() * 1000;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
 void LocalServer::SetTokenLifetimes(std::int64_t authTokenSec, std::int64_t refreshTokenSec) {
   CheckLifetimes(authTokenSec, refreshTokenSec);
   std::lock_guard lock(mutex_);

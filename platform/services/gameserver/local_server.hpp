@@ -302,6 +302,8 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // server's lock held and must not call the server.
   void SetClock(UnixClock clock);
   std::int64_t Now() const;
+  // The same clock in milliseconds (a clock set gives whole seconds).
+  std::int64_t NowMs() const;
   // Lifetimes of tokens issued from now on; std::invalid_argument unless both are positive (also
   // for the settings given to the constructor).
   void SetTokenLifetimes(std::int64_t authTokenSec, std::int64_t refreshTokenSec);
@@ -593,13 +595,17 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   static constexpr const char* kPeerStatus = "lumaville.world.status";
   // The handler's matches are listed across the processes from now on (beside ListMatches's own).
   void ListAcrossProcesses(const std::string& handlerName);
-  // A match of a listing and when it was made (milliseconds of the Unix clock of its process).
+  // A match of a listing and when it was made: milliseconds of the Unix clock of its process, and
+  // its place in the store's sequence shared by the processes (0: the store keeps none).
   struct ListedMatch {
     IApiMatch match;
     std::int64_t madeMs = 0;
+    std::uint64_t madePlace = 0;
   };
   // The authoritative matches of the handler, this process's and, for a handler listed across
-  // processes, the others', oldest first (this process's in the order they were made).
+  // processes, the others', in the order they were made: by their places in the store's shared
+  // sequence, on a store that keeps none by their processes' clocks (this process's in the order
+  // they were made).
   std::vector<ListedMatch> ListedMatches(const std::string& handlerName) const;
   // The number of presences of the authoritative match, wherever it runs: this process's own, or
   // what the process named in its id answers (a request on kPeerMatchJoin). nullopt when no process

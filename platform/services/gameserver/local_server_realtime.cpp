@@ -70,10 +70,13 @@ struct MatchRec {
   std::optional<std::int64_t> nextTickMs;
   // The directory's name the match holds ("": none).
   std::string claimed;
-  // Listed on the other processes too (its handler is listed across them), and when it was made.
+  // Listed on the other processes too (its handler is listed across them), and when it was made:
+  // by its process's clock, at its place in the store's sequence shared by the processes (0: the
+  // store keeps none) and at this process's count of the matches made.
   bool listed = false;
   std::int64_t madeMs = 0;
-  std::uint64_t madeOrder = 0;  // this process's count of the matches made, at its making
+  std::uint64_t madePlace = 0;
+  std::uint64_t madeOrder = 0;
 };
 
 struct ChannelMember {
@@ -237,7 +240,8 @@ struct LocalServer::Realtime {
                                     {"handler", m.handlerName},
                                     {"label", m.label},
                                     {"size", m.presences.size()},
-                                    {"made", m.madeMs}});
+                                    {"made", m.madeMs},
+                                    {"place", m.madePlace}});
     }
     return json::serialize(json::object{{"node", node}, {"matches", std::move(listed)}});
   }
@@ -992,22 +996,24 @@ namespace {
 
 // A new authoritative match of the handler under that id (made here when empty), holding the
 // directory's name `claimed` ("" none); its id.
-std::string MakeAuthoritativeMatch(LocalServer::Realtime& rt, const std::string& handlerName, const std::string& label,
-                                   const std::map<std::string, std::string>& params, std::string id,
-                                   std::string claimed) {
+std::string MakeAuthoritativeMatch(LocalServer& server, LocalServer::Realtime& rt, const std::string& handlerName,
+                                   const std::string& label, const std::map<std::string, std::string>& params,
+                                   std::string id, std::string claimed) {
   MatchHandlerFactory factory;
+  bool listed = false;
   {
     std::lock_guard lock(rt.m);
     auto it = rt.handlers.find(handlerName);
     if (it == rt.handlers.end()) Fail(GrpcCode::NotFound, "Match handler not found");
     factory = it->second;
+    listed = rt.listedHandlers.count(handlerName) > 0;
   }
   std::unique_ptr<MatchHandler> handler = factory(params);
   if (!handler) Fail(GrpcCode::Internal, "Match handler factory made no handler");
   const std::int64_t interval = std::max<std::int64_t>(0, handler->TickIntervalMs());
-  const std::int64_t madeMs =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-          .count();
+  const std::int64_t madeMs = server.NowMs();
+  // A listed match's place in the order every process lists them in, whatever their clocks say.
+  const std::uint64_t madePlace = listed ? server.NextInSequence("kept_order").value_or(0) : 0;
   return Act(rt, [&](Outbox&) {
     MatchRec m;
     m.id = id.empty() ? detail::NewUuid() + "." + (rt.node.empty() ? std::string("local") : rt.node) : std::move(id);
@@ -1019,6 +1025,7 @@ std::string MakeAuthoritativeMatch(LocalServer::Realtime& rt, const std::string&
     m.claimed = std::move(claimed);
     m.listed = rt.listedHandlers.count(handlerName) > 0;
     m.madeMs = madeMs;
+    m.madePlace = madePlace;
     m.madeOrder = ++rt.madeCount;
     rt.ListingChanged(m);
     std::string made = m.id;
@@ -1031,7 +1038,7 @@ std::string MakeAuthoritativeMatch(LocalServer::Realtime& rt, const std::string&
 
 std::string LocalServer::CreateAuthoritativeMatch(const std::string& handlerName, const std::string& label,
                                                   const std::map<std::string, std::string>& params) {
-  return MakeAuthoritativeMatch(Rt(), handlerName, label, params, {}, {});
+  return MakeAuthoritativeMatch(*this, Rt(), handlerName, label, params, {}, {});
 }
 
 std::string LocalServer::NamedAuthoritativeMatch(const std::string& handlerName, const std::string& label,
@@ -1060,11 +1067,11 @@ std::string LocalServer::NamedAuthoritativeMatch(const std::string& handlerName,
     // Without the directory the match is this process's alone.
     lv::engine::Debug::LogWarning("LocalServer: the match " + label +
                                   " could not be claimed, it runs here unclaimed: " + e.what());
-    return MakeAuthoritativeMatch(rt, handlerName, label, params, {}, {});
+    return MakeAuthoritativeMatch(*this, rt, handlerName, label, params, {}, {});
   }
   if (holder != id) return holder;
   try {
-    return MakeAuthoritativeMatch(rt, handlerName, label, params, id, name);
+    return MakeAuthoritativeMatch(*this, rt, handlerName, label, params, id, name);
   } catch (...) {
     if (directory.release) directory.release(name, id);
     throw;
@@ -2197,6 +2204,7 @@ void FromPeerListing(LocalServer::Realtime& rt, const lv::json::StrictObject& in
     m.match.Label = item.Str("label");
     m.match.Size = static_cast<std::int32_t>(item.IntIn("size", 0, 1 << 30));
     m.madeMs = item.Int("made");
+    m.madePlace = item.Count("place");
     listed.push_back(std::move(m));
   }
   std::lock_guard lock(rt.m);
@@ -2364,8 +2372,10 @@ void LocalServer::ListAcrossProcesses(const std::string& handlerName) {
 
 std::vector<LocalServer::ListedMatch> LocalServer::ListedMatches(const std::string& handlerName) const {
   Realtime& rt = Rt();
-  // Each with its process's node and its place in that process's making order: matches made in
-  // the same millisecond on two processes stand in the order of their nodes, the same on each.
+  // Each with its process's node and its place in that process's making order. Matches stand at
+  // their places in the store's shared sequence; on a store that keeps none, in the order of their
+  // processes' clocks, those made in the same millisecond on two processes in the order of their
+  // nodes, the same on each.
   struct Found {
     ListedMatch listed;
     std::string node;
@@ -2376,7 +2386,8 @@ std::vector<LocalServer::ListedMatch> LocalServer::ListedMatches(const std::stri
     std::lock_guard lock(rt.m);
     for (const MatchRec* m : rt.ListedHere(&handlerName)) {
       ListedMatch listed{
-          IApiMatch{m->id, true, m->label, static_cast<std::int32_t>(m->presences.size()), m->handlerName}, m->madeMs};
+          IApiMatch{m->id, true, m->label, static_cast<std::int32_t>(m->presences.size()), m->handlerName}, m->madeMs,
+          m->madePlace};
       found.push_back({std::move(listed), rt.node, found.size()});
     }
     for (const auto& [other, listed] : rt.remoteListings) {
@@ -2386,7 +2397,8 @@ std::vector<LocalServer::ListedMatch> LocalServer::ListedMatches(const std::stri
     }
   }
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-    return std::tie(a.listed.madeMs, a.node, a.place) < std::tie(b.listed.madeMs, b.node, b.place);
+    return std::tie(a.listed.madePlace, a.listed.madeMs, a.node, a.place) <
+           std::tie(b.listed.madePlace, b.listed.madeMs, b.node, b.place);
   });
   std::vector<ListedMatch> oldestFirst;
   oldestFirst.reserve(found.size());

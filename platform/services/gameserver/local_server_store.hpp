@@ -156,7 +156,8 @@ class Store {
   virtual bool SharedWithOthers() const { return false; }
 
   // The sequences a store shared by processes keeps: the gacha machines' pulls, and the one order
-  // of the kept messages and notifications (their places, which the lists' cursors name).
+  // of the kept messages and notifications (their places, which the lists' cursors name) and of
+  // the matches listed across the processes.
   static constexpr std::string_view kSequences[] = {"gacha_pulls", "kept_order"};
 
   // One query's rows, column by column; a text stays valid until the next step.

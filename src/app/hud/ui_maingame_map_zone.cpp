@@ -24,7 +24,6 @@
 #include "protocol/club_records.hpp"
 #include "net/realtime/join_match_data.hpp"
 #include "room/function/room_editor_info.hpp"
-#include "room/interaction/editing_room.hpp"
 #include "room/room_manager.hpp"
 #include "social/club/club_manager.hpp"
 #include "social/marriage/marriage_manager.hpp"
@@ -301,6 +300,16 @@ void UiMaingameMapZone::Build(lv::engine::Transform* parent) {
 
 // ---- the room-editor button
 
+namespace {
+
+// The record of who edits the shared room of that kind: the club's, else the marital house's.
+RoomEditorInfo& SharedRoomEditor(SegmentType type) {
+  if (type == SegmentType::MyClub) return ClubManager::Instance().EditorInfo();
+  return MaritalHouseManager::Instance().EditorInfo();
+}
+
+}  // namespace
+
 void RoomEditorUiButton::Initialize() {
   if (!startEditMode) startEditMode = &RoomEditorUiButton::StartLevelEditMode;
   if (auto* b = roomEditorButton.Get()) b->onClick.AddListener([this] { OpenRoomEditor(); });
@@ -313,11 +322,11 @@ void RoomEditorUiButton::StartLevelEditMode() {
 bool RoomEditorUiButton::IsAlone() { return Match::JoinedMatch::PlayerCount <= 1; }
 
 bool RoomEditorUiButton::IsOtherEditing() const {
-  if (location_.segmentType == SegmentType::MaritalHouse && EditingRoom::InfoOf(SegmentType::MaritalHouse).IsEditing()) {
+  if (location_.segmentType == SegmentType::MaritalHouse && SharedRoomEditor(SegmentType::MaritalHouse).IsEditing()) {
     PopupManager::ShowMessagePopup(PopupMessageType::MaritalEditing);
     return true;
   }
-  if (location_.segmentType == SegmentType::MyClub && EditingRoom::InfoOf(SegmentType::MyClub).IsEditing()) {
+  if (location_.segmentType == SegmentType::MyClub && SharedRoomEditor(SegmentType::MyClub).IsEditing()) {
     PopupManager::ShowMessagePopup(PopupMessageType::ClubEditing);
     return true;
   }
@@ -326,7 +335,7 @@ bool RoomEditorUiButton::IsOtherEditing() const {
 
 void RoomEditorUiButton::SetLocalSharedRoomEditor() const {
   if (location_.segmentType == SegmentType::MaritalHouse || location_.segmentType == SegmentType::MyClub) {
-    EditingRoom::InfoOf(location_.segmentType).SetInfo(true, PlayerData::UserId);
+    SharedRoomEditor(location_.segmentType).SetInfo(true, PlayerData::UserId);
   }
 }
 

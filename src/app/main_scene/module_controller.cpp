@@ -30,6 +30,7 @@
 #include "world/input/raycast_controller.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/main_game_character_manager.hpp"
+#include "room/room_manager.hpp"
 
 namespace Lumaville {
 
@@ -38,7 +39,7 @@ using Step = MainGameController::eProcessStep;
 
 ModuleController::ModuleController()
     : characterManager_(std::make_unique<MainGameCharacterManager>()),
-      levelController_(std::make_unique<::Lumaville::LevelController>()),
+      levelController_(std::make_unique<::Lumaville::LevelController>(&RoomManager::MakeLevelRoom)),
       couplePrivilegeManager_(std::make_unique<CouplePrivilegeManager>()),
       cutsceneManager_(std::make_unique<::Lumaville::CutsceneManager>()) {
   HandClientScene({.level = levelController_.get(), .characters = characterManager_.get()});

@@ -17,6 +17,7 @@
 #include "engine/tasks.hpp"
 #include "event/framework/base_sub_event.hpp"
 #include "event/games/scratch_card_deal.hpp"
+#include "net/gacha_response.hpp"
 #include "player/reward_set_data.hpp"
 #include "protocol/gacha_records.hpp"
 
@@ -101,12 +102,8 @@ class ScratchCard : public BaseSubEvent {
 
   // One ticket-paid pull of the scratch card's gacha.
   static GachaPullRequest DrawRequest() { return GachaPullRequest{GachaId, 1, true}; }
-  struct ScratchCardResponse {
-    PlayerInfo playerInfo;
-    std::shared_ptr<RewardSetData> rewardSet;
-    std::vector<BaseReward> rewards;
-    std::int32_t rewardTier = 0;
-  };
+  // The pull's answer: the common answer, the prize and its tier.
+  using ScratchCardResponse = GachaResponse;
 
   lv::engine::Ref<lv::engine::ui::Text> scratchButtonText;
   lv::engine::Ref<lv::engine::ui::Text> scratchRewardText;
@@ -142,7 +139,5 @@ class ScratchCard : public BaseSubEvent {
   std::int64_t currentTicketAmount = 0;
   int requestsSent = 0;
 };
-
-LV_JSON_STRUCT(ScratchCard::ScratchCardResponse, (), (playerInfo, rewardSet, rewards, rewardTier))
 
 }  // namespace Lumaville::Event

@@ -14,13 +14,20 @@
 
 namespace Lumaville {
 
-PartyGameLobbySubInfoPanel* PartyGameLobbySubInfoPanel::Build(const std::string& name, lv::engine::Transform* parent) {
+PartyGameLobbySubInfoPanel* PartyGameLobbySubInfoPanel::Build(const std::string& name, lv::engine::Transform* parent,
+                                                              bool expanded) {
   lv::engine::GameObject* object = lv::engine::GameObject::Create(name, parent);
   object->AddComponent<lv::engine::RectTransform>();
   auto* panel = object->AddComponent<PartyGameLobbySubInfoPanel>();
   panel->titleText = setting_page::MakeText("Title", object->transform());
+  panel->titleText->SetFontSize(26);
+  setting_page::PlacePart(panel->titleText.Get(), {0, 1}, {16, -8}, {440, 36});
   panel->roomNameText = setting_page::MakeText("RoomName", object->transform());
-  panel->nagativeViewButton = setting_page::MakeButton("Toggle", object->transform());
+  panel->roomNameText->SetFontSize(30);
+  setting_page::PlacePart(panel->roomNameText.Get(), {0, 0}, {16, 8}, {440, 40});
+  // The button's object names its icon.
+  panel->nagativeViewButton = setting_page::MakeButton(expanded ? "HidePanel" : "ShowPanel", object->transform());
+  setting_page::PlacePart(panel->nagativeViewButton.Get(), {1, 0.5f}, {-12, 0}, {72, 72});
   object->SetActive(false);
   return panel;
 }

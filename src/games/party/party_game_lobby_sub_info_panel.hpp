@@ -25,8 +25,10 @@ class PartyGameLobbySubInfoPanel final : public lv::engine::Cloneable<PartyGameL
   lv::engine::Ref<lv::engine::ui::Button> nagativeViewButton;
   lv::engine::Ref<PartyGameLobbySubInfoPanel> m_variant;
 
-  // A form under the parent (its object named `name`), closed.
-  static PartyGameLobbySubInfoPanel* Build(const std::string& name, lv::engine::Transform* parent);
+  // A form under the parent (its object named `name`), closed: the title and the room line one
+  // above the other, the button at their right, an icon that collapses the expanded form or
+  // expands the collapsed one.
+  static PartyGameLobbySubInfoPanel* Build(const std::string& name, lv::engine::Transform* parent, bool expanded);
   // The other form, opened by the button.
   void Initialize(PartyGameLobbySubInfoPanel* variant);
   // The button runs `action` instead.

@@ -16,6 +16,7 @@
 #include "games/party/party_game_popup_panel.hpp"
 #include "games/party/party_game_sound.hpp"
 #include "localization/localization_system.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
@@ -24,6 +25,10 @@ using lv::engine::GameObject;
 using lv::engine::Transform;
 
 namespace {
+
+// The lobby's column at the right of the 1920 x 1080 canvas, and its distance from the edges.
+constexpr float kLobbyWidth = 640;
+constexpr float kLobbyInset = 40;
 
 GameObject* KKRLobbyGroup(const std::string& name, Transform* parent, bool active) {
   GameObject* object = GameObject::Create(name, parent);
@@ -43,6 +48,7 @@ lv::engine::ui::Text* KKRLobbyLabel(lv::engine::ui::Button* button) {
   lv::engine::ui::Text* label = setting_page::MakeText("Label", button->transform());
   setting_page::Fill(label->GetComponent<lv::engine::RectTransform>(), 6);
   label->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  label->SetFontSize(28);
   return label;
 }
 
@@ -58,20 +64,39 @@ KKRLobbyPanel* KKRLobbyPanel::Build(Transform* parent) {
   GameObject* root = KKRLobbyGroup("KKRLobbyPanel", parent, false);
   auto* panel = root->AddComponent<KKRLobbyPanel>();
   Transform* at = root->transform();
-  panel->showMoreGUI = PartyGameLobbySubInfoPanel::Build("ShowMore", at);
-  panel->showLessGUI = PartyGameLobbySubInfoPanel::Build("ShowLess", at);
+  // Down the right of the screen, clear of the game's HUD at the left: the room line at the top,
+  // the players' rows under it, and the buttons at the bottom (Ready and Start share their place:
+  // the host starts, a guest marks himself ready).
+  panel->showMoreGUI = PartyGameLobbySubInfoPanel::Build("ShowMore", at, true);
+  panel->showLessGUI = PartyGameLobbySubInfoPanel::Build("ShowLess", at, false);
+  for (PartyGameLobbySubInfoPanel* form : {panel->showMoreGUI.Get(), panel->showLessGUI.Get()}) {
+    setting_page::PlacePart(form, {1, 1}, {-kLobbyInset, -kLobbyInset}, {kLobbyWidth, 100});
+  }
   for (std::size_t i = 0; i < kRows; ++i) {
     GameObject* line = KKRLobbyGroup("Player " + std::to_string(i + 1), at, false);
+    setting_page::Place(setting_page::RectOf(line), {1, 1},
+                        {-kLobbyInset, -kLobbyInset - 120 - static_cast<float>(i) * 90}, {kLobbyWidth, 80});
     auto* row = line->AddComponent<KKRLobbyPlayerRow>();
     row->nameText = setting_page::MakeText("Name", line->transform());
+    row->nameText->SetFontSize(28);
+    setting_page::PlacePart(row->nameText.Get(), {0, 0.5f}, {16, 0}, {300, 50});
     row->readyText = setting_page::MakeText("Ready", line->transform());
+    row->readyText->SetFontSize(26);
+    setting_page::PlacePart(row->readyText.Get(), {1, 0.5f}, {-110, 0}, {170, 50});
     row->hostIcon = KKRLobbyGroup("Host", line->transform(), false);
-    row->kickButton = setting_page::MakeButton("Kick", line->transform());
+    // The kick shows the content's cross (the object names its icon).
+    row->kickButton = setting_page::MakeButton("Cancel", line->transform());
+    setting_page::PlacePart(row->kickButton.Get(), {1, 0.5f}, {-12, 0}, {80, 60});
     row->kickButton->gameObject()->SetActive(false);
     panel->rows.emplace_back(row);
   }
   panel->leaveButton = setting_page::MakeButton("Leave", at);
   panel->readyButton = setting_page::MakeButton("Ready", at);
+  const lv::engine::Vector2 buttonSize{kLobbyWidth / 3 - 16, 100};
+  setting_page::PlacePart(panel->leaveButton.Get(), {1, 0}, {-kLobbyInset - 2 * (buttonSize.x + 24), kLobbyInset},
+                          buttonSize);
+  setting_page::PlacePart(panel->readyButton.Get(), {1, 0}, {-kLobbyInset - (buttonSize.x + 24), kLobbyInset},
+                          buttonSize);
   GameObject* mask = GameObject::Create("ReadyMask", panel->readyButton->transform());
   auto* maskRect = mask->AddComponent<lv::engine::RectTransform>();
   maskRect->SetAnchorMin({0, 0});
@@ -85,10 +110,15 @@ KKRLobbyPanel* KKRLobbyPanel::Build(Transform* parent) {
   maskImage->SetRaycastTarget(false);
   panel->readyMask = maskImage;
   panel->startButton = setting_page::MakeButton("Start", at);
+  setting_page::PlacePart(panel->startButton.Get(), {1, 0}, {-kLobbyInset - (buttonSize.x + 24), kLobbyInset},
+                          buttonSize);
   panel->leaveLabel = KKRLobbyLabel(panel->leaveButton.Get());
   panel->readyLabel = KKRLobbyLabel(panel->readyButton.Get());
   panel->startLabel = KKRLobbyLabel(panel->startButton.Get());
   panel->settingButton = setting_page::MakeButton("Settings", at);
+  setting_page::PlacePart(panel->settingButton.Get(), {1, 0}, {-kLobbyInset, kLobbyInset}, buttonSize);
+  // It opens the room's settings: the settings panel's own title.
+  panel->settingLabel = KKRLobbyLabel(panel->settingButton.Get());
   return panel;
 }
 
@@ -127,6 +157,7 @@ void KKRLobbyPanel::Initialize() {
   if (leaveLabel) leaveLabel->SetText(KKRLobbyText("Leave"));
   if (startLabel) startLabel->SetText(KKRLobbyText("Start"));
   if (readyLabel) readyLabel->SetText(KKRLobbyText(PartyGameLocalizeKey::Ready));
+  if (settingLabel) settingLabel->SetText(KKRLobbyText(PartyGameLocalizeKey::OptionHeader));
   shown_.clear();
 }
 

@@ -47,11 +47,13 @@ class KKRLobbyPanel final : public lv::engine::Cloneable<KKRLobbyPanel, External
   lv::engine::Ref<lv::engine::ui::Button> readyButton;
   lv::engine::Ref<lv::engine::ui::Button> startButton;
   lv::engine::Ref<lv::engine::ui::Button> settingButton;
-  // The labels of Leave, Ready and Start (party-game texts): Ready's follows the local player's
-  // ready state ("Lobby_Ready", and "Lobby_NotReady" once he is ready).
+  // The labels of Leave, Ready, Start and Settings (party-game texts): Ready's follows the local
+  // player's ready state ("Lobby_Ready", and "Lobby_NotReady" once he is ready); Settings shows
+  // the settings panel's title.
   lv::engine::Ref<lv::engine::ui::Text> leaveLabel;
   lv::engine::Ref<lv::engine::ui::Text> readyLabel;
   lv::engine::Ref<lv::engine::ui::Text> startLabel;
+  lv::engine::Ref<lv::engine::ui::Text> settingLabel;
   // Over Ready: the ready cooldown's remaining seconds as its fill.
   lv::engine::Ref<lv::engine::ui::Image> readyMask;
   // The frame's lobby the panel shows and whose actions its buttons are.

@@ -312,7 +312,7 @@ void SweepLeavesFarmingSpot::Init() {
 }
 
 void SweepLeavesFarmingSpot::InitGatheringSpot() {
-  BaseFurnitureObject* furniture = RefFurniture.Get();
+  FurniturePiece* furniture = RefFurniture.Get();
   if (furniture == nullptr) return;
   // Players walk through the pile: it is no obstacle of the walkable surface.
   auto* modifier = furniture->GetComponent<lv::engine::NavMeshModifier>();

@@ -42,8 +42,6 @@
 #include "room/grid/grid_system.hpp"
 #include "room/layout/segment_spawner.hpp"
 #include "room/room_manager.hpp"
-#include "social/club/club_manager.hpp"
-#include "social/marriage/marriage_manager.hpp"
 #include "store/confirm_shop.hpp"
 #include "store/purchase_item_data.hpp"
 #include "store/show_currency.hpp"
@@ -265,8 +263,8 @@ lv::engine::Task<void> RoomEditor::SetInventoryData(lv::engine::Ref<RoomEditor> 
     case SegmentType::MyClub: {
       editor->SetHeaderKey("main_build_club");
       // The role the save is checked against, as the server lists it now.
-      co_await ClubManager::RefreshMyClub();
-      std::vector<std::shared_ptr<ItemInstance>> warehouse = co_await ClubManager::GetCurrentClubInventoryItems();
+      std::vector<std::shared_ptr<ItemInstance>> warehouse;
+      if (RoomDoors* doors = RoomTown::Door<RoomDoors>()) warehouse = co_await doors->ReadClubWarehouse();
       editor = self.Get();
       if (editor == nullptr) co_return;
       editor->book.inventoryItemInstanceList = std::move(warehouse);
@@ -630,11 +628,14 @@ lv::engine::Task<void> RoomEditor::SaveAndExit(lv::engine::Ref<RoomEditor> self)
 
 bool RoomEditor::MaySave() const {
   switch (currentSegmentType) {
-    case SegmentType::MaritalHouse:
-      return MaritalHouseManager::CheckPermissionEditMyRoom(AreaData::CurrentAreaId);
+    case SegmentType::MaritalHouse: {
+      const RoomDoors* doors = RoomTown::Door<RoomDoors>();
+      return doors != nullptr && doors->MayArrangeMaritalHouse(AreaData::CurrentAreaId);
+    }
     case SegmentType::MyClub: {
-      const ClubManager& clubs = RoomTown::Clubs();
-      return clubs.VisitingClubId().empty() || clubs.CheckPermission(ClubActivityAction::roomEdit) || isGameMaster;
+      if (isGameMaster) return true;
+      const RoomDoors* doors = RoomTown::Door<RoomDoors>();
+      return doors != nullptr && (doors->VisitingClubId().empty() || doors->MayArrangeClubRoom());
     }
     default:
       return true;
@@ -756,7 +757,10 @@ void RoomEditor::FurnitureOnSpawnNewItem(const std::string& itemId) {
 
 bool RoomEditor::CanTakeBack(const std::string& itemId) const {
   std::shared_ptr<const RawItemData> raw;
-  if (currentSegmentType == SegmentType::MyClub) return RoomTown::Clubs().Warehouse().CanAddItem(itemId, raw);
+  if (currentSegmentType == SegmentType::MyClub) {
+    const RoomDoors* doors = RoomTown::Door<RoomDoors>();
+    return doors != nullptr && doors->ClubWarehouseTakes(itemId);
+  }
   return PlayerData::Inventory.CanAddItem(itemId, raw);
 }
 

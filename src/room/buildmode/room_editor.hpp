@@ -25,7 +25,7 @@
 #include "engine/tasks.hpp"
 #include "engine/tasks/cancellation.hpp"
 #include "engine/ui/widgets_fwd.hpp"
-#include "inventory/bag_item_picker.hpp"
+#include "avatar/panel/bag_item_picker.hpp"
 #include "room/buildmode/room_edit_bookkeeping.hpp"
 #include "ui/items/show_item_node.hpp"
 

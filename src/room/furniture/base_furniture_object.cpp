@@ -10,6 +10,7 @@
 #include "room/furniture/furniture_moves.hpp"
 #include "room/furniture/furniture_select_and_action.hpp"
 #include "room/furniture/furniture_vfx.hpp"
+#include "room/grid/furniture_object_area_extension.hpp"
 #include "room/grid/grid_system.hpp"
 #include "room/room_town.hpp"
 #include "town/beginner_guide_events.hpp"
@@ -24,12 +25,8 @@ BaseFurnitureObject::BaseFurnitureObject()
 
 BaseFurnitureObject::BaseFurnitureObject(const BaseFurnitureObject& other)
     : Cloneable(other),
-      ItemId(other.ItemId),
-      UniqueId(other.UniqueId),
-      RawData(other.RawData),
       gridSystem(other.gridSystem),
       roomManager(other.roomManager),
-      FacingDirection(other.FacingDirection),
       FurnitureHeight(other.FurnitureHeight),
       BaseHeight(other.BaseHeight),
       CanEdit(other.CanEdit),
@@ -132,6 +129,14 @@ void BaseFurnitureObject::PlayAnimation(const std::string& anim) {
 void BaseFurnitureObject::ShowParticleEffect(const std::string& effectName, Vector3 offsetPos, Vector3 scale,
                                              float secDalay) {
   furnitureVfx_->ShowParticleEffect(effectName, offsetPos, scale, secDalay);
+}
+
+Vector3 BaseFurnitureObject::CenterArea(const lv::engine::Collider* collider) const {
+  return FurnitureObjectAreaExtension::GetCenterArea(*this, collider);
+}
+
+bool BaseFurnitureObject::TryGetWorkArea(Vector3& position, ::Lumaville::FacingDirection targetFacingDirection) const {
+  return FurnitureObjectAreaExtension::TryGetWorkArea(*this, position, targetFacingDirection);
 }
 
 void BaseFurnitureObject::SetParticleEffectSprite(const std::string& spriteName, int spriteIndex) {

@@ -20,7 +20,7 @@
 #include "engine/object.hpp"
 #include "engine/ui/widgets_fwd.hpp"
 #include "room/grid/grid_object.hpp"
-#include "world/characters/base_interactable_object.hpp"
+#include "world/characters/furniture_piece.hpp"
 
 namespace lv::engine {
 class BoxCollider;
@@ -33,24 +33,23 @@ class FurnitureVfx;
 class GridSystem;
 class RoomManager;
 
-class BaseFurnitureObject : public lv::engine::Cloneable<BaseFurnitureObject, BaseInteractableObject> {
+// The item and unique ids, the item record, the facing and the use count are the piece's as the
+// world sees it (FurniturePiece).
+class BaseFurnitureObject : public lv::engine::Cloneable<BaseFurnitureObject, FurniturePiece> {
  public:
-  static constexpr int MaxExecuteCount = 1;
-
   BaseFurnitureObject();
   BaseFurnitureObject(const BaseFurnitureObject& other);
   ~BaseFurnitureObject() override;
 
+  // The room's piece behind the world's (null for none).
+  static BaseFurnitureObject* Of(FurniturePiece* piece) { return dynamic_cast<BaseFurnitureObject*>(piece); }
+
   // ---- data
-  std::string ItemId;
-  std::string UniqueId;
-  std::shared_ptr<const RawItemData> RawData;
   // The master item's furniture sizes (zero without item data).
   FurnitureData GetFurnitureData() const;
   GridSystem* gridSystem = nullptr;
   RoomManager* roomManager = nullptr;
   lv::engine::Ref<GridObject> OriginalGrid;
-  ::Lumaville::FacingDirection FacingDirection = ::Lumaville::FacingDirection::ForwardRight;
   // The footprint cells the piece is registered on, in footprint order.
   std::vector<lv::engine::Ref<GridObject>> GridRequire;
   float FurnitureHeight = 0;
@@ -60,7 +59,6 @@ class BaseFurnitureObject : public lv::engine::Cloneable<BaseFurnitureObject, Ba
   bool IsStartOriginal = false;
   bool IsNew = false;
   FurnitureInstanceData DefaultData;
-  int ExecuteCount = 0;
   bool CanEdit = true;
   std::vector<lv::engine::Ref<lv::engine::GameObject>> VfxObjects;
   lv::engine::Ref<lv::engine::Transform> CustomColliderTransform;
@@ -95,11 +93,14 @@ class BaseFurnitureObject : public lv::engine::Cloneable<BaseFurnitureObject, Ba
   void SetBoxCollidersEnable(bool isEnable);
   void SetExecutionType(ExecuteType type);
   void SetSpawnPointGrid();
-  void PlayAnimation(const std::string& anim);
+  void PlayAnimation(const std::string& anim) override;
   void SetupAnimation() {}
   void ShowParticleEffect(const std::string& effectName, lv::engine::Vector3 offsetPos, lv::engine::Vector3 scale,
-                          float secDalay);
-  void SetParticleEffectSprite(const std::string& spriteName, int spriteIndex);
+                          float secDalay) override;
+  void SetParticleEffectSprite(const std::string& spriteName, int spriteIndex) override;
+  // The slot's centre and the work cell, on the room's grid (FurnitureObjectAreaExtension).
+  lv::engine::Vector3 CenterArea(const lv::engine::Collider* collider) const override;
+  bool TryGetWorkArea(lv::engine::Vector3& position, ::Lumaville::FacingDirection targetFacingDirection) const override;
   bool ExecuteEnter(const std::string& userId);
   void ExecuteLeave(const std::string& userId);
   bool GetFreeSlotByIndex(int index);

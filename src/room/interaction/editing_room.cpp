@@ -15,17 +15,18 @@
 #include "player/player_data.hpp"
 #include "room/function/room_editor_info.hpp"
 #include "room/room_manager.hpp"
-#include "social/club/club_manager.hpp"
-#include "social/marriage/marriage_manager.hpp"
+#include "town/room_doors.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/level/level_controller.hpp"
 
 namespace Lumaville {
 
-RoomEditorInfo& EditingRoom::InfoOf(SegmentType type) {
-  if (type == SegmentType::MyClub) return RoomTown::Clubs().EditorInfo();
-  return MaritalHouseManager::Instance().EditorInfo();
+RoomEditorInfo* EditingRoom::InfoOf(SegmentType type) {
+  RoomDoors* doors = RoomTown::Door<RoomDoors>();
+  return doors != nullptr
+             ? doors->SharedHouseEditor(type == SegmentType::MyClub ? SegmentType::MyClub : SegmentType::MaritalHouse)
+             : nullptr;
 }
 
 void EditingRoom::SendEditingRoom(SegmentType type, bool isEditing) {
@@ -40,7 +41,12 @@ void EditingRoom::SendEditingRoom(SegmentType type, bool isEditing) {
 
 void EditingRoom::Receive(const EditingRoomMessage& message) {
   const bool isClub = message.segmentType == static_cast<std::int32_t>(SegmentType::MyClub);
-  RoomEditorInfo& info = InfoOf(isClub ? SegmentType::MyClub : SegmentType::MaritalHouse);
+  RoomEditorInfo* held = InfoOf(isClub ? SegmentType::MyClub : SegmentType::MaritalHouse);
+  if (held == nullptr) {
+    lv::engine::Debug::LogWarning("[EditingRoom] No shared house records the editor");
+    return;
+  }
+  RoomEditorInfo& info = *held;
   const char* key = isClub ? "club_editing" : "marital_editing";
   if (message.editing) {
     if (info.IsEditing()) {

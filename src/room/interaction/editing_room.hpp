@@ -25,8 +25,9 @@ class EditingRoom {
   // message's flag and id.
   static void Receive(const EditingRoomMessage& message);
 
-  // The record of that kind of shared room (the club's for MyClub, else the marital house's).
-  static RoomEditorInfo& InfoOf(SegmentType type);
+  // The record of that kind of shared room (the club's for MyClub, else the marital house's); null
+  // while the room holds no doors to the shared houses (a room built alone).
+  static RoomEditorInfo* InfoOf(SegmentType type);
 };
 
 }  // namespace Lumaville

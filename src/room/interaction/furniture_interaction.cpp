@@ -73,6 +73,8 @@ FurnitureInteraction::FurnitureInteraction() { executeType = ExecuteType::OnAuto
 
 FurnitureInteraction::~FurnitureInteraction() = default;
 
+BaseFurnitureObject* FurnitureInteraction::Furniture() const { return BaseFurnitureObject::Of(RefFurniture.Get()); }
+
 void FurnitureInteraction::Init() {
   InitializeFurnitureFunction();
   PlayCurrentStateAnimation();

@@ -20,6 +20,7 @@ class GameObject;
 
 namespace Lumaville {
 
+class BaseFurnitureObject;
 class FurnitureInteractionManager;
 class FurnitureUsingState;
 
@@ -100,7 +101,7 @@ class FurnitureInteraction : public InteractableObjectByCondition {
   lv::engine::CancellationToken NewStayToken();
 
   // The piece this interaction belongs to.
-  BaseFurnitureObject* Furniture() const { return RefFurniture.Get(); }
+  BaseFurnitureObject* Furniture() const;
 
  protected:
   void OnDestroy() override;

@@ -15,7 +15,6 @@
 #include "engine/game_object.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/tasks/awaiters.hpp"
-#include "games/arcade/arcade_game_launcher.hpp"
 #include "net/realtime/network_service.hpp"
 #include "protocol/op_code_const.hpp"
 #include "net/realtime/network_service.hpp"
@@ -27,7 +26,7 @@
 #include "room/interaction/furniture_using_state.hpp"
 #include "room/interaction/interaction_state.hpp"
 #include "room/room_town.hpp"
-#include "social/marriage/couple_manager.hpp"
+#include "town/room_doors.hpp"
 #include "localization/localization_system.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "ui/effects/particle_factory.hpp"
@@ -205,9 +204,16 @@ lv::engine::Task<void> Couplebed::SleepThenOffer(lv::engine::Ref<Couplebed> self
 
 void Couplebed::CoupleBedAction() {
   lv::engine::Ref<Couplebed> self(this);
-  CoupleManager::Instance().SetEventOnCoupleBedActivity(
-      this, [self] { if (Couplebed* bed = self.Get()) bed->OnActionBed(); },
-      [self] { if (Couplebed* bed = self.Get()) bed->OnStopBed(); });
+  if (RoomDoors* doors = RoomTown::Door<RoomDoors>()) {
+    doors->HoldCoupleBed(
+        this,
+        [self] {
+          if (Couplebed* bed = self.Get()) bed->OnActionBed();
+        },
+        [self] {
+          if (Couplebed* bed = self.Get()) bed->OnStopBed();
+        });
+  }
   std::function<void()> earlier = std::move(onLeaveInteract);
   onLeaveInteract = [self, earlier] {
     if (earlier) earlier();
@@ -276,16 +282,15 @@ void Couplebed::CheckPartnerInteractingCoupleBed(const std::string& answer) {
     NavigatorState::ShowAlertPopup(std::move(popup));
     return;
   }
-  CoupleManager::Instance()
-      .SendMessageRequestCoupleActivity(CoupleActivityType::CoupleBed, FeatureType::coupleBed,
-                                        LocalizationSystem::GetText("couple_bed_activity_request", true))
-      .Forget();
+  if (RoomDoors* doors = RoomTown::Door<RoomDoors>()) {
+    doors->AskCoupleBed(LocalizationSystem::GetText("couple_bed_activity_request", true));
+  }
 }
 
 void Couplebed::OnActionBed() {
   FurnitureInteractAnimationSendMessage(Furniture(), ACTION_KEY);
-  const CoupleBedParticle particle = CoupleManager::GetParticleCoupleBed();
-  FurnitureInteractParticleSendMessage(Furniture(), particle.effectName, particle.offset, particle.scale, "", 5);
+  FurnitureInteractParticleSendMessage(Furniture(), std::string(kActivityEffect), lv::engine::Vector3(-1.65f, 2.8f, 0),
+                                       lv::engine::Vector3(6.26f, 6.26f, 6.26f), "", 5);
 }
 
 void Couplebed::OnStopBed() { FurnitureInteractAnimationSendMessage(Furniture(), IDLE_KEY); }
@@ -307,8 +312,10 @@ void Couplebed::OnLeaveInteract() {
     popup.confirm = LocalizationSystem::GetText("ok", true);
     NavigatorState::ShowAlertPopup(std::move(popup));
   }
-  CoupleManager::Instance().SetEventOnCoupleBedActivity(nullptr, nullptr, nullptr);
-  CoupleManager::Instance().OnLeaveInteract();
+  if (RoomDoors* doors = RoomTown::Door<RoomDoors>()) {
+    doors->HoldCoupleBed(nullptr, nullptr, nullptr);
+    doors->LeaveCoupleBed();
+  }
 }
 
 // ---- Seat
@@ -357,7 +364,9 @@ lv::engine::Task<void> ArcadeMachine::Open(lv::engine::Ref<ArcadeMachine> self, 
     *left = true;
     if (ArcadeMachine* machine = self.Get()) machine->LeaveManual();
   };
-  const bool started = co_await ArcadeGameLauncher::Play(std::move(gameId), std::move(onUnloaded));
+  bool started = false;
+  if (const auto play = RoomTown::Own().playArcadeGame)
+    started = co_await play(std::move(gameId), std::move(onUnloaded));
   // No game: the machine does not keep the player (and its slot) for a game that never ends.
   if (!started && !*left && self) self->LeaveManual();
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/event.hpp"
 #include "room/interaction/furniture_interaction.hpp"
@@ -64,6 +65,9 @@ class MassageChair : public Bed {
 // offered the couple activity. Leaving sends no notice.
 class Couplebed : public FurnitureInteraction {
  public:
+  // The effect over the bed while the couple's activity plays.
+  static constexpr std::string_view kActivityEffect = "053_dancing_on_bed";
+
   bool IsLockMenuOnAction() const override { return true; }
   bool IsExecuteOnWorkArea() const override { return false; }
   void AutoExecute(std::function<void()> excuteAction) override;

@@ -24,7 +24,7 @@
 #include "room/furniture/furniture_setup.hpp"
 #include "room/furniture/texture_and_material_setup.hpp"
 #include "room/grid/grid_system.hpp"
-#include "room/layout/walking_area.hpp"
+#include "world/level/walking_area.hpp"
 #include "room/board/graphic_board.hpp"
 #include "room/furniture/machines/machine_furniture.hpp"
 #include "room/interaction/resting_furniture.hpp"

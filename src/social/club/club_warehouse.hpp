@@ -16,7 +16,7 @@
 #include "engine/object.hpp"
 #include "engine/tasks.hpp"
 #include "inventory/bag_capacity.hpp"
-#include "inventory/bag_item_picker.hpp"
+#include "avatar/panel/bag_item_picker.hpp"
 #include "store/shop/base_item_info.hpp"
 #include "ui/items/base_show_item.hpp"
 

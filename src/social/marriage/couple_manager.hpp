@@ -25,12 +25,6 @@ struct MessageStateData;
 
 enum class CoupleActivityType : std::int32_t { CoupleBed = 0 };
 
-struct CoupleBedParticle {
-  std::string effectName;
-  lv::engine::Vector3 offset;
-  lv::engine::Vector3 scale;
-};
-
 class CoupleManager {
  public:
   // State of a CoupleActivity message.
@@ -51,7 +45,6 @@ class CoupleManager {
   int RequestCount() const { return requests_; }
   // Whether the couple's characters are hidden by a running activity.
   bool IsPlaying() const { return playing_; }
-  static CoupleBedParticle GetParticleCoupleBed() { return {"053_dancing_on_bed", {-1.65f, 2.8f, 0}, {6.26f, 6.26f, 6.26f}}; }
   // The couple's characters are shown again.
   void OnLeaveInteract();
   void ResetForTests();

@@ -40,6 +40,7 @@
 #include "room/interaction/editing_room.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/scene_navigator.hpp"
+#include "world/level/level_room.hpp"
 
 namespace Lumaville {
 
@@ -396,7 +397,7 @@ lv::engine::Task<void> MarriageManager::UpdateMarriageInfo(std::string npcId) {
 void MarriageManager::UpdateMarriageFeature(const std::string& npcId) {
   LevelController* level = MarriageTown::Level();
   if (level == nullptr) return;
-  for (NpcCharacter* npc : level->RoomManager.NpcList) {
+  for (NpcCharacter* npc : level->Room().Npcs()) {
     if (npc == nullptr) continue;
     if (npcId.empty()) {
       if (IsMarriageNpc(npc->npcId())) npc->UpdateFeature();

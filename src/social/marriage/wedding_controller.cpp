@@ -41,6 +41,7 @@
 #include "world/npc_character.hpp"
 #include "world/player_character.hpp"
 #include "world/travel_controller.hpp"
+#include "world/level/level_room.hpp"
 
 namespace Lumaville {
 
@@ -363,7 +364,7 @@ NpcCharacter* WeddingController::Priest() {
   if (NpcCharacter* cached = npcPriest.Get()) return cached;
   LevelController* level = MarriageTown::Level();
   if (level == nullptr) return nullptr;
-  for (NpcCharacter* npc : level->RoomManager.NpcList) {
+  for (NpcCharacter* npc : level->Room().Npcs()) {
     if (npc != nullptr && npc->npcId() == Priest_Npc) {
       npcPriest = npc;
       return npc;

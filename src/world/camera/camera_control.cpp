@@ -12,8 +12,8 @@
 #include "engine/input.hpp"
 #include "engine/screen.hpp"
 #include "engine/transform.hpp"
-#include "room/room_manager.hpp"
 #include "social/chat/chat_manager.hpp"
+#include "town/world_doors.hpp"
 #include "world/camera_follow.hpp"
 #include "world/characters/character.hpp"
 #include "world/level/segment.hpp"
@@ -144,7 +144,9 @@ void CameraControl::ApplyTouches(std::span<const CameraTouch> touches, Vector2 p
     return;
   }
   if (touches.size() != 1) return;
-  if (!RoomManager::IsEditing && newFollowObject != nullptr && rig != nullptr) {
+  const WorldDoors* doors = WorldTown::Door<WorldDoors>();
+  const bool editingRoom = doors != nullptr && doors->IsEditingRoom();
+  if (!editingRoom && newFollowObject != nullptr && rig != nullptr) {
     lv::engine::Transform* anchor = newFollowObject->transform();
     if (rig->follow.Get() != anchor) {
       rig->follow = lv::engine::Ref<lv::engine::Transform>(anchor);

@@ -11,10 +11,10 @@
 #include "data/item_utils.hpp"
 #include "engine/tasks.hpp"
 #include "engine/transform.hpp"
-#include "games/arcade/duel/rps_duel.hpp"
 #include "social/chat/bubble_chat.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"
+#include "world/characters/character_duel.hpp"
 #include "world/characters/character_state_receiver.hpp"
 #include "world/world_town.hpp"
 

@@ -21,7 +21,7 @@ namespace Lumaville {
 
 class BubbleChat;
 class ChatBubbleView;
-class ActionGameCharacterController;
+class CharacterDuel;
 class Character;
 class CharacterAnimator;
 class CharacterControlStateReceiver;
@@ -86,7 +86,7 @@ class CharacterControl : public lv::engine::Behaviour, public IMessageReceiver {
 
   // Wired by the template; may be absent.
   lv::engine::Ref<BubbleChat> bubbleChat;
-  lv::engine::Ref<ActionGameCharacterController> actionGameController;
+  lv::engine::Ref<CharacterDuel> actionGameController;
   // Holds the navigation agent (wired by the template).
   CharacterMoveController characterMoveController;
 
@@ -133,7 +133,7 @@ class CharacterControl : public lv::engine::Behaviour, public IMessageReceiver {
   // The speech bubble of the active character of that user in the scene (the first one found);
   // none for an empty id, without such a character or before its control was bound.
   static ChatBubbleView* FindBubbleOfUser(const std::string& userId);
-  ActionGameCharacterController* ActionGameController() const { return actionGameController.Get(); }
+  CharacterDuel* ActionGameController() const { return actionGameController.Get(); }
   Character* GetCharacter() const { return character_; }
   const MoveAnimationData& GetMoveAnimationData() const { return moveAnimationData_; }
   void SetMoveAnimationData(MoveAnimationData data) { moveAnimationData_ = std::move(data); }

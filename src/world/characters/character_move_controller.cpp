@@ -11,6 +11,7 @@
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_control.hpp"
 #include "world/level/level_controller.hpp"
+#include "world/level/level_room.hpp"
 #include "world/world_town.hpp"
 
 namespace Lumaville {
@@ -22,7 +23,7 @@ float FixedStep() { return lv::engine::Time::fixedDeltaTime(); }
 
 // The current room's active furniture action ends when the joystick walks the character off.
 void EndRoomAction() {
-  if (LevelController* level = WorldTown::Level()) level->RoomManager.EndActionCurrentObject();
+  if (LevelController* level = WorldTown::Level()) level->Room().EndActionCurrentObject();
 }
 
 }  // namespace

@@ -13,13 +13,14 @@
 #include "engine/debug.hpp"
 #include "engine/tasks.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
-#include "games/arcade/duel/rps_duel.hpp"
-#include "minigame/gathering_spot.hpp"
 #include "player/player_data.hpp"
 #include "world/characters/base_interactable_object.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_control.hpp"
+#include "world/characters/character_duel.hpp"
+#include "world/characters/gathering_place.hpp"
+#include "world/characters/interactable_object_by_condition.hpp"
 #include "world/characters/main_character_control.hpp"
 #include "town/world_doors.hpp"
 #include "world/world_town.hpp"
@@ -241,9 +242,9 @@ void MinigameStateReceiver::InitCharacter(Character* character, CharacterAnimati
   setTargetCharacter_ = std::move(setTargetCharacter);
 }
 
-bool MinigameStateReceiver::TryGetGatheringSpot(const MatchData& data, GatheringSpot*& spot) {
+bool MinigameStateReceiver::TryGetGatheringSpot(const MatchData& data, GatheringPlace*& spot) {
   const std::optional<std::string> id = Text(data, OperationHashKey::WorldObjectId);
-  spot = id ? dynamic_cast<GatheringSpot*>(InteractableObjectByCondition::Find(*id)) : nullptr;
+  spot = id ? dynamic_cast<GatheringPlace*>(InteractableObjectByCondition::Find(*id)) : nullptr;
   return spot != nullptr;
 }
 
@@ -281,9 +282,10 @@ bool MinigameStateReceiver::TryGetRewardId(const MatchData& data, std::string& r
 }
 
 void MinigameStateReceiver::MinigameStateHandle(MatchOperationCode code, const MatchData& data, const std::string& targetUserId) {
-  GatheringSpot* spot = nullptr;
+  GatheringPlace* spot = nullptr;
   if (!TryGetGatheringSpot(data, spot)) return;
-  if (setTargetCharacter_) setTargetCharacter_(spot);
+  auto* object = dynamic_cast<InteractableObjectByCondition*>(spot);
+  if (setTargetCharacter_) setTargetCharacter_(object);
   GatheringState state = GatheringState::Idle;
   if (!TryGetGatheringState(data, state)) return;
   spot->GenerateAndSetupForOnlinePlayer(targetUserId, state, character_);
@@ -303,7 +305,8 @@ void MinigameStateReceiver::MinigameStateHandle(MatchOperationCode code, const M
       bool isGood = false;
       std::string rewardId;
       if (!TryGetIsGoodReward(data, isGood) || !TryGetRewardId(data, rewardId)) return;
-      ExecuteRewardState(lv::engine::Ref<GatheringSpot>(spot), targetUserId, isGood, rewardId).Forget();
+      ExecuteRewardState(lv::engine::Ref<InteractableObjectByCondition>(object), spot, targetUserId, isGood, rewardId)
+          .Forget();
       return;
     }
     case GatheringState::Leave:
@@ -363,79 +366,44 @@ void MinigameStateReceiver::ExecutePlayingState(MatchOperationCode code, FacingD
   if (isFlip) characterAnimationController_->Flip(facingDirection);
 }
 
-lv::engine::Task<void> MinigameStateReceiver::ExecuteRewardState(lv::engine::Ref<GatheringSpot> spot, std::string targetUserId,
+lv::engine::Task<void> MinigameStateReceiver::ExecuteRewardState(lv::engine::Ref<InteractableObjectByCondition> object,
+                                                                 GatheringPlace* spot, std::string targetUserId,
                                                                  bool isGood, std::string rewardId) {
   lv::engine::Ref<CharacterAnimator> animator(character_ ? character_->Animator() : nullptr);
-  if (spot) spot->spotAnimationAndReward.HoldForReward(targetUserId);
-  if (spot) co_await spot->PlayEndAnimation(animator.Get());
+  if (object) spot->HoldForReward(targetUserId);
+  if (object) co_await spot->PlayEndAnimation(animator.Get());
   if (animator) {
     animator->PlayOneTimeAnimation(ForwardId(isGood ? AvatarAnimationType::Happy : AvatarAnimationType::Sad), nullptr, true);
   }
-  if (!IsBlank(rewardId) && spot) co_await spot->ShowRewardPopupForOnlinePlayer(targetUserId, rewardId);
-  if (spot) spot->spotAnimationAndReward.ReleaseAfterReward(targetUserId);
+  if (!IsBlank(rewardId) && object) co_await spot->ShowRewardPopupForOnlinePlayer(targetUserId, rewardId);
+  if (object) spot->ReleaseAfterReward(targetUserId);
 }
 
 // ---- ActionGameReceiver
 
-void ActionGameReceiver::InitCharacter(Character* character, ActionGameCharacterController* actionGameCharacterController) {
+void ActionGameReceiver::InitCharacter(Character* character, CharacterDuel* duel) {
   character_ = character;
-  actionGameCharacterController_ = actionGameCharacterController;
+  duel_ = duel;
 }
 
 void ActionGameReceiver::ActionGameHandle(MatchOperationCode operationCode, const MatchData& data) {
   const lv::core::LifetimeToken alive = alive_;
   lv::engine::MainThreadDispatcher::Enqueue([this, alive, operationCode, data] {
     if (!alive) return;
+    CharacterDuel* duel = duel_.Get();
+    if (duel == nullptr || character_ == nullptr) return;
     switch (operationCode) {
       case MatchOperationCode::SendInvitation:
       case MatchOperationCode::ConfirmInvitation:
-        ConfirmationHandler(data);
+        duel->MirrorConfirmation(character_, data);
         return;
       case MatchOperationCode::RpsActionGame:
-        RpsStateHandler(data);
+        duel->MirrorAnswer(character_, data);
         return;
       default:
         return;
     }
   });
-}
-
-void ActionGameReceiver::ConfirmationHandler(const MatchData& data) {
-  const std::optional<std::string> state = Text(data, OperationHashKey::State);
-  const std::optional<std::string> first = Text(data, OperationHashKey::Value1);
-  const std::optional<std::string> second = Text(data, OperationHashKey::Value2);
-  if (!state || !first || !second) return;
-  if (*second != PlayerData::UserId && *first != PlayerData::UserId) return;
-  if (ParseFeatureType(*state) != FeatureType::rps || !actionGameCharacterController_ || character_ == nullptr) return;
-  // The mirror shows only over the opponent of the duel the local player is in.
-  const RpsCharacterController* local = LocalRpsController();
-  if (local == nullptr || local->OpponentUserId() != character_->UserId || local->State() != RpsGameState::ShowChoice) {
-    return;
-  }
-  actionGameCharacterController_->rpsBattleController.StartPlayRpsForOpponent(character_);
-}
-
-void ActionGameReceiver::RpsStateHandler(const MatchData& data) {
-  const std::optional<std::string> state = Text(data, OperationHashKey::State);
-  const std::optional<std::string> choice = Text(data, OperationHashKey::Value1);
-  const std::optional<std::string> second = Text(data, OperationHashKey::Value2);
-  const std::optional<std::string> third = Text(data, OperationHashKey::Value3);
-  if (!state || !choice || !second || !third) return;
-  if (*second != PlayerData::UserId && *third != PlayerData::UserId) return;
-  if (ParseRpsState(*state) != RpsStateEnum::showAnswer) return;
-  const std::optional<RpsChoice> opponentChoice = ParseRpsChoice(*choice);
-  if (!opponentChoice) return;
-  RpsCharacterController* local = LocalRpsController();
-  if (local == nullptr || !actionGameCharacterController_ || character_ == nullptr) return;
-  // An answer counts only from the opponent of the local duel, about itself, to the local player.
-  if (*third != character_->UserId || *second != PlayerData::UserId || local->OpponentUserId() != *third) {
-    lv::engine::Debug::LogWarning("A duel answer of " + character_->UserId + " that is not the local duel's; dropped");
-    return;
-  }
-  if (local->State() != RpsGameState::ShowChoice) return;
-  const RpsChoice mine = local->SelectChoice();
-  local->StarShowRpsAnswer(*opponentChoice).Forget();
-  actionGameCharacterController_->rpsBattleController.StartShowRpsAnswerOpponent(*opponentChoice, mine);
 }
 
 // ---- CharacterControlStateReceiver
@@ -444,8 +412,9 @@ CharacterControlStateReceiver::CharacterControlStateReceiver() = default;
 
 CharacterControlStateReceiver::~CharacterControlStateReceiver() { EndLifetime(); }
 
-void CharacterControlStateReceiver::InitCharacter(Character* character, CharacterAnimationController* characterAnimationController,
-                                                  ActionGameCharacterController* actionGameController) {
+void CharacterControlStateReceiver::InitCharacter(Character* character,
+                                                  CharacterAnimationController* characterAnimationController,
+                                                  CharacterDuel* duel) {
   character_ = character;
   characterAnimationController_ = characterAnimationController;
   currentTarget_.Reset();
@@ -459,7 +428,7 @@ void CharacterControlStateReceiver::InitCharacter(Character* character, Characte
   actionStateReceiver_.SetAlive(AliveToken());
   unitMoveReceiver_.InitCharacter(character, characterAnimationController);
   unitMoveReceiver_.SetSpotAnimationSource([this] { return minigameStateReceiver_.SpotAnimation(); });
-  actionGameReceiver_.InitCharacter(character, actionGameController);
+  actionGameReceiver_.InitCharacter(character, duel);
   actionGameReceiver_.SetAlive(AliveToken());
 }
 
@@ -502,8 +471,8 @@ void CharacterControlStateReceiver::OnGetSetVisibleMessage(const MatchData& data
 }
 
 void CharacterControlStateReceiver::TryRemoveCharacterFromGatheringSpot() {
-  if (auto* spot = dynamic_cast<GatheringSpot*>(currentTarget_.Get()); spot && character_) {
-    spot->spotAnimationAndReward.RemoveMinigameObjectByUserId(character_->UserId);
+  if (auto* spot = dynamic_cast<GatheringPlace*>(currentTarget_.Get()); spot && character_) {
+    spot->RemoveOnlinePlayer(character_->UserId);
   }
 }
 

@@ -20,11 +20,12 @@
 
 namespace Lumaville {
 
-class ActionGameCharacterController;
 class BaseInteractableObject;
 class Character;
 class CharacterAnimationController;
-class GatheringSpot;
+class CharacterDuel;
+class GatheringPlace;
+class InteractableObjectByCondition;
 enum class GatheringState : std::int32_t;
 struct WorkAnimationData;
 
@@ -75,7 +76,7 @@ class MinigameStateReceiver {
   void InitCharacter(Character* character, CharacterAnimationController* characterAnimationController,
                      std::function<void()> onCharacterLeaveMatch, std::function<void(BaseInteractableObject*)> setTargetCharacter);
   void MinigameStateHandle(MatchOperationCode code, const MatchData& data, const std::string& targetUserId);
-  static bool TryGetGatheringSpot(const MatchData& data, GatheringSpot*& spot);
+  static bool TryGetGatheringSpot(const MatchData& data, GatheringPlace*& spot);
   static bool TryGetGatheringState(const MatchData& data, GatheringState& state);
   static bool TryGetFacingDirection(const MatchData& data, FacingDirection& facing);
   // A boolean as it is; an integer is good only when it is 0; any other text is not good.
@@ -83,8 +84,9 @@ class MinigameStateReceiver {
   static bool TryGetRewardId(const MatchData& data, std::string& rewardId);
   void ExecuteWaitingState(MatchOperationCode code, FacingDirection facingDirection, bool isFlip);
   void ExecutePlayingState(MatchOperationCode code, FacingDirection facingDirection, bool isFlip);
-  lv::engine::Task<void> ExecuteRewardState(lv::engine::Ref<GatheringSpot> spot, std::string targetUserId, bool isGood,
-                                            std::string rewardId);
+  // The spot's place is looked at only while its object lives.
+  lv::engine::Task<void> ExecuteRewardState(lv::engine::Ref<InteractableObjectByCondition> object, GatheringPlace* spot,
+                                            std::string targetUserId, bool isGood, std::string rewardId);
   // The animation the last Waiting or Playing state gave the character, until its Leave.
   const std::string& SpotAnimation() const { return spotAnimation_; }
 
@@ -98,16 +100,14 @@ class MinigameStateReceiver {
 
 class ActionGameReceiver {
  public:
-  void InitCharacter(Character* character, ActionGameCharacterController* actionGameCharacterController);
+  void InitCharacter(Character* character, CharacterDuel* duel);
   void ActionGameHandle(MatchOperationCode operationCode, const MatchData& data);
-  void ConfirmationHandler(const MatchData& data);
-  void RpsStateHandler(const MatchData& data);
   void SetAlive(lv::core::LifetimeToken alive) { alive_ = std::move(alive); }
 
  private:
   lv::core::LifetimeToken alive_;
   Character* character_ = nullptr;
-  lv::engine::Ref<ActionGameCharacterController> actionGameCharacterController_;
+  lv::engine::Ref<CharacterDuel> duel_;
 };
 
 class CharacterControlStateReceiver : public lv::core::WithLifetime {
@@ -116,7 +116,7 @@ class CharacterControlStateReceiver : public lv::core::WithLifetime {
   ~CharacterControlStateReceiver();
 
   void InitCharacter(Character* character, CharacterAnimationController* characterAnimationController,
-                     ActionGameCharacterController* actionGameController);
+                     CharacterDuel* duel);
   void UnitMoveReceiver(const MatchData& data);
   void ActionStateRecieve(MatchOperationCode code, const MatchData& data, const std::string& targetUserId);
   lv::engine::Task<void> WorkStateRecieve(MatchData data);

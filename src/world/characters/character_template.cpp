@@ -11,10 +11,11 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
-#include "games/arcade/duel/rps_duel.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_animator.hpp"
+#include "world/characters/character_duel.hpp"
 #include "world/characters/character_control.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -60,10 +61,11 @@ void CharacterTemplate::Wire(GameObject* root, Character& character, CharacterCo
   control.characterMoveController.navMeshAgentController.navAgent = agent;
   // A template built outside a prefab factory has woken its control already: the agent is set up now.
   control.characterMoveController.navMeshAgentController.Init();
-  control.actionGameController = control.gameObject()->AddComponent<ActionGameCharacterController>();
+  if (const auto makeDuel = WorldTown::Own().characterDuel)
+    control.actionGameController = makeDuel(control.gameObject());
 
   WireFigure(root, character, std::move(body), std::move(face));
-  control.actionGameController->rpsBattleController.rpsBattlePanel.Build(character.playerCanvasObject.Get());
+  if (CharacterDuel* duel = control.actionGameController.Get()) duel->BuildBubble(character.playerCanvasObject.Get());
   character.characterControl = &control;
   character.capsuleCollider = collider;
 }

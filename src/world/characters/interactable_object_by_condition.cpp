@@ -1,5 +1,7 @@
 #include "world/characters/interactable_object_by_condition.hpp"
 
+#include <utility>
+
 #include "base/culture.hpp"
 #include "base/format.hpp"
 #include "base/json/document.hpp"
@@ -12,13 +14,12 @@
 #include "data/interaction_records.hpp"
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/transform.hpp"
-#include "room/furniture/base_furniture_object.hpp"
-#include "room/grid/furniture_object_area_extension.hpp"
-#include "room/interaction/world_control.hpp"
+#include "net/realtime/network_service.hpp"
 #include "town/world_doors.hpp"
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_control.hpp"
 #include "world/characters/character_state_receiver.hpp"
+#include "world/characters/furniture_piece.hpp"
 #include "world/characters/local_character_control.hpp"
 #include "world/world_town.hpp"
 
@@ -28,6 +29,11 @@ namespace {
 std::map<std::string, lv::engine::Ref<InteractableObjectByCondition>>& Registry() {
   static std::map<std::string, lv::engine::Ref<InteractableObjectByCondition>> registry;
   return registry;
+}
+
+// A furniture message to everyone in the current match (not awaited).
+void SendToMatch(MatchOperationCode code, std::map<OperationHashKey, MatchValue> data) {
+  NetworkService::SendMatchMessageStateData(code, std::move(data), std::string(), std::string()).Forget();
 }
 }  // namespace
 
@@ -54,7 +60,7 @@ void InteractableObjectByCondition::Init() { SetInteractable(); }
 
 void InteractableObjectByCondition::SetInteractable() {
   if (FunctionId.empty()) {
-    BaseFurnitureObject* furniture = RefFurniture.Get();
+    FurniturePiece* furniture = RefFurniture.Get();
     if (furniture != nullptr) {
       const std::optional<CategoryData> category =
           WorldTown::Database().ItemDataContainer().TryGetCategoryFromItemId(furniture->ItemId);
@@ -118,13 +124,13 @@ bool InteractableObjectByCondition::TrySetActiveArea(
     isOverrideActiveArea = false;
     return true;
   }
-  BaseFurnitureObject* furniture = RefFurniture.Get();
+  FurniturePiece* furniture = RefFurniture.Get();
   // An object of no piece (an NPC of the map) stands where its caller says.
   if (furniture != nullptr && (furniture->RawData == nullptr || !furniture->RawData->masterItem.isActiveAreaCenter)) {
     return false;
   }
   if (furniture != nullptr && HitCollider.collider) {
-    activeAreaPosition = FurnitureObjectAreaExtension::GetCenterArea(*furniture, HitCollider.collider.Get());
+    activeAreaPosition = furniture->CenterArea(HitCollider.collider.Get());
   } else {
     std::optional<lv::engine::Vector3> area = getActiveAreaPosition ? getActiveAreaPosition() : std::nullopt;
     if (!area) return false;
@@ -161,9 +167,9 @@ bool InteractableObjectByCondition::OnAutoExecute(std::function<void()> onReadyT
   if (BeginnerGuideEvents::LocationGuideMode()) return false;
   bool found = TrySetActiveArea(getActiveAreaPosition);
   if (!found) {
-    BaseFurnitureObject* furniture = RefFurniture.Get();
+    FurniturePiece* furniture = RefFurniture.Get();
     lv::engine::Vector3 workArea{};
-    if (furniture != nullptr && FurnitureObjectAreaExtension::TryGetWorkArea(*furniture, workArea, facingDirection)) {
+    if (furniture != nullptr && furniture->TryGetWorkArea(workArea, facingDirection)) {
       activeAreaPosition = workArea;
       found = true;
     }
@@ -219,7 +225,7 @@ void InteractableObjectByCondition::SetDirectionToSpot(bool invert) {
 }
 
 void InteractableObjectByCondition::SetDirectionOutSpot(bool invert) {
-  BaseFurnitureObject* furniture = RefFurniture.Get();
+  FurniturePiece* furniture = RefFurniture.Get();
   FacingDirection facing = furniture ? furniture->FacingDirection : LookDirection;
   if (invert) facing = Mirror(facing);
   LookDirection = facing;
@@ -229,78 +235,76 @@ void InteractableObjectByCondition::SetDirectionOutSpot(bool invert) {
 
 bool InteractableObjectByCondition::HasReachedMaxExecuteCount() const {
   if (InteractableObjectData == nullptr || !InteractableObjectData->IsSaveInteract) return false;
-  const BaseFurnitureObject* furniture = RefFurniture.Get();
-  return furniture != nullptr && furniture->ExecuteCount >= BaseFurnitureObject::MaxExecuteCount;
+  const FurniturePiece* furniture = RefFurniture.Get();
+  return furniture != nullptr && furniture->ExecuteCount >= FurniturePiece::MaxExecuteCount;
 }
 
 std::string InteractableObjectByCondition::VectorText(lv::engine::Vector3 value) {
   return lv::Format(lv::CultureInfo::InvariantCulture(), "({0:F2}, {1:F2}, {2:F2})", value.x, value.y, value.z);
 }
 
-void InteractableObjectByCondition::SendFurnitureInteract(BaseFurnitureObject* baseFurniture, FurnitureInteractState state,
+void InteractableObjectByCondition::SendFurnitureInteract(FurniturePiece* baseFurniture, FurnitureInteractState state,
                                                           const std::string& animationName) {
   if (baseFurniture == nullptr) return;
   baseFurniture->PlayAnimation(animationName);
-  RoomMatchData data;
+  std::map<OperationHashKey, MatchValue> data;
   data[OperationHashKey::State] = MatchValue::Of(std::string(FurnitureInteractStateName(state)));
   data[OperationHashKey::Value1] = MatchValue::Of(baseFurniture->UniqueId);
   data[OperationHashKey::Value2] = MatchValue::Of(animationName);
-  LocalWorldControl::FurnitureInteractSendReceive(MatchOperationCode::FurnitureInteract, std::move(data), "", false);
+  SendToMatch(MatchOperationCode::FurnitureInteract, std::move(data));
 }
 
-void InteractableObjectByCondition::FurnitureInteractEnterSendMessage(BaseFurnitureObject* baseFurniture,
+void InteractableObjectByCondition::FurnitureInteractEnterSendMessage(FurniturePiece* baseFurniture,
                                                                       const std::string& animationName) {
   SendFurnitureInteract(baseFurniture, FurnitureInteractState::Enter, animationName);
 }
 
-void InteractableObjectByCondition::FurnitureInteractLeaveSendMessage(BaseFurnitureObject* baseFurniture,
+void InteractableObjectByCondition::FurnitureInteractLeaveSendMessage(FurniturePiece* baseFurniture,
                                                                       const std::string& animationName) {
   SendFurnitureInteract(baseFurniture, FurnitureInteractState::Leave, animationName);
 }
 
-void InteractableObjectByCondition::FurnitureInteractAnimationSendMessage(BaseFurnitureObject* baseFurniture,
+void InteractableObjectByCondition::FurnitureInteractAnimationSendMessage(FurniturePiece* baseFurniture,
                                                                           const std::string& animationName) {
   SendFurnitureInteract(baseFurniture, FurnitureInteractState::Animation, animationName);
 }
 
-void InteractableObjectByCondition::ConfirmRadioStationSendMessage(BaseFurnitureObject* baseFurniture, int index) {
+void InteractableObjectByCondition::ConfirmRadioStationSendMessage(FurniturePiece* baseFurniture, int index) {
   if (baseFurniture == nullptr) return;
   if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->ConfirmRadioStation(baseFurniture->UniqueId, index);
 }
 
-void InteractableObjectByCondition::MachineCraftSendMessage(BaseFurnitureObject* baseFurniture,
+void InteractableObjectByCondition::MachineCraftSendMessage(FurniturePiece* baseFurniture,
                                                             const AdvanceCraftStateData& advanceCraftStateData) {
   if (baseFurniture == nullptr) return;
-  RoomMatchData data;
+  std::map<OperationHashKey, MatchValue> data;
   data[OperationHashKey::State] = MatchValue::Of(std::string(FurnitureInteractStateName(FurnitureInteractState::MachineCraft)));
   data[OperationHashKey::Value1] = MatchValue::Of(baseFurniture->UniqueId);
   data[OperationHashKey::Value4] = MatchValue::FromJson(lv::json::WriteText(advanceCraftStateData));
-  LocalWorldControl::FurnitureInteractSendReceive(MatchOperationCode::FurnitureInteract, std::move(data), "", false);
+  SendToMatch(MatchOperationCode::FurnitureInteract, std::move(data));
 }
 
-void InteractableObjectByCondition::MachineRewardClaimSendMessage(BaseFurnitureObject* baseFurniture,
+void InteractableObjectByCondition::MachineRewardClaimSendMessage(FurniturePiece* baseFurniture,
                                                                   const std::string& rewardId,
                                                                   const AdvanceCraftStateData& advanceCraftStateData,
                                                                   const std::string& animationName) {
   if (baseFurniture == nullptr) return;
   baseFurniture->PlayAnimation(animationName);
-  RoomMatchData data;
+  std::map<OperationHashKey, MatchValue> data;
   data[OperationHashKey::State] = MatchValue::Of(std::string(FurnitureInteractStateName(FurnitureInteractState::MachineRewardClaim)));
   data[OperationHashKey::Value1] = MatchValue::Of(baseFurniture->UniqueId);
   data[OperationHashKey::Value3] = MatchValue::Of(rewardId);
   data[OperationHashKey::Value4] = MatchValue::FromJson(lv::json::WriteText(advanceCraftStateData));
-  LocalWorldControl::FurnitureInteractSendReceive(MatchOperationCode::FurnitureInteract, std::move(data), "", false);
+  SendToMatch(MatchOperationCode::FurnitureInteract, std::move(data));
 }
 
-void InteractableObjectByCondition::FurnitureInteractParticleSendMessage(BaseFurnitureObject* baseFurniture,
-                                                                         const std::string& effectName,
-                                                                         lv::engine::Vector3 offsetPos,
-                                                                         lv::engine::Vector3 scale,
-                                                                         const std::string& spriteName, float secDelay) {
+void InteractableObjectByCondition::FurnitureInteractParticleSendMessage(
+    FurniturePiece* baseFurniture, const std::string& effectName, lv::engine::Vector3 offsetPos,
+    lv::engine::Vector3 scale, const std::string& spriteName, float secDelay) {
   if (baseFurniture == nullptr) return;
   baseFurniture->ShowParticleEffect(effectName, offsetPos, scale, secDelay);
   if (!spriteName.empty()) baseFurniture->SetParticleEffectSprite(spriteName, 0);
-  RoomMatchData data;
+  std::map<OperationHashKey, MatchValue> data;
   data[OperationHashKey::State] = MatchValue::Of(std::string("GenerateParticle"));
   data[OperationHashKey::Value1] = MatchValue::Of(baseFurniture->UniqueId);
   data[OperationHashKey::Value2] = MatchValue::Of(effectName);
@@ -308,7 +312,7 @@ void InteractableObjectByCondition::FurnitureInteractParticleSendMessage(BaseFur
   data[OperationHashKey::Value4] = MatchValue::Of(VectorText(scale));
   data[OperationHashKey::Value5] = spriteName.empty() ? MatchValue() : MatchValue::Of(spriteName);
   data[OperationHashKey::Value6] = MatchValue::Of(lv::Format(lv::CultureInfo::InvariantCulture(), "{0}", static_cast<double>(secDelay)));
-  LocalWorldControl::FurnitureInteractSendReceive(MatchOperationCode::FurnitureParticle, std::move(data), "", false);
+  SendToMatch(MatchOperationCode::FurnitureParticle, std::move(data));
 }
 
 void InteractableObjectByCondition::ExecuteSubInteractionLeft(CharacterControlPanel* panel) { static_cast<void>(panel); }

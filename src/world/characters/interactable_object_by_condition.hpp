@@ -21,7 +21,7 @@ namespace Lumaville {
 struct InteractableObjectData;
 class CharacterControlPanel;
 
-class BaseFurnitureObject;
+class FurniturePiece;
 struct AdvanceCraftStateData;
 
 // How the executing character is placed on arrival: the turn reversed, and an offset added to a
@@ -72,7 +72,7 @@ class InteractableObjectByCondition : public Character {
   // Where the executing character stands to use the object.
   lv::engine::Vector3 activeAreaPosition{};
   // The piece the object belongs to, when it belongs to one.
-  lv::engine::Ref<BaseFurnitureObject> RefFurniture;
+  lv::engine::Ref<FurniturePiece> RefFurniture;
 
   std::string CutsceneRefId() const override { return ObjectId; }
   // SetInteractable.
@@ -121,20 +121,21 @@ class InteractableObjectByCondition : public Character {
   virtual std::string GetSubinteractionRightImageId() const { return {}; }
 
   // ---- the furniture messages (nothing is sent while the player is alone in the match)
-  static void FurnitureInteractEnterSendMessage(BaseFurnitureObject* baseFurniture, const std::string& animationName);
-  static void FurnitureInteractLeaveSendMessage(BaseFurnitureObject* baseFurniture, const std::string& animationName);
-  static void FurnitureInteractAnimationSendMessage(BaseFurnitureObject* baseFurniture, const std::string& animationName);
+  static void FurnitureInteractEnterSendMessage(FurniturePiece* baseFurniture, const std::string& animationName);
+  static void FurnitureInteractLeaveSendMessage(FurniturePiece* baseFurniture, const std::string& animationName);
+  static void FurnitureInteractAnimationSendMessage(FurniturePiece* baseFurniture, const std::string& animationName);
   // The room radio plays the station and keeps it, then SetRadioStation {"", index}.
-  static void ConfirmRadioStationSendMessage(BaseFurnitureObject* baseFurniture, int index);
-  static void MachineCraftSendMessage(BaseFurnitureObject* baseFurniture, const AdvanceCraftStateData& advanceCraftStateData);
+  static void ConfirmRadioStationSendMessage(FurniturePiece* baseFurniture, int index);
+  static void MachineCraftSendMessage(FurniturePiece* baseFurniture,
+                                      const AdvanceCraftStateData& advanceCraftStateData);
   // The piece plays the animation, then MachineRewardClaim {reward id, the record}; the claim effect
   // itself is the craft machine's.
-  static void MachineRewardClaimSendMessage(BaseFurnitureObject* baseFurniture, const std::string& rewardId,
+  static void MachineRewardClaimSendMessage(FurniturePiece* baseFurniture, const std::string& rewardId,
                                             const AdvanceCraftStateData& advanceCraftStateData,
                                             const std::string& animationName);
   // The effect on the piece (its sprite set when a name is given), then GenerateParticle with the
   // vectors as "(x.xx, y.yy, z.zz)" and the delay as decimal text.
-  static void FurnitureInteractParticleSendMessage(BaseFurnitureObject* baseFurniture, const std::string& effectName,
+  static void FurnitureInteractParticleSendMessage(FurniturePiece* baseFurniture, const std::string& effectName,
                                                    lv::engine::Vector3 offsetPos, lv::engine::Vector3 scale,
                                                    const std::string& spriteName, float secDelay);
   // "(x, y, z)" with two decimals each, in the invariant culture.
@@ -148,7 +149,7 @@ class InteractableObjectByCondition : public Character {
   InteractableObjectByCondition() = default;
   void OnDestroy() override;
   // The FurnitureInteract message of the state about the piece (nothing without a piece).
-  static void SendFurnitureInteract(BaseFurnitureObject* baseFurniture, FurnitureInteractState state,
+  static void SendFurnitureInteract(FurniturePiece* baseFurniture, FurnitureInteractState state,
                                     const std::string& animationName);
 };
 

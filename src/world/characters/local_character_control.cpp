@@ -8,7 +8,6 @@
 #include "engine/transform.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
-#include "room/room_manager.hpp"
 #include "world/characters/character.hpp"
 #include "world/level/level_controller.hpp"
 #include "world/level/segment.hpp"
@@ -115,9 +114,8 @@ void LocalCharacterControl::SendCurrentStateDataToJoinedUser(const std::string& 
   if (IsMoveToDirection() || IsMoveToPosition()) return;
   SendPositionDataAsync(transform()->position(), true, joinedUserId, UnitMoveType::MovePosition);
   // The newcomer learns who edits the room it joined.
-  if (!RoomManager::IsEditing) return;
   WorldDoors* doors = WorldTown::Door<WorldDoors>();
-  if (doors == nullptr) return;
+  if (doors == nullptr || !doors->IsEditingRoom()) return;
   doors->SendEditingClub();
   LevelController* level = WorldTown::Level();
   Segment* segment = level != nullptr ? level->CurrentSegment() : nullptr;

@@ -2,11 +2,10 @@
 
 #include "data/sfx_data.hpp"
 #include "engine/debug.hpp"
-#include "games/arcade/duel/rps_duel.hpp"
 #include "player/player_data.hpp"
-#include "room/interaction/world_control.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "world/characters/character.hpp"
+#include "world/characters/character_duel.hpp"
 #include "town/world_doors.hpp"
 #include "world/characters/character_state_receiver.hpp"
 #include "world/world_town.hpp"
@@ -67,16 +66,18 @@ void OnlineCharacterControl::ReceiveMatchStateMessage(MatchOperationCode operati
       return;
     case MatchOperationCode::SendInvitation: {
       if (!IsOwnDuelMessage(*character, matchData, OperationHashKey::Value2)) return;
+      CharacterDuel* duel = ActionGameController();
+      if (duel == nullptr) return;
       lv::engine::Ref<CharacterControl> self(this);
       MatchData invitation = data;
-      InvitationControl::Instance().OnReceiveInviteRequest(data, [self, invitation] {
+      duel->ReceiveInvitation(data, [self, invitation] {
         if (self) self->StateReceiver().ActionGameReceiver(MatchOperationCode::SendInvitation, invitation);
       });
       return;
     }
     case MatchOperationCode::ConfirmInvitation:
       if (!IsOwnDuelMessage(*character, matchData, OperationHashKey::Value2)) return;
-      InvitationControl::Instance().OnAcceptInviteComplete(data, target);
+      if (CharacterDuel* duel = ActionGameController()) duel->ReceiveAcceptance(data, target);
       StateReceiver().ActionGameReceiver(operationCode, data);
       return;
     case MatchOperationCode::RpsActionGame:
@@ -104,13 +105,9 @@ void OnlineCharacterControl::ReceiveMatchStateMessage(MatchOperationCode operati
       if (auto* sound = WorldTown::Sound()) sound->PlayOneShotSFX(SfxData::GetSfxName(SfxEnum::bellring));
       return;
     case MatchOperationCode::EditRoom:
-      WorldControl::EditRoomSendReceive(data, target);
-      return;
     case MatchOperationCode::FurnitureInteract:
-      WorldControl::FurnitureInteractSendReceive(data, target);
-      return;
     case MatchOperationCode::FurnitureParticle:
-      WorldControl::FurnitureParticleSendReceive(data, target);
+      if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->ReceiveRoomMessage(operationCode, data, target);
       return;
     case MatchOperationCode::WeddingCeremony:
       if (WorldDoors* doors = WorldTown::Door<WorldDoors>()) doors->ReceiveWeddingCeremony(matchData);

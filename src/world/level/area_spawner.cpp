@@ -6,7 +6,7 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/transform.hpp"
-#include "room/layout/walking_area.hpp"
+#include "world/level/walking_area.hpp"
 #include "services/content/content_system.hpp"
 #include "world/level/cut_scene_level.hpp"
 #include "world/level/level_controller.hpp"
@@ -41,7 +41,8 @@ void AreaSpawner::RegisterTemplate() {
   });
 }
 
-AreaCutScene::AreaCutScene() : cutSceneLevel_(std::make_unique<CutSceneLevel>()) {}
+AreaCutScene::AreaCutScene(std::unique_ptr<LevelRoom> timelineRoom)
+    : cutSceneLevel_(std::make_unique<CutSceneLevel>(std::move(timelineRoom))) {}
 AreaCutScene::~AreaCutScene() = default;
 
 void AreaCutScene::Initialize(LevelController* levelController, GameObject* segmentArea) {

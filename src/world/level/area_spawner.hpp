@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "engine/tasks.hpp"
-#include "room/room_manager.hpp"
 #include "world/areas/area_bgm.hpp"
 #include "world/areas/area_data.hpp"
 #include "world/areas/area_tutorial.hpp"
@@ -21,6 +20,7 @@ namespace Lumaville {
 
 class CutSceneLevel;
 class LevelController;
+class LevelRoom;
 class Segment;
 
 class AreaSpawner {
@@ -34,7 +34,8 @@ class AreaSpawner {
 
 class AreaCutScene {
  public:
-  AreaCutScene();
+  // The cutscene level with its own room.
+  explicit AreaCutScene(std::unique_ptr<LevelRoom> timelineRoom);
   ~AreaCutScene();
   void Initialize(LevelController* levelController, lv::engine::GameObject* segmentArea);
   lv::engine::Task<void> LoadCutsceneSegment(std::string zoneId);

@@ -6,6 +6,7 @@
 #include "engine/game_object.hpp"
 #include "engine/transform.hpp"
 #include "world/level/level_controller.hpp"
+#include "world/level/level_room.hpp"
 #include "world/level/segment.hpp"
 
 namespace Lumaville {
@@ -13,9 +14,15 @@ namespace Lumaville {
 using lv::engine::GameObject;
 using lv::engine::Task;
 
+CutSceneLevel::CutSceneLevel(std::unique_ptr<LevelRoom> room) : timelineRoom(std::move(room)) {}
+
+CutSceneLevel::~CutSceneLevel() = default;
+
+RoomManager& CutSceneLevel::TimelineRoomManager() { return timelineRoom->Manager(); }
+
 void CutSceneLevel::Init(LevelController* levelController, GameObject* area) {
   areaSpawner = AreaSpawner();
-  timelineRoomManager.Initialize(levelController, true);
+  timelineRoom->Initialize(levelController, true);
   levelControllerTransform = levelController != nullptr ? levelController->Transform() : nullptr;
   segmentArea = area;
   InitCutSceneArea();
@@ -31,7 +38,7 @@ void CutSceneLevel::InitCutSceneArea() {
 }
 
 Task<void> CutSceneLevel::LoadCutsceneSegment(std::string zoneId) {
-  if (timelineRoomManager.IsInZone(zoneId)) {
+  if (timelineRoom->IsInZone(zoneId)) {
     lv::engine::Debug::LogWarning("LoadCutsceneSegment already loaded zone:" + zoneId);
     co_return;
   }
@@ -44,14 +51,14 @@ Task<void> CutSceneLevel::LoadCutsceneSegment(std::string zoneId) {
   timelineSegment->SetSegmentOwnerId(std::string(AreaConfig::SystemOwnerId));
   timelineSegment->SetZoneId(zoneId);
   // The cutscene's room is built in its own segment, never in the level's current one.
-  timelineRoomManager.SetOwnSegment(timelineSegment);
-  co_await timelineRoomManager.LoadRoomCutscene(zoneId, std::string(AreaConfig::SystemOwnerId),
-                                                AreaConfig::DefaultChannel, std::string());
-  if (timelineSegment != nullptr) timelineSegment->TakeRoom(timelineRoomManager);
+  timelineRoom->SetOwnSegment(timelineSegment);
+  co_await timelineRoom->LoadRoomCutscene(zoneId, std::string(AreaConfig::SystemOwnerId), AreaConfig::DefaultChannel,
+                                          std::string());
+  if (timelineSegment != nullptr) timelineSegment->TakeRoom(*timelineRoom);
 }
 
 void CutSceneLevel::UnloadCutsceneSegment() {
-  timelineRoomManager.ClearSegment(true);
+  timelineRoom->ClearSegment(true);
   if (timelineSegment != nullptr) timelineSegment->gameObject()->SetActive(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // CutSceneLevel: a second segment, with its own room manager, in which timeline cutscenes are
 // staged while the main segment, its room and its match stay loaded.
+#include <memory>
 #include <string>
 
 #include "engine/tasks.hpp"
@@ -14,11 +15,16 @@ class Transform;
 namespace Lumaville {
 
 class LevelController;
+class LevelRoom;
+class RoomManager;
 class Segment;
 
 class CutSceneLevel {
  public:
   static constexpr std::string_view kCutsceneAreaName = "CutsceneArea";
+
+  explicit CutSceneLevel(std::unique_ptr<LevelRoom> timelineRoom);
+  ~CutSceneLevel();
 
   // Its own spawner; the cutscene room manager in cutscene mode; the main game's transform and the
   // segment area kept; then the cutscene area found or made.
@@ -31,7 +37,8 @@ class CutSceneLevel {
   // Clears the timeline room of its furniture, NPCs and spawn points and hides its segment.
   void UnloadCutsceneSegment();
 
-  ::Lumaville::RoomManager& TimelineRoomManager() { return timelineRoomManager; }
+  ::Lumaville::RoomManager& TimelineRoomManager();
+  LevelRoom& TimelineRoom() { return *timelineRoom; }
   Segment* TimelineSegment() const { return timelineSegment; }
   void SetTimelineSegment(Segment* segment) { timelineSegment = segment; }
   lv::engine::GameObject* CutsceneArea() const { return cutsceneArea; }
@@ -41,7 +48,7 @@ class CutSceneLevel {
   lv::engine::Transform* levelControllerTransform = nullptr;
   lv::engine::GameObject* segmentArea = nullptr;
   AreaSpawner areaSpawner;
-  ::Lumaville::RoomManager timelineRoomManager;
+  std::unique_ptr<LevelRoom> timelineRoom;
   Segment* timelineSegment = nullptr;
   lv::engine::GameObject* cutsceneArea = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/areas/party_game_area.hpp"
 #include "world/level/cut_scene_level.hpp"
+#include "world/level/level_room.hpp"
 #include "world/travel/base_travel.hpp"
 #include "world/travel_controller.hpp"
 #include "world/world_town.hpp"
@@ -70,7 +71,19 @@ void TravelTurns::Give() {
 
 // ---- the level
 
-LevelController::LevelController() { CurrentLevel() = this; }
+namespace {
+
+std::unique_ptr<LevelRoom> MakeRoom(LevelController::RoomMaker makeRoom) {
+  if (makeRoom == nullptr) throw std::logic_error("A level needs the maker of its room");
+  return makeRoom();
+}
+
+}  // namespace
+
+LevelController::LevelController(RoomMaker makeRoom)
+    : room_(MakeRoom(makeRoom)), RoomManager(room_->Manager()), AreaCutScene(MakeRoom(makeRoom)) {
+  CurrentLevel() = this;
+}
 
 LevelController::~LevelController() {
   if (CurrentLevel() == this) CurrentLevel() = nullptr;
@@ -85,7 +98,7 @@ void LevelController::SetSceneAreas(lv::engine::GameObject* play, lv::engine::Ga
 
 void LevelController::InitializeModule(LevelDoors doors, MainGameMatchManager* matchManager) {
   doors_ = std::move(doors);
-  RoomManager.Initialize(this, false);
+  room_->Initialize(this, false);
   AreaCutScene.Initialize(this, segmentArea);
   mainGameMatchManager = matchManager;
   partyGameArea_ = std::make_unique<::Lumaville::PartyGameArea>(GetMainGameMatchManager(),
@@ -176,9 +189,9 @@ Task<void> LevelController::LoadSegmentAsync(std::string zoneId, std::string own
   segment->SetZoneId(zoneId);
   AreaBgm.IsOverrideBgm = false;
   AreaBgm.OverrideBgmOnLoadFinish.clear();
-  co_await RoomManager.LoadRoom(zoneId, std::move(ownerId), channel, std::move(customAreaKey));
+  co_await room_->LoadRoom(zoneId, std::move(ownerId), channel, std::move(customAreaKey));
   if (life.expired() || CurrentSegment() == nullptr) co_return;
-  CurrentSegment()->TakeRoom(RoomManager);
+  CurrentSegment()->TakeRoom(*room_);
   LevelSpawnPoint.SpawnPointList = &CurrentSegment()->SpawnPointList();
   AreaConfig::SetOnsenMode(zoneId);
   AreaTutorial::TryShowTutorial();
@@ -218,10 +231,9 @@ Task<void> LevelController::LoadCurrentRoomSegment() {
   Segment* segment = CurrentSegment();
   if (segment == nullptr) co_return;
   std::weak_ptr<void> life = life_;
-  co_await RoomManager.LoadRoom(segment->ZoneId(), segment->SegmentOwnerId(), AreaConfig::DefaultChannel,
-                                std::string());
+  co_await room_->LoadRoom(segment->ZoneId(), segment->SegmentOwnerId(), AreaConfig::DefaultChannel, std::string());
   if (life.expired() || CurrentSegment() == nullptr) co_return;
-  CurrentSegment()->TakeRoom(RoomManager);
+  CurrentSegment()->TakeRoom(*room_);
 }
 
 void LevelController::ShowPopupRetryTravel(Action onFinish) {

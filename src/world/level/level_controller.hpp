@@ -28,8 +28,10 @@ class Transform;
 namespace Lumaville {
 
 class BaseTravel;
+class LevelRoom;
 class MainGameMatchManager;
 class PartyGameArea;
+class RoomManager;
 
 // Travels one after another: a turn is taken before a travel's first step and given back when it
 // has ended (arrived, stopped or failed); the waiting ones run in the order they asked.
@@ -51,8 +53,12 @@ class LevelController {
 
   static constexpr std::string_view kRejoinErrorKey = "rejoin_error";
 
-  // Creates the spawner, the room manager, the spawn lookup, the music and the cutscene entry.
-  LevelController();
+  using RoomMaker = std::unique_ptr<LevelRoom> (*)();
+
+  // Creates the spawner, the room, the spawn lookup, the music and the cutscene entry with its own
+  // room, each room made by the maker the main scene gives (the room's, `RoomManager::MakeLevelRoom`);
+  // std::logic_error without one.
+  explicit LevelController(RoomMaker makeRoom);
   ~LevelController();
   LevelController(const LevelController&) = delete;
   LevelController& operator=(const LevelController&) = delete;
@@ -118,7 +124,14 @@ class LevelController {
   // The way back from a party game (made by the module initialisation).
   ::Lumaville::PartyGameArea* PartyGameArea() const { return partyGameArea_.get(); }
 
-  ::Lumaville::RoomManager RoomManager;
+  // The level's room, and the room manager behind it for the features above the world.
+  LevelRoom& Room() const { return *room_; }
+
+ private:
+  std::unique_ptr<LevelRoom> room_;
+
+ public:
+  ::Lumaville::RoomManager& RoomManager;
   ::Lumaville::LevelSpawnPoint LevelSpawnPoint;
   ::Lumaville::AreaBgm AreaBgm;
   ::Lumaville::AreaCutScene AreaCutScene;

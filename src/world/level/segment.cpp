@@ -7,7 +7,7 @@
 #include "engine/follow_camera.hpp"
 #include "engine/game_object.hpp"
 #include "engine/transform.hpp"
-#include "room/room_manager.hpp"
+#include "world/level/level_room.hpp"
 #include "world/input/raycast_controller.hpp"
 
 namespace Lumaville {
@@ -22,7 +22,7 @@ SegmentType Segment::Type() const {
   return SegmentType::System;
 }
 
-void Segment::TakeRoom(const RoomManager& roomManager) {
+void Segment::TakeRoom(const LevelRoom& room) {
   // The points of the room's spawn-point pieces stay: they are the room's own and go with their
   // pieces. The points made here for the room before (under the segment) give way to this room's.
   std::vector<lv::engine::Ref<PlayerSpawnPoint>> pieces;
@@ -35,14 +35,14 @@ void Segment::TakeRoom(const RoomManager& roomManager) {
     }
   }
   spawnPointList = std::move(pieces);
-  for (const ZoneSpawnPoint& spawn : roomManager.SpawnPoints()) {
+  for (const RoomSpawnPlace& spawn : room.SpawnPlaces()) {
     GameObject* object = GameObject::Create("SpawnPoint" + std::to_string(spawn.id), transform());
-    object->transform()->SetPosition(spawn.Position());
+    object->transform()->SetPosition(spawn.position);
     auto* point = object->AddComponent<PlayerSpawnPoint>();
     point->pointId = spawn.id;
     spawnPointList.emplace_back(point);
   }
-  floorCount = roomManager.FloorCount();
+  floorCount = room.FloorCount();
 }
 
 void Segment::Awake() {

@@ -22,7 +22,7 @@ class VirtualCamera;
 namespace Lumaville {
 
 class CameraControl;
-class RoomManager;
+class LevelRoom;
 class WalkingArea;
 
 // Where the local character may be placed: spawn furniture adds one with its point id.
@@ -63,9 +63,9 @@ class Segment : public lv::engine::Behaviour {
   lv::engine::GameObject* GridContainer() const { return gridContainer; }
   const lv::engine::Color& SpaceColor() const { return spaceColor; }
 
-  // The room the manager has just built: its spawn points (one object each, under the segment,
+  // The room the level has just built: its spawn points (one object each, under the segment,
   // replacing the old room's) and its floors.
-  void TakeRoom(const RoomManager& roomManager);
+  void TakeRoom(const LevelRoom& room);
 
   // Replaces the live camera with a fresh clone of the camera template (enabled), then makes this
   // segment's camera control the one taps are cast through. Without a template there is no camera.

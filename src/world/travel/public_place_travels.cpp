@@ -13,6 +13,7 @@
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
 #include "world/level/level_controller.hpp"
+#include "world/level/level_room.hpp"
 #include "world/travel/travel_kinds.hpp"
 #include "town/world_doors.hpp"
 #include "world/world_town.hpp"
@@ -151,7 +152,7 @@ std::int32_t RejoinTravel::Channel() const { return AreaData::CurrentChannel; }
 
 Task<bool> RejoinTravel::Travel(TravelData travelData) {
   if (levelController->CurrentSegment() == nullptr) co_return false;
-  co_await levelController->RoomManager.FurnitureInteractionManager.EndActionCurrentObjectAsync();
+  co_await levelController->Room().EndActionCurrentObjectAsync();
   if (Gone()) co_return false;
   StoreTravelData(std::move(travelData));
   SetZoneId();

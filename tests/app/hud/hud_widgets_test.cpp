@@ -24,7 +24,7 @@
 #include "engine/tags.hpp"
 #include "net/realtime/join_match_data.hpp"
 #include "room/function/room_editor_info.hpp"
-#include "room/interaction/editing_room.hpp"
+#include "social/club/club_manager.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "localization/localized_text_ui.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
@@ -431,7 +431,7 @@ TEST_F(HudWidgetsTest, TheRoomEditorButtonClaimsASharedRoomBeforeItOpensTheEdito
   where.ownClubMemberState = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RoomEditorInfo& info = EditingRoom::InfoOf(SegmentType::MyClub);
+    RoomEditorInfo& info = ClubManager::Instance().EditorInfo();
     if (*c.otherEditor) {
       info.SetInfo(true, c.otherEditor);
     } else {
@@ -449,7 +449,7 @@ TEST_F(HudWidgetsTest, TheRoomEditorButtonClaimsASharedRoomBeforeItOpensTheEdito
     NavigatorState::HideAlphaOverlay();
     NavigatorState::HideAlertPopup();
   }
-  EditingRoom::InfoOf(SegmentType::MyClub).ResetInfo();
+  ClubManager::Instance().EditorInfo().ResetInfo();
   Match::JoinedMatch::PlayerCount = 0;
 }
 

@@ -33,6 +33,7 @@
 #include "app/detail/small_buttons.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "ui/widgets/noti_point.hpp"
+#include "room/room_manager.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -341,7 +342,7 @@ TEST_F(UiMainGameTest, TheHeaderFollowsTheKindOfSegment) {
 // The travel's location of a club room names the visited club and the player's role in the
 // player's own club, which decides the build button; a room of another club gives no role there.
 TEST_F(UiMainGameTest, AClubRoomsLocationCarriesTheVisitedClubAndThePlayersRole) {
-  LevelController level;
+  LevelController level{&RoomManager::MakeLevelRoom};
   lv::engine::GameObject* segmentObject = lv::engine::GameObject::Create("Segment");
   auto* segment = segmentObject->AddComponent<Segment>();
   segment->SetSegmentOwnerId(std::string(Segment::kSystemOwnerId));

@@ -27,6 +27,7 @@
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "room/buildmode/room_editor.hpp"
+#include "room/client_room_town.hpp"
 #include "room/room_manager.hpp"
 #include "server/club_memberships.hpp"
 #include "server/masterdata_world.hpp"
@@ -80,6 +81,8 @@ class BuildModeWorldTest : public lv::test::TravelFixture {
 
   // The shops' handlers as the client registers them.
   lv::test::PurchaseKindsAsWired purchaseKinds;
+  // The club's warehouse, rights and record through the room's doors, as the client hands them.
+  test::ClientRoomTown roomTown;
 
   RoomManager& Room() { return level->RoomManager; }
 

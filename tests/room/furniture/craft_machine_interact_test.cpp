@@ -37,6 +37,7 @@
 #include "ui/widgets/small_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/areas/area_data.hpp"
+#include "room/room_manager.hpp"
 
 namespace Lumaville {
 namespace {

@@ -12,7 +12,9 @@
 
 #include <boost/json.hpp>
 
+#include "event/fight_pirate_event.hpp"
 #include "protocol/masterdata_bundle.hpp"
+#include "room/room_town.hpp"
 
 namespace Lumaville {
 namespace {
@@ -147,7 +149,11 @@ TEST(MinigameFurnitureRules, ThePirateFightIsTriggeredOnlyInsideItsSchedule) {
       {"Monday 11:30 UTC", lv::DateTimeOffset(lv::DateTime(2026, 12, 28, 11, 30, 0), lv::TimeSpan()),
        ExecuteType::OnAutoInteract},
   };
+  RoomTown::Own().pirateFightRuns = &FightPirateEvent::IsInSchedule;
   for (const Case& c : cases) EXPECT_EQ(MinigameFurnitureRules::FightPirateExecuteType(c.when), c.type) << c.name;
+  // A room whose event is not there knows no pirate fight.
+  RoomTown::Own().pirateFightRuns = nullptr;
+  EXPECT_EQ(MinigameFurnitureRules::FightPirateExecuteType(at(28, 18, 0)), ExecuteType::Ignore);
 }
 
 }  // namespace

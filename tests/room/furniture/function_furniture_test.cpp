@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/client_room_kinds.hpp"
 #include "core/time_utils.hpp"
 #include "data/item/master_item_data.hpp"
 #include "data/game_database.hpp"
@@ -70,8 +71,10 @@ class FunctionFurnitureTest : public FurnitureRoomFixture {
     SelfieFurniture::PendingQuestSpots().clear();
     segment->SetZoneId("zone_town01");
     segment->SetSegmentOwnerId(std::string(Segment::kSystemOwnerId));
+    HandClientRoomKinds();  // the pirate fight's schedule and the statue's leaderboard
   }
   void TearDown() override {
+    TakeBackClientRoomKinds();
     RoomManager::IsEditing = false;
     SelfieFurniture::PendingQuestSpots().clear();
     TimeUtils::ResetForTests();

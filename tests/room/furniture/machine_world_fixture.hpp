@@ -11,6 +11,7 @@
 
 #include <boost/json.hpp>
 
+#include "app/client_room_kinds.hpp"
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "data/game_database_hooks.hpp"
@@ -30,6 +31,7 @@
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "world/level/level_controller.hpp"
+#include "room/room_manager.hpp"
 
 namespace Lumaville::test {
 
@@ -52,8 +54,10 @@ class MachineWorldFixture : public RoomMatchFixture {
     furnitureContainer = lv::engine::GameObject::Create("Furniture");
     level.RoomManager.Initialize(&level, false);
     level.RoomManager.SetSegmentSpawner(std::make_unique<SegmentSpawner>());
+    HandClientRoomKinds();  // what the features carry out for the machines, as the client hands it
   }
   void TearDown() override {
+    TakeBackClientRoomKinds();
     scenes.reset();
     saveStore.reset();
     GameDatabase::ResetForTests();
@@ -131,7 +135,7 @@ class MachineWorldFixture : public RoomMatchFixture {
   }
 
   std::int64_t serverNow = 0;
-  LevelController level;
+  LevelController level{&RoomManager::MakeLevelRoom};
   std::optional<lv::engine::SceneManager> scenes;
   lv::test::TempDataDir saveDir;
   std::optional<lv::test::ScopedLocalSaveStore> saveStore;

@@ -30,6 +30,7 @@
 #include "support/game/player_services.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "world/npc_character.hpp"
+#include "room/room_manager.hpp"
 
 namespace Lumaville {
 namespace {

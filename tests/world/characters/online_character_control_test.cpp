@@ -319,11 +319,17 @@ TEST_F(OnlineReplayTest, CodesOfFeaturesWithoutAHandlerAreLoggedAndDropped) {
   EXPECT_FALSE(log.Contains("match message 32")) << "a divorce without Value1 is ignored";
 }
 
-// The marriage's part of another player's messages, carried out through the world's doors.
+// The marriage's and the room's part of another player's messages, carried out through the world's
+// doors.
 class RecordingWorldDoors final : public WorldDoors {
  public:
   void PlayRoomRadio(const std::string&) override {}
   void ConfirmRadioStation(const std::string&, int) override {}
+  bool IsEditingRoom() const override { return false; }
+  void ReceiveRoomMessage(MatchOperationCode code, const std::map<OperationHashKey, MatchValue>&,
+                          const std::string& targetUserId) override {
+    calls.push_back("room " + std::to_string(static_cast<int>(code)) + " " + targetUserId);
+  }
   void SelectCharacter(const std::string&, const std::string&, const Metadata&) override {}
   bool ChangeCoupleLine(const std::string& userId, bool divorced) override {
     calls.push_back((divorced ? "divorce " : "line ") + userId);
@@ -369,7 +375,10 @@ TEST_F(OnlineReplayTest, ACouplesMessagesReachTheMarriageThroughTheWorldsDoors) 
   Receive(MatchOperationCode::Divorce, {{OperationHashKey::Value1, MatchValue::Of("cid")}});
   Receive(MatchOperationCode::WeddingCeremony, {});
   Receive(MatchOperationCode::CoupleActivity, {});
-  EXPECT_EQ(doors.calls, (std::vector<std::string>{"line cid", "divorce cid", "wedding bob", "activity bob"}));
+  Receive(MatchOperationCode::FurnitureInteract, {});
+  Receive(MatchOperationCode::EditRoom, {});
+  EXPECT_EQ(doors.calls, (std::vector<std::string>{"line cid", "divorce cid", "wedding bob", "activity bob",
+                                                   "room 10 bob", "room 12 bob"}));
   EXPECT_FALSE(log.Contains("match message 31 of bob has no handler"));
 
   doors.couplesRun = false;

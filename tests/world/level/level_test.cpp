@@ -22,6 +22,7 @@
 #include "world/level/segment.hpp"
 #include "world/travel/base_travel.hpp"
 #include "world/travel_controller.hpp"
+#include "room/room_manager.hpp"
 
 namespace Lumaville {
 namespace {
@@ -40,7 +41,7 @@ class LevelTest : public lv::test::EngineFixture {
     root = GameObject::Create("MainGameController");
     playArea = GameObject::Create("PlayArea", root->transform());
     segmentArea = GameObject::Create("SegmentArea", root->transform());
-    level.emplace();
+    level.emplace(&RoomManager::MakeLevelRoom);
     level->SetSceneAreas(playArea, segmentArea);
     level->InitializeModule({}, nullptr);
   }
@@ -186,7 +187,7 @@ TEST_F(LevelTest, PlayingShowsThePlayAreaRoomEditingHidesItAndOtherMessagesChang
   }
   level->ActiveSegmentArea(false);
   EXPECT_FALSE(segmentArea->activeSelf());
-  LevelController bare;
+  LevelController bare{&RoomManager::MakeLevelRoom};
   bare.ActivePlayArea(false);  // no containers: nothing to do
   bare.ActiveSegmentArea(false);
 }

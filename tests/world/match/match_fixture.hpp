@@ -33,6 +33,7 @@
 #include "world/main_game_character_manager.hpp"
 #include "world/managers/test_player_templates.hpp"
 #include "world/travel_controller.hpp"
+#include "room/room_manager.hpp"
 
 namespace lv::test {
 
@@ -56,7 +57,7 @@ class MatchFixture : public RequestRoadFixture {
     levelScenes.emplace(loop_);
     playerTemplates.emplace();
     Lumaville::AreaSpawner::RegisterTemplate();
-    level = std::make_unique<Lumaville::LevelController>();
+    level = std::make_unique<Lumaville::LevelController>(&Lumaville::RoomManager::MakeLevelRoom);
   }
 
   void TearDown() override {

@@ -27,6 +27,7 @@
 #include "world/characters/main_character_control.hpp"
 #include "world/input/raycast_controller.hpp"
 #include "world/level/level_controller.hpp"
+#include "world/level/level_room.hpp"
 
 namespace Lumaville {
 
@@ -77,7 +78,8 @@ RpsCharacterController* ControllerOfUser(const std::string& userId) {
   for (Character* character : lv::engine::Object::FindObjectsOfType<Character>()) {
     if (character->UserId != userId) continue;
     CharacterControl* control = character->Control();
-    ActionGameCharacterController* game = control != nullptr ? control->ActionGameController() : nullptr;
+    ActionGameCharacterController* game =
+        control != nullptr ? ActionGameCharacterController::Of(control->ActionGameController()) : nullptr;
     if (game != nullptr) return &game->rpsBattleController;
   }
   return nullptr;
@@ -336,7 +338,7 @@ void RpsCharacterController::StartPlayRps(std::string opponent) {
   // The steps still pending of an earlier duel end with it.
   if (duel_) duel_->Cancel();
   duel_ = std::make_unique<lv::engine::CancellationTokenSource>();
-  if (LevelController* level = ArcadeTown::Level()) level->RoomManager.EndActionCurrentObject();
+  if (LevelController* level = ArcadeTown::Level()) level->Room().EndActionCurrentObject();
   if (GameObject* bubble = rpsBattlePanel.bubble.Get()) {
     lv::engine::ui::Canvas* canvas = bubble->GetComponentInParent<lv::engine::ui::Canvas>(true);
     CameraFollow* follow = lv::engine::Object::FindObjectOfType<CameraFollow>();
@@ -536,12 +538,65 @@ lv::engine::Task<void> RpsCharacterController::UpdateOpponentRpsAnswerCountdown(
 
 // ---- ActionGameCharacterController
 
+CharacterDuel* ActionGameCharacterController::AddTo(lv::engine::GameObject* object) {
+  return object != nullptr ? object->AddComponent<ActionGameCharacterController>() : nullptr;
+}
+
+ActionGameCharacterController* ActionGameCharacterController::Of(CharacterDuel* duel) {
+  return dynamic_cast<ActionGameCharacterController*>(duel);
+}
+
 void ActionGameCharacterController::Initialize() {
   rpsBattleController.Initialize();
   initialized_ = true;
 }
 
 void ActionGameCharacterController::ResetActions() { rpsBattleController.ResetRpsUi(); }
+
+void ActionGameCharacterController::ReceiveInvitation(const Data& data, std::function<void()> onConfirm) {
+  InvitationControl::Instance().OnReceiveInviteRequest(data, std::move(onConfirm));
+}
+
+void ActionGameCharacterController::ReceiveAcceptance(const Data& data, const std::string& target) {
+  InvitationControl::Instance().OnAcceptInviteComplete(data, target);
+}
+
+void ActionGameCharacterController::MirrorConfirmation(Character* character, const Data& data) {
+  const std::optional<std::string> state = MessageStateData::TryGetText(data, OperationHashKey::State);
+  const std::optional<std::string> first = MessageStateData::TryGetText(data, OperationHashKey::Value1);
+  const std::optional<std::string> second = MessageStateData::TryGetText(data, OperationHashKey::Value2);
+  if (!state || !first || !second || character == nullptr) return;
+  if (*second != PlayerData::UserId && *first != PlayerData::UserId) return;
+  if (ParseFeatureType(*state) != FeatureType::rps) return;
+  // The mirror shows only over the opponent of the duel the local player is in.
+  const RpsCharacterController* local = LocalRpsController();
+  if (local == nullptr || local->OpponentUserId() != character->UserId || local->State() != RpsGameState::ShowChoice) {
+    return;
+  }
+  rpsBattleController.StartPlayRpsForOpponent(character);
+}
+
+void ActionGameCharacterController::MirrorAnswer(Character* character, const Data& data) {
+  const std::optional<std::string> state = MessageStateData::TryGetText(data, OperationHashKey::State);
+  const std::optional<std::string> choice = MessageStateData::TryGetText(data, OperationHashKey::Value1);
+  const std::optional<std::string> second = MessageStateData::TryGetText(data, OperationHashKey::Value2);
+  const std::optional<std::string> third = MessageStateData::TryGetText(data, OperationHashKey::Value3);
+  if (!state || !choice || !second || !third || character == nullptr) return;
+  if (*second != PlayerData::UserId && *third != PlayerData::UserId) return;
+  if (ParseRpsState(*state) != RpsStateEnum::showAnswer) return;
+  const std::optional<RpsChoice> opponentChoice = ParseRpsChoice(*choice);
+  if (!opponentChoice) return;
+  RpsCharacterController* local = LocalRpsController();
+  if (local == nullptr) return;
+  if (*third != character->UserId || *second != PlayerData::UserId || local->OpponentUserId() != *third) {
+    lv::engine::Debug::LogWarning("A duel answer of " + character->UserId + " that is not the local duel's; dropped");
+    return;
+  }
+  if (local->State() != RpsGameState::ShowChoice) return;
+  const RpsChoice mine = local->SelectChoice();
+  local->StarShowRpsAnswer(*opponentChoice).Forget();
+  rpsBattleController.StartShowRpsAnswerOpponent(*opponentChoice, mine);
+}
 
 void ActionGameCharacterController::Update() {
   if (rpsBattleController.IsShown()) rpsBattleController.Process(lv::engine::Time::DeltaTime());
@@ -550,7 +605,8 @@ void ActionGameCharacterController::Update() {
 RpsCharacterController* LocalRpsController() {
   Character* main = MainCharacterControl::GetCharacter();
   CharacterControl* control = main != nullptr ? main->Control() : nullptr;
-  ActionGameCharacterController* game = control != nullptr ? control->ActionGameController() : nullptr;
+  ActionGameCharacterController* game =
+      control != nullptr ? ActionGameCharacterController::Of(control->ActionGameController()) : nullptr;
   return game != nullptr ? &game->rpsBattleController : nullptr;
 }
 

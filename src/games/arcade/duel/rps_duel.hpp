@@ -24,6 +24,7 @@
 #include "engine/tasks/task.hpp"
 #include "net/realtime/match_message.hpp"
 #include "protocol/duel_codes.hpp"
+#include "world/characters/character_duel.hpp"
 
 namespace lv::engine {
 class GameObject;
@@ -194,16 +195,30 @@ class RpsCharacterController {
   std::unique_ptr<lv::engine::CancellationTokenSource> mirror_;
 };
 
-// A character's duel controller, on every character object.
-class ActionGameCharacterController : public lv::engine::Behaviour {
+// A character's duel controller, on every character object (the world's maker of duel parts is
+// AddTo).
+class ActionGameCharacterController : public CharacterDuel {
  public:
   RpsCharacterController rpsBattleController;
   RpsCharacterController& RpsBattleController() { return rpsBattleController; }
 
+  static CharacterDuel* AddTo(lv::engine::GameObject* object);
+  // The duel controller of that character's duel part, or null.
+  static ActionGameCharacterController* Of(CharacterDuel* duel);
+
+  void BuildBubble(lv::engine::GameObject* canvas) override { rpsBattleController.rpsBattlePanel.Build(canvas); }
   // The local player's character: prepares its duel.
-  void Initialize();
+  void Initialize() override;
   // Any other character: its bubble hidden.
-  void ResetActions();
+  void ResetActions() override;
+  // The messages go to the invitations (InvitationControl).
+  void ReceiveInvitation(const Data& data, std::function<void()> onConfirm) override;
+  void ReceiveAcceptance(const Data& data, const std::string& target) override;
+  // A confirmation between the local player and this character's player starts the mirror over it
+  // while the local duel against it waits for the choice; an answer counts only from the opponent
+  // of the local duel, about itself, to the local player.
+  void MirrorConfirmation(Character* character, const Data& data) override;
+  void MirrorAnswer(Character* character, const Data& data) override;
   bool IsInitialized() const { return initialized_; }
   void Update() override;
 

@@ -9,7 +9,7 @@
 #include "localization/localization_system.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
-#include "social/community/confirmation_notification_manager.hpp"
+#include "town/request_row_doors.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
 
 namespace Lumaville {
@@ -18,7 +18,8 @@ namespace {
 
 using MatchData = std::map<OperationHashKey, MatchValue>;
 
-ConfirmationNotificationManager& Confirmations() { return ConfirmationNotificationManager::Instance(); }
+// The confirmation bar's rows of the duel's requests (none while no client runs them).
+RequestRowDoors* Rows() { return ArcadeTown::Door<RequestRowDoors>(); }
 
 std::optional<std::string> Text(const MatchData& data, OperationHashKey key) { return MessageStateData::TryGetText(data, key); }
 
@@ -79,13 +80,9 @@ void InvitationControl::ResetForTests() { rpsInvitationController = RpsInvitatio
 void RpsInvitationController::SendRpsRequest(std::string userId) {
   lastInvitedUserId_ = userId;
   SendRpsRequestAsync(userId).Forget();
-  UIConfirmProperty property;
-  property.keyword = ConfirmationType::SendInvitation;
-  property.featureType = FeatureType::rps;
-  property.targetId = userId;
-  property.message = LocalizationSystem::GetText("rps_request");
-  property.duration = RpsRequestDuration;
-  Confirmations().CreateUIWaittingResponse(property, {FeatureType::rps});
+  if (RequestRowDoors* rows = Rows()) {
+    rows->ShowSentRequest(FeatureType::rps, userId, LocalizationSystem::GetText("rps_request"), RpsRequestDuration);
+  }
   ArcadeTown::Overlays().HideAlphaOverlay();
 }
 
@@ -103,16 +100,11 @@ void RpsInvitationController::OnReceiveRpsRequest(const std::string& senderName,
                                                   const std::string& receiverUserId, std::function<void()> onConfirm) {
   // Every other player of the match hears the challenge; only the challenged one answers it.
   if (receiverUserId != PlayerData::UserId) return;
-  UIConfirmProperty property;
-  property.keyword = ConfirmationType::SendConfirmation;
-  property.featureType = FeatureType::rps;
-  property.senderId = senderUserId;
-  property.message = senderName + " " + LocalizationSystem::GetText("rps_request");
-  property.duration = RpsRequestDuration;
-  Confirmations().CreateUIWaittingConfirm(
-      property,
-      [senderUserId, onConfirm](UIConfirmationElement*) { SendAcceptRequest(senderUserId, onConfirm).Forget(); },
-      {FeatureType::rps});
+  RequestRowDoors* rows = Rows();
+  if (rows == nullptr) return;
+  rows->ShowReceivedRequest(FeatureType::rps, senderUserId,
+                            senderName + " " + LocalizationSystem::GetText("rps_request"), RpsRequestDuration,
+                            [senderUserId, onConfirm] { SendAcceptRequest(senderUserId, onConfirm).Forget(); });
 }
 
 lv::engine::Task<void> RpsInvitationController::SendAcceptRequest(std::string senderUserId, std::function<void()> onConfirm) {
@@ -130,14 +122,15 @@ lv::engine::Task<void> RpsInvitationController::SendAcceptRequest(std::string se
 
 void RpsInvitationController::OnAcceptRpsComplete(const std::string& senderUserId) {
   // Only the player this client challenged, while the challenge waits, starts a duel here.
-  if (!Confirmations().IsConfirmRequestPending(ConfirmationType::SendInvitation, FeatureType::rps, senderUserId)) {
+  RequestRowDoors* rows = Rows();
+  if (rows == nullptr || !rows->IsRequestPending(FeatureType::rps, senderUserId)) {
     lv::engine::Debug::LogWarning("A duel acceptance of " + senderUserId + " without a challenge to it; dropped");
     return;
   }
-  Confirmations().OnReceiveRequestAccepted(ConfirmationType::SendInvitation, FeatureType::rps, senderUserId);
+  rows->AcceptRequest(FeatureType::rps, senderUserId);
   if (RpsCharacterController* local = LocalRpsController()) local->StartPlayRps(senderUserId);
 }
 
-void RpsInvitationController::OnSendRpsRequestComplete() { Confirmations().OnSendConfirmRequestComplete(); }
+void RpsInvitationController::OnSendRpsRequestComplete() { ArcadeTown::Overlays().HideAlphaOverlay(); }
 
 }  // namespace Lumaville

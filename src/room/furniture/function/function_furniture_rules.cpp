@@ -2,7 +2,7 @@
 
 #include <boost/describe/enum_from_string.hpp>
 
-#include "event/fight_pirate_event.hpp"
+#include "room/room_town.hpp"
 
 namespace Lumaville {
 
@@ -84,7 +84,8 @@ bool MinigameFurnitureRules::ActsOn(const MinigameSelection& selection) {
 }
 
 ExecuteType MinigameFurnitureRules::FightPirateExecuteType(const lv::DateTimeOffset& now) {
-  return FightPirateEvent::IsInSchedule(now) ? ExecuteType::OnAutoInteract : ExecuteType::Ignore;
+  const auto runs = RoomTown::Own().pirateFightRuns;
+  return runs != nullptr && runs(now) ? ExecuteType::OnAutoInteract : ExecuteType::Ignore;
 }
 
 }  // namespace Lumaville

@@ -23,8 +23,7 @@
 #include "engine/prefab_registry.hpp"
 #include "engine/renderer.hpp"
 #include "engine/transform.hpp"
-#include "event/fight_pirate_event.hpp"
-#include "event/leader_statue.hpp"
+#include "core/pirate_ship.hpp"
 #include "room/furniture/active_furniture_property.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/function/christmas_tree_furniture.hpp"
@@ -245,7 +244,7 @@ class TopLeaderMinigame final : public BaseFunctionFurniture {
     const std::string leaderboardId = itemFunction.GetValue(0);
     if (leaderboardId.empty()) return;
     lv::engine::Transform* parent = furniture.ModelTransform() ? furniture.ModelTransform() : furniture.transform();
-    TopLeaderboardFurniture::GetDataAndSetAvatar(parent, leaderboardId).Forget();
+    if (const auto show = RoomTown::Own().showLeaderStatue) show(parent, leaderboardId).Forget();
   }
 };
 

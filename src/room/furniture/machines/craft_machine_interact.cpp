@@ -15,8 +15,6 @@
 #include "engine/game_object.hpp"
 #include "engine/tasks/awaiters.hpp"
 #include "engine/transform.hpp"
-#include "inventory/advance_craft_machine.hpp"
-#include "inventory/craft_machine.hpp"
 #include "minigame/gathering/reward_popup.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/club_records.hpp"
@@ -25,10 +23,11 @@
 #include "player/reward_display.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/function/room_states.hpp"
+#include "room/furniture/machines/machine_rules.hpp"
 #include "room/interaction/resting_furniture.hpp"
 #include "room/room_manager.hpp"
 #include "room/room_town.hpp"
-#include "social/club/club_manager.hpp"
+#include "town/room_doors.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/navigation/navigation_node.hpp"
 #include "ui/navigation/node.hpp"
@@ -210,9 +209,14 @@ lv::engine::Task<void> CraftMachineInteract::MachineInteract(lv::engine::Ref<Cra
   }
 }
 
+std::string CraftMachineInteract::VisitingClubId() {
+  const RoomDoors* doors = RoomTown::Door<RoomDoors>();
+  return doors != nullptr ? doors->VisitingClubId() : std::string();
+}
+
 bool CraftMachineInteract::IsClubMember() {
   const std::shared_ptr<PlayerClubInfo>& club = PlayerData::ClubInfo();
-  return club != nullptr && !club->ClubUid.empty() && club->ClubUid == RoomTown::Clubs().VisitingClubId();
+  return club != nullptr && !club->ClubUid.empty() && club->ClubUid == VisitingClubId();
 }
 
 bool CraftMachineInteract::CanNonMemberCollectCraftItem(const AdvanceCraftStateData& data, const lv::DateTimeOffset& now) {
@@ -224,7 +228,7 @@ bool CraftMachineInteract::CanNonMemberCollectCraftItem(const AdvanceCraftStateD
 
 AdvancedCraftRequest CraftMachineInteract::Request() const {
   const BaseFurnitureObject* furniture = Furniture();
-  return AdvancedCraftRequest{RoomTown::Clubs().VisitingClubId(), AreaData::CurrentZoneId,
+  return AdvancedCraftRequest{VisitingClubId(), AreaData::CurrentZoneId,
                               furniture != nullptr ? furniture->UniqueId : std::string()};
 }
 
@@ -239,8 +243,9 @@ SceneNavigator* CraftMachineInteract::PanelNavigator() {
     return nullptr;
   }
   SceneNavigator* navigator = RoomTown::Navigator();
-  if (navigator == nullptr) {
-    lv::engine::Debug::LogWarning("The craft machine finds no navigator to open its panel");
+  if (navigator == nullptr || RoomTown::Own().fillExchangePanel == nullptr ||
+      RoomTown::Own().fillAdvanceCraftPanel == nullptr) {
+    lv::engine::Debug::LogWarning("The craft machine finds no navigator or panel to open");
     LeaveManual();
     return nullptr;
   }
@@ -253,20 +258,19 @@ void CraftMachineInteract::GoToExchangePanel(const std::string& shopId) {
   if (navigator == nullptr) return;
   lv::engine::Ref<CraftMachineInteract> self(this);
   lv::engine::Ref<BaseFurnitureObject> furniture(Furniture());
-  navigator->GoToNode(Node::CraftMachine, [self, furniture, shopId](NavigationNode* node) {
-    auto* panel = dynamic_cast<CraftMachine*>(node);
+  const auto fill = RoomTown::Own().fillExchangePanel;
+  navigator->GoToNode(Node::CraftMachine, [fill, self, furniture, shopId](NavigationNode* node) {
     BaseFurnitureObject* piece = furniture.Get();
-    if (panel == nullptr || piece == nullptr) return;
+    if (piece == nullptr) return;
     std::function<void()> onClose = [self] {
       if (CraftMachineInteract* machine = self.Get()) {
         machine->SetMachineAnimation();
         machine->LeaveManual();
       }
     };
-    panel->SetExchangeMachineData(
-        shopId, piece, std::move(onClose),
-        RoomTown::Database().InteractableObjectDataContainer().GetAdvanceCraftDatasByMachineId(piece->ItemId),
-        ExchangeType::Default);
+    fill(node, shopId, piece, std::move(onClose),
+         RoomTown::Database().InteractableObjectDataContainer().GetAdvanceCraftDatasByMachineId(piece->ItemId),
+         ExchangeType::Default);
   });
 }
 
@@ -275,11 +279,11 @@ void CraftMachineInteract::GoToAdvanceCraftPanel() {
   if (navigator == nullptr) return;
   lv::engine::Ref<CraftMachineInteract> self(this);
   lv::engine::Ref<BaseFurnitureObject> furniture(Furniture());
-  navigator->GoToNode(Node::AdvanceCraftMachine, [self, furniture](NavigationNode* node) {
-    auto* panel = dynamic_cast<AdvanceCraftMachine*>(node);
+  const auto fill = RoomTown::Own().fillAdvanceCraftPanel;
+  navigator->GoToNode(Node::AdvanceCraftMachine, [fill, self, furniture](NavigationNode* node) {
     BaseFurnitureObject* piece = furniture.Get();
-    if (panel == nullptr || piece == nullptr) return;
-    panel->InitMachineData(piece, [self] {
+    if (piece == nullptr) return;
+    fill(node, piece, [self] {
       if (CraftMachineInteract* machine = self.Get()) machine->LeaveManual();
     });
   });
@@ -423,9 +427,11 @@ void CraftMachineInteract::SendClubActivityChat(const AdvancedCraftResponse& ans
   for (const auto& [itemId, instance] : *answer.rewardSet->Items) {
     const std::shared_ptr<const RawItemData> item = items.GetItemDataByItemId(itemId);
     if (item == nullptr) continue;
-    ClubManager::SendClubChatActivity(ClubActivityAction::craft_claim,
-                                      std::vector<std::string>{PlayerData::Name, ItemUtils::GetItemNameTextWithColorTier(*item),
-                                       std::to_string(instance ? instance->amount : 0)});
+    if (RoomDoors* doors = RoomTown::Door<RoomDoors>()) {
+      doors->PostClubActivity(ClubActivityAction::craft_claim,
+                              {PlayerData::Name, ItemUtils::GetItemNameTextWithColorTier(*item),
+                               std::to_string(instance ? instance->amount : 0)});
+    }
   }
 }
 

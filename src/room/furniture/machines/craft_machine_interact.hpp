@@ -107,6 +107,8 @@ class CraftMachineInteract : public FurnitureInteraction {
   // The popup dropping the claimed item over the machine (null when none shows).
   PublicMinigameRewardPopup* RewardPopup() const { return rewardPopup.Get(); }
 
+  // The club the player visits now, through the room's doors (empty without them).
+  static std::string VisitingClubId();
   // The player's club is the visited one.
   static bool IsClubMember();
   // A visitor may claim once the item's protection ended, in a room that is not protected.

@@ -9,8 +9,7 @@
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/renderer.hpp"
-#include "inventory/craft_machine.hpp"
-#include "quest/achievement_progress.hpp"
+#include "data/achievement_category_names.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/furniture_setup.hpp"
 #include "room/room_town.hpp"
@@ -70,10 +69,16 @@ void ExchangeMachine::ActivateFurnitureAction() {
   const ExchangeType type = ParseExchangeType(ValueOf(*this, 0));
   const std::string shopId = ValueOf(*this, 1);
   FurnitureInteractEnterSendMessage(Furniture(), "");
+  const auto fill = RoomTown::Own().fillExchangePanel;
+  if (fill == nullptr) {
+    lv::engine::Debug::LogWarning("No exchange panel opens for a machine");
+    LeaveManual();
+    return;
+  }
   lv::engine::Ref<BaseFurnitureObject> furniture(Furniture());
   std::function<void()> onClose = LeaveOf(*this);
-  OpenFor(*this, Node::CraftMachine, [furniture, shopId, type, onClose](NavigationNode* node) {
-    if (auto* panel = dynamic_cast<CraftMachine*>(node)) panel->SetExchangeMachineData(shopId, furniture.Get(), onClose, std::nullopt, type);
+  OpenFor(*this, Node::CraftMachine, [fill, furniture, shopId, type, onClose](NavigationNode* node) {
+    fill(node, shopId, furniture.Get(), onClose, std::nullopt, type);
   });
 }
 
@@ -162,7 +167,7 @@ void EventDecoration::ActivateFurnitureAction() {
 // ---- GoldenPie
 
 std::vector<std::string> GoldenPie::GiftPayload() const {
-  return {std::string(AchievementManager::CategoryName(AchievementCategory::EventGoldenPie2506)),
+  return {std::string(AchievementCategoryName(AchievementCategory::EventGoldenPie2506)),
           std::to_string(GroupCount),
           ValueOf(*this, 0),
           ValueOf(*this, 1),
@@ -177,14 +182,12 @@ lv::engine::Task<void> GoldenPie::ShowDecorByProgress() {
   if (BaseFurnitureObject* furniture = Furniture()) {
     if (auto* renderer = furniture->GetComponentInChildren<lv::engine::MeshRenderer>(true)) renderer->enabled = false;
   }
-  AchievementManager& achievements = AchievementManager::Server();
-  co_await achievements.RefeshData();
+  const auto read = RoomTown::Own().achievementProgress;
+  if (read == nullptr) co_return;
+  const std::vector<RoomKinds::Progress> active = co_await read(AchievementCategory::EventGoldenPie2506);
   GoldenPie* pie = self.Get();
-  if (pie == nullptr) co_return;
-  const std::vector<AchievementManager::ActiveAchievement> active =
-      achievements.GetActiveAchievementProgressByCategory(AchievementCategory::EventGoldenPie2506);
-  if (active.empty()) co_return;
-  pie->ApplyLevelDecorate(EventDecorLevels::GoldenPieModel(achievements.GetStat(active.front().statId)));
+  if (pie == nullptr || active.empty()) co_return;
+  pie->ApplyLevelDecorate(EventDecorLevels::GoldenPieModel(active.front().stat));
 }
 
 // ---- SandPagoda
@@ -202,13 +205,12 @@ std::vector<std::string> SandPagoda::GiftPayload() const {
 
 lv::engine::Task<void> SandPagoda::ShowDecorByProgress() {
   lv::engine::Ref<SandPagoda> self(this);
-  AchievementManager& achievements = AchievementManager::Server();
-  co_await achievements.RefeshData();
+  const auto read = RoomTown::Own().achievementProgress;
+  if (read == nullptr) co_return;
+  const std::vector<RoomKinds::Progress> active = co_await read(AchievementCategory(0));
   SandPagoda* pagoda = self.Get();
   if (pagoda == nullptr) co_return;
   const std::int32_t group = WholeNumber(ValueOf(*pagoda, 1));
-  const std::vector<AchievementManager::ActiveAchievement> active =
-      achievements.GetActiveAchievementProgressByCategory(AchievementCategory(0));
   const std::optional<std::vector<std::size_t>> positions = EventDecorLevels::SandPagodaPositions(active.size(), group);
   // A group outside the list has no thresholds: the model stays as it is.
   if (!positions) co_return;
@@ -216,7 +218,7 @@ lv::engine::Task<void> SandPagoda::ShowDecorByProgress() {
   std::int32_t progress = 0;
   for (std::size_t position : *positions) {
     thresholds.push_back(active[position].target);
-    progress = achievements.GetStat(active[position].statId);
+    progress = active[position].stat;
   }
   const std::optional<std::string> model = EventDecorLevels::LevelModel(progress, thresholds, EventDecorLevels::SandPagodaLevels);
   if (model) pagoda->ApplyLevelDecorate(*model);

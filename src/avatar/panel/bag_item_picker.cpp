@@ -1,4 +1,4 @@
-#include "inventory/bag_item_picker.hpp"
+#include "avatar/panel/bag_item_picker.hpp"
 
 #include <algorithm>
 

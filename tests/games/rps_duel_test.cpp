@@ -11,6 +11,7 @@
 #include "support/log_capture.hpp"
 #include "world/characters/character_fixture.hpp"
 #include "world/characters/online_character_control.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville::test {
 namespace {
@@ -18,13 +19,21 @@ namespace {
 class RpsDuelTest : public CharacterFixture {
  protected:
   RpsDuelTest() {
+    WorldTown::Own().characterDuel = &ActionGameCharacterController::AddTo;  // as the composition root hands it
     me = Make<LocalCharacterControl>("me");
     bob = Make<OnlineCharacterControl>("bob");
   }
-  ~RpsDuelTest() override { InvitationControl::Instance().ResetForTests(); }
+  ~RpsDuelTest() override {
+    InvitationControl::Instance().ResetForTests();
+    WorldTown::Own().characterDuel = nullptr;
+  }
 
-  RpsCharacterController& Mine() { return me->Control()->ActionGameController()->rpsBattleController; }
-  RpsCharacterController& Bobs() { return bob->Control()->ActionGameController()->rpsBattleController; }
+  RpsCharacterController& Mine() {
+    return ActionGameCharacterController::Of(me->Control()->ActionGameController())->rpsBattleController;
+  }
+  RpsCharacterController& Bobs() {
+    return ActionGameCharacterController::Of(bob->Control()->ActionGameController())->rpsBattleController;
+  }
   void Seconds(double seconds) { Ticks(static_cast<int>(seconds * 60 + 0.5)); }
 
   // bob's answer as bob's client sends it, or forged by the fields given.
@@ -61,10 +70,10 @@ TEST_F(RpsDuelTest, TheWinnerTableJudgesEveryPairAndNothingWithoutAPick) {
   const struct {
     C own, other;
     std::optional<R> result;
-  } cases[] = {{C::rock, C::rock, R::draw},         {C::rock, C::paper, R::lose},     {C::rock, C::scissors, R::win},
-               {C::paper, C::rock, R::win},         {C::paper, C::paper, R::draw},    {C::paper, C::scissors, R::lose},
-               {C::scissors, C::rock, R::lose},     {C::scissors, C::paper, R::win},  {C::scissors, C::scissors, R::draw},
-               {C::none, C::rock, std::nullopt},    {C::paper, C::none, std::nullopt}};
+  } cases[] = {{C::rock, C::rock, R::draw},      {C::rock, C::paper, R::lose},     {C::rock, C::scissors, R::win},
+               {C::paper, C::rock, R::win},      {C::paper, C::paper, R::draw},    {C::paper, C::scissors, R::lose},
+               {C::scissors, C::rock, R::lose},  {C::scissors, C::paper, R::win},  {C::scissors, C::scissors, R::draw},
+               {C::none, C::rock, std::nullopt}, {C::paper, C::none, std::nullopt}};
   for (const auto& c : cases) {
     EXPECT_EQ(RpsResult(c.own, c.other), c.result) << static_cast<int>(c.own) << " " << static_cast<int>(c.other);
   }
@@ -137,10 +146,10 @@ TEST_F(RpsDuelTest, ANewDuelIsNotClosedByTheLastOnesPendingSteps) {
 TEST_F(RpsDuelTest, AnswersThatAreNotTheLocalDuelsAreDropped) {
   Begin();
   lv::test::LogCapture log;
-  Answer("rock", "me", "cid");                 // bob's client speaking for another player
-  Answer("rock", "me", "bob", "cid");          // another client speaking as bob
-  Answer("rock", "ann", "bob");                // bob's answer to another duel
-  Answer("stone");                             // no pick
+  Answer("rock", "me", "cid");         // bob's client speaking for another player
+  Answer("rock", "me", "bob", "cid");  // another client speaking as bob
+  Answer("rock", "ann", "bob");        // bob's answer to another duel
+  Answer("stone");                     // no pick
   Seconds(9.1);
   Seconds(3.1);
   EXPECT_EQ(Mine().State(), RpsGameState::GameEnd) << "none of them was taken: the duel timed out";

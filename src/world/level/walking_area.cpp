@@ -1,4 +1,4 @@
-#include "room/layout/walking_area.hpp"
+#include "world/level/walking_area.hpp"
 
 #include <utility>
 
@@ -11,12 +11,12 @@
 #include "engine/renderer.hpp"
 #include "engine/tasks.hpp"
 #include "engine/transform.hpp"
-#include "room/room_town.hpp"
 #include "ui/sound/sound_manager.hpp"
 #include "world/characters/character.hpp"
 #include "world/characters/character_control.hpp"
 #include "world/characters/main_character_control.hpp"
 #include "world/input/raycast_controller.hpp"
+#include "world/world_town.hpp"
 
 namespace Lumaville {
 
@@ -97,7 +97,7 @@ bool WalkingArea::ExecuteInteraction() {
   std::function<void(lv::engine::Vector3)> onPathValidate = [self](lv::engine::Vector3 position) {
     WalkingArea* area = self.Get();
     if (area == nullptr) return;
-    if (SoundManager* sound = RoomTown::Sound()) sound->PlayOneShotSFX(kClickToWalkSound);
+    if (SoundManager* sound = WorldTown::Sound()) sound->PlayOneShotSFX(kClickToWalkSound);
     area->destinationPosition = position;
   };
   std::function<void(bool)> onStop = [self](bool) {

@@ -1,0 +1,82 @@
+#include "app/client_room_kinds.hpp"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/slot_list.hpp"
+#include "event/fight_pirate_event.hpp"
+#include "event/leader_statue.hpp"
+#include "games/arcade/arcade_game_launcher.hpp"
+#include "inventory/advance_craft_machine.hpp"
+#include "inventory/craft_machine.hpp"
+#include "quest/achievement_progress.hpp"
+#include "room/room_town.hpp"
+
+namespace Lumaville {
+
+namespace {
+
+lv::engine::Task<std::vector<RoomKinds::Progress>> ReadAchievementProgress(AchievementCategory category) {
+  AchievementManager& achievements = AchievementManager::Server();
+  co_await achievements.RefeshData();
+  std::vector<RoomKinds::Progress> progress;
+  for (const AchievementManager::ActiveAchievement& active :
+       achievements.GetActiveAchievementProgressByCategory(category)) {
+    progress.push_back({active.target, achievements.GetStat(active.statId)});
+  }
+  co_return progress;
+}
+
+void FillExchangePanel(NavigationNode* node, std::string shopId, BaseFurnitureObject* furniture,
+                       std::function<void()> onClose, std::optional<std::vector<const RawAdvanceCraftData*>> recipes,
+                       ExchangeType type) {
+  if (auto* panel = dynamic_cast<CraftMachine*>(node)) {
+    panel->SetExchangeMachineData(std::move(shopId), furniture, std::move(onClose), std::move(recipes), type);
+  }
+}
+
+void FillAdvanceCraftPanel(NavigationNode* node, BaseFurnitureObject* furniture, std::function<void()> onClose) {
+  if (auto* panel = dynamic_cast<AdvanceCraftMachine*>(node)) panel->InitMachineData(furniture, std::move(onClose));
+}
+
+}  // namespace
+
+void HandClientRoomKinds() {
+  RoomKinds& kinds = RoomTown::Own();
+  kinds.pirateFightRuns = &FightPirateEvent::IsInSchedule;
+  kinds.showLeaderStatue = &TopLeaderboardFurniture::GetDataAndSetAvatar;
+  kinds.playArcadeGame = &ArcadeGameLauncher::Play;
+  kinds.achievementProgress = &ReadAchievementProgress;
+  kinds.fillExchangePanel = &FillExchangePanel;
+  kinds.fillAdvanceCraftPanel = &FillAdvanceCraftPanel;
+}
+
+void TakeBackClientRoomKinds() { RoomTown::Own() = RoomKinds{}; }
+
+void AddRoomKindSlots(SlotList& list) {
+  list.Add(
+      "`RoomKinds` pirate fight", "room", "`HandClientTown();` (`FightPirateEvent::IsInSchedule`)",
+      [] { return RoomTown::Own().pirateFightRuns != nullptr; }, [] { RoomTown::Own().pirateFightRuns = nullptr; });
+  list.Add(
+      "`RoomKinds` leader statue", "room", "`HandClientTown();` (`TopLeaderboardFurniture::GetDataAndSetAvatar`)",
+      [] { return RoomTown::Own().showLeaderStatue != nullptr; }, [] { RoomTown::Own().showLeaderStatue = nullptr; });
+  list.Add(
+      "`RoomKinds` arcade games", "room", "`HandClientTown();` (`ArcadeGameLauncher::Play`)",
+      [] { return RoomTown::Own().playArcadeGame != nullptr; }, [] { RoomTown::Own().playArcadeGame = nullptr; });
+  list.Add(
+      "`RoomKinds` achievement progress", "room", "`HandClientTown();` (`AchievementManager::Server()`)",
+      [] { return RoomTown::Own().achievementProgress != nullptr; },
+      [] { RoomTown::Own().achievementProgress = nullptr; });
+  list.Add(
+      "`RoomKinds` exchange panel", "room", "`HandClientTown();` (`CraftMachine::SetExchangeMachineData`)",
+      [] { return RoomTown::Own().fillExchangePanel != nullptr; }, [] { RoomTown::Own().fillExchangePanel = nullptr; });
+  list.Add(
+      "`RoomKinds` advanced craft panel", "room", "`HandClientTown();` (`AdvanceCraftMachine::InitMachineData`)",
+      [] { return RoomTown::Own().fillAdvanceCraftPanel != nullptr; },
+      [] { RoomTown::Own().fillAdvanceCraftPanel = nullptr; });
+}
+
+}  // namespace Lumaville

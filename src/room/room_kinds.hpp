@@ -1,0 +1,61 @@
+#pragma once
+// RoomKinds: what the composition root hands the room of its own at registration
+// (`RoomTown::Own()`): what the features above the room carry out for its pieces. A piece whose
+// kind was not handed (a test that builds the room alone) acts as it does while its feature has
+// nothing to show: no pirate fight runs, no leaderboard statue stands, no arcade game starts, an
+// event's decoration keeps its model and a machine's panel lets the player go.
+// Main thread.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/date_time.hpp"
+#include "data/achievement_records.hpp"
+#include "engine/object.hpp"
+#include "engine/tasks/task.hpp"
+
+namespace lv::engine {
+class Transform;
+}  // namespace lv::engine
+
+namespace Lumaville {
+
+class BaseFurnitureObject;
+class NavigationNode;
+enum class ExchangeType : std::int32_t;
+struct RawAdvanceCraftData;
+
+struct RoomKinds {
+  // One active achievement of a category: its target and the count of its stat.
+  struct Progress {
+    std::int32_t target = 0;
+    std::int32_t stat = 0;
+  };
+
+  // Whether the pirate fight runs at `now` (the event's schedule): its spot is triggered then only.
+  bool (*pirateFightRuns)(const lv::DateTimeOffset& now) = nullptr;
+  // Reads the leaderboard and puts its leader's statue under the parent (the event's).
+  lv::engine::Task<void> (*showLeaderStatue)(lv::engine::Ref<lv::engine::Transform> parent,
+                                             std::string leaderboardId) = nullptr;
+  // Starts the arcade game of that id, onUnloaded running once it has unloaded; false when it did
+  // not start (the arcade's).
+  lv::engine::Task<bool> (*playArcadeGame)(std::string gameId, std::function<void(bool)> onUnloaded) = nullptr;
+  // The active achievements of the category, their stats read again first (the quests'): the level
+  // an event's decoration shows.
+  lv::engine::Task<std::vector<Progress>> (*achievementProgress)(AchievementCategory category) = nullptr;
+  // Fills the exchange panel the navigator opened (the inventory's) with the machine's shop and type
+  // and, for a club's craft machine, its recipes; onClose runs when it closes. A node that is no
+  // exchange panel is left as it is.
+  void (*fillExchangePanel)(NavigationNode* node, std::string shopId, BaseFurnitureObject* furniture,
+                            std::function<void()> onClose,
+                            std::optional<std::vector<const RawAdvanceCraftData*>> recipes,
+                            ExchangeType type) = nullptr;
+  // Fills the advanced craft panel the navigator opened (the inventory's) with the machine; onClose
+  // runs when it closes. A node that is no such panel is left as it is.
+  void (*fillAdvanceCraftPanel)(NavigationNode* node, BaseFurnitureObject* furniture,
+                                std::function<void()> onClose) = nullptr;
+};
+
+}  // namespace Lumaville

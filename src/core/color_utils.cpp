@@ -1,5 +1,7 @@
 #include "core/color_utils.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -116,6 +118,27 @@ float ColorUtils::GetNormalizedLuma(Color color) {
 Color32 ColorUtils::GetBlackOrWhiteByInvertedLuma(Color color) {
   if (GetNormalizedLuma(color) > ThresholdLumaChatBoxColor) return BlackColor32;
   return Color32(255, 255, 255, 255);
+}
+
+namespace {
+
+float RelativeLuminance(Color color) {
+  const auto linear = [](float c) { return c <= 0.03928f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); };
+  return ColorUtils::LumaRmultiplier * linear(color.r) + ColorUtils::LumaGmultiplier * linear(color.g) +
+         ColorUtils::LumaBmultiplier * linear(color.b);
+}
+
+}  // namespace
+
+float ColorUtils::ContrastRatio(Color a, Color b) {
+  const float la = RelativeLuminance(a), lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+Color ColorUtils::ReadableInk(Color ink, Color paper, float minimum) {
+  if (ContrastRatio(ink, paper) >= minimum) return ink;
+  const Color black{0, 0, 0, 1}, white{1, 1, 1, 1};
+  return ContrastRatio(black, paper) >= ContrastRatio(white, paper) ? black : white;
 }
 
 std::string ColorUtils::GetTextColor(std::string_view codeColor, std::string_view text) {

@@ -38,6 +38,12 @@ class ColorUtils {
   static float GetNormalizedLuma(lv::engine::Color color);
   // Opaque black when the luminance is above 0.45, else opaque white.
   static lv::engine::Color32 GetBlackOrWhiteByInvertedLuma(lv::engine::Color color);
+  // How well one colour reads on the other, as a reader sees it: (lighter + 0.05) / (darker + 0.05)
+  // of their relative luminances (the sRGB channels made linear; alpha ignored), 1 to 21.
+  static float ContrastRatio(lv::engine::Color a, lv::engine::Color b);
+  // The ink itself when it reads on the paper at least `minimum` to 1, else opaque black or white,
+  // whichever reads better on it.
+  static lv::engine::Color ReadableInk(lv::engine::Color ink, lv::engine::Color paper, float minimum);
   // "<color=#" + code + ">" + text + "</color>"; an empty code gives the empty text.
   static std::string GetTextColor(std::string_view codeColor, std::string_view text);
 

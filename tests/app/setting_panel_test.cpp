@@ -15,6 +15,7 @@
 #include "app/settings/setting_menu_button.hpp"
 #include "ui/widgets/toggle_single_value.hpp"
 #include "content/in_game_color_const.hpp"
+#include "core/color_utils.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
@@ -59,8 +60,9 @@ class ProbePage final : public BaseSettingComponent {
   SettingPanelType type_;
 };
 
+// Two colours that read on each other, so the labels keep them.
 constexpr Color kActive{0.1f, 0.9f, 0.2f, 1};
-constexpr Color kInActive{0.5f, 0.5f, 0.5f, 1};
+constexpr Color kInActive{0.25f, 0.25f, 0.25f, 1};
 
 class SettingPanelTest : public NavigatorFixture {
  protected:
@@ -330,6 +332,47 @@ TEST_F(SettingPanelContentTest, ThePanelOpensFromTheWorldsContent) {
   navigator.Back();
   Ticks(3);
   EXPECT_EQ(navigator.Record(Node::Setting).nodeObject, nullptr);
+}
+
+// A probe page as the template builds a registered one.
+template <SettingPanelType type>
+SettingPanel::Page ProbePageOf(lv::engine::Transform* pages) {
+  GameObject* page = GameObject::Create(std::string(SettingPanelTypeName(type)) + "Page", pages);
+  page->AddComponent<lv::engine::RectTransform>();
+  return SettingPanel::Page{lv::engine::Ref<GameObject>(page), std::make_unique<ProbePage>(type)};
+}
+
+// The shipped content's green and grey do not read on each other: every label still reads on its
+// tab, chosen or not, while the tabs keep the named colours.
+TEST_F(SettingPanelContentTest, EveryMenuLabelReadsOnItsTabChosenOrNot) {
+  auto load = InGameColorConst::LoadData();
+  ASSERT_TRUE(WaitTask(load));
+  ASSERT_LT(ColorUtils::ContrastRatio(InGameColorConst::Active(), InGameColorConst::InActive()), 4.5f);
+  SettingPanel::ClearRegisteredPages();
+  SettingPanel::RegisterPage(SettingPanelType::NoticeA, &ProbePageOf<SettingPanelType::NoticeA>);
+  SettingPanel::RegisterPage(SettingPanelType::Display, &ProbePageOf<SettingPanelType::Display>);
+  SettingPanel::RegisterTemplate();
+  SceneNavigator& navigator = *SceneNavigator::Instance();
+  navigator.GoTo(Node::Setting);
+  auto* panel = dynamic_cast<SettingPanel*>(navigator.Record(Node::Setting).nodeObject);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(TickUntil([panel] { return panel->uiAnimation->IsShown(); }));
+  std::vector<SettingMenuButton*> buttons;
+  for (int i = 0; i < panel->menuButtonContainer->childCount(); ++i) {
+    auto* button = panel->menuButtonContainer->GetChild(i)->gameObject()->GetComponent<SettingMenuButton>();
+    if (button && button->gameObject()->activeSelf()) buttons.push_back(button);
+  }
+  ASSERT_EQ(buttons.size(), 2u);
+  EXPECT_TRUE(buttons[0]->IsSelected()) << "the first page shows";
+  for (SettingMenuButton* button : buttons) {
+    ASSERT_TRUE(button->buttonImage && button->menuText);
+    const Color tab = button->buttonImage->color();
+    EXPECT_EQ(tab, button->IsSelected() ? InGameColorConst::Active() : InGameColorConst::InActive());
+    EXPECT_GE(ColorUtils::ContrastRatio(button->menuText->color(), tab), 4.5f)
+        << button->localizedText->key << (button->IsSelected() ? " chosen" : "");
+  }
+  InGameColorConst::ResetForTests();
+  SettingPanel::ClearRegisteredPages();
 }
 
 // The toggles of one exclusive group on an active object, as a page holds them.

@@ -121,5 +121,27 @@ TEST_F(ColorUtilsTest, CodesLumaAndTextColours) {
   EXPECT_EQ(ColorUtils::GetTextColor("", "hi"), "");  // the text is dropped
 }
 
+TEST_F(ColorUtilsTest, ContrastAndAnInkThatReads) {
+  const Color black(0, 0, 0), white(1, 1, 1);
+  const Color green = *ColorUtils::ParseHtmlColor("#84FF6E"), grey = *ColorUtils::ParseHtmlColor("#8A8A8A");
+  EXPECT_NEAR(ColorUtils::ContrastRatio(black, white), 21.f, 0.01f);
+  EXPECT_NEAR(ColorUtils::ContrastRatio(white, black), 21.f, 0.01f) << "the order does not matter";
+  EXPECT_NEAR(ColorUtils::ContrastRatio(grey, grey), 1.f, 0.001f);
+  EXPECT_NEAR(ColorUtils::ContrastRatio(grey, green), 2.71f, 0.02f);
+  EXPECT_NEAR(ColorUtils::ContrastRatio(Color(1, 1, 1, 0), black), 21.f, 0.01f) << "alpha is ignored";
+
+  struct Case {
+    const char* what;
+    Color ink, paper, read;
+  };
+  const Case cases[] = {
+      {"an ink that reads stays", black, green, black},
+      {"grey on green gives way to black", grey, green, black},
+      {"green on grey gives way to black", green, grey, black},
+      {"grey on navy gives way to white", grey, Color(0.13f, 0.15f, 0.23f), white},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ColorUtils::ReadableInk(c.ink, c.paper, 4.5f), c.read) << c.what;
+}
+
 }  // namespace
 }  // namespace Lumaville

@@ -15,6 +15,7 @@
 #include "core/time_utils.hpp"
 #include "data/game_database.hpp"
 #include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -185,6 +186,21 @@ TEST_F(LeaderboardPanelTest, TheFirstFiveRanksWearTheirMedalAndOthersTheirNumber
   EXPECT_TRUE(row->rankText->gameObject()->activeSelf());
   EXPECT_FALSE(row->rankIcon->gameObject()->activeSelf());
   EXPECT_TRUE(row->border->activeSelf());
+  lv::engine::Object::DestroyImmediate(template_);
+}
+
+TEST_F(LeaderboardPanelTest, TheOwnRowsNotRankedFitsItsCellBesideThePicture) {
+  lv::engine::GameObject* template_ = LeaderboardPanel::BuildTemplate();
+  LeaderboardItem* row = template_->GetComponent<LeaderboardPanel>()->ownerLeaderboardRecord.Get();
+  LeaderboardItemData data;
+  data.rank = "Not ranked";
+  row->SetData(data);
+  auto* rank = row->rankText->gameObject()->GetComponent<lv::engine::RectTransform>();
+  auto* picture = row->dataIcon3->gameObject()->GetComponent<lv::engine::RectTransform>();
+  auto* name = row->label1->gameObject()->GetComponent<lv::engine::RectTransform>();
+  EXPECT_LE(row->rankText->preferredWidth(), rank->sizeDelta().x) << "the rank reads on one line";
+  EXPECT_LE(rank->anchoredPosition().x + rank->sizeDelta().x, picture->anchoredPosition().x);
+  EXPECT_LE(picture->anchoredPosition().x + picture->sizeDelta().x, name->anchoredPosition().x);
   lv::engine::Object::DestroyImmediate(template_);
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "content/in_game_color_const.hpp"
+#include "core/color_utils.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/ui_behaviour.hpp"
 #include "localization/localized_text_ui.hpp"
@@ -23,16 +24,26 @@ void SettingMenuButton::Init(std::function<void(MenuButton*)> onClick, ::Lumavil
   Deselect();
 }
 
+namespace {
+
+// A label must read on its tab: the named colour when it does, black or white when it does not.
+constexpr float kLabelContrast = 4.5f;
+
+void Paint(MenuButton& button, lv::engine::Color tab, lv::engine::Color label) {
+  if (button.buttonImage) button.buttonImage->SetColor(tab);
+  if (button.menuText) button.menuText->SetColor(ColorUtils::ReadableInk(label, tab, kLabelContrast));
+}
+
+}  // namespace
+
 void SettingMenuButton::Select() {
   isSelect = true;
-  if (buttonImage) buttonImage->SetColor(InGameColorConst::Active());
-  if (menuText) menuText->SetColor(InGameColorConst::InActive());
+  Paint(*this, InGameColorConst::Active(), InGameColorConst::InActive());
 }
 
 void SettingMenuButton::Deselect() {
   isSelect = false;
-  if (buttonImage) buttonImage->SetColor(InGameColorConst::InActive());
-  if (menuText) menuText->SetColor(InGameColorConst::Active());
+  Paint(*this, InGameColorConst::InActive(), InGameColorConst::Active());
 }
 
 void SettingMenuButton::RemapReferences(const lv::engine::ui::ReferenceRemap& remap) {

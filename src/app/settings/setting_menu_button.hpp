@@ -1,7 +1,8 @@
 #pragma once
 // SettingMenuButton: a page button of the settings panel's menu. Its label is the localized
 // "game_setting_{page}"; selected, its image takes the game's active colour and its label the
-// inactive one, deselected the other way round. Main thread.
+// inactive one, deselected the other way round; a label colour that would not read on its tab
+// (contrast below 4.5) gives way to black or white. Main thread.
 #include <functional>
 
 #include "app/settings/setting_panel_type.hpp"

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "core/slot_list.hpp"
+#include "engine/game_object.hpp"
 #include "event/fight_pirate_event.hpp"
 #include "event/leader_statue.hpp"
 #include "games/arcade/arcade_game_launcher.hpp"
 #include "inventory/advance_craft_machine.hpp"
 #include "inventory/craft_machine.hpp"
+#include "minigame/gathering/reward_popup.hpp"
 #include "quest/achievement_progress.hpp"
 #include "room/room_town.hpp"
 
@@ -42,6 +44,16 @@ void FillAdvanceCraftPanel(NavigationNode* node, BaseFurnitureObject* furniture,
   if (auto* panel = dynamic_cast<AdvanceCraftMachine*>(node)) panel->InitMachineData(furniture, std::move(onClose));
 }
 
+lv::engine::GameObject* RewardPopupTemplate() { return LoadMinigameTemplate("Prefabs/Minigame/MinigameRewardPopup"); }
+
+lv::engine::Task<void> ShowRewardDrop(lv::engine::Ref<lv::engine::GameObject> popup, std::string itemId,
+                                      std::string key, std::function<void()> onClose) {
+  PublicMinigameRewardPopup* shown = popup ? popup->GetComponent<PublicMinigameRewardPopup>() : nullptr;
+  if (shown == nullptr) co_return;
+  shown->EndShowPopup();
+  co_await shown->ShowRewardAsync(std::move(itemId), std::move(key), std::move(onClose));
+}
+
 }  // namespace
 
 void HandClientRoomKinds() {
@@ -52,6 +64,8 @@ void HandClientRoomKinds() {
   kinds.achievementProgress = &ReadAchievementProgress;
   kinds.fillExchangePanel = &FillExchangePanel;
   kinds.fillAdvanceCraftPanel = &FillAdvanceCraftPanel;
+  kinds.rewardPopupTemplate = &RewardPopupTemplate;
+  kinds.showRewardDrop = &ShowRewardDrop;
 }
 
 void TakeBackClientRoomKinds() { RoomTown::Own() = RoomKinds{}; }
@@ -77,6 +91,13 @@ void AddRoomKindSlots(SlotList& list) {
       "`RoomKinds` advanced craft panel", "room", "`HandClientTown();` (`AdvanceCraftMachine::InitMachineData`)",
       [] { return RoomTown::Own().fillAdvanceCraftPanel != nullptr; },
       [] { RoomTown::Own().fillAdvanceCraftPanel = nullptr; });
+  list.Add(
+      "`RoomKinds` reward popup", "room", "`HandClientTown();` (`LoadMinigameTemplate`)",
+      [] { return RoomTown::Own().rewardPopupTemplate != nullptr && RoomTown::Own().showRewardDrop != nullptr; },
+      [] {
+        RoomTown::Own().rewardPopupTemplate = nullptr;
+        RoomTown::Own().showRewardDrop = nullptr;
+      });
 }
 
 }  // namespace Lumaville

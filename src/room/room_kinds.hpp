@@ -17,6 +17,7 @@
 #include "engine/tasks/task.hpp"
 
 namespace lv::engine {
+class GameObject;
 class Transform;
 }  // namespace lv::engine
 
@@ -56,6 +57,13 @@ struct RoomKinds {
   // runs when it closes. A node that is no such panel is left as it is.
   void (*fillAdvanceCraftPanel)(NavigationNode* node, BaseFurnitureObject* furniture,
                                 std::function<void()> onClose) = nullptr;
+  // The template of the reward popup a craft machine drops its claimed item from (the minigames'
+  // popup); the machine takes its copies from the pool named after it. Null when there is none.
+  lv::engine::GameObject* (*rewardPopupTemplate)() = nullptr;
+  // Shows the item's drop on a copy of that template, idle again first, its picture from the sprite
+  // group `key`; onClose runs after the drop. An object that is no such popup shows nothing.
+  lv::engine::Task<void> (*showRewardDrop)(lv::engine::Ref<lv::engine::GameObject> popup, std::string itemId,
+                                           std::string key, std::function<void()> onClose) = nullptr;
 };
 
 }  // namespace Lumaville

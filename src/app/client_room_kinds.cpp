@@ -13,6 +13,7 @@
 #include "games/arcade/arcade_game_launcher.hpp"
 #include "inventory/advance_craft_machine.hpp"
 #include "inventory/craft_machine.hpp"
+#include "minigame/farming/plot_machines.hpp"
 #include "minigame/gathering/reward_popup.hpp"
 #include "quest/achievement_progress.hpp"
 #include "room/room_town.hpp"
@@ -64,6 +65,7 @@ void HandClientRoomKinds() {
   kinds.achievementProgress = &ReadAchievementProgress;
   kinds.fillExchangePanel = &FillExchangePanel;
   kinds.fillAdvanceCraftPanel = &FillAdvanceCraftPanel;
+  kinds.attachPlotMachine = &PlotMachine::TryAttach;
   kinds.rewardPopupTemplate = &RewardPopupTemplate;
   kinds.showRewardDrop = &ShowRewardDrop;
 }
@@ -91,6 +93,9 @@ void AddRoomKindSlots(SlotList& list) {
       "`RoomKinds` advanced craft panel", "room", "`HandClientTown();` (`AdvanceCraftMachine::InitMachineData`)",
       [] { return RoomTown::Own().fillAdvanceCraftPanel != nullptr; },
       [] { RoomTown::Own().fillAdvanceCraftPanel = nullptr; });
+  list.Add(
+      "`RoomKinds` harvest and water machines", "room", "`HandClientTown();` (`PlotMachine::TryAttach`)",
+      [] { return RoomTown::Own().attachPlotMachine != nullptr; }, [] { RoomTown::Own().attachPlotMachine = nullptr; });
   list.Add(
       "`RoomKinds` reward popup", "room", "`HandClientTown();` (`LoadMinigameTemplate`)",
       [] { return RoomTown::Own().rewardPopupTemplate != nullptr && RoomTown::Own().showRewardDrop != nullptr; },

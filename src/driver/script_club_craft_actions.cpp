@@ -88,7 +88,8 @@ void PrintMachine(const ScriptPrint& print, CraftMachineInteract& machine) {
   if (state && !state->itemId.empty()) line += " " + state->itemId;
   if (!machine.ShownRewardId().empty()) line += ", claimed " + machine.ShownRewardId();
   const lv::engine::GameObject* shown = machine.RewardPopup();
-  const PublicMinigameRewardPopup* popup = shown != nullptr ? shown->GetComponent<PublicMinigameRewardPopup>() : nullptr;
+  const PublicMinigameRewardPopup* popup =
+      shown != nullptr ? shown->GetComponent<PublicMinigameRewardPopup>() : nullptr;
   if (popup != nullptr && !popup->ShownSprite().empty()) {
     line += " (" + popup->gameObject()->name() + " drops " + popup->ShownSprite() + ")";
   }

@@ -24,6 +24,8 @@ class Transform;
 namespace Lumaville {
 
 class BaseFurnitureObject;
+class FurnitureInteraction;
+class FurnitureInteractionManager;
 class NavigationNode;
 enum class ExchangeType : std::int32_t;
 struct RawAdvanceCraftData;
@@ -57,6 +59,10 @@ struct RoomKinds {
   // runs when it closes. A node that is no such panel is left as it is.
   void (*fillAdvanceCraftPanel)(NavigationNode* node, BaseFurnitureObject* furniture,
                                 std::function<void()> onClose) = nullptr;
+  // The interaction of a harvest or water machine on its piece, bound to the room's interaction
+  // manager (the farming's); null for a piece of any other item.
+  FurnitureInteraction* (*attachPlotMachine)(BaseFurnitureObject& furniture,
+                                             FurnitureInteractionManager* manager) = nullptr;
   // The template of the reward popup a craft machine drops its claimed item from (the minigames'
   // popup); the machine takes its copies from the pool named after it. Null when there is none.
   lv::engine::GameObject* (*rewardPopupTemplate)() = nullptr;

@@ -15,6 +15,8 @@
 #include "inventory/craft_machine.hpp"
 #include "minigame/farming/plot_machines.hpp"
 #include "minigame/gathering/reward_popup.hpp"
+#include "minigame/minigame_town.hpp"
+#include "quest/quest_manager.hpp"
 #include "quest/achievement_progress.hpp"
 #include "room/room_town.hpp"
 
@@ -55,6 +57,11 @@ lv::engine::Task<void> ShowRewardDrop(lv::engine::Ref<lv::engine::GameObject> po
   co_await shown->ShowRewardAsync(std::move(itemId), std::move(key), std::move(onClose));
 }
 
+void RegisterQuestSelfieSpot(SelfieFurniture& selfie, BaseFurnitureObject& furniture, const std::string& objectId,
+                             const std::string& spotId) {
+  QuestManager::Instance().CheckAndRegisterSelfieSpot(selfie, furniture, objectId, spotId);
+}
+
 }  // namespace
 
 void HandClientRoomKinds() {
@@ -68,9 +75,14 @@ void HandClientRoomKinds() {
   kinds.attachPlotMachine = &PlotMachine::TryAttach;
   kinds.rewardPopupTemplate = &RewardPopupTemplate;
   kinds.showRewardDrop = &ShowRewardDrop;
+  // The minigame pieces of the rooms: a quest's selfie point goes to the quests.
+  MinigameTown::Own().registerQuestSelfieSpot = &RegisterQuestSelfieSpot;
 }
 
-void TakeBackClientRoomKinds() { RoomTown::Own() = RoomKinds{}; }
+void TakeBackClientRoomKinds() {
+  RoomTown::Own() = RoomKinds{};
+  MinigameTown::Own() = MinigameKinds{};
+}
 
 void AddRoomKindSlots(SlotList& list) {
   list.Add(
@@ -103,6 +115,11 @@ void AddRoomKindSlots(SlotList& list) {
         RoomTown::Own().rewardPopupTemplate = nullptr;
         RoomTown::Own().showRewardDrop = nullptr;
       });
+  list.Add(
+      "`MinigameKinds` quest selfie points", "minigame",
+      "`HandClientTown();` (`QuestManager::CheckAndRegisterSelfieSpot`)",
+      [] { return MinigameTown::Own().registerQuestSelfieSpot != nullptr; },
+      [] { MinigameTown::Own().registerQuestSelfieSpot = nullptr; });
 }
 
 }  // namespace Lumaville

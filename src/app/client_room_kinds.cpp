@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "core/slot_list.hpp"
+#include "engine/game_object.hpp"
 #include "event/fight_pirate_event.hpp"
 #include "event/leader_statue.hpp"
 #include "games/arcade/arcade_game_launcher.hpp"
 #include "inventory/advance_craft_machine.hpp"
 #include "inventory/craft_machine.hpp"
+#include "minigame/farming/plot_machines.hpp"
+#include "minigame/gathering/reward_popup.hpp"
+#include "minigame/minigame_town.hpp"
+#include "quest/quest_manager.hpp"
 #include "quest/achievement_progress.hpp"
 #include "room/room_town.hpp"
 
@@ -42,6 +47,21 @@ void FillAdvanceCraftPanel(NavigationNode* node, BaseFurnitureObject* furniture,
   if (auto* panel = dynamic_cast<AdvanceCraftMachine*>(node)) panel->InitMachineData(furniture, std::move(onClose));
 }
 
+lv::engine::GameObject* RewardPopupTemplate() { return LoadMinigameTemplate("Prefabs/Minigame/MinigameRewardPopup"); }
+
+lv::engine::Task<void> ShowRewardDrop(lv::engine::Ref<lv::engine::GameObject> popup, std::string itemId,
+                                      std::string key, std::function<void()> onClose) {
+  PublicMinigameRewardPopup* shown = popup ? popup->GetComponent<PublicMinigameRewardPopup>() : nullptr;
+  if (shown == nullptr) co_return;
+  shown->EndShowPopup();
+  co_await shown->ShowRewardAsync(std::move(itemId), std::move(key), std::move(onClose));
+}
+
+void RegisterQuestSelfieSpot(SelfieFurniture& selfie, BaseFurnitureObject& furniture, const std::string& objectId,
+                             const std::string& spotId) {
+  QuestManager::Instance().CheckAndRegisterSelfieSpot(selfie, furniture, objectId, spotId);
+}
+
 }  // namespace
 
 void HandClientRoomKinds() {
@@ -52,9 +72,17 @@ void HandClientRoomKinds() {
   kinds.achievementProgress = &ReadAchievementProgress;
   kinds.fillExchangePanel = &FillExchangePanel;
   kinds.fillAdvanceCraftPanel = &FillAdvanceCraftPanel;
+  kinds.attachPlotMachine = &PlotMachine::TryAttach;
+  kinds.rewardPopupTemplate = &RewardPopupTemplate;
+  kinds.showRewardDrop = &ShowRewardDrop;
+  // The minigame pieces of the rooms: a quest's selfie point goes to the quests.
+  MinigameTown::Own().registerQuestSelfieSpot = &RegisterQuestSelfieSpot;
 }
 
-void TakeBackClientRoomKinds() { RoomTown::Own() = RoomKinds{}; }
+void TakeBackClientRoomKinds() {
+  RoomTown::Own() = RoomKinds{};
+  MinigameTown::Own() = MinigameKinds{};
+}
 
 void AddRoomKindSlots(SlotList& list) {
   list.Add(
@@ -77,6 +105,21 @@ void AddRoomKindSlots(SlotList& list) {
       "`RoomKinds` advanced craft panel", "room", "`HandClientTown();` (`AdvanceCraftMachine::InitMachineData`)",
       [] { return RoomTown::Own().fillAdvanceCraftPanel != nullptr; },
       [] { RoomTown::Own().fillAdvanceCraftPanel = nullptr; });
+  list.Add(
+      "`RoomKinds` harvest and water machines", "room", "`HandClientTown();` (`PlotMachine::TryAttach`)",
+      [] { return RoomTown::Own().attachPlotMachine != nullptr; }, [] { RoomTown::Own().attachPlotMachine = nullptr; });
+  list.Add(
+      "`RoomKinds` reward popup", "room", "`HandClientTown();` (`LoadMinigameTemplate`)",
+      [] { return RoomTown::Own().rewardPopupTemplate != nullptr && RoomTown::Own().showRewardDrop != nullptr; },
+      [] {
+        RoomTown::Own().rewardPopupTemplate = nullptr;
+        RoomTown::Own().showRewardDrop = nullptr;
+      });
+  list.Add(
+      "`MinigameKinds` quest selfie points", "minigame",
+      "`HandClientTown();` (`QuestManager::CheckAndRegisterSelfieSpot`)",
+      [] { return MinigameTown::Own().registerQuestSelfieSpot != nullptr; },
+      [] { MinigameTown::Own().registerQuestSelfieSpot = nullptr; });
 }
 
 }  // namespace Lumaville

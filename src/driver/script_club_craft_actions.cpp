@@ -87,7 +87,10 @@ void PrintMachine(const ScriptPrint& print, CraftMachineInteract& machine) {
   std::string line = std::string("Club machine ") + AnimationNameOf(machine.CurrentInteractType());
   if (state && !state->itemId.empty()) line += " " + state->itemId;
   if (!machine.ShownRewardId().empty()) line += ", claimed " + machine.ShownRewardId();
-  if (const PublicMinigameRewardPopup* popup = machine.RewardPopup(); popup != nullptr && !popup->ShownSprite().empty()) {
+  const lv::engine::GameObject* shown = machine.RewardPopup();
+  const PublicMinigameRewardPopup* popup =
+      shown != nullptr ? shown->GetComponent<PublicMinigameRewardPopup>() : nullptr;
+  if (popup != nullptr && !popup->ShownSprite().empty()) {
     line += " (" + popup->gameObject()->name() + " drops " + popup->ShownSprite() + ")";
   }
   if (const AdvanceCraftStateText* timer = machine.StateText(); timer != nullptr && timer->IsShown()) {

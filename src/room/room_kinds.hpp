@@ -17,12 +17,15 @@
 #include "engine/tasks/task.hpp"
 
 namespace lv::engine {
+class GameObject;
 class Transform;
 }  // namespace lv::engine
 
 namespace Lumaville {
 
 class BaseFurnitureObject;
+class FurnitureInteraction;
+class FurnitureInteractionManager;
 class NavigationNode;
 enum class ExchangeType : std::int32_t;
 struct RawAdvanceCraftData;
@@ -56,6 +59,17 @@ struct RoomKinds {
   // runs when it closes. A node that is no such panel is left as it is.
   void (*fillAdvanceCraftPanel)(NavigationNode* node, BaseFurnitureObject* furniture,
                                 std::function<void()> onClose) = nullptr;
+  // The interaction of a harvest or water machine on its piece, bound to the room's interaction
+  // manager (the farming's); null for a piece of any other item.
+  FurnitureInteraction* (*attachPlotMachine)(BaseFurnitureObject& furniture,
+                                             FurnitureInteractionManager* manager) = nullptr;
+  // The template of the reward popup a craft machine drops its claimed item from (the minigames'
+  // popup); the machine takes its copies from the pool named after it. Null when there is none.
+  lv::engine::GameObject* (*rewardPopupTemplate)() = nullptr;
+  // Shows the item's drop on a copy of that template, idle again first, its picture from the sprite
+  // group `key`; onClose runs after the drop. An object that is no such popup shows nothing.
+  lv::engine::Task<void> (*showRewardDrop)(lv::engine::Ref<lv::engine::GameObject> popup, std::string itemId,
+                                           std::string key, std::function<void()> onClose) = nullptr;
 };
 
 }  // namespace Lumaville

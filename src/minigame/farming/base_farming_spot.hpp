@@ -22,7 +22,7 @@
 #include "minigame/farming/plant_execute.hpp"
 #include "minigame/gathering_spot.hpp"
 #include "net/realtime/op_code_executors.hpp"
-#include "room/furniture/machines/plot_machines.hpp"
+#include "minigame/farming/plot_machines.hpp"
 #include "core/segment_type.hpp"
 
 namespace Lumaville {

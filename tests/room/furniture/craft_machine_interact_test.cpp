@@ -221,8 +221,11 @@ TEST_F(CraftMachineInteractTest, APeersClaimAndCraftMessagesMoveThisMachine) {
   EXPECT_EQ(machine->ShownRewardId(), "fit00001__") << "the peer's claim shows here";
   // The claimed item drops from the minigames' reward popup over the machine, which goes back to
   // its pool after the drop.
-  ASSERT_TRUE(TickUntilReal([machine] { return machine->RewardPopup() != nullptr && !machine->RewardPopup()->CurrentAnimation().empty(); }));
-  PublicMinigameRewardPopup* popup = machine->RewardPopup();
+  ASSERT_TRUE(TickUntilReal([machine] {
+    return machine->RewardPopup() != nullptr &&
+           !machine->RewardPopup()->GetComponent<PublicMinigameRewardPopup>()->CurrentAnimation().empty();
+  }));
+  PublicMinigameRewardPopup* popup = machine->RewardPopup()->GetComponent<PublicMinigameRewardPopup>();
   EXPECT_EQ(popup->gameObject()->name(), "MinigameRewardPopup");
   EXPECT_EQ(popup->ShownRewardId(), "fit00001__");
   EXPECT_EQ(popup->CurrentAnimation(), PublicMinigameRewardPopup::DropRewardAnimationName);

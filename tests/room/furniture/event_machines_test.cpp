@@ -17,7 +17,7 @@
 #include "core/tooltip_type.hpp"
 #include "inventory/craft_machine.hpp"
 #include "room/furniture/machines/craft_machine_interact.hpp"
-#include "room/furniture/machines/plot_machines.hpp"
+#include "minigame/farming/plot_machines.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
 #include "server/player_records.hpp"

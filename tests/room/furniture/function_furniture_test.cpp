@@ -31,6 +31,7 @@
 #include "room/furniture/furniture_setup.hpp"
 #include "support/log_capture.hpp"
 #include "room/furniture/machines/event_machines.hpp"
+#include "minigame/minigame_town.hpp"
 #include "room/furniture/minigame/minigame_furniture.hpp"
 #include "room/interaction/resting_furniture.hpp"
 #include "room/onsen/onsen_area.hpp"
@@ -485,12 +486,21 @@ TEST_F(FunctionFurnitureTest, SelfiePointsShareTheirSetUpButKeepTheirOwnSpots) {
   EXPECT_EQ(minigame->SpotFurnitureOf(MinigameFurnitureKey::selfie_01)->Spot.Get(), b) << "the set-up's spot is the last";
 
   EXPECT_EQ(BuildAs("foe00016__", "minigame-selfie_01-two")->GetComponentInChildren<SelfieSpot>(true), nullptr);
-  // A quest's selfie point waits for its quest.
+  // A quest's selfie point waits for its quest and is handed to the quests.
+  static std::vector<std::pair<BaseFurnitureObject*, std::string>> handed;
+  handed.clear();
+  MinigameTown::Own().registerQuestSelfieSpot = [](SelfieFurniture&, BaseFurnitureObject& furniture, const std::string&,
+                                                   const std::string& spotId) {
+    handed.emplace_back(&furniture, spotId);
+  };
   BaseFurnitureObject* quest = Build("foe00024__");
   EXPECT_EQ(quest->GetComponentInChildren<SelfieSpot>(true), nullptr);
   ASSERT_EQ(SelfieFurniture::PendingQuestSpots().size(), 1u);
   EXPECT_EQ(SelfieFurniture::PendingQuestSpots()[0].furniture.Get(), quest);
   EXPECT_EQ(SelfieFurniture::PendingQuestSpots()[0].value, "7");
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].first, quest);
+  EXPECT_EQ(handed[0].second, "7");
 }
 
 TEST_F(FunctionFurnitureTest, FarmingTemplatesFollowThePlantType) {

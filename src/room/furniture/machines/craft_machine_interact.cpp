@@ -15,7 +15,6 @@
 #include "engine/game_object.hpp"
 #include "engine/tasks/awaiters.hpp"
 #include "engine/transform.hpp"
-#include "minigame/gathering/reward_popup.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/club_records.hpp"
 #include "player/player_data.hpp"
@@ -314,24 +313,23 @@ lv::engine::Task<void> CraftMachineInteract::ShowPopupRewardAsync(lv::engine::Re
                                                                   std::string itemId) {
   CraftMachineInteract* machine = self.Get();
   if (machine == nullptr) co_return;
-  if (!machine->rewardPopupPrefab) {
-    lv::engine::GameObject* loaded = LoadMinigameTemplate(REWARD_POPUP_PREFAB);
-    machine->rewardPopupPrefab = loaded != nullptr ? loaded->GetComponent<PublicMinigameRewardPopup>() : nullptr;
+  const RoomKinds& kinds = RoomTown::Own();
+  if (!machine->rewardPopupPrefab && kinds.rewardPopupTemplate != nullptr) {
+    machine->rewardPopupPrefab = kinds.rewardPopupTemplate();
   }
-  const PublicMinigameRewardPopup* prefab = machine->rewardPopupPrefab.Get();
+  const lv::engine::GameObject* prefab = machine->rewardPopupPrefab.Get();
   Pooling* pooling = RoomTown::Pools();
-  if (prefab == nullptr || pooling == nullptr) {
+  if (prefab == nullptr || pooling == nullptr || kinds.showRewardDrop == nullptr) {
     lv::engine::Debug::LogWarning(std::string("[CraftMachineInteract] No reward popup to show ") + itemId);
     co_return;
   }
   // A claim during an earlier drop takes a popup of its own; each goes back after its drop.
   lv::engine::Transform* at = machine->Furniture() != nullptr ? machine->Furniture()->transform() : machine->transform();
-  PublicMinigameRewardPopup* popup = pooling->GetObject(prefab->gameObject()->name(), prefab, at);
+  lv::engine::GameObject* popup = pooling->GetObject(prefab->name(), prefab, at);
   if (popup == nullptr) co_return;
-  popup->EndShowPopup();
   popup->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
   machine->rewardPopup = popup;
-  lv::engine::Ref<PublicMinigameRewardPopup> shown(popup);
+  lv::engine::Ref<lv::engine::GameObject> shown(popup);
   std::function<void()> onClose = [self, shown] {
     if (!self) return;
     if (self->rewardPopup.Get() == shown.Get()) {
@@ -341,20 +339,20 @@ lv::engine::Task<void> CraftMachineInteract::ShowPopupRewardAsync(lv::engine::Re
     }
   };
   std::string group = RewardAtlasGroup;
-  co_await popup->ShowRewardAsync(std::move(itemId), std::move(group), std::move(onClose));
+  co_await kinds.showRewardDrop(shown, std::move(itemId), std::move(group), std::move(onClose));
 }
 
 void CraftMachineInteract::ReturnReward() {
-  PublicMinigameRewardPopup* popup = rewardPopup.Get();
+  lv::engine::GameObject* popup = rewardPopup.Get();
   rewardPopup = nullptr;
   ReturnToPool(popup);
 }
 
-void CraftMachineInteract::ReturnToPool(PublicMinigameRewardPopup* popup) const {
+void CraftMachineInteract::ReturnToPool(lv::engine::GameObject* popup) const {
   Pooling* pooling = RoomTown::Pools();
   if (popup == nullptr || pooling == nullptr) return;
-  const PublicMinigameRewardPopup* prefab = rewardPopupPrefab.Get();
-  pooling->ReturnObject(prefab != nullptr ? prefab->gameObject()->name() : popup->gameObject()->name(), popup->gameObject());
+  const lv::engine::GameObject* prefab = rewardPopupPrefab.Get();
+  pooling->ReturnObject(prefab != nullptr ? prefab->name() : popup->name(), popup);
 }
 
 lv::engine::Task<RpcOutcome<AdvancedCraftResponse>> CraftMachineInteract::SendRequest(eNetworkApi api,

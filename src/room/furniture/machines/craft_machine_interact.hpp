@@ -24,7 +24,6 @@
 
 namespace Lumaville {
 
-class PublicMinigameRewardPopup;
 class RoomCraftState;
 class SceneNavigator;
 enum class eNetworkApi : std::int32_t;
@@ -73,7 +72,6 @@ class AdvanceCraftStateText : public lv::engine::Behaviour {
 class CraftMachineInteract : public FurnitureInteraction {
  public:
   static constexpr const char* ADVANCE_CRAFT_STATE_PREFAB_PATH = "Prefabs/Furniture/AdvanceCraft/AdvanceCraftStateText";
-  static constexpr const char* REWARD_POPUP_PREFAB = "Prefabs/Minigame/MinigameRewardPopup";
   static constexpr const char* RewardAtlasGroup = "AdvanceCraftMachine";
 
   // The piece's craft machine, or null.
@@ -104,8 +102,8 @@ class CraftMachineInteract : public FurnitureInteraction {
   AdvanceCraftStateText* StateText() const { return advanceCraftStateText.Get(); }
   // The reward last shown by a claim ("" before any).
   const std::string& ShownRewardId() const { return shownRewardId_; }
-  // The popup dropping the claimed item over the machine (null when none shows).
-  PublicMinigameRewardPopup* RewardPopup() const { return rewardPopup.Get(); }
+  // The popup's object dropping the claimed item over the machine (null when none shows).
+  lv::engine::GameObject* RewardPopup() const { return rewardPopup.Get(); }
 
   // The club the player visits now, through the room's doors (empty without them).
   static std::string VisitingClubId();
@@ -137,7 +135,7 @@ class CraftMachineInteract : public FurnitureInteraction {
   // The minigames' reward popup, from its pool, drops the item over the machine and goes back.
   static lv::engine::Task<void> ShowPopupRewardAsync(lv::engine::Ref<CraftMachineInteract> self, std::string itemId);
   void ReturnReward();
-  void ReturnToPool(PublicMinigameRewardPopup* popup) const;
+  void ReturnToPool(lv::engine::GameObject* popup) const;
   void LeaveWithoutPermission();
   // For a member: the Enter notice and the navigator to open a panel with; otherwise (or without a
   // navigator) the player is let go and there is none.
@@ -148,8 +146,8 @@ class CraftMachineInteract : public FurnitureInteraction {
   FurnitureInteractType currentInteractType = FurnitureInteractType::Idle;
   lv::engine::Ref<AdvanceCraftStateText> advanceCraftStateText;
   std::string shownRewardId_;
-  lv::engine::Ref<PublicMinigameRewardPopup> rewardPopupPrefab;
-  lv::engine::Ref<PublicMinigameRewardPopup> rewardPopup;
+  lv::engine::Ref<lv::engine::GameObject> rewardPopupPrefab;
+  lv::engine::Ref<lv::engine::GameObject> rewardPopup;
 };
 
 }  // namespace Lumaville

@@ -4,8 +4,8 @@
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/machines/craft_machine_interact.hpp"
 #include "room/furniture/machines/event_machines.hpp"
-#include "room/furniture/machines/plot_machines.hpp"
 #include "room/interaction/resting_furniture.hpp"
+#include "room/room_town.hpp"
 
 namespace Lumaville {
 
@@ -23,8 +23,11 @@ FurnitureInteraction* MachineFurniture::TryAttach(BaseFurnitureObject& furniture
   if (FurnitureInteraction* existing = RestingFurniture::InteractionOf(furniture)) return existing;
   if (furniture.RawData == nullptr) return nullptr;
   switch (furniture.RawData->masterItem.ItemFunction().SubItemFunction) {
-    case Function::SubItemFunction::harvestmachine: return Attach<HarvestMachine>(furniture, manager);
-    case Function::SubItemFunction::watermachine: return Attach<WaterMachine>(furniture, manager);
+    case Function::SubItemFunction::harvestmachine:
+    case Function::SubItemFunction::watermachine: {
+      const RoomKinds& kinds = RoomTown::Own();
+      return kinds.attachPlotMachine != nullptr ? kinds.attachPlotMachine(furniture, manager) : nullptr;
+    }
     case Function::SubItemFunction::craftmachine: return Attach<CraftMachineInteract>(furniture, manager);
     case Function::SubItemFunction::exchangemachine: return Attach<ExchangeMachine>(furniture, manager);
     case Function::SubItemFunction::gachapon: return Attach<GachaponMachine>(furniture, manager);

@@ -1,7 +1,5 @@
 #include "room/furniture/minigame/minigame_furniture.hpp"
 
-#include "quest/quest_manager.hpp"
-
 #include <utility>
 
 #include "base/culture.hpp"
@@ -15,6 +13,7 @@
 #include "engine/transform.hpp"
 #include "minigame/farming/base_farming_spot.hpp"
 #include "minigame/gathering_spot.hpp"
+#include "minigame/minigame_town.hpp"
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/room_manager.hpp"
 #include "room/room_templates.hpp"
@@ -208,7 +207,8 @@ void SelfieFurniture::SetupMinigame(BaseFurnitureObject& furniture, const std::s
   if (isQuest_) {
     // The quest's own spot once its quest is known; until then the point waits.
     PendingQuestSpots().push_back({lv::engine::Ref<BaseFurnitureObject>(&furniture), objectId, spotId});
-    QuestManager::Instance().CheckAndRegisterSelfieSpot(*this, furniture, objectId, spotId);
+    if (const auto registerSpot = MinigameTown::Own().registerQuestSelfieSpot)
+      registerSpot(*this, furniture, objectId, spotId);
     return;
   }
   const std::optional<std::int32_t> pointId = lv::IsNullOrWhiteSpace(spotId) ? std::nullopt : lv::TryParseInt32(spotId);

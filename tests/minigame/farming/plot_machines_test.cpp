@@ -1,7 +1,7 @@
 // The harvest and water machines in a room match with another player: attached by the item's
 // function, a tap with nothing to tend says so and sends nothing, and an answer that never comes
 // ends the wait after 30 seconds as a failure, with the overlay hidden and the slot emptied.
-#include "room/furniture/machines/plot_machines.hpp"
+#include "minigame/farming/plot_machines.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "net/realtime/op_code_executors.hpp"
 #include "room/furniture/machines/machine_furniture.hpp"
 #include "room/interaction/furniture_using_state.hpp"
+#include "room/room_town.hpp"
 #include "tests/room/room_match_fixture.hpp"
 #include "localization/localization_system.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -24,8 +25,10 @@ class PlotMachinesTest : public test::RoomMatchFixture {
     AddItem("fih00001__", ItemSubtype::interactive, 1, 1, "interact-harvestmachine");
     AddItem("fik00009__", ItemSubtype::interactive, 1, 1, "interact-watermachine");
     AddItem("fib00001__", ItemSubtype::interactive, 1, 1, "interact-bed");
+    RoomTown::Own().attachPlotMachine = &PlotMachine::TryAttach;  // as the client hands it
   }
   void TearDown() override {
+    RoomTown::Own().attachPlotMachine = nullptr;
     PlantOpCodeExecute::HarvestMachineWaitingResponse.reset();
     PlantOpCodeExecute::WaterMachineWaitingResponse.reset();
     RoomMatchFixture::TearDown();
@@ -49,6 +52,8 @@ TEST_F(PlotMachinesTest, TheMachinesAreAttachedByTheItemsFunction) {
   EXPECT_EQ(Machine("fib00001__", "b1"), nullptr) << "a bed is the resting furniture's";
   EXPECT_EQ(MachineFurniture::TryAttach(*harvest->Furniture(), &roomManager.FurnitureInteractionManager), harvest)
       << "a piece keeps its interaction";
+  RoomTown::Own().attachPlotMachine = nullptr;
+  EXPECT_EQ(Machine("fih00001__", "h2"), nullptr) << "without the farming the room makes no machine of it";
 }
 
 TEST_F(PlotMachinesTest, NothingToTendShowsTheMessageAndSendsNothing) {

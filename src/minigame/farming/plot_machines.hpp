@@ -2,7 +2,8 @@
 // The harvest and water machines: a tap harvests every ripe plot, or waters every growing plot, of
 // the shown room through one request over the room's match (17 / 15). The answer comes to the
 // machine waiting in its kind's slot of the plant executor; one that does not come within 30 s ends
-// the wait as a failed answer, so the overlay and the machine are freed. Main thread.
+// the wait as a failed answer, so the overlay and the machine are freed. The room attaches them
+// through `RoomKinds::attachPlotMachine`. Main thread.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,6 +21,8 @@
 
 namespace Lumaville {
 
+class BaseFurnitureObject;
+class FurnitureInteractionManager;
 class IMachineRequester;
 
 // The answer's data of requests 15 and 17.
@@ -46,6 +49,10 @@ class PlotMachine : public FurnitureInteraction {
     std::shared_ptr<IMachineRequester>* waitingSlot;
   };
 
+  // The harvest or water machine of the piece's item on a child "Interaction" of the piece, bound
+  // to the manager as the resting furniture is; none for any other item.
+  static FurnitureInteraction* TryAttach(BaseFurnitureObject& furniture, FurnitureInteractionManager* manager);
+
   void Init() override;
   bool IsManualLeave() const override { return true; }
   void ActivateFurnitureAction() override;
@@ -70,7 +77,8 @@ class PlotMachine : public FurnitureInteraction {
   void IntializePayload();
   static lv::engine::Task<void> SendAsync(lv::engine::Ref<PlotMachine> self, std::string payload);
   static lv::engine::Task<void> TimeOutAsync(lv::engine::Ref<PlotMachine> self, lv::engine::CancellationToken token);
-  static lv::engine::Task<void> ShowSuccessAsync(lv::engine::Ref<PlotMachine> self, std::optional<PlantResponses> answer);
+  static lv::engine::Task<void> ShowSuccessAsync(lv::engine::Ref<PlotMachine> self,
+                                                 std::optional<PlantResponses> answer);
 
   Kind kind_;
   PlantPayload plantPayload;

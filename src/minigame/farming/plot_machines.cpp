@@ -1,4 +1,4 @@
-#include "room/furniture/machines/plot_machines.hpp"
+#include "minigame/farming/plot_machines.hpp"
 
 #include <utility>
 
@@ -15,6 +15,7 @@
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/furniture_manager.hpp"
 #include "room/function/room_states.hpp"
+#include "room/interaction/resting_furniture.hpp"
 #include "room/layout/segment_spawner.hpp"
 #include "room/room_manager.hpp"
 #include "room/room_town.hpp"
@@ -59,6 +60,25 @@ bool WaitsIn(const std::shared_ptr<IMachineRequester>& slot, const PlotMachine* 
 }
 
 }  // namespace
+
+FurnitureInteraction* PlotMachine::TryAttach(BaseFurnitureObject& furniture, FurnitureInteractionManager* manager) {
+  if (furniture.RawData == nullptr) return nullptr;
+  PlotMachine* machine = nullptr;
+  lv::engine::GameObject* holder = nullptr;
+  switch (furniture.RawData->masterItem.ItemFunction().SubItemFunction) {
+    case Function::SubItemFunction::harvestmachine:
+      holder = lv::engine::GameObject::Create("Interaction", furniture.transform());
+      machine = holder->AddComponent<HarvestMachine>();
+      break;
+    case Function::SubItemFunction::watermachine:
+      holder = lv::engine::GameObject::Create("Interaction", furniture.transform());
+      machine = holder->AddComponent<WaterMachine>();
+      break;
+    default:
+      return nullptr;
+  }
+  return RestingFurniture::Bind(furniture, manager, *holder, machine);
+}
 
 HarvestMachine::HarvestMachine()
     : PlotMachine(Kind{static_cast<std::int32_t>(OpCodeConst::OpCodePlantHarvestAll), "harvest_not_found",
@@ -129,7 +149,8 @@ lv::engine::Task<void> PlotMachine::SendAsync(lv::engine::Ref<PlotMachine> self,
   TimeOutAsync(self, machine->timeout_->Token()).Forget();
 }
 
-lv::engine::Task<void> PlotMachine::TimeOutAsync(lv::engine::Ref<PlotMachine> self, lv::engine::CancellationToken token) {
+lv::engine::Task<void> PlotMachine::TimeOutAsync(lv::engine::Ref<PlotMachine> self,
+                                                 lv::engine::CancellationToken token) {
   co_await lv::engine::Delay(ResponseTimeoutMS, true, token);
   PlotMachine* machine = self.Get();
   if (machine == nullptr || !machine->waiting_) co_return;

@@ -9,9 +9,12 @@ namespace Lumaville {
 
 std::string_view SortItemByName(SortItemBy sort) {
   switch (sort) {
-    case SortItemBy::name: return "name";
-    case SortItemBy::tier: return "tier";
-    case SortItemBy::price: return "price";
+    case SortItemBy::name:
+      return "name";
+    case SortItemBy::tier:
+      return "tier";
+    case SortItemBy::price:
+      return "price";
   }
   return "";
 }
@@ -27,18 +30,27 @@ bool ItemInstanceFavoriteAndSortComparer::operator()(const std::shared_ptr<ItemI
   const std::shared_ptr<const RawItemData> rawB = b->RawItemData();
   if (!rawA || !rawB) return rawA == nullptr && rawB != nullptr;
   switch (sortBy) {
-    case SortItemBy::name: return rawA->masterItem.name < rawB->masterItem.name;
-    case SortItemBy::tier: return rawA->masterItem.tier < rawB->masterItem.tier;
-    case SortItemBy::price: return rawA->masterItem.sell.amount < rawB->masterItem.sell.amount;
+    case SortItemBy::name:
+      return rawA->masterItem.name < rawB->masterItem.name;
+    case SortItemBy::tier:
+      return rawA->masterItem.tier < rawB->masterItem.tier;
+    case SortItemBy::price:
+      return rawA->masterItem.sell.amount < rawB->masterItem.sell.amount;
   }
   return false;
 }
 
 void BagItemPicker::SwitchCurrentSort() {
   switch (currentSort_) {
-    case SortItemBy::name: currentSort_ = SortItemBy::tier; break;
-    case SortItemBy::tier: currentSort_ = SortItemBy::price; break;
-    case SortItemBy::price: currentSort_ = SortItemBy::name; break;
+    case SortItemBy::name:
+      currentSort_ = SortItemBy::tier;
+      break;
+    case SortItemBy::tier:
+      currentSort_ = SortItemBy::price;
+      break;
+    case SortItemBy::price:
+      currentSort_ = SortItemBy::name;
+      break;
   }
 }
 
@@ -58,9 +70,12 @@ void BagItemPicker::SortRawItemByType() {
   const auto key = [this](const std::shared_ptr<const RawItemData>& a, const std::shared_ptr<const RawItemData>& b) {
     if (!a || !b) return false;
     switch (currentSort_) {
-      case SortItemBy::name: return lv::CompareCulture(a->masterItem.name, b->masterItem.name) < 0;
-      case SortItemBy::tier: return a->masterItem.tier < b->masterItem.tier;
-      case SortItemBy::price: return a->masterItem.sell.amount < b->masterItem.sell.amount;
+      case SortItemBy::name:
+        return lv::CompareCulture(a->masterItem.name, b->masterItem.name) < 0;
+      case SortItemBy::tier:
+        return a->masterItem.tier < b->masterItem.tier;
+      case SortItemBy::price:
+        return a->masterItem.sell.amount < b->masterItem.sell.amount;
     }
     return false;
   };
@@ -77,7 +92,8 @@ std::vector<UsableItemButtonDataPtr>& BagItemPicker::GetButtonData(bool selectFi
     usableItemDatas.clear();
     return usableItemDatas;
   }
-  std::stable_sort(itemInstanceList->begin(), itemInstanceList->end(), ItemInstanceFavoriteAndSortComparer{currentSort_});
+  std::stable_sort(itemInstanceList->begin(), itemInstanceList->end(),
+                   ItemInstanceFavoriteAndSortComparer{currentSort_});
   // An instance without a master record has no button; the two lists stay index for index.
   ItemInstanceList shown;
   shown.reserve(itemInstanceList->size());

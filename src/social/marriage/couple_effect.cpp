@@ -22,7 +22,7 @@
 namespace Lumaville {
 
 using lv::engine::Vector3;
-namespace avatar = Orvenic::Hollowmere::Avatar;
+namespace avatar = ::Orvenic::Hollowmere::Avatar;
 
 lv::engine::Task<void> CoupleEffect::Initialize(std::string owner, PlayerMarryInfo marryData, std::string pool) {
   const lv::core::LifetimeToken alive = AliveToken();

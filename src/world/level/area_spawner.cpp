@@ -6,11 +6,12 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/transform.hpp"
-#include "world/level/walking_area.hpp"
 #include "services/content/content_system.hpp"
 #include "world/level/cut_scene_level.hpp"
 #include "world/level/level_controller.hpp"
+#include "world/level/level_room.hpp"
 #include "world/level/segment.hpp"
+#include "world/level/walking_area.hpp"
 
 namespace Lumaville {
 

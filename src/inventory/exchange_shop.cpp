@@ -474,18 +474,7 @@ void LayOutInfo(ExchangeShop& node, lv::engine::RectTransform* info) {
     owned->SetAlignment(ui::TextAnchor::MiddleRight);
   }
   // The resources: one line each, from the top down.
-  if (lv::engine::Transform* lines = item.craftRecipeInfoNode.craftConditionContainer.Get()) {
-    auto* rect = dynamic_cast<lv::engine::RectTransform*>(lines);
-    if (rect != nullptr)
-      setting_page::Place(rect, {0, 1}, {0, kLinesTop}, {kInfoWidth, 6 * CraftRecipeInfoNode::kLineHeight});
-    auto* column = lines->gameObject()->AddComponent<ui::VerticalLayoutGroup>();
-    column->SetSpacing(6);
-    column->SetChildAlignment(ui::TextAnchor::UpperLeft);
-    column->SetChildControlWidth(true);
-    column->SetChildControlHeight(false);
-    column->SetChildForceExpandWidth(true);
-    column->SetChildForceExpandHeight(false);
-  }
+  item.craftRecipeInfoNode.StackLinesDown({0, kLinesTop}, {kInfoWidth, 6 * CraftRecipeInfoNode::kLineHeight});
   if (lv::engine::GameObject* rate = item.rateObject.Get()) {
     setting_page::Place(rate->GetComponent<lv::engine::RectTransform>(), {0, 0}, {0, kButtonHeight + 20},
                         {kInfoWidth, 44});

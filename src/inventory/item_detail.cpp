@@ -200,17 +200,8 @@ void LayOut(ItemDetail& detail, lv::engine::GameObject* card, lv::engine::GameOb
     }
   }
   // The recipe's lines, one under the other.
-  if (lv::engine::Transform* lines = item.craftRecipeInfoNode.craftConditionContainer.Get()) {
-    setting_page::Place(setting_page::RectOf(lines->gameObject()), {0, 1}, {0, kLinesTop - kHeadTop},
-                        {kBodyWidth * 0.6f, 4 * CraftRecipeInfoNode::kLineHeight});
-    auto* column = lines->gameObject()->AddComponent<ui::VerticalLayoutGroup>();
-    column->SetSpacing(6);
-    column->SetChildAlignment(ui::TextAnchor::UpperLeft);
-    column->SetChildControlWidth(true);
-    column->SetChildControlHeight(false);
-    column->SetChildForceExpandWidth(true);
-    column->SetChildForceExpandHeight(false);
-  }
+  item.craftRecipeInfoNode.StackLinesDown({0, kLinesTop - kHeadTop},
+                                          {kBodyWidth * 0.6f, 4 * CraftRecipeInfoNode::kLineHeight});
 }
 
 }  // namespace detail_layout

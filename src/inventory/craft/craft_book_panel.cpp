@@ -288,18 +288,7 @@ void LayOutInfo(CraftItemInfo& item, lv::engine::RectTransform* info) {
     words->SetAlignment(ui::TextAnchor::MiddleLeft);
   }
   // The resources: one line each, from the top down.
-  if (lv::engine::Transform* lines = item.craftRecipeInfoNode.craftConditionContainer.Get()) {
-    if (auto* rect = dynamic_cast<lv::engine::RectTransform*>(lines)) {
-      setting_page::Place(rect, {0, 1}, {0, kLinesTop}, {kInfoWidth, 6 * CraftRecipeInfoNode::kLineHeight});
-    }
-    auto* column = lines->gameObject()->AddComponent<ui::VerticalLayoutGroup>();
-    column->SetSpacing(6);
-    column->SetChildAlignment(ui::TextAnchor::UpperLeft);
-    column->SetChildControlWidth(true);
-    column->SetChildControlHeight(false);
-    column->SetChildForceExpandWidth(true);
-    column->SetChildForceExpandHeight(false);
-  }
+  item.craftRecipeInfoNode.StackLinesDown({0, kLinesTop}, {kInfoWidth, 6 * CraftRecipeInfoNode::kLineHeight});
 }
 
 }  // namespace book_layout

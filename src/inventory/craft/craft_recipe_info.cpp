@@ -16,10 +16,12 @@
 #include "engine/rect_transform.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/transform.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "player/inventory.hpp"
 #include "player/player_data.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "player/player_hub.hpp"
 #include "player/wallet.hpp"
@@ -182,6 +184,21 @@ void CraftItemInfo::BuildCraftInfo(lv::engine::Transform* at) {
   lv::engine::GameObject* lock = lv::engine::GameObject::Create("Lock", at);
   lock->SetActive(false);
   lockObject = lock;
+}
+
+void CraftRecipeInfoNode::StackLinesDown(lv::engine::Vector2 position, lv::engine::Vector2 size) {
+  lv::engine::Transform* lines = craftConditionContainer.Get();
+  if (lines == nullptr) return;
+  if (lv::engine::RectTransform* rect = setting_page::RectOf(lines->gameObject())) {
+    setting_page::Place(rect, {0, 1}, position, size);
+  }
+  auto* column = lines->gameObject()->AddComponent<lv::engine::ui::VerticalLayoutGroup>();
+  column->SetSpacing(6);
+  column->SetChildAlignment(lv::engine::ui::TextAnchor::UpperLeft);
+  column->SetChildControlWidth(true);
+  column->SetChildControlHeight(false);
+  column->SetChildForceExpandWidth(true);
+  column->SetChildForceExpandHeight(false);
 }
 
 }  // namespace Lumaville

@@ -78,6 +78,9 @@ class CraftRecipeInfoNode {
   bool GenerateConditionNode(bool showOwnAmount);
   void CreateConditionNode(const BaseReward& condition, bool showOwnAmount, bool& canBeCrafted);
   void ClearConditionNode();
+  // Places the lines' container at POSITION from its parent's top left, SIZE large, and stacks its
+  // lines one under the other from its top.
+  void StackLinesDown(lv::engine::Vector2 position, lv::engine::Vector2 size);
   const std::vector<CraftConditionNode>& Lines() const { return nodeConditionList_; }
   const std::vector<BaseReward>& Resources() const { return craftResources_; }
 

@@ -20,7 +20,7 @@
 #include "engine/object.hpp"
 #include "engine/ui/widgets_fwd.hpp"
 #include "room/grid/grid_object.hpp"
-#include "world/characters/furniture_piece.hpp"
+#include "world/characters/interactable_furniture.hpp"
 
 namespace lv::engine {
 class BoxCollider;

@@ -19,7 +19,7 @@
 #include "world/characters/character_animator.hpp"
 #include "world/characters/character_control.hpp"
 #include "world/characters/character_state_receiver.hpp"
-#include "world/characters/furniture_piece.hpp"
+#include "world/characters/interactable_furniture.hpp"
 #include "world/characters/local_character_control.hpp"
 #include "world/world_town.hpp"
 

@@ -155,7 +155,7 @@ void FurnitureInteraction::WalkTo(std::function<void()> excuteAction, SpotType s
     if (std::shared_ptr<::Lumaville::FurnitureUsingState> s = state.lock()) return s->GetDefaultActiveAreaPosition();
     return std::nullopt;
   };
-  OnAutoExecute(std::move(excuteAction), setting, spotType, FacingDirection::ForwardRight, std::move(clear), std::move(area));
+  OnAutoExecute(std::move(excuteAction), setting, spotType, FacingDirection::ForwardRight, clear, area);
 }
 
 void FurnitureInteraction::AutoExecute(std::function<void()> excuteAction) {
@@ -173,9 +173,9 @@ void FurnitureInteraction::AutoExecuteOverridePosition(std::function<void()> exc
 }
 
 void FurnitureInteraction::OnStopMove(bool isPathComplete, SpotType spotType, InteractSetting setting,
-                                      std::function<void()> onReadyToExecute) {
+                                      const std::function<void()>& onReadyToExecute) {
   if (isPathComplete) {
-    InteractableObjectByCondition::OnStopMove(isPathComplete, spotType, setting, std::move(onReadyToExecute));
+    InteractableObjectByCondition::OnStopMove(isPathComplete, spotType, setting, onReadyToExecute);
     return;
   }
   if (FurnitureUsingState) FurnitureUsingState->SetCurrentInteractFurnitureId(std::string());

@@ -72,7 +72,7 @@ class FurnitureInteraction : public InteractableObjectByCondition {
   // taken, the spot is overridden with position and the walk starts.
   void AutoExecuteOverridePosition(std::function<void()> excuteAction, lv::engine::Vector3 position);
   void OnStopMove(bool isPathComplete, SpotType spotType, InteractSetting setting,
-                  std::function<void()> onReadyToExecute) override;
+                  const std::function<void()>& onReadyToExecute) override;
   // The server's answer to the claim: when valid, the use starts.
   void ActionFurniture(bool isSuccess);
   virtual void ActivateFurnitureAction();

@@ -159,10 +159,10 @@ lv::engine::Vector3 WalkTargetBeside(lv::engine::Vector3 spot, float floorHeight
 
 }  // namespace
 
-bool InteractableObjectByCondition::OnAutoExecute(std::function<void()> onReadyToExecute, InteractSetting setting,
-                                                  SpotType spotType, FacingDirection facingDirection,
-                                                  std::function<void()> clearAction,
-                                                  std::function<std::optional<lv::engine::Vector3>()> getActiveAreaPosition) {
+bool InteractableObjectByCondition::OnAutoExecute(
+    std::function<void()> onReadyToExecute, InteractSetting setting, SpotType spotType, FacingDirection facingDirection,
+    const std::function<void()>& clearAction,
+    const std::function<std::optional<lv::engine::Vector3>()>& getActiveAreaPosition) {
   if (MainGameMessageState::CurrentMessage() != MainGameMessage::Playing) return false;
   if (BeginnerGuideEvents::LocationGuideMode()) return false;
   bool found = TrySetActiveArea(getActiveAreaPosition);
@@ -191,7 +191,7 @@ bool InteractableObjectByCondition::OnAutoExecute(std::function<void()> onReadyT
 }
 
 void InteractableObjectByCondition::OnStopMove(bool isPathComplete, SpotType spotType, InteractSetting setting,
-                                               std::function<void()> onReadyToExecute) {
+                                               const std::function<void()>& onReadyToExecute) {
   if (!isPathComplete) return;
   Character* executor = CurrentExecuteChatacter.Get();
   CharacterControl* control = executor ? executor->Control() : nullptr;

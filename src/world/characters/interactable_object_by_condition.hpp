@@ -87,8 +87,8 @@ class InteractableObjectByCondition : public Character {
   // executing character records this object as its target and walks there (stoppable by hand only
   // for Around); the end of the walk runs OnStopMove. Without one clearAction runs. Then true.
   bool OnAutoExecute(std::function<void()> onReadyToExecute, InteractSetting setting, SpotType spotType,
-                     FacingDirection facingDirection, std::function<void()> clearAction,
-                     std::function<std::optional<lv::engine::Vector3>()> getActiveAreaPosition);
+                     FacingDirection facingDirection, const std::function<void()>& clearAction,
+                     const std::function<std::optional<lv::engine::Vector3>()>& getActiveAreaPosition);
   // An override set by SetActiveAreaPosition is used once as it stands; otherwise, for an object of
   // a piece, only when its item centres its active area: the centre of the tapped slot, else
   // getActiveAreaPosition (an object of no piece: getActiveAreaPosition).
@@ -99,7 +99,7 @@ class InteractableObjectByCondition : public Character {
   // out of it; Seat: the spot moves by the offset first; Around: it turns toward the spot. Then
   // onReadyToExecute.
   virtual void OnStopMove(bool isPathComplete, SpotType spotType, InteractSetting setting,
-                          std::function<void()> onReadyToExecute);
+                          const std::function<void()>& onReadyToExecute);
   // The facing toward the spot (mirrored with invert), kept in LookDirection and given to the
   // executing character, whose stop is announced.
   void SetDirectionToSpot(bool invert);

@@ -6,7 +6,10 @@
 
 #include "world/match/match_player_manager.hpp"
 #include "base/culture.hpp"
+#include "engine/game_object.hpp"
 #include "engine/tasks/awaiters.hpp"
+#include "engine/ui/button.hpp"
+#include "games/party/party_game_lobby_view.hpp"
 #include "games/rudirudivove/mtf_game_root.hpp"
 #include "games/rudirudivove/mtf_panels.hpp"
 #include "games/rudirudivove/mtf_scene.hpp"
@@ -22,6 +25,23 @@ MTFGameRoot* MtfRoot() {
   if (MatchPlayerManager::gameMode != GameMode::ExternalGame) return nullptr;
   MTFGameRoot* root = MTFGameRoot::Current();
   return root != nullptr && root->gameManager && root->gameManager->isJoinOrInitializeSuccess() ? root : nullptr;
+}
+
+// The lobby's Ready or Start as the player taps it; the lobby's own action where its panel does not
+// show the button.
+void MtfTapLobby(MTFGameRoot& root, bool start) {
+  const MTFUIManager* ui = MTFUIManager::Of(root);
+  const PartyGameLobbyView* view = ui != nullptr ? ui->lobbyView.Get() : nullptr;
+  lv::engine::ui::Button* button = view == nullptr ? nullptr
+                                   : start         ? view->startButton.Get()
+                                                   : view->readyButton.Get();
+  if (button != nullptr && button->gameObject()->activeInHierarchy() && button->Click()) return;
+  if (!root.lobby) return;
+  if (start) {
+    root.lobby->OnRequestStartGame();
+  } else {
+    root.lobby->OnReadyTrigger();
+  }
 }
 
 std::optional<std::int32_t> MtfNumber(const std::vector<std::string>& words, std::size_t at) {
@@ -63,7 +83,7 @@ Task<void> UseMtf(ScriptPrint print, std::vector<std::string> words, std::chrono
   if (what == "ready" || what == "play") {
     const bool host = root->IsLocalPlayeerIsHost();
     if (!host) {
-      if (root->lobby) root->lobby->OnReadyTrigger();
+      MtfTapLobby(*root, false);
       co_return;
     }
     if (what == "ready") co_return;
@@ -81,11 +101,11 @@ Task<void> UseMtf(ScriptPrint print, std::vector<std::string> words, std::chrono
       }
       co_await lv::engine::Delay(200, true);
     }
-    if (MTFGameRoot* now = ref.Get(); now != nullptr && now->lobby) now->lobby->OnRequestStartGame();
+    if (MTFGameRoot* now = ref.Get()) MtfTapLobby(*now, true);
     co_return;
   }
   if (what == "start") {
-    if (root->lobby) root->lobby->OnRequestStartGame();
+    MtfTapLobby(*root, true);
     co_return;
   }
   if (what == "leave") {

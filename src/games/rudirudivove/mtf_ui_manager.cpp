@@ -1,5 +1,6 @@
 #include "games/rudirudivove/mtf_ui_manager.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/game_object.hpp"
@@ -11,6 +12,7 @@
 #include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui_animation.hpp"
+#include "games/party/party_game_lobby_view.hpp"
 #include "games/rudirudivove/mtf_announcement_panel.hpp"
 #include "games/rudirudivove/mtf_character_interaction_panel.hpp"
 #include "games/rudirudivove/mtf_character_skill_control_panel.hpp"
@@ -115,6 +117,14 @@ MTFUIManager* MTFUIManager::Build(Transform* parent, MTFGameRoot* root) {
   manager->inGameOnlyCanvas = object->AddComponent<ui::Canvas>();
   object->AddComponent<ui::GraphicRaycaster>();
   Transform* at = object->transform();
+
+  // The lobby down the right of the screen: a row for each player a room takes, no room settings.
+  const std::size_t rows = root != nullptr && root->lobby
+                               ? static_cast<std::size_t>(std::max(root->lobby->MaxPlayerCount(), 1))
+                               : MTFUIManager::kLobbyRows;
+  PartyGameLobbyView* lobby = PartyGameLobbyView::Build("Lobby", at, rows, false);
+  lobby->canvas = lobby->gameObject()->AddComponent<ui::Canvas>();
+  manager->lobbyView = lobby;
 
   // The match and round, the phase's seconds.
   auto* info = MtfPanelOf<MTFMatchInfoPanel>("MTFMatchInfoPanel", at, {0.34f, 0.9f, 0.66f, 0.99f}, true);
@@ -285,6 +295,10 @@ void MTFUIManager::Initialize() {
     playerRankingPanel->source = source;
     playerRankingPanel->Initialize();
   }
+  if (PartyGameLobbyView* lobby = lobbyView.Get()) {
+    if (root) lobby->lobby = root->lobby.Get();
+    lobby->Initialize();
+  }
   if (playerOutPanel) playerOutPanel->source = source;
   if (playerProfilePanel) playerProfilePanel->source = source;
   if (optionPanel) optionPanel->Initialize();
@@ -336,8 +350,9 @@ void MTFUIManager::CloseAllPlayPanel() {
 
 void MTFUIManager::SetActivePlayCanvases(bool active) {
   playCanvasesActive_ = active;
-  for (ExternalPanel* panel : std::initializer_list<ExternalPanel*>{
-           characterInteractionPanel.Get(), characterSkillControlPanel.Get(), gamePlayMenuSelectionPanel.Get()}) {
+  for (ExternalPanel* panel :
+       std::initializer_list<ExternalPanel*>{lobbyView.Get(), characterInteractionPanel.Get(),
+                                             characterSkillControlPanel.Get(), gamePlayMenuSelectionPanel.Get()}) {
     if (panel != nullptr) panel->SetActiveCanvas(active);
   }
 }
@@ -531,6 +546,15 @@ void MTFUIManager::Follow() {
       } else if (playerOutPanel) {
         playerOutPanel->ClearPlayerSlots();
       }
+    }
+  }
+  // The lobby's panel with the lobby state.
+  if (PartyGameLobbyView* lobby = lobbyView.Get()) {
+    const bool inLobby = state == eMTFMainStateType::Lobby && game->lobby && game->lobby->isOpen;
+    if (inLobby && !lobby->gameObject()->activeSelf()) {
+      lobby->Open();
+    } else if (!inLobby && lobby->gameObject()->activeSelf() && !lobby->isClosing()) {
+      lobby->Close();
     }
   }
   // The world chat covers the round indicators.

@@ -1,6 +1,7 @@
 #pragma once
-// RuDiruDivove's panels on screen. MTFUIManager holds the game scene's canvas with the panels of
-// play (interaction button, skill slots, role reveal, phase and round titles, announcements, dead
+// RuDiruDivove's panels on screen. MTFUIManager holds the game scene's canvas with the lobby (the
+// party games' lobby view: room line, rows, Leave, Ready or Start), the panels of play
+// (interaction button, skill slots, role reveal, phase and round titles, announcements, dead
 // alert, menu and option panel, loading cover) and the player lists (the ranking that slides in
 // from the edge, the local player's profile tile, the match and round indicators, the list of the
 // hiders found or alive at a round's end), all built from one player tile. Panels open and close
@@ -8,6 +9,7 @@
 // the main state, the phase, the records and the characters since the last frame is applied to the
 // panels, so the game's own code never waits on a panel. Main thread only.
 // Each panel is in its own header of this folder; MTFTemplates names the game's UI templates.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -44,6 +46,7 @@ class MTFPlayerRankingSlot;
 class MTFRewardView;
 class MTFShowRolePanel;
 class MTFWaitForPlayerHidePanel;
+class PartyGameLobbyView;
 struct MTFListSource;
 
 // The game's UI templates in the prefab registry: the composition root registers them (Register)
@@ -63,7 +66,12 @@ struct MTFTemplates {
 
 class MTFUIManager final : public lv::engine::Cloneable<MTFUIManager> {
  public:
+  // The lobby's rows where the room's limit is not known yet: the most players a room takes.
+  static constexpr std::size_t kLobbyRows = 20;
+
   lv::engine::Ref<MTFGameRoot> root;
+  // The lobby on screen over the root's lobby, open while the game is in its lobby state.
+  lv::engine::Ref<PartyGameLobbyView> lobbyView;
   lv::engine::Ref<lv::engine::ui::Canvas> inGameOnlyCanvas;
   lv::engine::Ref<MTFCharacterInteractionPanel> characterInteractionPanel;
   lv::engine::Ref<MTFCharacterSkillControlPanel> characterSkillControlPanel;

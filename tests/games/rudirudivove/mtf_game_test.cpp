@@ -2,8 +2,10 @@
 // the phase countdown and its timer, the waiting phase's ready report after 1.2 s, a pause inside a
 // phase, the refused requests that show no popup, an answer that never comes, the new match's
 // revival and bush reset, the seeker's round-end animation, the numbers cleared when play is left,
-// the end's return to the lobby (and its death with the scene), the sounds, maps and panel hooks.
+// the end's return to the lobby (and its death with the scene), the sounds, maps and panel hooks,
+// and the lobby on screen with its buttons.
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,9 +22,14 @@
 #include "data/sfx_data.hpp"
 #include "engine/game_object.hpp"
 #include "engine/scene_manager.hpp"
+#include "engine/screen.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/text.hpp"
 #include "core/main_game_message.hpp"
 #include "data/item_utils.hpp"
+#include "games/party/party_game_lobby_sub_info_panel.hpp"
+#include "games/party/party_game_lobby_view.hpp"
 #include "games/rudirudivove/mtf_bushes.hpp"
 #include "games/rudirudivove/mtf_character_manager.hpp"
 #include "games/rudirudivove/mtf_characters.hpp"
@@ -35,8 +42,10 @@
 #include "player/quest_records.hpp"
 #include "services/analytics/local_analytics.hpp"
 #include "support/game/local_save_store.hpp"
+#include "support/game/screen_layout_check.hpp"
 #include "support/log_capture.hpp"
 #include "support/temp_data_dir.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui_state/navigator_state.hpp"
 #include "support/task_fixture.hpp"
 #include "world/handle_join_leave_match.hpp"
@@ -511,13 +520,16 @@ TEST_F(MTFGameTest, PlayTheEndAndALeaveFromTheLobbyAreLoggedForAnalytics) {
 TEST_F(MTFGameTest, TheWorldChatOverTheGameTurnsThePlayPanelsOffOnceJoinedAndOnWhenItCloses) {
   MTFUIManager* ui = MTFUIManager::Of(*root);
   ASSERT_NE(ui, nullptr);
-  ASSERT_TRUE(ui->characterInteractionPanel->canvas && ui->gamePlayMenuSelectionPanel->canvas);
+  ASSERT_TRUE(ui->characterInteractionPanel->canvas && ui->gamePlayMenuSelectionPanel->canvas && ui->lobbyView &&
+              ui->lobbyView->canvas);
   root->OnOpenWorldChat();
   EXPECT_FALSE(ui->PlayCanvasesActive());
   EXPECT_FALSE(ui->characterInteractionPanel->canvas->enabled());
   EXPECT_FALSE(ui->characterSkillControlPanel->canvas->enabled());
   EXPECT_FALSE(ui->gamePlayMenuSelectionPanel->canvas->enabled());
+  EXPECT_FALSE(ui->lobbyView->canvas->enabled()) << "the lobby's too";
   root->OnCloseWorldChat();
+  EXPECT_TRUE(ui->lobbyView->canvas->enabled());
   EXPECT_TRUE(ui->characterInteractionPanel->canvas->enabled());
   EXPECT_TRUE(ui->characterSkillControlPanel->canvas->enabled());
   EXPECT_TRUE(ui->gamePlayMenuSelectionPanel->canvas->enabled());
@@ -604,6 +616,85 @@ TEST_F(MTFGameTest, TheHostStartsOnlyWhenEveryoneIsReadyAndOncePerCooldown) {
   root->lobby->OnRequestStartGame();
   EXPECT_EQ(Sent(617), 1) << "a second press within the cooldown sends nothing";
   EXPECT_EQ(Played(SfxEnum::confirm), 2) << "each press that counts";
+}
+
+// The lobby down the right of the screen as the game shows it, for the host and for a guest, in a
+// small room and in a full one of twenty: the room line, a row per player, Leave and the host's
+// Start or a guest's Ready, each labelled, inside the screen and none over another, and no room
+// settings (the game has none).
+TEST_F(MTFGameTest, TheLobbyShowsItsRoomLineRowsLeaveAndReadyOrStartInsideTheScreenNoneOverAnother) {
+  MTFUIManager* ui = MTFUIManager::Of(*root);
+  ASSERT_NE(ui, nullptr);
+  PartyGameLobbyView* lobby = ui->lobbyView.Get();
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_FALSE(lobby->settingButton);
+  const lv::engine::Vector2 screen{static_cast<float>(lv::engine::Screen::width()),
+                                   static_cast<float>(lv::engine::Screen::height())};
+  // The content's icons of the room line's two forms and of a row's kick.
+  const test::IconTable icons = [](std::string_view name) -> std::optional<bool> {
+    if (name == "HidePanel" || name == "ShowPanel" || name == "Cancel") return true;
+    return std::nullopt;
+  };
+  struct Case {
+    const char* host;
+    int players;
+  };
+  for (const Case& c : {Case{"me", 5}, Case{"host", 5}, Case{"me", 20}, Case{"host", 20}}) {
+    const bool hosting = std::string(c.host) == "me";
+    SCOPED_TRACE(std::string(hosting ? "host" : "guest") + " of " + std::to_string(c.players));
+    PartyGameMatchData match;
+    match.matchId = "m1";
+    match.meta.hostUserId = c.host;
+    match.meta.matchName = "Hideout";
+    match.meta.maxPlayer = c.players;
+    root->SetMatchData(match);
+    std::map<std::string, std::string> players{{"me", "Albina"}, {"host", "Hana"}};
+    for (int i = static_cast<int>(players.size()); i < c.players; ++i)
+      players.emplace("p" + std::to_string(i), "Player " + std::to_string(i));
+    root->lobby->GeneratePlayerListOnEntry(players);
+    Ticks(3);
+    // The game's canvas over the screen, as the frame's canvas pass places it.
+    ui->inGameOnlyCanvas->UpdateScreenPlacement();
+    ASSERT_TRUE(lobby->gameObject()->activeInHierarchy()) << "open in the lobby state";
+    EXPECT_EQ(lobby->showMoreGUI->roomNameText->text(),
+              "Hideout-(" + std::to_string(c.players) + "/" + std::to_string(c.players) + ")");
+    EXPECT_EQ(lobby->ArrangedRows(), static_cast<std::size_t>(c.players));
+    EXPECT_EQ(lobby->rows[0]->nameText->text(), hosting ? "Albina" : "Hana") << "the host's row first";
+    EXPECT_EQ(lobby->startButton->gameObject()->activeSelf(), hosting);
+    EXPECT_EQ(lobby->readyButton->gameObject()->activeSelf(), !hosting);
+    EXPECT_EQ(lobby->leaveLabel->text(), LocalizationSystem::GetPartyGameLocalized("Leave"));
+    EXPECT_EQ((hosting ? lobby->startLabel : lobby->readyLabel)->text(),
+              LocalizationSystem::GetPartyGameLocalized(hosting ? "Start" : "Lobby_Ready"));
+    for (const test::LayoutFinding& finding : test::CheckLayout(lobby->gameObject(), screen, icons)) {
+      ADD_FAILURE() << finding.path << ": " << finding.detail;
+    }
+    const test::ScreenRect leave = test::ScreenBox(setting_page::RectOf(lobby->leaveButton.Get()));
+    const test::ScreenRect last = test::ScreenBox(setting_page::RectOf(lobby->rows[c.players - 1].Get()));
+    EXPECT_GT(last.bottom, leave.top) << "the last row over the buttons";
+    EXPECT_GT(leave.left, screen.x / 2);
+  }
+}
+
+// Leave asks first and goes home only on OK; the host's Start is the lobby's start request.
+TEST_F(MTFGameTest, TheLobbysLeaveAsksFirstAndItsStartAsksTheWorldToStart) {
+  // The join's requests failed without a world and left the client in its error state.
+  MainGameMessageState::SetCurrentMessage(MainGameMessage::Playing);
+  PartyGameMatchData match;
+  match.matchId = "m1";
+  match.meta.hostUserId = "me";
+  root->SetMatchData(match);
+  root->lobby->UpdatePlayerReadyStatus({{"me", true}, {"you", true}, {"them", true}});
+  Ticks(3);
+  PartyGameLobbyView* lobby = MTFUIManager::Of(*root)->lobbyView.Get();
+  ASSERT_NE(lobby, nullptr);
+  ASSERT_TRUE(lobby->startButton->Click());
+  EXPECT_EQ(Sent(617), 1);
+  ASSERT_TRUE(lobby->leaveButton->Click());
+  ASSERT_TRUE(NavigatorState::AlertPopup().IsShowing());
+  EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message,
+            LocalizationSystem::GetPartyGameLocalized("Want_To_Leave"));
+  EXPECT_TRUE(NavigatorState::CancelPopup());
+  EXPECT_EQ(root->gameManager->CurrentMainStateType(), eMTFMainStateType::Lobby) << "Cancel keeps the player here";
 }
 
 TEST_F(MTFGameTest, MainStatePushesThatAreNoStateOnlyLog) {

@@ -815,5 +815,49 @@ TEST_F(SpyfallSceneLayoutTest, TheScreensPartsLieOnTheScreenWithoutCoveringOneAn
   }
 }
 
+// The seats: a taken one in its player's colour, a free one (also one freed when fewer come back)
+// an empty seat's sheet; the chat's lines at the top of its column and the send button at its
+// foot beside the field it sends, both on the chat.
+TEST_F(SpyfallSceneLayoutTest, AFreeSeatShowsNoColourAndTheChatsSendButtonSitsBesideItsField) {
+  SpyfallPlayerPanel& cards = *main->PlayerPanel;
+  const auto colours = [&cards] {
+    std::vector<bool> shown;
+    for (const auto& slot : cards.playerSlot) {
+      shown.push_back(slot->imageColorPlayer->gameObject()->activeInHierarchy());
+    }
+    return shown;
+  };
+  EXPECT_EQ(colours(), (std::vector<bool>{true, true, true, true, false, false, false, false}));
+  for (const auto& slot : cards.playerSlot) {
+    const lv::engine::ui::Image* sheet = slot->GetComponent<lv::engine::ui::Image>();
+    ASSERT_NE(sheet, nullptr) << "the seat's own sheet under its colour";
+    EXPECT_GT(sheet->color().a, 0.5f);
+  }
+  cards.EnableLobbyMode();
+  for (const char* id : {"me", "b"}) {
+    SpyfallPlayerInfo info;
+    info.id = id;
+    cards.AddPlayerSlot(info, nullptr);
+  }
+  EXPECT_EQ(colours(), (std::vector<bool>{true, true, false, false, false, false, false, false}));
+
+  GeneralChatPanel* chat = main->chatPanel.Get();
+  ASSERT_NE(chat, nullptr);
+  const lv::engine::Rect column = On(chat), lines = On(chat->messageContainer->transform());
+  const lv::engine::Rect field = On(chat->textInputField.Get()), send = On(chat->submitButton.Get());
+  for (const lv::engine::Rect& part : {lines, field, send}) {
+    EXPECT_TRUE(part.x >= column.x - 0.5f && part.x + part.width <= column.x + column.width + 0.5f &&
+                part.y >= column.y - 0.5f && part.y + part.height <= column.y + column.height + 0.5f)
+        << Describe(part) << " outside the chat " << Describe(column);
+  }
+  EXPECT_LT(field.y, column.y + 1) << "the typed line at the chat's foot";
+  EXPECT_NEAR(send.y, field.y, 0.5f) << "the send button on the field's line";
+  EXPECT_GE(send.x, field.x + field.width - 0.5f) << "the send button at the field's right";
+  EXPECT_GE(lines.y, field.y + field.height - 0.5f) << "the lines over the field";
+  const lv::engine::ui::Image* box = chat->textInputField->GetComponent<lv::engine::ui::Image>();
+  ASSERT_NE(box, nullptr) << "the field is seen";
+  EXPECT_GT(box->color().a, 0.5f);
+}
+
 }  // namespace
 }  // namespace Lumaville

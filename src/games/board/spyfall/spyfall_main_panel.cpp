@@ -151,12 +151,16 @@ void SpyfallMainPanel::ShowAlertPopup(UIAlertPopupData data) {
 
 namespace {
 
-// One card: its colour behind it all, the avatar's picture large at its top with the name below,
+// One card: an empty seat's sheet, its player's colour over it all once the seat is taken, the
+// avatar's picture large at its top with the name below,
 // the owner's and outcast's marks in its upper corners, the vote marks' band, and one place at its
 // bottom the lobby's readiness, the vote button and the hint take in turn.
 void LayOutCard(SpyfallPlayerSlot& slot) {
   using lv::engine::Vector2;
   const float inner = kCardSize.x - 20;
+  if (slot.GetComponent<ui::Image>() == nullptr) {
+    slot.gameObject()->AddComponent<ui::Image>()->SetColor(setting_page::kSheetColor);
+  }
   Over(slot.imageColorPlayer.Get());
   At(slot.playerProfile.Get(), {0.5f, 1}, {0, -10}, {inner, 226});
   At(slot.playerAvatarUI.Get(), {0.5f, 1}, {0, 0}, {180, 180});
@@ -213,8 +217,26 @@ void SpyfallMainPanel::LayOut(SpyfallMainPanel& panel) {
     Over(Label(label->gameObject()->GetComponent<ui::Text>(), 26));
   }
 
-  // The chat down the left of the grid.
-  At(panel.chatPanel.Get(), {0, 1}, {kMargin, -kTopBand}, {kSideWidth, kGridSize.y});
+  // The chat down the left of the grid: its lines from the top, the typed line on its field at the
+  // foot with the send button at its right.
+  if (GeneralChatPanel* chat = panel.chatPanel.Get()) {
+    At(chat, {0, 1}, {kMargin, -kTopBand}, {kSideWidth, kGridSize.y});
+    constexpr float kChatLine = 64;
+    At(chat->messageContainer.Get(), {0.5f, 1}, {0, 0}, {kSideWidth, kGridSize.y - kChatLine - kCardGap});
+    if (lv::engine::GameObject* lines = chat->messageContainer.Get();
+        lines != nullptr && lines->GetComponent<ui::VerticalLayoutGroup>() == nullptr) {
+      auto* column = lines->AddComponent<ui::VerticalLayoutGroup>();
+      column->SetChildControlWidth(true);
+      column->SetChildForceExpandHeight(false);
+    }
+    At(chat->textInputField.Get(), {0, 0}, {0, 0}, {kSideWidth - kChatLine - kCardGap / 2, kChatLine});
+    if (ui::InputField* field = chat->textInputField.Get();
+        field != nullptr && field->GetComponent<ui::Image>() == nullptr) {
+      field->gameObject()->AddComponent<ui::Image>()->SetColor(setting_page::kSheetColor);
+      if (ui::Text* typed = field->textComponent()) Over(Label(typed, 24, ui::TextAnchor::MiddleLeft), 10);
+    }
+    At(chat->submitButton.Get(), {1, 0}, {0, 0}, {kChatLine, kChatLine});
+  }
 
   // The hint's input (or the speaker's turn) across the bottom band.
   for (lv::engine::Component* bar : {static_cast<lv::engine::Component*>(panel.HintPanel.Get()),

@@ -55,6 +55,8 @@ void SpyfallPlayerSlot::SetInfo(const SpyfallPlayerInfo& receivePlayerInfo, std:
   }
   playerInfo = receivePlayerInfo;
   isInited = true;
+  // A taken seat shows its player's colour.
+  ShowOf(imageColorPlayer, true);
   onVoted = std::move(voted);
   if (buttonVote) {
     buttonVote->onClick.RemoveAllListeners();
@@ -78,6 +80,8 @@ lv::engine::Task<void> SpyfallPlayerSlot::LoadAvatarDisplay() {
 void SpyfallPlayerSlot::SetDefault() {
   playerInfo.reset();
   SetDefaultElement();
+  // A free seat shows no colour: the colour is its player's, and it has none.
+  ShowOf(imageColorPlayer, false);
   Write(textName, "");
   isInited = false;
 }

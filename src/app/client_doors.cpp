@@ -139,24 +139,13 @@ class ClientRequestRows final : public RequestRowDoors {
  public:
   void ShowSentRequest(FeatureType feature, const std::string& targetId, const std::string& message,
                        float duration) override {
-    UIConfirmProperty property;
-    property.keyword = ConfirmationType::SendInvitation;
-    property.featureType = feature;
-    property.targetId = targetId;
-    property.message = message;
-    property.duration = duration;
-    ConfirmationNotificationManager::Instance().CreateUIWaittingResponse(property, {feature});
+    ConfirmationNotificationManager::Instance().CreateUIWaittingResponse(
+        RowProperty(ConfirmationType::SendInvitation, feature, targetId, message, duration), {feature});
   }
   void ShowReceivedRequest(FeatureType feature, const std::string& senderId, const std::string& message, float duration,
                            std::function<void()> onConfirm) override {
-    UIConfirmProperty property;
-    property.keyword = ConfirmationType::SendConfirmation;
-    property.featureType = feature;
-    property.senderId = senderId;
-    property.message = message;
-    property.duration = duration;
     ConfirmationNotificationManager::Instance().CreateUIWaittingConfirm(
-        property,
+        RowProperty(ConfirmationType::SendConfirmation, feature, senderId, message, duration),
         [onConfirm = std::move(onConfirm)](UIConfirmationElement*) {
           if (onConfirm) onConfirm();
         },
@@ -169,6 +158,24 @@ class ClientRequestRows final : public RequestRowDoors {
   void AcceptRequest(FeatureType feature, const std::string& userId) override {
     ConfirmationNotificationManager::Instance().OnReceiveRequestAccepted(ConfirmationType::SendInvitation, feature,
                                                                          userId);
+  }
+
+ private:
+  // A row's property: a sent request's row names the player it went to, a received one's the
+  // player who sent it.
+  static UIConfirmProperty RowProperty(ConfirmationType keyword, FeatureType feature, const std::string& otherId,
+                                       const std::string& message, float duration) {
+    UIConfirmProperty property;
+    property.keyword = keyword;
+    property.featureType = feature;
+    if (keyword == ConfirmationType::SendInvitation) {
+      property.targetId = otherId;
+    } else {
+      property.senderId = otherId;
+    }
+    property.message = message;
+    property.duration = duration;
+    return property;
   }
 };
 

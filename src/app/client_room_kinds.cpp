@@ -15,6 +15,7 @@
 #include "inventory/craft_machine.hpp"
 #include "minigame/farming/plot_machines.hpp"
 #include "minigame/gathering/reward_popup.hpp"
+#include "minigame/minigame_furniture.hpp"
 #include "minigame/minigame_town.hpp"
 #include "quest/quest_manager.hpp"
 #include "quest/achievement_progress.hpp"
@@ -75,6 +76,7 @@ void HandClientRoomKinds() {
   kinds.attachPlotMachine = &PlotMachine::TryAttach;
   kinds.rewardPopupTemplate = &RewardPopupTemplate;
   kinds.showRewardDrop = &ShowRewardDrop;
+  kinds.makeMinigameFurniture = &MinigameFurniture::Make;
   // The minigame pieces of the rooms: a quest's selfie point goes to the quests.
   MinigameTown::Own().registerQuestSelfieSpot = &RegisterQuestSelfieSpot;
 }
@@ -115,6 +117,10 @@ void AddRoomKindSlots(SlotList& list) {
         RoomTown::Own().rewardPopupTemplate = nullptr;
         RoomTown::Own().showRewardDrop = nullptr;
       });
+  list.Add(
+      "`RoomKinds` minigame pieces", "room", "`HandClientTown();` (`MinigameFurniture::Make`)",
+      [] { return RoomTown::Own().makeMinigameFurniture != nullptr; },
+      [] { RoomTown::Own().makeMinigameFurniture = nullptr; });
   list.Add(
       "`MinigameKinds` quest selfie points", "minigame",
       "`HandClientTown();` (`QuestManager::CheckAndRegisterSelfieSpot`)",

@@ -8,7 +8,7 @@
 #include "engine/game_object.hpp"
 #include "minigame/gathering_spot.hpp"
 #include "room/furniture/base_furniture_object.hpp"
-#include "room/furniture/minigame/minigame_furniture.hpp"
+#include "minigame/minigame_furniture.hpp"
 #include "world/photo/camera_mode.hpp"
 
 namespace Lumaville {

@@ -3,10 +3,12 @@
 // (`RoomTown::Own()`): what the features above the room carry out for its pieces. A piece whose
 // kind was not handed (a test that builds the room alone) acts as it does while its feature has
 // nothing to show: no pirate fight runs, no leaderboard statue stands, no arcade game starts, an
-// event's decoration keeps its model and a machine's panel lets the player go.
+// event's decoration keeps its model, a machine's panel lets the player go and a minigame piece is
+// no gathering spot.
 // Main thread.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,10 +25,13 @@ class Transform;
 
 namespace Lumaville {
 
+class BaseFunctionFurniture;
 class BaseFurnitureObject;
 class FurnitureInteraction;
 class FurnitureInteractionManager;
 class NavigationNode;
+class RoomManager;
+class Segment;
 enum class ExchangeType : std::int32_t;
 struct RawAdvanceCraftData;
 
@@ -70,6 +75,9 @@ struct RoomKinds {
   // group `key`; onClose runs after the drop. An object that is no such popup shows nothing.
   lv::engine::Task<void> (*showRewardDrop)(lv::engine::Ref<lv::engine::GameObject> popup, std::string itemId,
                                            std::string key, std::function<void()> onClose) = nullptr;
+  // The handler of the minigame pieces of a room (the minigames'): each turns its piece into a
+  // gathering spot of its key. Without it a minigame piece stays as it is built.
+  std::unique_ptr<BaseFunctionFurniture> (*makeMinigameFurniture)(RoomManager* roomManager, Segment* segment) = nullptr;
 };
 
 }  // namespace Lumaville

@@ -42,7 +42,7 @@
 #include "quest/quest_controller.hpp"
 #include "quest/selfie_quest_controller.hpp"
 #include "room/furniture/base_furniture_object.hpp"
-#include "room/furniture/minigame/minigame_furniture.hpp"
+#include "minigame/minigame_furniture.hpp"
 #include "minigame/gathering_spot.hpp"
 #include "world/photo/camera_mode.hpp"
 #include "engine/camera.hpp"

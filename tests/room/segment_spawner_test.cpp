@@ -27,10 +27,12 @@
 #include "room/grid/grid_object.hpp"
 #include "room/grid/grid_system.hpp"
 #include "minigame/gathering_spot.hpp"
+#include "minigame/minigame_furniture.hpp"
 #include "room/layout/room_layout_records.hpp"
 #include "room/layout/segment_spawner.hpp"
 #include "world/level/walking_area.hpp"
 #include "room/room_manager.hpp"
+#include "room/room_town.hpp"
 #include "room/zone_layout.hpp"
 #include "room/onsen/onsen_area.hpp"
 #include "room/room_content_fixture.hpp"
@@ -55,6 +57,8 @@ std::shared_ptr<FurnitureInstanceData> Piece(const std::string& id, const std::s
 class SegmentSpawnerTest : public RoomContentFixture {
  protected:
   SegmentSpawnerTest() {
+    // The minigame pieces become gathering spots, as the client hands the room their handler.
+    RoomTown::Own().makeMinigameFurniture = &MinigameFurniture::Make;
     segment = lv::engine::PrefabRegistry::Instantiate(AreaSpawner::kDefaultSegmentKey)->GetComponent<Segment>();
     segment->SetZoneId("zone_myroom01");
     spawner = std::make_unique<SegmentSpawner>();
@@ -65,6 +69,7 @@ class SegmentSpawnerTest : public RoomContentFixture {
   void TearDown() override {
     SegmentSpawner::OnCompleteFurnituresSetup.Clear();
     spawner.reset();
+    RoomTown::Own().makeMinigameFurniture = nullptr;
     RoomContentFixture::TearDown();
   }
 

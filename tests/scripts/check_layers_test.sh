@@ -61,6 +61,7 @@ data_h=$(header_of src/data src)
 player_h=$(header_of src/player src)
 app_h=$(header_of src/app src)
 room_h=$(header_of src/room src)
+minigame_h=$(header_of src/minigame src)
 party_h=$(header_of src/games/party src)
 mail_h=$(header_of src/mail src)
 driver_h=$(header_of src/driver src)
@@ -97,6 +98,7 @@ ANGLED=1 expect_fault platform/engine/planted.hpp "$services_h"
 expect_fault src/app/planted.cpp "$driver_h"              # the client never calls the scripted player
 expect_fault src/games/board/planted.cpp "$driver_h"      # ... from any of its features
 expect_fault src/mail/planted.cpp "$room_h"                 # the mail stands below the features that act in the town
+expect_fault src/room/planted.cpp "$minigame_h"             # the room stands below the minigames that set up its pieces
 expect_fault src/world/planted.cpp "$app_h"                # no feature includes the application above it
 # A source in a folder no library builds is named, whatever it includes.
 copy

@@ -22,7 +22,7 @@
 #include "player/reward_display.hpp"
 #include "player/reward_set_data.hpp"
 #include "room/furniture/base_furniture_object.hpp"
-#include "room/furniture/minigame/minigame_furniture.hpp"
+#include "minigame/minigame_furniture.hpp"
 #include "room/interaction/furniture_using_state.hpp"
 #include "social/chat/chat_record_notice.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"

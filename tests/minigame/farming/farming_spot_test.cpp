@@ -23,7 +23,7 @@
 #include "net/realtime/op_code_executors.hpp"
 #include "player/reward_set_data.hpp"
 #include "room/function/room_states.hpp"
-#include "room/furniture/minigame/minigame_furniture.hpp"
+#include "minigame/minigame_furniture.hpp"
 #include "support/task_fixture.hpp"
 #include "ui_state/navigator_state.hpp"
 

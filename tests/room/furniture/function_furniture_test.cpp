@@ -28,11 +28,12 @@
 #include "room/furniture/base_furniture_object.hpp"
 #include "room/furniture/function/christmas_tree_furniture.hpp"
 #include "room/furniture/function/function_furniture_setup.hpp"
+#include "room/room_town.hpp"
 #include "room/furniture/furniture_setup.hpp"
 #include "support/log_capture.hpp"
 #include "room/furniture/machines/event_machines.hpp"
 #include "minigame/minigame_town.hpp"
-#include "room/furniture/minigame/minigame_furniture.hpp"
+#include "minigame/minigame_furniture.hpp"
 #include "room/interaction/resting_furniture.hpp"
 #include "room/onsen/onsen_area.hpp"
 #include "room/room_content_fixture.hpp"
@@ -72,7 +73,9 @@ class FunctionFurnitureTest : public FurnitureRoomFixture {
     SelfieFurniture::PendingQuestSpots().clear();
     segment->SetZoneId("zone_town01");
     segment->SetSegmentOwnerId(std::string(Segment::kSystemOwnerId));
-    HandClientRoomKinds();  // the pirate fight's schedule and the statue's leaderboard
+    HandClientRoomKinds();  // the pirate fight's schedule, the statue's leaderboard, the minigame pieces
+    // The room's construction again, now with the minigame pieces' handler.
+    setup.emplace(db.ItemDataContainer(), *manager, segment, grid, &roomManager, materials);
   }
   void TearDown() override {
     TakeBackClientRoomKinds();
@@ -129,6 +132,9 @@ TEST_F(FunctionFurnitureTest, EveryMainFunctionWithAHandlerHasOneAndTheOthersSta
                   M::functional, M::Profile}) {
     EXPECT_EQ(setup->FunctionFurnitureSetup().HandlerOf(plain), nullptr) << static_cast<int>(plain);
   }
+  RoomTown::Own().makeMinigameFurniture = nullptr;
+  EXPECT_EQ(FunctionFurnitureSetup(&roomManager, segment).HandlerOf(M::minigame), nullptr)
+      << "without the minigames the room has no handler for their pieces";
   // A world item whose main function has no handler is a plain piece.
   BaseFurnitureObject* table = Build("fit00001__");
   EXPECT_EQ(Placeholder(*table), nullptr);

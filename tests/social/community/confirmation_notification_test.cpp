@@ -14,6 +14,8 @@
 #include "ui/widgets/ui_confirmation_controller.hpp"
 #include "app/client_town.hpp"
 #include "app/hud/ui_main_game.hpp"
+#include "games/arcade/arcade_town.hpp"
+#include "town/request_row_doors.hpp"
 #include "world/match/match_fixture.hpp"
 #include "core/main_game_message.hpp"
 #include "engine/object.hpp"
@@ -232,6 +234,36 @@ TEST_F(ConfirmationTest, ASendersTimeOutSendsNothingAndAnotherFeaturesAcceptance
       Property(ConfirmationType::SendConfirmation, FeatureType::marry, boId, session.UserId), {}, {});
   SendFrom(bo, MatchOperationCode::RejectRequest, FeatureType::marry);
   EXPECT_TRUE(Rejected("SendConfirmationmarry" + boId));
+}
+
+TEST_F(ConfirmationTest, TheClientsRequestRowsNameTheOtherPlayerOnEachSide) {
+  OtherPlayer& anna = Join("anna");
+  const std::string annaId = anna.session.UserId;
+  RequestRowDoors* rows = ArcadeTown::Door<RequestRowDoors>();
+  ASSERT_NE(rows, nullptr);
+
+  // The sent row waits for Anna, and only her rejection ends it.
+  rows->ShowSentRequest(FeatureType::rps, annaId, "a challenge", 5);
+  confirmations().OnSendConfirmRequestComplete();
+  const std::string sent = "SendInvitationrps" + annaId;
+  ASSERT_TRUE(bar().IsExisted(sent));
+  EXPECT_TRUE(rows->IsRequestPending(FeatureType::rps, annaId));
+  SendFrom(anna, MatchOperationCode::RejectConfirm, FeatureType::rps);
+  EXPECT_TRUE(Rejected(sent));
+
+  // The received row answers Anna: its cancel refuses her, its accept runs the feature's confirm.
+  int confirmed = 0;
+  rows->ShowReceivedRequest(FeatureType::rps, annaId, "a challenge", 5, [&confirmed] { ++confirmed; });
+  const std::string received = "SendConfirmationrps" + annaId;
+  ASSERT_TRUE(bar().IsExisted(received));
+  ASSERT_TRUE(bar().Find(received)->cancelButton->Click());
+  ASSERT_TRUE(Until([&] { return Rejections("anna", MatchOperationCode::RejectConfirm).size() == 1; }));
+  EXPECT_EQ(Rejections("anna", MatchOperationCode::RejectConfirm).front(), static_cast<std::int64_t>(FeatureType::rps));
+  rows->ShowReceivedRequest(FeatureType::engage, annaId, "a proposal", 5, [&confirmed] { ++confirmed; });
+  const std::string proposal = "SendConfirmationengage" + annaId;
+  ASSERT_TRUE(bar().IsExisted(proposal));
+  ASSERT_TRUE(bar().Find(proposal)->acceptButton->Click());
+  EXPECT_EQ(confirmed, 1);
 }
 
 TEST_F(ConfirmationTest, LeavingPlayersEndTheirRowsAndTheLocalPlayersLeaveClearsThemAll) {

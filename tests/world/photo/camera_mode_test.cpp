@@ -26,7 +26,7 @@
 #include "minigame/gathering_spot.hpp"
 #include "minigame/selfie_controller.hpp"
 #include "room/furniture/base_furniture_object.hpp"
-#include "room/furniture/minigame/minigame_furniture.hpp"
+#include "minigame/minigame_furniture.hpp"
 #include "tests/world/photo/photo_fixture.hpp"
 #include "world/world_town.hpp"
 

@@ -29,7 +29,6 @@
 #include "room/furniture/function/christmas_tree_furniture.hpp"
 #include "room/furniture/function/function_furniture_rules.hpp"
 #include "room/furniture/machines/machine_furniture.hpp"
-#include "room/furniture/minigame/minigame_furniture.hpp"
 #include "room/interaction/furniture_interaction.hpp"
 #include "room/interaction/resting_furniture.hpp"
 #include "room/onsen/onsen_area.hpp"
@@ -420,7 +419,9 @@ FunctionFurnitureSetup::FunctionFurnitureSetup(RoomManager* roomManager, Segment
   mapFunctions.emplace(MainItemFunction::chara, std::make_unique<Characterfurniture>(roomManager, segment));
   mapFunctions.emplace(MainItemFunction::christmastree, std::make_unique<ChristmasTreeFurniture>(roomManager, segment));
   mapFunctions.emplace(MainItemFunction::interact, std::make_unique<InteractFurniture>(roomManager, segment));
-  mapFunctions.emplace(MainItemFunction::minigame, std::make_unique<MinigameFurniture>(roomManager, segment));
+  if (const RoomKinds& kinds = RoomTown::Own(); kinds.makeMinigameFurniture != nullptr) {
+    mapFunctions.emplace(MainItemFunction::minigame, kinds.makeMinigameFurniture(roomManager, segment));
+  }
   mapFunctions.emplace(MainItemFunction::npc, std::make_unique<NpcFurniture>(roomManager, segment));
   mapFunctions.emplace(MainItemFunction::onsen, std::make_unique<OnsenFurniture>(roomManager, segment));
   mapFunctions.emplace(MainItemFunction::space, std::make_unique<SpaceFurniture>(roomManager, segment));

@@ -88,6 +88,8 @@ class MinigameFurniture final : public BaseFunctionFurniture {
  public:
   MinigameFurniture(RoomManager* roomManager, Segment* segment);
   ~MinigameFurniture() override;
+  // The room's handler of its minigame pieces (`RoomKinds::makeMinigameFurniture`).
+  static std::unique_ptr<BaseFunctionFurniture> Make(RoomManager* roomManager, Segment* segment);
 
   void Initialize(BaseFurnitureObject& furnitureObject, const Function::ItemFunction& itemFunction) override;
   void SetUpMinigame(BaseFurnitureObject& furniture, const std::string& objectId, const std::string& minigamePointId);

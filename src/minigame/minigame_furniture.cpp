@@ -1,5 +1,6 @@
-#include "room/furniture/minigame/minigame_furniture.hpp"
+#include "minigame/minigame_furniture.hpp"
 
+#include <memory>
 #include <utility>
 
 #include "base/culture.hpp"
@@ -305,6 +306,10 @@ MinigameFurniture::MinigameFurniture(RoomManager* roomManager, Segment* segment)
 }
 
 MinigameFurniture::~MinigameFurniture() = default;
+
+std::unique_ptr<BaseFunctionFurniture> MinigameFurniture::Make(RoomManager* roomManager, Segment* segment) {
+  return std::make_unique<MinigameFurniture>(roomManager, segment);
+}
 
 GatheringSpotFurniture* MinigameFurniture::SpotFurnitureOf(MinigameFurnitureKey key) const {
   const auto found = mapMinigameSpots.find(key);

@@ -15,6 +15,7 @@ struct Hooks {
   NavigationHooks::NodeCloser closer;
   NavigationHooks::Restarter restarter;
   NavigationHooks::MessagePopupShower popup;
+  NavigationHooks::RestartProgressReader restartProgress;
   std::map<std::string, std::function<void()>, std::less<>> named;
 };
 
@@ -32,6 +33,10 @@ void NavigationHooks::SetNodeCloser(NodeCloser closer) { Installed().closer = st
 void NavigationHooks::SetRestarter(Restarter restarter) { Installed().restarter = std::move(restarter); }
 
 void NavigationHooks::SetMessagePopupShower(MessagePopupShower shower) { Installed().popup = std::move(shower); }
+
+void NavigationHooks::SetRestartProgressReader(RestartProgressReader reader) {
+  Installed().restartProgress = std::move(reader);
+}
 
 void NavigationHooks::SetNamedOpener(const std::string& name, std::function<void()> opener) {
   if (opener) {
@@ -66,6 +71,11 @@ void NavigationHooks::RestartGame() {
   lv::engine::Debug::LogWarning("[NavigationHooks] No navigator to restart the game");
 }
 
+NavigationHooks::RestartProgress NavigationHooks::CurrentRestartProgress() {
+  if (const auto reader = Installed().restartProgress) return reader();
+  return RestartProgress{};
+}
+
 void NavigationHooks::ShowMessagePopup(UIAlertPopupData data) {
   if (const auto popup = Installed().popup) {
     popup(std::move(data));
@@ -77,10 +87,14 @@ void NavigationHooks::ShowMessagePopup(UIAlertPopupData data) {
 void NavigationHooks::ResetForTests() { Installed() = Hooks{}; }
 
 void NavigationHooks::AddSlots(SlotList& list) {
-  list.Add("`NavigationHooks` node opener and closer, restarter, message popup", "core",
-           "`SceneNavigator::InstallHooks();`",
-           [] { return Installed().opener && Installed().closer && Installed().restarter && Installed().popup; },
-           [] { Installed() = Hooks{}; });
+  list.Add(
+      "`NavigationHooks` node opener and closer, restarter, restart progress, message popup", "core",
+      "`SceneNavigator::InstallHooks();`",
+      [] {
+        return Installed().opener && Installed().closer && Installed().restarter && Installed().restartProgress &&
+               Installed().popup;
+      },
+      [] { Installed() = Hooks{}; });
   list.Add("`NavigationHooks` named opener \"StorePanel\"", "core", "`StorePanel::InstallOpeners();`",
            [] { return Installed().named.count("StorePanel") > 0; }, [] { Installed().named.erase("StorePanel"); });
 }

@@ -78,6 +78,7 @@ void NakamaAuthentication::Init(std::shared_ptr<gs::Client> client, NakamaSocket
   this->nakamaSocket = nakamaSocket;
   this->nakamaExecute = nakamaExecute;
   GetLocalSaveRestoreKey();
+  if (nakamaExecute != nullptr) nakamaExecute->SetSessionRefusedListener([this] { OnSessionRefused(); });
 }
 
 void NakamaAuthentication::GetLocalSaveRestoreKey() {
@@ -87,9 +88,12 @@ void NakamaAuthentication::GetLocalSaveRestoreKey() {
     authToken.clear();
     refreshToken.clear();
     firebaseUId.clear();
+    savedSessionRefused = false;
     return;
   }
-  authToken = save.LoadString(NakamaAuthTokenSaveKey).value_or(std::string());
+  std::string loaded = save.LoadString(NakamaAuthTokenSaveKey).value_or(std::string());
+  if (loaded != authToken) savedSessionRefused = false;
+  authToken = std::move(loaded);
   refreshToken = save.LoadString(NakamaRefreshTokenSaveKey).value_or(std::string());
   firebaseUId = save.LoadString(FirebaseUIdSaveKey).value_or(std::string());
 }
@@ -114,6 +118,7 @@ void NakamaAuthentication::SaveTokenAndId(std::string authToken, std::string ref
     NakamaAuthentication* owner = pending->owner;
     if (!pending->authToken.empty()) {
       store.Save(NakamaAuthTokenSaveKey, pending->authToken);
+      if (owner->authToken != pending->authToken) owner->savedSessionRefused = false;
       owner->authToken = pending->authToken;
     }
     if (!pending->refreshToken.empty()) {
@@ -140,9 +145,17 @@ void NakamaAuthentication::DeleteTokenAndId() {
   refreshToken.clear();
   save.DeleteKey(FirebaseUIdSaveKey);
   firebaseUId.clear();
+  savedSessionRefused = false;
   save.Save();
   SetCurrentSession(std::nullopt);
   lv::engine::Debug::Log("DeleteTokenAndId save");
+}
+
+void NakamaAuthentication::OnSessionRefused() {
+  const std::optional<Session>& session = CurrentSession();
+  if (!session || authToken.empty() || session->AuthToken != authToken || savedSessionRefused) return;
+  savedSessionRefused = true;
+  lv::engine::Debug::LogWarning("The game server refused the session: the next restore authenticates again");
 }
 
 // ---- requests
@@ -222,7 +235,9 @@ lv::engine::Task<bool> NakamaAuthentication::RestoreSessionWithAuthTokenAndRefre
   SaveTokenAndId(restored->AuthToken, restored->RefreshToken, std::string());
   lv::engine::Debug::Log("Restore Session Complete : " + restored->UserId + " : " +
                          restored->Username);
-  if (!CheckSessionExpired()) {
+  if (savedSessionRefused) {
+    lv::engine::Debug::LogWarning("The game server refused the saved session: authenticating again with the saved id");
+  } else if (!CheckSessionExpired()) {
     if (!nakamaSocket) co_return false;
     const bool connected = co_await nakamaSocket->ConnectSocketAsync(*restored);
     co_return connected;

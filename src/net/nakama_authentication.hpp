@@ -34,7 +34,8 @@ class NakamaAuthentication {
 
   NakamaAuthentication() = default;
 
-  // Keeps the collaborators and loads the saved values (GetLocalSaveRestoreKey).
+  // Keeps the collaborators, loads the saved values (GetLocalSaveRestoreKey) and listens to the
+  // executor for the server's refusal of the session.
   void Init(std::shared_ptr<lv::services::gameserver::Client> client, NakamaSocket* nakamaSocket,
             NetworkRequestExecute* nakamaExecute);
   // Loads "nakama.auth", "nakama.refresh" and "firebase.uId" from the local save store (absent:
@@ -52,8 +53,8 @@ class NakamaAuthentication {
   // nothing saved fails at once, without a request.
   lv::engine::Task<bool> AuthenticateCustomIdAsyncAndSaveToken(std::string firebaseUId);
   // Needs all three saved values (else false, no request). Makes the saved session current and
-  // saves its tokens again; while both tokens are valid connects the socket with it, otherwise
-  // authenticates again with the saved id.
+  // saves its tokens again; while both tokens are valid and the server has not refused the saved
+  // session connects the socket with it, otherwise authenticates again with the saved id.
   lv::engine::Task<bool> RestoreSessionWithAuthTokenAndRefreshToken();
   // The saved session alone, never the saved id: the saved tokens decode, the refresh token has
   // not expired, an expired session token is renewed by the server with the refresh token, and the
@@ -65,6 +66,12 @@ class NakamaAuthentication {
   lv::engine::Task<bool> LinkWithNewCustomIdAsync(std::string newId);
   // Logs the current session out on the server; the session and the saved values stay.
   lv::engine::Task<bool> Logout();
+
+  // The game server refused the current session's auth token. When that session is the saved
+  // one, it is not restored as it stands any more (whatever its expiry times say): the next
+  // restore authenticates again with the saved id. New saved tokens end it.
+  void OnSessionRefused();
+  bool IsSavedSessionRefused() const { return savedSessionRefused; }
 
   // Posts the saving of the non-empty values to the main thread; returns at once.
   void SaveTokenAndId(std::string authToken, std::string refreshToken, std::string firebaseUId);
@@ -88,6 +95,7 @@ class NakamaAuthentication {
   std::string authToken;
   std::string refreshToken;
   std::string firebaseUId;
+  bool savedSessionRefused = false;
   std::shared_ptr<lv::services::gameserver::Client> client;
   NakamaSocket* nakamaSocket = nullptr;
   NetworkRequestExecute* nakamaExecute = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/regex.hpp"
+#include "engine/tasks.hpp"
 #include "net/nakama_service.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/game_data.hpp"
@@ -22,6 +23,8 @@ struct Hooks {
   std::shared_ptr<const device::Reachability> reachability;
   std::shared_ptr<crash::CrashReporter> reporter;
   lv::Event<> externalGamePopup;
+  // A played-time save started by SavePlayedTime has not ended yet.
+  bool savingPlayedTime = false;
 };
 
 Hooks& H() {
@@ -39,6 +42,15 @@ void ReplaceAll(std::string& text, const std::string& secret) {
     text.replace(at, secret.size(), NetworkEnvironment::kRedacted);
     at += NetworkEnvironment::kRedacted.size();
   }
+}
+
+// One played-time save; the flag drops when it ends, also when its frame is destroyed unfinished.
+lv::engine::Task<void> SavePlayedTimeOnce() {
+  struct Saving {
+    Saving() { H().savingPlayedTime = true; }
+    ~Saving() { H().savingPlayedTime = false; }
+  } saving;
+  co_await GameData::SaveOnlinePlayedTime(false);
 }
 
 }  // namespace
@@ -81,7 +93,12 @@ std::string NetworkEnvironment::UserId() {
   return session ? session->UserId : std::string();
 }
 
-void NetworkEnvironment::SavePlayedTime() { GameData::SaveOnlinePlayedTime(false).Forget(); }
+void NetworkEnvironment::SavePlayedTime() {
+  // The save is a request too: when it fails, its failure is classified while it still runs, and
+  // starting another from there would send one save a frame for as long as the server refuses.
+  if (H().savingPlayedTime) return;
+  SavePlayedTimeOnce().Forget();
+}
 
 lv::Event<>& NetworkEnvironment::OnExternalGameErrorPopup() { return H().externalGamePopup; }
 

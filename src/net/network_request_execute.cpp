@@ -8,6 +8,7 @@
 
 #include "base/format.hpp"
 #include "base/json/document.hpp"
+#include "core/navigation_hooks.hpp"
 #include "data/json_conventions.hpp"
 #include "engine/debug.hpp"
 #include "engine/tasks/main_thread_dispatcher.hpp"
@@ -102,6 +103,7 @@ NetworkRequestExecute::ExecutionState NetworkRequestExecute::BeginExecution(
   ExecutionState state;
   state.noMoreRetry = !apiConfig.hasManualRetry;
   state.loadingShowsAtStart = NavigatorState::LoadingShowCount();
+  state.restartEpoch = NavigationHooks::CurrentRestartProgress().epoch;
   return state;
 }
 
@@ -118,14 +120,27 @@ lv::engine::Task<NetworkRequestExecute::ExecutionState> NetworkRequestExecute::O
     std::exception_ptr failure, ExecutionState state, ApiRequestConfig apiConfig,
     std::string source) {
   const FailureDescription description = FailureDescription::Of(failure);
+  // A request of the game before a restart (or during one) fails for a player who has already
+  // seen the popup that sent the game back, and whom the title may now be asking to sign in: its
+  // failure shows nothing more and asks nothing.
+  const NavigationHooks::RestartProgress restart = NavigationHooks::CurrentRestartProgress();
+  const bool earlierGame = restart.restarting || restart.epoch != state.restartEpoch;
   if (description.isTaskCanceled && description.message.empty()) {
     // A cancellation without a message keeps the type it had and may still be retried.
     state.success = false;
+  } else if (earlierGame) {
+    state.errorType = errorHandler_->OnCatchExceptionOfEarlierGame(failure, source, apiConfig.api);
+    state.success = state.errorType == ResponseErrorType::ExceptionIgnore;
   } else {
     state.errorType = errorHandler_->OnCatchException(failure, source, apiConfig.api);
     state.success = state.errorType == ResponseErrorType::ExceptionIgnore;
     state.noMoreRetry = state.noMoreRetry || !IsRetryable(state.errorType);
+    if (NetworkResponseErrorHandler::IsAuthTokenRefused(description) && sessionRefused_) {
+      std::function<void()> listener = sessionRefused_;
+      listener();
+    }
   }
+  state.noMoreRetry = state.noMoreRetry || earlierGame;
   const std::string line =
       NetworkEnvironment::Redact(lv::Format(kFailureLogFormat, ResponseErrorTypeName(state.errorType),
                                             description.fullText) +
@@ -248,6 +263,10 @@ void NetworkRequestExecute::OnReceiveSocketError(std::exception_ptr error) {
 
 void NetworkRequestExecute::ShowRestartPopupOnError(std::string errorMessage) {
   NetworkResponseErrorHandler::ShowRestartGamePopup(std::move(errorMessage));
+}
+
+void NetworkRequestExecute::SetSessionRefusedListener(std::function<void()> listener) {
+  sessionRefused_ = std::move(listener);
 }
 
 }  // namespace Lumaville

@@ -98,6 +98,9 @@ class NetworkRequestExecute {
   void OnReceiveSocketError(std::exception_ptr error);
   // The restart popup with that message (already localized).
   void ShowRestartPopupOnError(std::string errorMessage);
+  // Told when the game server refuses the auth token of the current session, on a request of the
+  // game as it is now (the session holder); empty: nobody. Main thread.
+  void SetSessionRefusedListener(std::function<void()> listener);
 
   NetworkResponseErrorHandler& ErrorHandler() { return *errorHandler_; }
 
@@ -114,6 +117,9 @@ class NetworkRequestExecute {
     bool isRetrying = false;
     bool retryNow = false;  // set by the failure road: make the manual retry now
     std::uint64_t loadingShowsAtStart = 0;
+    // The navigator's restart count when the execution began: a failure at another count, or
+    // while a restart runs, is of a game already sent back to the title.
+    std::uint64_t restartEpoch = 0;
   };
 
  private:
@@ -135,6 +141,7 @@ class NetworkRequestExecute {
   static Task<T> AwaitNoRetry(std::function<Task<T>()> request);
 
   std::shared_ptr<NetworkResponseErrorHandler> errorHandler_;
+  std::function<void()> sessionRefused_;
   bool restoringRefreshToken_ = false;
   std::string requestIdPrefix_;
   std::uint64_t requestIdCounter_ = 0;

@@ -144,6 +144,32 @@ ResponseErrorType NetworkResponseErrorHandler::OnCatchException(std::exception_p
   }
 }
 
+ResponseErrorType NetworkResponseErrorHandler::OnCatchExceptionOfEarlierGame(std::exception_ptr exception,
+                                                                             std::string errorSource,
+                                                                             eNetworkApi apiCode) {
+  const FailureDescription description = FailureDescription::Of(exception);
+  popupsWithheld_ = true;
+  ResponseErrorType type = ResponseErrorType::Unknown;
+  try {
+    type = CheckAndLogError(description, exception, errorSource, static_cast<std::int32_t>(apiCode));
+  } catch (const std::exception& error) {
+    Debug::LogError(NetworkEnvironment::Redact(
+        std::string("[NetworkResponseErrorHandler] The classification failed: ") + error.what()));
+  }
+  popupsWithheld_ = false;
+  return type;
+}
+
+bool NetworkResponseErrorHandler::IsAuthTokenRefused(const FailureDescription& exception) {
+  return exception.isApiResponseError && exception.message == ResponseAuthTokenInvalid;
+}
+
+bool NetworkResponseErrorHandler::ShowsPopups() const {
+  if (!popupsWithheld_) return true;
+  Debug::Log("[NetworkResponseErrorHandler] A request of the game before the restart failed; its popup is not shown");
+  return false;
+}
+
 ResponseErrorType NetworkResponseErrorHandler::CheckAndLogError(
     const FailureDescription& exception, const std::exception_ptr& original,
     const std::string& errorSource, std::int32_t apiCode) {
@@ -151,7 +177,7 @@ ResponseErrorType NetworkResponseErrorHandler::CheckAndLogError(
   if (!NetworkEnvironment::IsInternetReachable()) return ResponseErrorType::Internet;
   // 2. the gateway says the server is unavailable
   if (Contains(exception.innerText, ResponseServerUnavailable)) {
-    ShowDeadErrorPopup(Text("server_unavailable"));
+    if (ShowsPopups()) ShowDeadErrorPopup(Text("server_unavailable"));
     return ResponseErrorType::ServerUnavailable;
   }
   // 3. the server's version check
@@ -175,12 +201,12 @@ ResponseErrorType NetworkResponseErrorHandler::CheckAndLogError(
   }
   // 5. the client's automatic retries are spent
   if (exception.message == CommonResponseNetworkError) {
-    ShowRestartGamePopup(TextFormat("error_network_message", CommonResponseNetworkError));
+    if (ShowsPopups()) ShowRestartGamePopup(TextFormat("error_network_message", CommonResponseNetworkError));
     return ResponseErrorType::ExceededMaxRetry;
   }
   // 6. banned
   if (exception.message == ResponseUserBanned) {
-    ShowDeadErrorPopup(Text("account_banned"));
+    if (ShowsPopups()) ShowDeadErrorPopup(Text("account_banned"));
     return ResponseErrorType::AccountBanned;
   }
   // 7. remote configuration
@@ -194,17 +220,17 @@ ResponseErrorType NetworkResponseErrorHandler::CheckAndLogError(
   if (exception.isApiResponseError) {
     if (exception.message == ResponseRefreshTokenExpired) return ResponseErrorType::RefreshToken;
     if (Contains(exception.message, ResponseNameInUse)) {
-      ShowErrorPopup(Text("create_name_used_popup"));
+      if (ShowsPopups()) ShowErrorPopup(Text("create_name_used_popup"));
       return ResponseErrorType::Other;
     }
     for (std::string_view refusal : ResponseUsernameRefused) {
       if (Contains(exception.message, refusal)) {
-        ShowErrorPopup(exception.message);
+        if (ShowsPopups()) ShowErrorPopup(exception.message);
         return ResponseErrorType::Other;
       }
     }
     if (Contains(exception.message, ResponseUserIdUnknown)) {
-      ShowErrorPopup(Text("cannot_find_user_id"));
+      if (ShowsPopups()) ShowErrorPopup(Text("cannot_find_user_id"));
       return ResponseErrorType::Other;
     }
   }
@@ -225,20 +251,20 @@ ResponseErrorType NetworkResponseErrorHandler::CheckException(const FailureDescr
     if (const std::optional<std::string> server = ServerMessage(exception)) {
       const std::string& message = *server;
       if (message == ResponseRedeemCode) {
-        ShowClosableMessage(Text("error_redeem"));
+        if (ShowsPopups()) ShowClosableMessage(Text("error_redeem"));
         return ResponseErrorType::Redeem;
       }
       if (message == ErrorGroupNotFound) return ResponseErrorType::ClubNotFound;
       if (Contains(message, ResponseNameInUse)) {
-        ShowClosableMessage(Text("create_name_used_popup"));
+        if (ShowsPopups()) ShowClosableMessage(Text("create_name_used_popup"));
         return ResponseErrorType::Other;
       }
       if (Contains(message, ResponseClubNameInUse)) {
-        ShowClosableMessage(Text("club_create_error_name"));
+        if (ShowsPopups()) ShowClosableMessage(Text("club_create_error_name"));
         return ResponseErrorType::Other;
       }
       if (Contains(message, ResponseInventoryFull)) {
-        ShowClosableMessage(Text("inventory_full"));
+        if (ShowsPopups()) ShowClosableMessage(Text("inventory_full"));
         return ResponseErrorType::Inventory;
       }
       if (Contains(message, ResponseNoUnlockableCraftRecipe)) {
@@ -248,6 +274,7 @@ ResponseErrorType NetworkResponseErrorHandler::CheckException(const FailureDescr
         return ResponseErrorType::NotEnoughUnlockableCraftRecipe;
       }
       if (Contains(message, ResponseItemFail)) {
+        if (!ShowsPopups()) return ResponseErrorType::Inventory;
         const lv::RegexMatch match = lv::Regex::Cached(kLockedItemPattern).Match(message);
         if (match.success && match.groups.size() >= 2 &&
             ItemUtils::IsInItemFormat(match.groups[1].value)) {
@@ -260,12 +287,12 @@ ResponseErrorType NetworkResponseErrorHandler::CheckException(const FailureDescr
         return ResponseErrorType::Inventory;
       }
       if (Contains(message, ResponseWrongRewardIndex)) {
-        ShowClosableMessage(Text("error_inventory"));
+        if (ShowsPopups()) ShowClosableMessage(Text("error_inventory"));
         return ResponseErrorType::Inventory;
       }
       for (const auto& entry : ResponseDataNeedsUpdate) {
         if (Contains(message, entry)) {
-          ShowErrorPopup(Text("alert_panel_not_update"));
+          if (ShowsPopups()) ShowErrorPopup(Text("alert_panel_not_update"));
           return ResponseErrorType::ItemAmountExceedRequirement;
         }
       }
@@ -274,7 +301,7 @@ ResponseErrorType NetworkResponseErrorHandler::CheckException(const FailureDescr
   if (!exception.message.empty() && exception.message == ResponseChatOnSending) {
     return ResponseErrorType::ChatSendChannel;
   }
-  ShowRestartGamePopup(exception, apiCode);
+  if (ShowsPopups()) ShowRestartGamePopup(exception, apiCode);
   return ResponseErrorType::Unknown;
 }
 
@@ -288,6 +315,10 @@ void NetworkResponseErrorHandler::ShowRestartGamePopup(const FailureDescription&
 }
 
 void NetworkResponseErrorHandler::ShowRestartGamePopup(std::string errorMessage) {
+  if (NavigationHooks::CurrentRestartProgress().restarting) {
+    Debug::Log("[NetworkResponseErrorHandler] The game restarts already; no restart popup is shown");
+    return;
+  }
   CallExternalGameReadyForShowErrorPopup();
   UIAlertPopupData data;
   data.title = Text("title_error_popup");
@@ -300,6 +331,10 @@ void NetworkResponseErrorHandler::ShowRestartGamePopup(std::string errorMessage)
 }
 
 void NetworkResponseErrorHandler::ShowGameDisconnectedPopup(std::string message) {
+  if (NavigationHooks::CurrentRestartProgress().restarting) {
+    Debug::Log("[NetworkResponseErrorHandler] The game restarts already; no disconnected popup is shown");
+    return;
+  }
   CallExternalGameReadyForShowErrorPopup();
   UIAlertPopupData data;
   data.title = Text("title_error_popup");

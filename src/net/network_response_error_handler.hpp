@@ -35,6 +35,9 @@ class NetworkResponseErrorHandler {
  public:
   static constexpr std::int32_t MaxLengthMessage = 36;
   static constexpr std::string_view ResponseRefreshTokenExpired = "Refresh token invalid or expired";
+  // The game server's refusal of a session's auth token (message of a client API error, equals):
+  // the session is of no more use, whatever its expiry says.
+  static constexpr std::string_view ResponseAuthTokenInvalid = "Auth token invalid";
   static constexpr std::string_view ResponseNameInUse = "name is already in use";
   static constexpr std::string_view ResponseClubNameInUse = "club name already exists";
   // The world's refusals of the names an account update asks for: its rule of length and
@@ -80,13 +83,22 @@ class NetworkResponseErrorHandler {
   // Starts saving the played time (not awaited), then classifies. Main thread; never throws.
   ResponseErrorType OnCatchException(std::exception_ptr exception, std::string errorSource,
                                      eNetworkApi apiCode);
+  // The same classification for a failure of a request begun before the game was last sent back
+  // to the title, or while it is being sent: the same type and log lines, but no popup (the player
+  // has seen the one that sent the game back, and the restart hides every popup) and no save of
+  // the played time (the restart saves it). Main thread; never throws.
+  ResponseErrorType OnCatchExceptionOfEarlierGame(std::exception_ptr exception, std::string errorSource,
+                                                  eNetworkApi apiCode);
+  // Whether the failure is the game server refusing the session's auth token.
+  static bool IsAuthTokenRefused(const FailureDescription& exception);
 
   // The restart popup for an unrecognised failure: "({0}){1}" with the code and the message cut to
   // MaxLengthMessage characters plus "..", inside the "error_network_message" text.
   void ShowRestartGamePopup(const FailureDescription& exception, std::int32_t apiCode);
   // The restart popup: title "title_error_popup", the message, one button
   // "game_setting_return_to_title" that restarts the game; cannot be closed; then the main game's
-  // Error message (unless it is already current).
+  // Error message (unless it is already current). Nothing but a log line while the game restarts
+  // already.
   static void ShowRestartGamePopup(std::string errorMessage);
   // Like the restart popup, with the "game_disconnected" text around the message.
   static void ShowGameDisconnectedPopup(std::string message = std::string());
@@ -101,6 +113,10 @@ class NetworkResponseErrorHandler {
   ResponseErrorType CheckException(const FailureDescription& exception, std::int32_t apiCode);
   static void ShowDeadErrorPopup(std::string message);
   static void CallExternalGameReadyForShowErrorPopup();
+  // False, with a log line, while the popups of an earlier game's failure are withheld.
+  bool ShowsPopups() const;
+
+  bool popupsWithheld_ = false;
 };
 
 }  // namespace Lumaville

@@ -5,11 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/time_utils.hpp"
+#include "net/network_environment.hpp"
 #include "net/request_road_fixture.hpp"
+#include "player/game_data.hpp"
+#include "player/player_data.hpp"
+#include "player/player_server.hpp"
 #include "services/gameserver/local_server.hpp"
 #include "support/log_capture.hpp"
 #include "ui_state/navigator_state.hpp"
@@ -164,6 +172,61 @@ TEST_F(PlayerServerAdapterTest, AFailedReadFaultsTheTaskAfterItsClassification) 
     }
     EXPECT_FALSE(NavigatorState::IsClearOverlayNetworkShown());
   }
+}
+
+// The played time of earlier runs, in memory.
+class MemoryPlayedTimeStore : public Lumaville::IPlayedTimeLocalStore {
+ public:
+  std::optional<std::string> Load(const std::string& key) override {
+    const auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+  }
+  void Save(const std::string& key, const std::string& text) override { values[key] = text; }
+  void Delete(const std::string& key) override { values.erase(key); }
+  std::map<std::string, std::string> values;
+};
+
+// The adapter as the played time sees it with the socket up (the fixture connects none).
+class ConnectedPlayerServer : public NetworkPlayerServer {
+ public:
+  bool IsSocketConnected() override { return true; }
+};
+
+// Every failed request starts a save of the played time, and that save is a request too: when the
+// server refuses it (a session it no longer accepts), its own failure must not start it again, or
+// the client sends a save a frame for as long as the refusal lasts.
+TEST_F(PlayerServerAdapterTest, ARefusedPlayedTimeSaveDoesNotStartItselfAgain) {
+  struct Cleanup {
+    ~Cleanup() {
+      Lumaville::GameData::Current().reset();
+      Lumaville::GameData::SetLocalStore(nullptr);
+      Lumaville::PlayerServer::ResetForTests();
+      Lumaville::PlayerData::ResetForTests();
+      Lumaville::StorageSaveManager::ResetForTests();
+      Lumaville::TimeUtils::ResetForTests();
+    }
+  } cleanup;
+  Lumaville::TimeUtils::SetServerTime(lv::DateTimeOffset(2025, 1, 15, 12, 0, 0, lv::TimeSpan::FromHours(7)));
+  Lumaville::PlayerServer::Set(std::make_shared<ConnectedPlayerServer>());
+  Lumaville::PlayerData::UserId = session.UserId;
+  Lumaville::GameData::SetLocalStore(std::make_shared<MemoryPlayedTimeStore>());
+  auto game = std::make_shared<Lumaville::GameData>();
+  Lumaville::GameData::Current() = game;
+  Await(game->Initialize());
+  gs::Fault refused;
+  refused.message = "Auth token invalid";
+  refused.code = static_cast<int>(gs::GrpcCode::Unauthenticated);
+  refused.times = -1;
+  server.InjectFault(gs::operation::WriteStorage, refused);
+  const int before = server.RequestCount(gs::operation::WriteStorage);
+
+  Lumaville::NetworkEnvironment::SavePlayedTime();
+  ASSERT_TRUE(TickUntilReal([&] { return server.RequestCount(gs::operation::WriteStorage) > before; }));
+  lv::test::TickUntil(
+      loop_, [] { return false; }, 1.0 / 60, 120, std::chrono::milliseconds(2));
+  EXPECT_LE(server.RequestCount(gs::operation::WriteStorage), before + 2)
+      << "the save's failure started one more at most";
 }
 
 }  // namespace

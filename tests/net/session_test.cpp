@@ -8,9 +8,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/firebase_analytics_manager.hpp"
+#include "core/main_game_message.hpp"
+#include "core/navigation_hooks.hpp"
 #include "core/restart_event.hpp"
+#include "engine/tasks.hpp"
 #include "net/custom_firebase_user.hpp"
 #include "net/firebase_service.hpp"
 #include "net/nakama_authentication.hpp"
@@ -18,6 +22,7 @@
 #include "net/network_request_execute.hpp"
 #include "net/realtime/nakama_socket.hpp"
 #include "net/realtime/network_service.hpp"
+#include "net/response_data.hpp"
 #include "net/sign_in_providers.hpp"
 #include "player/local_save_manager.hpp"
 #include "protocol/protocol_version.hpp"
@@ -28,6 +33,7 @@
 #include "services/identity/local_identity_service.hpp"
 #include "support/log_capture.hpp"
 #include "support/temp_data_dir.hpp"
+#include "ui_state/alert_popup_state.hpp"
 #include "ui_state/navigator_state.hpp"
 
 namespace Lumaville {
@@ -244,6 +250,135 @@ TEST_F(SessionTest, AnExpiredRefreshTokenAlsoRenewsToTheSecond) {
   EXPECT_TRUE(Run(Nakama().RestoreSessionWithAuthTokenAndRefreshToken()));
   EXPECT_EQ(server.RequestCount(op::AuthenticateCustom), 1);
   EXPECT_GT(NakamaService::session()->RefreshExpireTime, now.load());
+}
+
+// The navigator's restart as the request road sees it: the restart popup's button starts it (the
+// error state ends and the popup hides, as the navigator's first steps do); End is the splash
+// scene loaded.
+class RestartProbe {
+ public:
+  RestartProbe() {
+    NavigationHooks::SetRestarter([this] {
+      progress_.restarting = true;
+      ++progress_.epoch;
+      MainGameMessageState::SendMainGameMessage(MainGameMessage::Unknown);
+      NavigatorState::HideAlertPopup();
+    });
+    NavigationHooks::SetRestartProgressReader([this] { return progress_; });
+  }
+  ~RestartProbe() { NavigationHooks::ResetForTests(); }
+  RestartProbe(const RestartProbe&) = delete;
+  RestartProbe& operator=(const RestartProbe&) = delete;
+  void End() {
+    progress_.restarting = false;
+    ++progress_.epoch;
+    MainGameMessageState::SetCurrentMessage(MainGameMessage::Unknown);
+  }
+  bool Restarting() const { return progress_.restarting; }
+
+ private:
+  NavigationHooks::RestartProgress progress_;
+};
+
+// One account read in flight: it goes out with the session it was made with once its gate opens.
+lv::engine::Task<gs::Account> ReadAccountAfter(std::shared_ptr<lv::engine::CompletionSource<bool>> gate,
+                                               std::shared_ptr<gs::Client> client, gs::Session session) {
+  const bool opened = co_await gate->GetTask();
+  static_cast<void>(opened);
+  gs::Account account = co_await client->GetAccountAsync(session, nullptr);
+  co_return account;
+}
+
+// The world's clock has passed the session's expiry while the device's has not (a day moved on in
+// the world): every request in flight comes back "Auth token invalid", one after another. The
+// player sees one restart popup, whichever side of the restart the others land on, and the title
+// signs in afresh with the saved id instead of offering the refused session again.
+TEST_F(SessionTest, ASessionTheServerRefusesShowsOneRestartPopupAndTheTitleSignsInAfresh) {
+  const std::string id = SignInAsGuest();
+  const gs::Session first = *NakamaService::session();
+  RestartProbe restart;
+  const std::int64_t worldNow = first.ExpireTime + 1;
+  server.SetClock([worldNow] { return worldNow; });
+
+  constexpr int kInFlight = 4;
+  std::vector<std::shared_ptr<lv::engine::CompletionSource<bool>>> gates;
+  std::vector<lv::engine::Task<ResponseData<gs::Account>>> reads;
+  for (int i = 0; i < kInFlight; ++i) {
+    auto gate = std::make_shared<lv::engine::CompletionSource<bool>>();
+    std::shared_ptr<gs::Client> c = client;
+    NetworkRequestExecute::RequestFunction<gs::Account> request = [gate, c, first](gs::RetryConfigurationPtr) {
+      return ReadAccountAfter(gate, c, first);
+    };
+    gates.push_back(gate);
+    reads.push_back(Nakama().requestExecute().ExecuteWithResult<gs::Account>(
+        std::move(request), NakamaService::GetApiConfig(eNetworkApi::GetAccountAsync), "LoadAccount"));
+  }
+  AlertPopupState& popup = NavigatorState::AlertPopup();
+  const auto answer = [&](int i) {
+    gates[i]->TrySetResult(true);
+    ASSERT_TRUE(Drive(reads[i]));
+    const ResponseData<gs::Account> data = reads[i].GetResult();
+    EXPECT_FALSE(data.Success);
+    EXPECT_EQ(data.ResponseErrorType, ResponseErrorType::Unknown) << "a refused token is a final failure";
+  };
+
+  answer(0);
+  ASSERT_TRUE(NavigatorState::IsPopupShowing());
+  EXPECT_TRUE(popup.IsConfirmVisible() && !popup.IsCloseVisible()) << "the restart popup";
+  answer(1);  // under the popup, in the error state
+  ASSERT_TRUE(NavigatorState::ConfirmPopup());
+  ASSERT_TRUE(restart.Restarting());
+  answer(2);  // while the game goes back to the title
+  EXPECT_FALSE(NavigatorState::IsPopupShowing());
+  restart.End();
+  answer(3);  // at the splash, before the title
+  EXPECT_FALSE(NavigatorState::IsPopupShowing());
+  EXPECT_EQ(popup.ShowCount(), 1u);
+  EXPECT_TRUE(Auth().IsSavedSessionRefused());
+
+  // The title: the saved session is not offered to the world again.
+  (void)Run(Nakama().nakamaSocket().DisconnectSocket());
+  server.ClearRequestLog();
+  EXPECT_TRUE(Run(Nakama().RestoreSessionWithAuthTokenAndRefreshToken()));
+  Flush();
+  const auto log = server.RequestLog(op::AuthenticateCustom);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].payload.find(id), std::string::npos) << "with the saved identity id";
+  ASSERT_TRUE(NakamaService::session().has_value());
+  EXPECT_NE(NakamaService::session()->AuthToken, first.AuthToken);
+  EXPECT_EQ(Saved("nakama.auth"), NakamaService::session()->AuthToken);
+  EXPECT_FALSE(Auth().IsSavedSessionRefused()) << "the new session is the saved one";
+  EXPECT_TRUE(Nakama().nakamaSocket().IsConnected());
+  ASSERT_TRUE(Nakama().Account().has_value());
+  EXPECT_EQ(popup.ShowCount(), 1u);
+}
+
+// The refusal is the saved session's only: another failure, or a refusal of a session that is not
+// the saved one, leaves the restore as it was.
+TEST_F(SessionTest, OnlyTheServersRefusalOfTheSavedSessionChangesTheRestore) {
+  SignInAsGuest();
+  const gs::Session saved = *NakamaService::session();
+  gs::Fault other;
+  other.message = "Internal Server Error";
+  other.times = -1;
+  server.InjectFault(op::GetAccount, other);
+  auto failed = Nakama().LoadAccoutAsync();
+  EXPECT_FALSE(Run(std::move(failed)));
+  EXPECT_FALSE(Auth().IsSavedSessionRefused()) << "not a refusal of the token";
+  server.ClearFaults();
+
+  gs::Session another = saved;
+  another.AuthToken = "another-token";
+  NetworkService::SetSession(another);
+  Auth().OnSessionRefused();
+  EXPECT_FALSE(Auth().IsSavedSessionRefused()) << "the current session is not the saved one";
+  NetworkService::SetSession(saved);
+  Auth().OnSessionRefused();
+  EXPECT_TRUE(Auth().IsSavedSessionRefused());
+  Restart();  // the saved values read again: the same token, still refused
+  EXPECT_TRUE(Auth().IsSavedSessionRefused());
+  Auth().DeleteTokenAndId();
+  EXPECT_FALSE(Auth().IsSavedSessionRefused());
 }
 
 TEST_F(SessionTest, LinkingANewIdentityIdKeepsTheTokensAndSavesTheNewId) {

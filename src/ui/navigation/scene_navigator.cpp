@@ -227,6 +227,11 @@ void SceneNavigator::InstallHooks() {
   });
   NavigationHooks::SetNodeCloser([] { SceneNavigator::CloseCurrentNode(); });
   NavigationHooks::SetRestarter([] { SceneNavigator::Instance()->RestartGame(); });
+  NavigationHooks::SetRestartProgressReader([] {
+    const SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+    if (navigator == nullptr) return NavigationHooks::RestartProgress{};
+    return NavigationHooks::RestartProgress{navigator->IsRestarting(), navigator->RestartEpoch()};
+  });
   NavigationHooks::SetMessagePopupShower([](UIAlertPopupData data) { NavigatorState::ShowAlertPopup(std::move(data)); });
 }
 
@@ -909,7 +914,13 @@ void SceneNavigator::RestartGame() {
     return;
   }
   restarting_ = true;
+  ++restartEpoch_;
   Restart(Ref<SceneNavigator>(this)).Forget();
+}
+
+void SceneNavigator::EndRestart() {
+  restarting_ = false;
+  ++restartEpoch_;
 }
 
 Task<void> SceneNavigator::Restart(Ref<SceneNavigator> self) {
@@ -940,7 +951,7 @@ Task<void> SceneNavigator::Restart(Ref<SceneNavigator> self) {
   if (error) {
     // The restart stops here, under the alpha overlay on an opaque screen, with the popup that
     // only quits.
-    self->restarting_ = false;
+    self->EndRestart();
     self->ShowPopupCantRestart(lv::DescribeException(error));
     co_return;
   }
@@ -952,7 +963,7 @@ Task<void> SceneNavigator::Restart(Ref<SceneNavigator> self) {
   if (Pooling* pooling = Pooling::GetExitInstance()) pooling->CleanAllPool();
   lv::engine::SceneManager* scenes = lv::engine::SceneManager::Current();
   if (scenes == nullptr) {
-    self->restarting_ = false;
+    self->EndRestart();
     self->ShowPopupCantRestart("");
     co_return;
   }
@@ -963,7 +974,7 @@ Task<void> SceneNavigator::Restart(Ref<SceneNavigator> self) {
 }
 
 void SceneNavigator::SceneLoadCompleted(const lv::engine::AsyncOperation& operation) {
-  restarting_ = false;
+  EndRestart();
   // The main scene is gone: an error it raised while the restart ran (a socket that closed after
   // the failed request) no longer holds, and the splash's alerts must show.
   MainGameMessageState::SetCurrentMessage(MainGameMessage::Unknown);

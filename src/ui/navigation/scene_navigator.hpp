@@ -13,6 +13,7 @@
 // registered is skipped with a log line). Main thread only,
 // except the restart event's subscriptions (RestartEvent), which any thread may change.
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -202,6 +203,8 @@ class SceneNavigator final : public MonoSingleton<SceneNavigator> {
   // Starts the restart and returns at once; a restart while one runs is ignored.
   void RestartGame();
   bool IsRestarting() const { return restarting_; }
+  // Moves on when a restart starts and again when it ends (NavigationHooks::RestartProgress).
+  std::uint64_t RestartEpoch() const { return restartEpoch_; }
   void SceneLoadCompleted(const lv::engine::AsyncOperation& operation);
   // The alert that only quits, with the localized "error_cannot_restart" of the message.
   void ShowPopupCantRestart(std::string message);
@@ -231,6 +234,7 @@ class SceneNavigator final : public MonoSingleton<SceneNavigator> {
   static lv::engine::Task<void> CloseAndOpenPreviousNode(lv::engine::Ref<SceneNavigator> self);
   static lv::engine::Task<void> ClearPanelNode(lv::engine::Ref<SceneNavigator> self);
   static lv::engine::Task<void> Restart(lv::engine::Ref<SceneNavigator> self);
+  void EndRestart();
   static lv::engine::Task<void> SignOutAfterConfirm(lv::engine::Ref<SceneNavigator> self, bool needRestart,
                                                     Action onSignedOut, Action onCancel);
 
@@ -241,6 +245,7 @@ class SceneNavigator final : public MonoSingleton<SceneNavigator> {
   lv::engine::Ref<NavigatorCanvas> navigatorCanvas_;
   lv::engine::GameObject* canvasObject_ = nullptr;
   bool restarting_ = false;
+  std::uint64_t restartEpoch_ = 0;
 };
 
 }  // namespace Lumaville

@@ -13,6 +13,7 @@
 #include "engine/application.hpp"
 #include "engine/audio.hpp"
 #include "net/firebase_service.hpp"
+#include "net/network_response_error_handler.hpp"
 #include "net/realtime/network_service.hpp"
 #include "services/functions/local_functions.hpp"
 #include "services/identity/credential.hpp"
@@ -101,6 +102,29 @@ TEST_F(SceneNavigatorRestartTest, AnErrorSentWhileTheRestartRunsDoesNotOutlastIt
   alert.message = "The splash's alert";
   EXPECT_NE(NavigatorState::ShowAlertPopup(std::move(alert)), 0u);
   EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, "The splash's alert");
+}
+
+// What the request road reads of the restart: it runs from its start to the splash's load, and
+// its count moves on at both ends, so that a request begun before either is known to belong to the
+// game that was sent back. A restart popup asked for meanwhile shows nothing.
+TEST_F(SceneNavigatorRestartTest, TheRestartsProgressMovesOnAtItsStartAndAtItsEnd) {
+  StartAt("MainGame");
+  SceneNavigator::InstallHooks();
+  const NavigationHooks::RestartProgress before = NavigationHooks::CurrentRestartProgress();
+  EXPECT_FALSE(before.restarting);
+  Navigator().RestartGame();
+  const NavigationHooks::RestartProgress during = NavigationHooks::CurrentRestartProgress();
+  EXPECT_TRUE(during.restarting);
+  EXPECT_NE(during.epoch, before.epoch);
+  Ticks(1);
+  NetworkResponseErrorHandler::ShowRestartGamePopup("A late failure");
+  EXPECT_FALSE(NavigatorState::IsPopupShowing()) << "the game restarts already";
+  ASSERT_TRUE(TickUntil([this] { return !Navigator().IsRestarting(); }));
+  const NavigationHooks::RestartProgress after = NavigationHooks::CurrentRestartProgress();
+  EXPECT_FALSE(after.restarting);
+  EXPECT_NE(after.epoch, during.epoch);
+  NetworkResponseErrorHandler::ShowRestartGamePopup("A failure at the splash");
+  EXPECT_TRUE(NavigatorState::IsPopupShowing());
 }
 
 TEST_F(SceneNavigatorRestartTest, AThrowingSubscriberStopsTheOnesAfterItShowsThePopupAndTheSplashStillLoads) {

@@ -120,7 +120,11 @@ T* ToggleTemplate(const std::string& name, lv::engine::Transform* parent) {
   setting_page::Fill(t->label->gameObject()->template GetComponent<lv::engine::RectTransform>(), 8);
   t->label->SetFontSize(kCategoryLabelSize);
   t->label->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
-  t->colorAffectedGraphics.emplace_back(background);
+  // The chosen toggle's background takes the active colour, the others the inactive one; the
+  // label the other colour, or black or white where that does not read on the background.
+  t->revertedColorGraphics.emplace_back(background);
+  t->colorAffectedGraphics.emplace_back(t->label.Get());
+  t->labelPlate = background;
   t->notiPoint = Box("Noti", go->transform())->AddComponent<NotiPoint>();
   t->notiPoint->SetNotiStatus(false);
   return t;

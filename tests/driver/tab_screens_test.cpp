@@ -89,9 +89,9 @@ class TabScreensTest : public test::ClientRunFixture {
 };
 
 // The achievements as the quest screen opens on them: a tab per type of the player's active
-// achievements, each labelled with its own type's text, the chosen one the brightest of the column;
-// the moon bar's amount uncovered; a row per achievement with its reward's icon, its name, its
-// progress and its claim button.
+// achievements, each labelled with its own type's text, the chosen one the brightest of the column,
+// a red dot on one with a reached step; the screen's title; the moon bar's amount uncovered; a row per achievement with
+// its reward's icon, its name, its progress and its claim button.
 TEST_F(TabScreensTest, TheAchievementTabsBarAndRowsReadAsThePlayerNeedsThem) {
   Arrive();
   SceneNavigator* navigator = SceneNavigator::Instance();
@@ -107,15 +107,32 @@ TEST_F(TabScreensTest, TheAchievementTabsBarAndRowsReadAsThePlayerNeedsThem) {
   WaitFor([] { return !NavigatorState::IsAlphaOverlayShown(); });
   Frames([] { return false; }, 30);
   ASSERT_GE(panel->TabTypes().size(), 2u) << "the run's player has achievements of several types";
+  // The screen says what it shows; the switch beside it names the quests it leads to.
+  const lv::engine::Transform* title = panel->transform()->Find("Title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(title->gameObject()->activeInHierarchy());
+  EXPECT_EQ(title->gameObject()->GetComponent<lv::engine::ui::Text>()->text(),
+            LocalizationSystem::GetText("achievement"));
+  EXPECT_EQ(panel->switchLabel->text(), LocalizationSystem::GetText("quest"));
 
   // The tabs.
   std::set<std::string> labels;
   const LeftCategory::SubLeftCategoryToggle* chosen = nullptr;
   std::vector<const LeftCategory::SubLeftCategoryToggle*> others;
-  for (std::uint32_t type : panel->TabTypes()) {
+  ASSERT_EQ(panel->TabDots().size(), panel->TabTypes().size());
+  bool dotted = false;
+  for (std::size_t i = 0; i < panel->TabTypes().size(); ++i) {
+    const std::uint32_t type = panel->TabTypes()[i];
     LeftCategory::SubLeftCategoryToggle* tab = nullptr;
     ASSERT_TRUE(panel->categoryModule->TryGetSub(type, tab)) << type;
     const std::string expected = LocalizationSystem::GetText(AchievementModulePanel::GetCategoryTextKeyByType(type));
+    // A tab with a reached step shows its red dot.
+    ASSERT_TRUE(tab->notiPoint);
+    EXPECT_EQ(tab->IsNotiShown(), panel->TabDots()[i]) << expected;
+    const auto* dot = tab->notiPoint->GetComponent<lv::engine::ui::Image>();
+    EXPECT_TRUE(!panel->TabDots()[i] || (dot != nullptr && dot->enabled() && dot->color().a > 0))
+        << expected << "'s dot is drawn";
+    dotted = dotted || panel->TabDots()[i];
     EXPECT_TRUE(tab->gameObject()->activeInHierarchy()) << expected << " shows";
     ASSERT_TRUE(tab->label);
     EXPECT_EQ(tab->label->text(), expected);
@@ -130,6 +147,7 @@ TEST_F(TabScreensTest, TheAchievementTabsBarAndRowsReadAsThePlayerNeedsThem) {
     }
   }
   EXPECT_EQ(labels.size(), panel->TabTypes().size()) << "each tab its own name";
+  EXPECT_TRUE(dotted) << "the run's player has reached a step";
   ASSERT_NE(chosen, nullptr);
   EXPECT_EQ(chosen->CategoryId(), panel->SelectedCategory);
   for (const auto* other : others) {

@@ -27,6 +27,7 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
+#include "localization/text_target.hpp"
 #include "player/marry_records.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
@@ -674,9 +675,16 @@ GameObject* QuestPanel::BuildTemplate(QuestManager& quests) {
   setting_page::MakeText("Label", panel->loadingLabel->transform())->SetText(LocalizationSystem::GetText("loading"));
   panel->loadingLabel->SetActive(false);
   panel->closeButton = setting_page::MakeButton("Close", at);
-  // The switch between the quests and the achievements at the top left as the screen's title, the
-  // currencies and the close button at the top right, the tabs in a column at the left.
-  setting_page::Place(panel->switchButton->GetComponent<lv::engine::RectTransform>(), {0, 1}, {40, -30}, {320, 90});
+  // The screen's title at the top left over the tabs, the switch to the other module beside it over
+  // the list, the currencies and the close button at the top right, the tabs in a column at the
+  // left.
+  lv::engine::ui::Text* title = setting_page::MakeText("Title", at);
+  title->SetFontSize(44);
+  title->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+  setting_page::Place(title->rectTransform(), {0, 1}, {40, -30}, {LeftCategory::kTabWidth, 90});
+  panel->popupTitle = ITextTarget::Find(title->gameObject());
+  setting_page::Place(panel->switchButton->GetComponent<lv::engine::RectTransform>(), {0, 1}, {kListLeft, -30},
+                      {320, 90});
   setting_page::Fill(panel->switchLabel->rectTransform(), 8);
   panel->switchLabel->SetFontSize(32);
   panel->switchLabel->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);

@@ -58,9 +58,11 @@ void BuildToggleParts(BaseLeftCategoryToggle& tab, bool withTag) {
     tab.tagLabel->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
     tab.tagBg->gameObject()->SetActive(false);
   }
-  lv::engine::GameObject* dot = lv::engine::GameObject::Create("Noti", at);
-  setting_page::Place(Rect(dot), {1, 1}, {-4, -4}, {24, 24});
-  tab.notiPoint = dot->AddComponent<NotiPoint>();
+  // The badge: a red dot in the top right corner.
+  lv::engine::ui::Image* dot = Plate("Noti", at, kBadgeColor);
+  dot->SetRaycastTarget(false);
+  setting_page::Place(dot->rectTransform(), {1, 1}, {-6, -6}, {22, 22});
+  tab.notiPoint = dot->gameObject()->AddComponent<NotiPoint>();
   tab.notiPoint->SetNotiStatus(false);
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -42,11 +44,10 @@ namespace Lumaville::tab_screens_test {
 namespace {
 
 using lv::engine::Color;
-using lv::engine::GameObject;
 
 constexpr float kReadable = 4.5f;
 
-// The plate a tab's label stands on: its first picture under it, the label's own parents' aside.
+// The plate a tab's label stands on: its picture named "Bg".
 const lv::engine::ui::Image* PlateOf(const LeftCategory::BaseLeftCategoryToggle& tab) {
   const lv::engine::Transform* bg = tab.transform()->Find("Bg");
   return bg != nullptr ? bg->gameObject()->GetComponent<lv::engine::ui::Image>() : nullptr;

@@ -25,6 +25,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
+#include "event/framework/base_sub_event.hpp"
 #include "event/framework/event_menu_panel.hpp"
 #include "localization/localization_system.hpp"
 #include "player/player_hub.hpp"
@@ -34,6 +35,7 @@
 #include "store/show_currency.hpp"
 #include "support/game/screen_layout_check.hpp"
 #include "ui/items/category_buttons_module.hpp"
+#include "ui/items/dynamic_menu_button.hpp"
 #include "ui/navigation/navigation_scene.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/node_data.hpp"
@@ -191,7 +193,8 @@ TEST_F(TabScreensTest, TheAchievementTabsBarAndRowsReadAsThePlayerNeedsThem) {
 // The event menu's category toggles keep the named colours, the chosen one (and the parent of a
 // chosen sub-event) in the active colour and the others in the inactive one, while every label reads
 // on its toggle: in the other named colour where that reads, else in black or white. The shipped
-// colours do not read on each other, so the labels take black or white here.
+// colours do not read on each other, so the labels take black or white here. The chosen event's page
+// tabs show which page is shown, their labels read too.
 TEST_F(TabScreensTest, TheEventMenusTogglesShowWhichIsChosenAndTheirLabelsRead) {
   Arrive();
   ASSERT_LT(
@@ -237,6 +240,27 @@ TEST_F(TabScreensTest, TheEventMenusTogglesShowWhichIsChosenAndTheirLabelsRead) 
   }
   EXPECT_GE(chosen, 1) << "one event is chosen";
   EXPECT_LT(chosen, static_cast<int>(toggles.size())) << "and not every one";
+
+  // The shown event's page tabs: the chosen one white, the others in the active colour, every label
+  // read on its tab.
+  const Event::BaseSubEvent* frame = nullptr;
+  for (const auto* made : menu->GetComponentsInChildren<Event::BaseSubEvent>(false)) {
+    if (made->gameObject()->activeInHierarchy() && made->MenuButtonController) frame = made;
+  }
+  ASSERT_NE(frame, nullptr) << "the chosen event shows its pages under tabs";
+  const auto& tabs = frame->MenuButtonController->Buttons();
+  ASSERT_GE(tabs.size(), 2u);
+  int pages = 0;
+  for (const auto& [section, tab] : tabs) {
+    const BaseMenuButton* parts = tab->Base();
+    ASSERT_TRUE(parts != nullptr && parts->ButtonImage && parts->MenuText);
+    const Color paper = parts->ButtonImage->color();
+    const std::string name = parts->MenuText->text() + (tab->IsSelected() ? " (chosen)" : "");
+    EXPECT_EQ(paper, tab->IsSelected() ? Color(1, 1, 1, 1) : InGameColor::InGameColorConst::Active()) << name;
+    EXPECT_GE(ColorUtils::ContrastRatio(parts->MenuText->color(), paper), kReadable) << name;
+    pages += tab->IsSelected() ? 1 : 0;
+  }
+  EXPECT_EQ(pages, 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/json/enum_names.hpp"
+#include "content/in_game_color_const.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
@@ -11,6 +12,7 @@
 #include "engine/ui/text.hpp"
 #include "event/framework/base_sub_event.hpp"
 #include "ui/items/dynamic_menu_button.hpp"
+#include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui/widgets/small_widgets.hpp"
@@ -109,8 +111,12 @@ void EventPageTemplates::FillSubEventFrame(BaseSubEvent* frame, FrameParts parts
   button->ButtonRect = tab->GetComponent<lv::engine::RectTransform>();
   button->Button = tab->AddComponent<ui::Button>();
   button->ButtonImage = tab->AddComponent<ui::Image>();
+  // A tab starts in the look of one not chosen; the chosen one turns white, its dark label read on
+  // either colour.
+  button->ButtonImage->SetColor(InGameColor::InGameColorConst::Active());
   button->MenuText = setting_page::MakeText("Label", tab->transform());
   setting_page::Fill(button->MenuText->rectTransform(), 6);
+  button->MenuText->SetColor(MenuButton::LabelColor);
   button->MenuText->SetFontSize(22);
   button->MenuText->SetAlignment(ui::TextAnchor::MiddleCenter);
   lv::engine::GameObject* dot = MakeObject("Noti", tab->transform());

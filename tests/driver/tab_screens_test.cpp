@@ -258,6 +258,8 @@ TEST_F(TabScreensTest, TheEventMenusTogglesShowWhichIsChosenAndTheirLabelsRead) 
     const std::string name = parts->MenuText->text() + (tab->IsSelected() ? " (chosen)" : "");
     EXPECT_EQ(paper, tab->IsSelected() ? Color(1, 1, 1, 1) : InGameColor::InGameColorConst::Active()) << name;
     EXPECT_GE(ColorUtils::ContrastRatio(parts->MenuText->color(), paper), kReadable) << name;
+    ASSERT_TRUE(parts->NotiPoint);
+    EXPECT_NE(parts->NotiPoint->GetComponent<lv::engine::ui::Image>(), nullptr) << name << "'s badge draws a dot";
     pages += tab->IsSelected() ? 1 : 0;
   }
   EXPECT_EQ(pages, 1);

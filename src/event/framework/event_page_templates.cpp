@@ -11,6 +11,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "event/framework/base_sub_event.hpp"
+#include "ui/items/category_toggle_template.hpp"
 #include "ui/items/dynamic_menu_button.hpp"
 #include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/noti_point.hpp"
@@ -119,8 +120,12 @@ void EventPageTemplates::FillSubEventFrame(BaseSubEvent* frame, FrameParts parts
   button->MenuText->SetColor(MenuButton::LabelColor);
   button->MenuText->SetFontSize(22);
   button->MenuText->SetAlignment(ui::TextAnchor::MiddleCenter);
+  // The badge: a red dot in the top right corner.
   lv::engine::GameObject* dot = MakeObject("Noti", tab->transform());
-  setting_page::Place(rectOf(dot), {1, 1}, {0, 0}, {22, 22});
+  setting_page::Place(rectOf(dot), {1, 1}, {-6, -6}, {22, 22});
+  auto* dotImage = dot->AddComponent<ui::Image>();
+  dotImage->SetColor(LeftCategory::kBadgeColor);
+  dotImage->SetRaycastTarget(false);
   auto* noti = dot->AddComponent<NotiPoint>();
   noti->SetNotiStatus(false);
   button->NotiPoint = noti;

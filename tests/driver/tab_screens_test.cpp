@@ -117,6 +117,8 @@ TEST_F(TabScreensTest, TheAchievementTabsBarAndRowsReadAsThePlayerNeedsThem) {
   EXPECT_EQ(title->gameObject()->GetComponent<lv::engine::ui::Text>()->text(),
             LocalizationSystem::GetText("achievement"));
   EXPECT_EQ(panel->switchLabel->text(), LocalizationSystem::GetText("quest"));
+  ASSERT_TRUE(panel->notiCate);
+  EXPECT_NE(panel->notiCate->GetComponent<lv::engine::ui::Image>(), nullptr) << "the switch's badge draws a dot";
 
   // The tabs.
   std::set<std::string> labels;

@@ -637,7 +637,13 @@ GameObject* QuestPanel::BuildTemplate(QuestManager& quests) {
   templates->SetActive(false);
   panel->categoryModule = column;
   panel->currencyUi = Store::ShowCurrency::BuildBar(at);
-  panel->notiCate = MakeQuestPanelObject("Noti", panel->switchButton->transform())->AddComponent<NotiPoint>();
+  // The switch's badge: a red dot in its top right corner.
+  GameObject* switchDot = MakeQuestPanelObject("Noti", panel->switchButton->transform());
+  auto* switchDotImage = switchDot->AddComponent<lv::engine::ui::Image>();
+  switchDotImage->SetSprite("");
+  switchDotImage->SetColor(LeftCategory::kBadgeColor);
+  switchDotImage->SetRaycastTarget(false);
+  panel->notiCate = switchDot->AddComponent<NotiPoint>();
   panel->notiCate->SetNotiStatus(false);
   // The rows stand one under the other in a view at the right of the tabs that scrolls down.
   GameObject* list = MakeQuestPanelObject("List", at);

@@ -1,6 +1,7 @@
 // The left category column: parent, normal and sub toggles made from templates, the duplicate and
 // missing-parent refusals, selection from code that unfolds a parent first, the display modes and
-// the badges that climb from a sub toggle to its parent.
+// the badges that climb from a sub toggle to its parent, and the colours of a toggle's state with its
+// label kept readable on its plate.
 #include "ui/items/category_buttons_module.hpp"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "content/in_game_color_const.hpp"
 #include "items_fixture.hpp"
 #include "support/log_capture.hpp"
 
@@ -149,6 +151,42 @@ TEST_F(CategoryButtonsModuleTest, ASubsBadgeClimbsToItsParentWhileAnyChildShowsO
   const float tagged = lone->label->rectTransform()->sizeDelta().x;
   lone->HideTag();
   EXPECT_FLOAT_EQ(lone->label->rectTransform()->sizeDelta().x - tagged, 120) << "a tag narrows the label by 120";
+}
+
+// A toggle is set up in the colours of its state, and its label reads on its plate whatever the
+// selection: in the shipped content the active green and the inactive grey do not read on each
+// other, so the label takes black on both while the plates keep the named colours.
+TEST_F(CategoryButtonsModuleTest, ATogglesLabelReadsOnItsPlateFromItsSetUpOn) {
+  InGameColor::InGameColorData colours;
+  colours.uiColor.Active = lv::engine::Color{0x84 / 255.0f, 1, 0x6E / 255.0f, 1};
+  colours.uiColor.InActive = lv::engine::Color{0x8A / 255.0f, 0x8A / 255.0f, 0x8A / 255.0f, 1};
+  InGameColor::InGameColorConst::SetInGameColorData(colours);
+  // The plate follows the selection the other way round from the label.
+  auto* plated = Template<NormalLeftCategoryToggle>("Plated", Child("PlatedTemplates", nullptr));
+  auto* plate = static_cast<lv::engine::ui::Graphic*>(plated->colorAffectedGraphics.front().Get());
+  plated->colorAffectedGraphics = {lv::engine::Ref<lv::engine::ui::Graphic>(plated->label.Get())};
+  plated->revertedColorGraphics = {lv::engine::Ref<lv::engine::ui::Graphic>(plate)};
+  plated->labelPlate = plate;
+  plated->gameObject()->SetActive(false);
+  column->normalCategoryPrototype = plated;
+  NormalLeftCategoryToggle* first = column->AddCategoryButton(1, "Growth", Recorder(), false);
+  NormalLeftCategoryToggle* second = column->AddCategoryButton(2, "Daily", Recorder(), false);
+  const lv::engine::Color black{0, 0, 0, 1};
+  const auto look = [](NormalLeftCategoryToggle* tab) { return tab->labelPlate->color(); };
+  for (NormalLeftCategoryToggle* tab : {first, second}) {
+    EXPECT_EQ(look(tab), colours.uiColor.InActive) << tab->label->text() << " starts as not chosen";
+    EXPECT_EQ(tab->label->color(), black) << tab->label->text();
+  }
+  column->SetActiveToggle(1);
+  EXPECT_EQ(look(first), colours.uiColor.Active) << "the chosen plate";
+  EXPECT_EQ(first->label->color(), black);
+  EXPECT_EQ(look(second), colours.uiColor.InActive);
+  EXPECT_EQ(second->label->color(), black);
+  column->SetActiveToggle(2);
+  EXPECT_EQ(look(first), colours.uiColor.InActive);
+  EXPECT_EQ(look(second), colours.uiColor.Active);
+  for (NormalLeftCategoryToggle* tab : {first, second}) EXPECT_EQ(tab->label->color(), black) << tab->label->text();
+  InGameColor::InGameColorConst::ResetForTests();
 }
 
 }  // namespace

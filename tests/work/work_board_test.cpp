@@ -52,6 +52,7 @@
 #include "town/working_button_doors.hpp"
 #include "work/board/work_board_view.hpp"
 #include "work/board/working_graphic.hpp"
+#include "core/color_utils.hpp"
 #include "core/config.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
@@ -429,6 +430,35 @@ TEST_F(WorkBoardTest, TheCareerTabsSelectTheFirstCareerAndClearTheBadgeOfAnOpene
   ASSERT_NE(board, nullptr);
   EXPECT_FALSE(board->CareerButtons().TabOf("car_0002")->HasNoti());
   NotiPointController::Instance().Data().SaveNewDiffData(NotiCategory::workBoard, {});
+}
+
+// The career tabs' labels read on their tabs, the orange chosen one and the slate others, before and
+// after another career is chosen.
+TEST_F(WorkBoardTest, TheCareerTabsLabelsReadOnTheirTabsChosenOrNot) {
+  WorkBoard* board = Open();
+  ASSERT_NE(board, nullptr);
+  WorkBoardView* view = board->GetComponentInChildren<WorkBoardView>(true);
+  ASSERT_NE(view, nullptr);
+  Ticks(2);
+  for (const char* chosen : {"car_0001", "car_0002"}) {
+    if (board->ShownCareerId() != chosen) {
+      ASSERT_EQ(view->CareerTabs().size(), 2u);
+      ASSERT_TRUE(view->CareerTabs().back()->Click());
+      Ticks(2);
+    }
+    ASSERT_EQ(board->ShownCareerId(), chosen);
+    ASSERT_EQ(view->CareerTabs().size(), 2u);
+    std::vector<lv::engine::Color> plates;
+    for (const auto& tab : view->CareerTabs()) {
+      ASSERT_TRUE(tab);
+      const auto* plate = tab->GetComponent<lv::engine::ui::Image>();
+      const auto* label = tab->GetComponentInChildren<lv::engine::ui::Text>(true);
+      ASSERT_TRUE(plate != nullptr && label != nullptr);
+      EXPECT_GE(ColorUtils::ContrastRatio(label->color(), plate->color()), 4.5f) << label->text() << " with " << chosen;
+      plates.push_back(plate->color());
+    }
+    EXPECT_NE(plates[0], plates[1]) << "the chosen tab stands out";
+  }
 }
 
 TEST_F(WorkBoardTest, TheFirstSkillToEndRefreshesTheSkillsAtItsEndUntilARestartCancelsTheSchedule) {

@@ -30,6 +30,7 @@
 #include "event/framework/sub_event_ui.hpp"
 #include "event/schedule/event_conditions.hpp"
 #include "localization/localization_system.hpp"
+#include "ui/items/category_toggle_template.hpp"
 #include "ui/items/item_display_panel.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
@@ -120,8 +121,18 @@ T* ToggleTemplate(const std::string& name, lv::engine::Transform* parent) {
   setting_page::Fill(t->label->gameObject()->template GetComponent<lv::engine::RectTransform>(), 8);
   t->label->SetFontSize(kCategoryLabelSize);
   t->label->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
-  t->colorAffectedGraphics.emplace_back(background);
-  t->notiPoint = Box("Noti", go->transform())->AddComponent<NotiPoint>();
+  // The chosen toggle's background takes the active colour, the others the inactive one; the
+  // label the other colour, or black or white where that does not read on the background.
+  t->revertedColorGraphics.emplace_back(background);
+  t->colorAffectedGraphics.emplace_back(t->label.Get());
+  t->labelPlate = background;
+  // The badge: a red dot in the top right corner.
+  lv::engine::GameObject* dot = Box("Noti", go->transform());
+  setting_page::Place(dot->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-6, -6}, {22, 22});
+  auto* dotImage = dot->AddComponent<lv::engine::ui::Image>();
+  dotImage->SetColor(LeftCategory::kBadgeColor);
+  dotImage->SetRaycastTarget(false);
+  t->notiPoint = dot->AddComponent<NotiPoint>();
   t->notiPoint->SetNotiStatus(false);
   return t;
 }

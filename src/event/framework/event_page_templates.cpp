@@ -4,13 +4,16 @@
 #include <utility>
 
 #include "base/json/enum_names.hpp"
+#include "content/in_game_color_const.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "event/framework/base_sub_event.hpp"
+#include "ui/items/category_toggle_template.hpp"
 #include "ui/items/dynamic_menu_button.hpp"
+#include "ui/widgets/menu_button.hpp"
 #include "ui/widgets/noti_point.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui/widgets/small_widgets.hpp"
@@ -109,12 +112,20 @@ void EventPageTemplates::FillSubEventFrame(BaseSubEvent* frame, FrameParts parts
   button->ButtonRect = tab->GetComponent<lv::engine::RectTransform>();
   button->Button = tab->AddComponent<ui::Button>();
   button->ButtonImage = tab->AddComponent<ui::Image>();
+  // A tab starts in the look of one not chosen; the chosen one turns white, its dark label read on
+  // either colour.
+  button->ButtonImage->SetColor(InGameColor::InGameColorConst::Active());
   button->MenuText = setting_page::MakeText("Label", tab->transform());
   setting_page::Fill(button->MenuText->rectTransform(), 6);
+  button->MenuText->SetColor(MenuButton::LabelColor);
   button->MenuText->SetFontSize(22);
   button->MenuText->SetAlignment(ui::TextAnchor::MiddleCenter);
+  // The badge: a red dot in the top right corner.
   lv::engine::GameObject* dot = MakeObject("Noti", tab->transform());
-  setting_page::Place(rectOf(dot), {1, 1}, {0, 0}, {22, 22});
+  setting_page::Place(rectOf(dot), {1, 1}, {-6, -6}, {22, 22});
+  auto* dotImage = dot->AddComponent<ui::Image>();
+  dotImage->SetColor(LeftCategory::kBadgeColor);
+  dotImage->SetRaycastTarget(false);
   auto* noti = dot->AddComponent<NotiPoint>();
   noti->SetNotiStatus(false);
   button->NotiPoint = noti;

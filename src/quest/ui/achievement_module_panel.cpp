@@ -29,11 +29,7 @@ AchievementRow AchievementRow::Of(const AchievementMasterData& master, const Ach
     row.have = static_cast<std::int32_t>(static_cast<float>(row.target) * row.progress);
   }
   if (record != nullptr) row.state = AchievementProgress::GetAchievemetClaimState(*record, master);
-  const std::vector<BaseReward> rewards = manager.GetRewards(master.id);
-  if (!rewards.empty()) {
-    row.rewardItemId = rewards.front().itemId;
-    row.rewardAmount = rewards.front().amount;
-  }
+  row.rewards = manager.GetRewards(master.id);
   return row;
 }
 

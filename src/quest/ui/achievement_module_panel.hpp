@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/base_reward.hpp"
 #include "engine/math.hpp"
 #include "protocol/shared_enums.hpp"
 
@@ -22,7 +23,8 @@ class AchievementMasterData;
 class AchievementData;
 struct AchievementExtra;
 
-// One achievement row: texts, the amounts ("have" = target x progress, truncated) and the claim state.
+// One achievement row: texts, the amounts ("have" = target x progress, truncated), the claim state
+// and the rewards.
 struct AchievementRow {
   std::uint32_t uid = 0;
   std::string achievementId;
@@ -32,8 +34,7 @@ struct AchievementRow {
   std::int32_t target = 0;
   float progress = 0.f;
   eRewardClaimState state = eRewardClaimState::cannotClaim;
-  std::string rewardItemId;
-  std::int64_t rewardAmount = 0;
+  std::vector<BaseReward> rewards;
 
   static AchievementRow Of(const AchievementMasterData& master, const AchievementData* record, const AchievementManager& manager);
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "base/format.hpp"
 #include "core/ui_alert_popup_data.hpp"
@@ -26,6 +27,7 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
+#include "localization/text_target.hpp"
 #include "player/marry_records.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
@@ -38,6 +40,7 @@
 #include "social/club/club_manager.hpp"
 #include "social/marriage/marriage_manager.hpp"
 #include "store/show_currency.hpp"
+#include "ui/items/reward_item_views.hpp"
 #include "ui/items/category_buttons_module.hpp"
 #include "ui/items/category_toggle_template.hpp"
 #include "ui/navigation/node.hpp"
@@ -104,6 +107,66 @@ void RowText(const std::string& name, const std::string& shown, GameObject* row,
   text->SetFontSize(fontSize);
   text->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
   setting_page::Place(text->rectTransform(), {0, 1}, at, size);
+}
+
+// An achievement's progress: a dark track filled by the share done, the amounts over it.
+constexpr lv::engine::Vector2 kProgressBarSize{240, 44};
+constexpr lv::engine::Color kProgressTrackColor{0.1f, 0.1f, 0.14f, 1};
+constexpr lv::engine::Color kProgressFillColor{0.25f, 0.55f, 0.3f, 1};
+
+void AddProgressBar(GameObject* row, lv::engine::Vector2 left, const AchievementRow& shown) {
+  GameObject* track = MakeQuestPanelObject("Progress", row->transform());
+  setting_page::Place(track->GetComponent<lv::engine::RectTransform>(), {0, 0.5f}, left, kProgressBarSize);
+  auto* trackImage = track->AddComponent<lv::engine::ui::Image>();
+  trackImage->SetSprite("");
+  trackImage->SetColor(kProgressTrackColor);
+  trackImage->SetRaycastTarget(false);
+  GameObject* fill = MakeQuestPanelObject("Fill", track->transform());
+  setting_page::Fill(fill->GetComponent<lv::engine::RectTransform>(), 3);
+  auto* fillImage = fill->AddComponent<lv::engine::ui::Image>();
+  fillImage->SetSprite("");
+  fillImage->SetType(lv::engine::ui::Image::Type::Filled);
+  fillImage->SetFillMethod(lv::engine::ui::Image::FillMethod::Horizontal);
+  fillImage->SetFillAmount(std::clamp(shown.progress, 0.0f, 1.0f));
+  fillImage->SetColor(kProgressFillColor);
+  fillImage->SetRaycastTarget(false);
+  lv::engine::ui::Text* amounts = setting_page::MakeText("Amount", track->transform());
+  amounts->SetText(lv::Format("{0:n0}/{1:n0}", shown.have, shown.target));
+  amounts->SetFontSize(26);
+  amounts->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  setting_page::Fill(amounts->rectTransform());
+}
+
+// An achievement's rewards: each one's icon with its amount under it, standing from the right.
+constexpr lv::engine::Vector2 kRewardCellSize{110, 124};
+constexpr float kRewardSpacing = 8;
+
+void AddRewards(GameObject* row, lv::engine::Vector2 right, lv::engine::Vector2 size,
+                const std::vector<BaseReward>& rewards) {
+  GameObject* strip = MakeQuestPanelObject("Rewards", row->transform());
+  setting_page::Place(strip->GetComponent<lv::engine::RectTransform>(), {1, 0.5f}, {right.x - kRowWidth, right.y},
+                      size);
+  auto* layout = strip->AddComponent<lv::engine::ui::HorizontalLayoutGroup>();
+  layout->SetChildAlignment(lv::engine::ui::TextAnchor::MiddleRight);
+  layout->SetSpacing(kRewardSpacing);
+  layout->SetChildControlWidth(false);
+  layout->SetChildControlHeight(false);
+  layout->SetChildForceExpandWidth(false);
+  layout->SetChildForceExpandHeight(false);
+  for (std::size_t i = 0; i < rewards.size(); ++i) {
+    GameObject* cell = MakeQuestPanelObject("Reward" + std::to_string(i + 1), strip->transform());
+    cell->GetComponent<lv::engine::RectTransform>()->SetSizeDelta(kRewardCellSize);
+    auto* item = cell->AddComponent<MiniRewardItem>();
+    GameObject* icon = MakeQuestPanelObject("Icon", cell->transform());
+    setting_page::Place(icon->GetComponent<lv::engine::RectTransform>(), {0.5f, 1}, {0, 0}, {84, 84});
+    item->iconImage = icon->AddComponent<lv::engine::ui::Image>();
+    item->iconImage->SetPreserveAspect(true);
+    item->valueText = setting_page::MakeText("Value", cell->transform());
+    setting_page::Place(item->valueText->rectTransform(), {0.5f, 0}, {0, 0}, {kRewardCellSize.x, 36});
+    item->valueText->SetFontSize(22);
+    item->valueText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+    item->Initialize(rewards[i]);
+  }
 }
 
 void PlaceRowButton(lv::engine::ui::Button* button) {
@@ -392,11 +455,16 @@ int QuestPanel::SelectAchievementType(std::uint32_t type) {
     lv::engine::Ref<QuestPanel> self(this);
     for (const AchievementRow& row : achievementRows_) {
       GameObject* object = MakeListRow("Achievement" + std::to_string(row.uid), content.Get());
-      constexpr float kTextWidth = kRowWidth - kRowButtonWidth - 260;
+      // From the left: the name over the description, the progress bar, the rewards' icons and
+      // the claim button at the right end.
+      constexpr float kRewardsRight = kRowWidth - kRowButtonWidth - 40;
+      constexpr float kRewardsWidth = 3 * kRewardCellSize.x + 2 * kRewardSpacing;
+      constexpr float kBarLeft = kRewardsRight - kRewardsWidth - 30 - kProgressBarSize.x;
+      constexpr float kTextWidth = kBarLeft - 24 - 24;
       RowText("Title", row.title, object, {24, -14}, {kTextWidth, 50}, 30);
       RowText("Description", row.description, object, {24, -66}, {kTextWidth, 60}, 22);
-      RowText("Amount", std::to_string(row.have) + "/" + std::to_string(row.target), object,
-              {kRowWidth - kRowButtonWidth - 220, -40}, {180, 60}, 28);
+      AddProgressBar(object, {kBarLeft, 0}, row);
+      AddRewards(object, {kRewardsRight, 0}, {kRewardsWidth, kRewardCellSize.y}, row.rewards);
       // The claim is offered once the target is reached; a claimed row says so.
       lv::engine::ui::Button* button = setting_page::MakeLabelledButton(
           "Claim", row.state == eRewardClaimState::alreadyClaimed ? "achievement_claimed" : "achievement_claim",
@@ -569,7 +637,13 @@ GameObject* QuestPanel::BuildTemplate(QuestManager& quests) {
   templates->SetActive(false);
   panel->categoryModule = column;
   panel->currencyUi = Store::ShowCurrency::BuildBar(at);
-  panel->notiCate = MakeQuestPanelObject("Noti", panel->switchButton->transform())->AddComponent<NotiPoint>();
+  // The switch's badge: a red dot in its top right corner.
+  GameObject* switchDot = MakeQuestPanelObject("Noti", panel->switchButton->transform());
+  auto* switchDotImage = switchDot->AddComponent<lv::engine::ui::Image>();
+  switchDotImage->SetSprite("");
+  switchDotImage->SetColor(LeftCategory::kBadgeColor);
+  switchDotImage->SetRaycastTarget(false);
+  panel->notiCate = switchDot->AddComponent<NotiPoint>();
   panel->notiCate->SetNotiStatus(false);
   // The rows stand one under the other in a view at the right of the tabs that scrolls down.
   GameObject* list = MakeQuestPanelObject("List", at);
@@ -607,9 +681,16 @@ GameObject* QuestPanel::BuildTemplate(QuestManager& quests) {
   setting_page::MakeText("Label", panel->loadingLabel->transform())->SetText(LocalizationSystem::GetText("loading"));
   panel->loadingLabel->SetActive(false);
   panel->closeButton = setting_page::MakeButton("Close", at);
-  // The switch between the quests and the achievements at the top left as the screen's title, the
-  // currencies and the close button at the top right, the tabs in a column at the left.
-  setting_page::Place(panel->switchButton->GetComponent<lv::engine::RectTransform>(), {0, 1}, {40, -30}, {320, 90});
+  // The screen's title at the top left over the tabs, the switch to the other module beside it over
+  // the list, the currencies and the close button at the top right, the tabs in a column at the
+  // left.
+  lv::engine::ui::Text* title = setting_page::MakeText("Title", at);
+  title->SetFontSize(44);
+  title->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+  setting_page::Place(title->rectTransform(), {0, 1}, {40, -30}, {LeftCategory::kTabWidth, 90});
+  panel->popupTitle = ITextTarget::Find(title->gameObject());
+  setting_page::Place(panel->switchButton->GetComponent<lv::engine::RectTransform>(), {0, 1}, {kListLeft, -30},
+                      {320, 90});
   setting_page::Fill(panel->switchLabel->rectTransform(), 8);
   panel->switchLabel->SetFontSize(32);
   panel->switchLabel->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
@@ -619,18 +700,19 @@ GameObject* QuestPanel::BuildTemplate(QuestManager& quests) {
                       {LeftCategory::kTabWidth, 1080 - kListTop - 40});
   LeftCategory::LayOutColumn(panel->tabs.Get());
   if (Store::ShowCurrency* currency = panel->currencyUi.Get()) {
-    setting_page::Place(currency->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-160, -40}, {480, 70});
-    // Each counter side by side in the bar, its amount filling it.
-    float x = 0;
+    setting_page::Place(currency->GetComponent<lv::engine::RectTransform>(), {1, 1}, {-160, -40}, {540, 70});
+    // The counters side by side from the bar's right end, the moon's last; each keeps its own
+    // layout (the icon, the amount beside it, the moon's top-up at its end).
+    float right = 0;
     const std::pair<lv::engine::GameObject*, lv::engine::ui::Text*> counters[] = {
-        {currency->mintObject.Get(), currency->mintText.Get()}, {currency->moonObject.Get(), currency->moonText.Get()}};
+        {currency->moonObject.Get(), currency->moonText.Get()}, {currency->mintObject.Get(), currency->mintText.Get()}};
     for (const auto& [counter, amount] : counters) {
       if (counter == nullptr || amount == nullptr) continue;
-      setting_page::Place(counter->GetComponent<lv::engine::RectTransform>(), {0, 0.5f}, {x, 0}, {230, 60});
-      setting_page::Fill(amount->rectTransform());
+      auto* counterRect = counter->GetComponent<lv::engine::RectTransform>();
+      const lv::engine::Vector2 size = counterRect->sizeDelta();
+      setting_page::Place(counterRect, {1, 0.5f}, {right, 0}, size);
       amount->SetFontSize(28);
-      amount->SetAlignment(lv::engine::ui::TextAnchor::MiddleRight);
-      x += 250;
+      right -= size.x + 24;
     }
   }
   setting_page::Fill(panel->blockPanel->GetComponent<lv::engine::RectTransform>());

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/json/enum_names.hpp"
+#include "content/in_game_color_const.hpp"
 #include "data/item_utils.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
@@ -373,6 +374,9 @@ CommunityMenuButton* BuildMenuButton(lv::engine::Transform* parent) {
   auto* button = tab->AddComponent<CommunityMenuButton>();
   button->button = tab->AddComponent<lv::engine::ui::Button>();
   button->buttonImage = tab->AddComponent<lv::engine::ui::Image>();
+  // A tab starts in the look of one not chosen; the chosen one turns white, its dark label read on
+  // either colour.
+  button->buttonImage->SetColor(InGameColor::InGameColorConst::Active());
   button->menuText = PopupParts::Label("Label", tab->transform(), {220, 60});
   MenuButton::StyleLabel(*button->menuText);
   button->notiPoint = MakeBadge(tab->transform());

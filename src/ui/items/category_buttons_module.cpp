@@ -4,6 +4,7 @@
 
 #include "base/format.hpp"
 #include "content/in_game_color_const.hpp"
+#include "core/color_utils.hpp"
 #include "engine/debug.hpp"
 #include "engine/rect_transform.hpp"
 
@@ -20,6 +21,9 @@ lv::engine::Color& SharedColor(bool active) {
   }
   return color;
 }
+
+// A label reads on its plate at this contrast or better.
+constexpr float kLabelContrast = 4.5f;
 
 void Paint(const std::vector<lv::engine::Ref<lv::engine::ui::Graphic>>& graphics, lv::engine::Color color) {
   for (const auto& g : graphics) {
@@ -46,6 +50,7 @@ void BaseLeftCategoryToggle::InitToggle(std::uint32_t id, eLeftCategoryType type
   t->onValueChanged.AddListener([self](bool on) {
     if (BaseLeftCategoryToggle* b = self.Get()) b->OnToggleChanged(on);
   });
+  ApplyColorRules(t->isOn());
 }
 
 void BaseLeftCategoryToggle::OnToggleChanged(bool selected) { ReportChange(selected); }
@@ -60,6 +65,9 @@ void BaseLeftCategoryToggle::ReportChange(bool selected) {
 void BaseLeftCategoryToggle::ApplyColorRules(bool selected) {
   Paint(colorAffectedGraphics, selected ? InactiveColor() : ActiveColor());
   Paint(revertedColorGraphics, selected ? ActiveColor() : InactiveColor());
+  const lv::engine::ui::Graphic* plate = labelPlate.Get();
+  if (label && plate != nullptr)
+    label->SetColor(ColorUtils::ReadableInk(label->color(), plate->color(), kLabelContrast));
 }
 
 void BaseLeftCategoryToggle::SetTag(const std::string& text, lv::engine::Color background, lv::engine::Color labelColor) {
@@ -99,6 +107,7 @@ void BaseLeftCategoryToggle::RemapReferences(const lv::engine::ui::ReferenceRema
   tagLabel = remap(tagLabel);
   tagBg = remap(tagBg);
   notiPoint = remap(notiPoint);
+  labelPlate = remap(labelPlate);
 }
 
 // ---- normal

@@ -35,6 +35,9 @@ class BaseLeftCategoryToggle : public lv::engine::Cloneable<BaseLeftCategoryTogg
   lv::engine::Ref<lv::engine::ui::Text> tagLabel;
   lv::engine::Ref<lv::engine::ui::Image> tagBg;
   lv::engine::Ref<NotiPoint> notiPoint;
+  // The picture the label stands on (optional): after each change of the colours the label takes
+  // black or white where its own colour would not read on it.
+  lv::engine::Ref<lv::engine::ui::Graphic> labelPlate;
   lv::engine::Vector2 LabelSizeOffset{-120, 0};
 
   lv::engine::ui::Toggle* Toggle() const { return toggle.Get(); }
@@ -49,6 +52,9 @@ class BaseLeftCategoryToggle : public lv::engine::Cloneable<BaseLeftCategoryTogg
   void SetInteractable(bool interactable);
   void SetToggle(bool isOn);
   virtual void SetNotiStatus(bool isNoti);
+  // The colours of the selection (selected: the inactive colour on colorAffectedGraphics and the
+  // active one on revertedColorGraphics; not selected the other way round), the label kept
+  // readable on its plate. A toggle is set up in the colours of its state.
   virtual void ApplyColorRules(bool selected);
 
   // The column's colours, from the game's named colours on first use (and again while empty).

@@ -28,12 +28,18 @@ lv::engine::ui::Image* Plate(const std::string& name, lv::engine::Transform* par
 
 void BuildToggleParts(BaseLeftCategoryToggle& tab, bool withTag) {
   lv::engine::GameObject* go = tab.gameObject();
-  lv::engine::Transform* at = go->transform();
-  Rect(go)->SetSizeDelta({kTabWidth, kTabHeight});
+  // The rectangle first: it takes the place of the object's plain transform, which the parts must
+  // not be made under.
+  lv::engine::RectTransform* rect = Rect(go);
+  rect->SetSizeDelta({kTabWidth, kTabHeight});
+  lv::engine::Transform* at = rect;
   // The plate first, so that the mark and the label stand over it.
+  // The chosen tab's plate takes the bright active colour, the others the inactive one; the label
+  // takes the other colour, or black or white where that does not read on the plate.
   lv::engine::ui::Image* plate = Plate("Bg", at, {0.2f, 0.25f, 0.35f, 1});
   setting_page::Fill(plate->rectTransform());
-  tab.colorAffectedGraphics.emplace_back(plate);
+  tab.revertedColorGraphics.emplace_back(plate);
+  tab.labelPlate = plate;
   lv::engine::ui::Image* check = Plate("Check", at, {1, 0.8f, 0.3f, 1});
   setting_page::Place(check->rectTransform(), {0, 0.5f}, {0, 0}, {10, kTabHeight});
   tab.toggle = go->AddComponent<lv::engine::ui::Toggle>();
@@ -42,6 +48,7 @@ void BuildToggleParts(BaseLeftCategoryToggle& tab, bool withTag) {
   setting_page::Fill(tab.label->rectTransform(), 12);
   tab.label->SetFontSize(26);
   tab.label->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  tab.colorAffectedGraphics.emplace_back(tab.label.Get());
   if (withTag) {
     tab.tagBg = Plate("TagBg", at, {0.9f, 0.4f, 0.4f, 1});
     setting_page::Place(tab.tagBg->rectTransform(), {1, 0.5f}, {-8, 0}, {104, 40});
@@ -51,9 +58,11 @@ void BuildToggleParts(BaseLeftCategoryToggle& tab, bool withTag) {
     tab.tagLabel->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
     tab.tagBg->gameObject()->SetActive(false);
   }
-  lv::engine::GameObject* dot = lv::engine::GameObject::Create("Noti", at);
-  setting_page::Place(Rect(dot), {1, 1}, {-4, -4}, {24, 24});
-  tab.notiPoint = dot->AddComponent<NotiPoint>();
+  // The badge: a red dot in the top right corner.
+  lv::engine::ui::Image* dot = Plate("Noti", at, kBadgeColor);
+  dot->SetRaycastTarget(false);
+  setting_page::Place(dot->rectTransform(), {1, 1}, {-6, -6}, {22, 22});
+  tab.notiPoint = dot->gameObject()->AddComponent<NotiPoint>();
   tab.notiPoint->SetNotiStatus(false);
 }
 

@@ -5,6 +5,7 @@
 // that stands its tabs one under the other.
 #include <string>
 
+#include "engine/math.hpp"
 #include "ui/items/category_buttons_module.hpp"
 
 namespace Lumaville::LeftCategory {
@@ -12,6 +13,8 @@ namespace Lumaville::LeftCategory {
 // The tab's size on the 1920 x 1080 canvas.
 inline constexpr float kTabWidth = 320;
 inline constexpr float kTabHeight = 80;
+// The badge's red.
+inline constexpr lv::engine::Color kBadgeColor{0.9f, 0.22f, 0.21f, 1};
 
 // Builds the parts of `tab` under its object and sizes it.
 void BuildToggleParts(BaseLeftCategoryToggle& tab, bool withTag);

@@ -6,6 +6,7 @@
 #include "avatar/ui/ui_figure.hpp"
 #include "base/date_time.hpp"
 #include "base/format.hpp"
+#include "core/color_utils.hpp"
 #include "core/config.hpp"
 #include "core/pooling.hpp"
 #include "core/screen_utils.hpp"
@@ -49,6 +50,11 @@ constexpr lv::engine::Color kSlotColor{0.22f, 0.27f, 0.38f, 1};
 constexpr lv::engine::Color kFreeColor{0.3f, 0.36f, 0.3f, 0.8f};
 constexpr lv::engine::Color kLockColor{0.15f, 0.15f, 0.18f, 1};
 constexpr lv::engine::Color kCardColor{0.28f, 0.34f, 0.5f, 1};
+// The career tabs: the chosen one in orange, the others in slate; a label reads on either at this
+// contrast or better.
+constexpr lv::engine::Color kChosenTabColor{0.9f, 0.65f, 0.2f, 1};
+constexpr lv::engine::Color kTabColor{0.3f, 0.35f, 0.45f, 1};
+constexpr float kLabelContrast = 4.5f;
 
 ui::Text* Label(const std::string& name, Transform* at, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
                 lv::engine::Vector2 size, int fontSize) {
@@ -473,10 +479,12 @@ void WorkBoardView::BuildSelect() {
   // The career tabs.
   for (WorkBoardSubmenuButton* tab : board->CareerButtons().Tabs()) {
     ui::Button* button = LabelledButton("Career_" + tab->CareerId(), tabRow_.Get(), {180, 64});
-    if (ui::Text* text = button->GetComponentInChildren<ui::Text>(true)) text->SetText(tab->Label());
+    ui::Text* text = button->GetComponentInChildren<ui::Text>(true);
+    if (text != nullptr) text->SetText(tab->Label());
     if (auto* image = button->GetComponent<ui::Image>()) {
-      image->SetColor(tab->CareerId() == board->ShownCareerId() ? lv::engine::Color(0.9f, 0.65f, 0.2f, 1)
-                                                                 : lv::engine::Color(0.3f, 0.35f, 0.45f, 1));
+      image->SetColor(tab->CareerId() == board->ShownCareerId() ? kChosenTabColor : kTabColor);
+      // The label reads on its tab, the bright chosen one too.
+      if (text != nullptr) text->SetColor(ColorUtils::ReadableInk(text->color(), image->color(), kLabelContrast));
     }
     const std::string careerId = tab->CareerId();
     BindOnlyClick(button, [owner, careerId] {

@@ -229,7 +229,8 @@ double TabContrast(const engine::Color& a, const engine::Color& b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// Every menu tab's label reads on its tab, the chosen one and the others, in a size to be read.
+// Every menu tab's label reads on its tab, the chosen one and the others, in a size to be read; the
+// chosen one stands out from the first.
 TEST_F(CommunityPanelTest, TheMenuTabsLabelsStandOutOnTheirTabsChosenOrNot) {
   // An unchosen tab in the shipped content's light green (the chosen one is white).
   Lumaville::InGameColor::InGameColorData colours;
@@ -237,6 +238,13 @@ TEST_F(CommunityPanelTest, TheMenuTabsLabelsStandOutOnTheirTabsChosenOrNot) {
   Lumaville::InGameColor::InGameColorConst::SetInGameColorData(colours);
   CommunityPanel* panel = Open();
   ASSERT_NE(panel, nullptr);
+  // As the panel opens, its friends' tab shows as the chosen one: the others are not white.
+  const auto* opened = panel->communityMenuAndSubtype.MenuButtonOf(Cat::friend_);
+  ASSERT_TRUE(opened != nullptr && opened->buttonImage);
+  for (const auto& [category, tab] : panel->communityMenuAndSubtype.MenuButtons()) {
+    if (tab.Get() == opened) continue;
+    EXPECT_NE(tab->buttonImage->color(), opened->buttonImage->color()) << static_cast<int>(category);
+  }
   for (const Cat chosen : {Cat::friend_, Cat::add_friend}) {
     panel->communityMenuAndSubtype.MenuButtonOf(chosen)->button->onClick.Invoke();
     Settle();

@@ -125,9 +125,9 @@ class NotingStore final : public detail::Store {
     };
     return std::make_unique<None>();
   }
-  std::optional<std::vector<detail::RowId>> ChangedRows() override {
+  std::optional<std::vector<ChangedRow>> ChangedRows() override {
     ++looks;
-    return std::vector<detail::RowId>{};
+    return std::vector<ChangedRow>{};
   }
   [[noreturn]] void Rethrow(const char*) const override { throw; }
 

@@ -196,6 +196,17 @@ TEST_F(PostgresStore, ATransactionBeginsWithWhatAnotherServerCommitted) {
   EXPECT_EQ(NoteOf(first, ann.UserId, "a"), R"({"n":3})");
   EXPECT_EQ(first.AdminGetAccount(ann.UserId)->Wallet, R"({"coins":6})");
   reading.Commit();
+
+  // A board made with a record, and a sign-out (its tokens revoked), on the first server.
+  EXPECT_NO_THROW(second.ListFriends(ann, std::nullopt, 10, ""));
+  ASSERT_TRUE(first.CreateLeaderboard("shared-board"));
+  first.AdminWriteLeaderboardRecord("shared-board", ann.UserId, 7, 0, "{}");
+  first.SessionLogout(ann);
+  const LeaderboardRecordList board = second.ListLeaderboardRecords(bobThere, "shared-board", {}, 10, "");
+  ASSERT_EQ(board.Records.size(), 1u);
+  EXPECT_EQ(board.Records[0].OwnerId, ann.UserId);
+  EXPECT_EQ(board.Records[0].Score, 7);
+  EXPECT_THROW(second.ListFriends(ann, std::nullopt, 10, ""), ApiResponseException);
 }
 
 // A transaction asked for while another is open on the server (after that one read the others'

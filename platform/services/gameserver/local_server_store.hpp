@@ -187,14 +187,17 @@ class Store {
 
   // The rows of a query of no parameters.
   virtual std::unique_ptr<Rows> Select(const char* sql) = 0;
-  // The rows other processes changed since the last call, oldest first; nullopt when some of them
-  // are no longer listed.
-  virtual std::optional<std::vector<RowId>> ChangedRows() { return std::vector<RowId>{}; }
-  // The row's body as the store holds it now (a revoked token's: its expiry's digits); nullopt
-  // when the store lacks it. A board's body is without its records.
-  virtual std::optional<std::string> SelectRow(const RowId&) { return std::nullopt; }
-  // The bodies of the rows, in their order (as SelectRow reads each).
-  virtual std::vector<std::optional<std::string>> SelectRows(const std::vector<RowId>& rows);
+  // A row another process changed, with its body as the store held it when the list was read (a
+  // revoked token's: its expiry's digits; a board's: without its records); nullopt when the store
+  // lacked it then.
+  struct ChangedRow {
+    RowId row;
+    std::optional<std::string> body;
+  };
+  // The rows other processes changed since the last call, each once, oldest first, read with their
+  // bodies in one look (what the list names and what the rows hold are of one moment); nullopt when
+  // some of them are no longer listed.
+  virtual std::optional<std::vector<ChangedRow>> ChangedRows() { return std::vector<ChangedRow>{}; }
   // The rows ChangedRows gave were read: the next call lists those after them. (Until then, a look
   // cut short, by a lost connection, lists them again.)
   virtual void ChangesTaken() {}

@@ -86,23 +86,23 @@ constexpr const char* kPruneChanges =
     "WITH gone AS (DELETE FROM row_changes WHERE at < now() - interval '10 minutes' RETURNING seq)"
     " INSERT INTO settings (name, value) SELECT 'changes_pruned', MAX(seq)::text FROM gone HAVING COUNT(*) > 0"
     " ON CONFLICT (name) DO UPDATE SET value = GREATEST(settings.value::bigint, EXCLUDED.value::bigint)::text";
+// The changes listed after $1, each with the body its row holds now (none for those of the writer
+// $2, which it has): one statement, so the list and the rows are of one moment. The kinds are
+// RowKind's, in its order.
 constexpr const char* kReadChanges =
-    "SELECT p.pruned, r.seq, r.writer, r.kind, r.a, r.b, r.c FROM (SELECT COALESCE((SELECT value::bigint FROM settings"
-    " WHERE name = 'changes_pruned'), 0) AS pruned) p LEFT JOIN row_changes r ON r.seq > $1::bigint ORDER BY r.seq";
+    "SELECT p.pruned, r.seq, r.writer, r.kind, r.a, r.b, r.c, CASE WHEN r.writer = $2 THEN NULL"
+    " WHEN r.kind = 0 THEN (SELECT body FROM accounts WHERE id = r.a)"
+    " WHEN r.kind = 1 THEN (SELECT body FROM storage WHERE collection = r.a AND key = r.b AND user_id = r.c)"
+    " WHEN r.kind = 2 THEN (SELECT body FROM friends WHERE user_id = r.a AND other_id = r.b)"
+    " WHEN r.kind = 3 THEN (SELECT body FROM user_groups WHERE id = r.a)"
+    " WHEN r.kind = 4 THEN (SELECT body FROM leaderboards WHERE id = r.a)"
+    " WHEN r.kind = 5 THEN (SELECT body FROM leaderboard_records WHERE board_id = r.a AND owner_id = r.b)"
+    " WHEN r.kind = 6 THEN (SELECT expiry::text FROM revoked WHERE token_id = r.a) END"
+    " FROM (SELECT COALESCE((SELECT value::bigint FROM settings WHERE name = 'changes_pruned'), 0) AS pruned) p"
+    " LEFT JOIN row_changes r ON r.seq > $1::bigint ORDER BY r.seq";
 constexpr const char* kLastChange = "SELECT COALESCE(MAX(seq), 0) FROM row_changes";
 // How many commits of a process come between two prunings of the list.
 constexpr std::uint64_t kPruneEvery = 512;
-
-// Each kind's row as the store holds it now, by its keys.
-constexpr const char* kSelectRow[] = {
-    "SELECT body FROM accounts WHERE id = $1",
-    "SELECT body FROM storage WHERE collection = $1 AND key = $2 AND user_id = $3",
-    "SELECT body FROM friends WHERE user_id = $1 AND other_id = $2",
-    "SELECT body FROM user_groups WHERE id = $1",
-    "SELECT body FROM leaderboards WHERE id = $1",
-    "SELECT body FROM leaderboard_records WHERE board_id = $1 AND owner_id = $2",
-    "SELECT expiry::text FROM revoked WHERE token_id = $1",
-};
 
 // Each kind's row written over what the store holds and deleted, by its keys (a, b, c as the
 // kind has them) and its body after them.
@@ -259,7 +259,8 @@ class PostgresStore final : public detail::Store {
       // The list is read in the same round trip, after the commit: what the other processes
       // committed before it is read with no round trip of its own.
       listed_.reset();
-      std::vector<PgResult> results = CommitAll(batch, PgStatement{kReadChanges, {std::to_string(seenChange_)}});
+      std::vector<PgResult> results =
+          CommitAll(batch, PgStatement{kReadChanges, {std::to_string(seenChange_), writer_}});
       listed_.emplace(std::move(results.back()));
       writtenSeq_ = commit.seq;
     } catch (...) {
@@ -310,18 +311,18 @@ class PostgresStore final : public detail::Store {
  protected:
   std::unique_ptr<Rows> Select(const char* sql) override { return std::make_unique<PgRows>(db_->Exec(sql)); }
 
-  std::optional<std::vector<RowId>> ChangedRows() override {
+  std::optional<std::vector<ChangedRow>> ChangedRows() override {
     // The list read with the last commit serves this look only: taken before anything may fail.
     std::optional<PgResult> taken = std::move(listed_);
     listed_.reset();
     db_->ReconnectIfLost();
-    const PgResult listed = taken ? std::move(*taken) : db_->Exec(kReadChanges, {std::to_string(seenChange_)});
+    const PgResult listed = taken ? std::move(*taken) : db_->Exec(kReadChanges, {std::to_string(seenChange_), writer_});
     if (static_cast<std::uint64_t>(listed.Int(0, 0)) > seenChange_) {
       // Changes this process has not read were dropped from the list: the world is read again.
       seenChange_ = static_cast<std::uint64_t>(db_->Exec(kLastChange).Int(0, 0));
       return std::nullopt;
     }
-    std::vector<RowId> rows;
+    std::vector<ChangedRow> rows;
     std::set<RowId> named;
     listedUpTo_ = seenChange_;
     for (int at = 0; at < listed.Rows(); ++at) {
@@ -337,30 +338,12 @@ class PostgresStore final : public detail::Store {
       }
       RowId row{static_cast<RowKind>(kind), std::string(listed.Text(at, 4)), std::string(listed.Text(at, 5)),
                 std::string(listed.Text(at, 6))};
-      if (named.insert(row).second) rows.push_back(std::move(row));
+      if (!named.insert(row).second) continue;
+      std::optional<std::string> body;
+      if (!listed.IsNull(at, 7)) body.emplace(listed.Text(at, 7));
+      rows.push_back({std::move(row), std::move(body)});
     }
     return rows;
-  }
-
-  std::optional<std::string> SelectRow(const RowId& row) override { return SelectRows({row}).front(); }
-
-  std::vector<std::optional<std::string>> SelectRows(const std::vector<RowId>& rows) override {
-    std::vector<PgStatement> selects;
-    selects.reserve(rows.size());
-    for (const RowId& row : rows) {
-      std::vector<PgParam> params{row.a};
-      if (row.kind == RowKind::Storage || row.kind == RowKind::Friend || row.kind == RowKind::BoardRecord) {
-        params.emplace_back(row.b);
-      }
-      if (row.kind == RowKind::Storage) params.emplace_back(row.c);
-      selects.push_back({kSelectRow[static_cast<int>(row.kind)], std::move(params)});
-    }
-    std::vector<std::optional<std::string>> bodies;
-    bodies.reserve(rows.size());
-    for (const PgResult& found : db_->ExecAll(selects)) {
-      bodies.push_back(found.Rows() == 0 ? std::nullopt : std::optional<std::string>(found.Text(0, 0)));
-    }
-    return bodies;
   }
 
   void SeqRead(std::uint64_t seq) override { writtenSeq_ = seq; }

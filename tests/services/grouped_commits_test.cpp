@@ -71,6 +71,8 @@ class NotingStore final : public detail::Store {
   // The looks at what other processes changed (this store lists none), and whether the store says
   // other processes share it.
   std::atomic<int> looks{0};
+  // The looks made while a commit was written (the store is one connection: never).
+  std::atomic<int> looksWhileWriting{0};
   bool shared = false;
   bool SharedWithOthers() const override { return shared; }
 
@@ -126,6 +128,10 @@ class NotingStore final : public detail::Store {
     return std::make_unique<None>();
   }
   std::optional<std::vector<ChangedRow>> ChangedRows() override {
+    {
+      std::lock_guard lock(mutex_);
+      if (holding_ > 0) ++looksWhileWriting;
+    }
     ++looks;
     return std::vector<ChangedRow>{};
   }
@@ -433,4 +439,19 @@ TEST_F(GroupedCommitsTest, OnASharedStoreAGroupWaitingForTheNextIsWrittenBeforeT
   EXPECT_EQ(store->Commits(), (std::vector<std::set<std::string>>{{"first"}, {"second"}}));
 }
 
+// A follow of a player this process has not read (another process may have made it since) looks
+// at the store's changes first, but not while a commit is written on the store: the player is then
+// not found, as by a process that has not looked yet.
+TEST_F(GroupedCommitsTest, OnASharedStoreAFollowLooksAtOtherProcessesChangesOnlyWhileNoCommitIsWritten) {
+  store->shared = true;
+  std::future<Ended> first = FirstHeld();
+  const int before = store->looks.load();
+  EXPECT_THROW(server.SocketFollowUsers("socket", {"a-player-made-elsewhere"}, {}), ApiResponseException);
+  EXPECT_EQ(store->looks.load(), before);
+  store->Release();
+  EXPECT_FALSE(first.get().refused);
+  EXPECT_THROW(server.SocketFollowUsers("socket", {"a-player-made-elsewhere"}, {}), ApiResponseException);
+  EXPECT_EQ(store->looks.load(), before + 1);
+  EXPECT_EQ(store->looksWhileWriting.load(), 0);
+}
 }  // namespace

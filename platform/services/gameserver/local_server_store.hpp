@@ -139,6 +139,10 @@ class Store {
   // The next number of one of the store's sequences (kSequences), shared by every process on the
   // store; nullopt: the store keeps none (the process counts on its own).
   virtual std::optional<std::uint64_t> NextInSequence(std::string_view name);
+  // Whether those five (the kept history's changes and the sequences) go over a connection of the
+  // store's own, which any thread may use at any time: while a commit is written or a look made,
+  // and without the server's lock. Otherwise they wait for the store to be idle, under the lock.
+  virtual bool KeepsApart() const { return false; }
 
   // The rows other processes on the store changed since the last call (since the load, at the
   // first), each with what the store holds now (JournalEntry::old: the row's value, monostate when

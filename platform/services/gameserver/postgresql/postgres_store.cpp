@@ -8,6 +8,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -177,11 +178,14 @@ class PostgresStore final : public detail::Store {
   explicit PostgresStore(const std::string& address) : Store(PgAddressForLog(address)), writer_(detail::NewUuid()) {
     try {
       db_ = std::make_unique<PgConnection>(address);
-      // The session's texts are UTF-8 whatever the server's default.
-      db_->Exec("SET client_encoding TO 'UTF8'");
-      // The notices of a schema that is there already ("... already exists, skipping") are not
-      // the operator's business.
-      db_->Exec("SET client_min_messages TO warning");
+      side_ = std::make_unique<PgConnection>(address);
+      for (PgConnection* db : {db_.get(), side_.get()}) {
+        // The session's texts are UTF-8 whatever the server's default.
+        db->Exec("SET client_encoding TO 'UTF8'");
+        // The notices of a schema that is there already ("... already exists, skipping") are not
+        // the operator's business.
+        db->Exec("SET client_min_messages TO warning");
+      }
       Commit([&] {
         for (const char* statement : kSchema) db_->Exec(statement);
       });
@@ -260,7 +264,7 @@ class PostgresStore final : public detail::Store {
       // committed before it is read with no round trip of its own.
       listed_.reset();
       std::vector<PgResult> results =
-          CommitAll(batch, PgStatement{kReadChanges, {std::to_string(seenChange_), writer_}});
+          CommitAll(*db_, batch, PgStatement{kReadChanges, {std::to_string(seenChange_), writer_}});
       listed_.emplace(std::move(results.back()));
       writtenSeq_ = commit.seq;
     } catch (...) {
@@ -300,13 +304,16 @@ class PostgresStore final : public detail::Store {
       throw std::invalid_argument("the store keeps no sequence " + std::string(name));
     }
     try {
-      db_->ReconnectIfLost();
-      const PgResult next = db_->Exec("SELECT nextval($1::regclass)", {std::string(name)});
+      const std::lock_guard lock(sideMutex_);
+      side_->ReconnectIfLost();
+      const PgResult next = side_->Exec("SELECT nextval($1::regclass)", {std::string(name)});
       return static_cast<std::uint64_t>(next.Int(0, 0));
     } catch (...) {
       Rethrow("read");
     }
   }
+
+  bool KeepsApart() const override { return true; }
 
  protected:
   std::unique_ptr<Rows> Select(const char* sql) override { return std::make_unique<PgRows>(db_->Exec(sql)); }
@@ -404,15 +411,15 @@ class PostgresStore final : public detail::Store {
   // when the store refuses a statement (StoreConflictError for a checked row another process
   // changed).
   // `after` runs after the commit, in the same round trip: its result is the last.
-  std::vector<PgResult> CommitAll(Batch& batch, std::optional<PgStatement> after = std::nullopt) {
-    db_->ReconnectIfLost();
+  std::vector<PgResult> CommitAll(PgConnection& db, Batch& batch, std::optional<PgStatement> after = std::nullopt) {
+    db.ReconnectIfLost();
     batch.statements.insert(batch.statements.begin(), PgStatement{"BEGIN", {}});
     batch.statements.push_back({"COMMIT", {}});
     if (after) batch.statements.push_back(std::move(*after));
     try {
-      return db_->ExecAll(batch.statements);
+      return db.ExecAll(batch.statements);
     } catch (const PgError& e) {
-      db_->RollbackIfOpen();
+      db.RollbackIfOpen();
       const auto checked =
           e.Statement() > 0 ? batch.checked.find(static_cast<std::size_t>(e.Statement() - 1)) : batch.checked.end();
       if (e.SqlState() == kChangedSince && checked != batch.checked.end()) throw ChangedSince(checked->second);
@@ -420,11 +427,12 @@ class PostgresStore final : public detail::Store {
     }
   }
 
-  // One change of the kept history, in one transaction.
+  // One change of the kept history, in one transaction on the connection kept apart.
   void Change(std::vector<PgStatement> statements) {
     try {
       Batch batch{std::move(statements), {}};
-      CommitAll(batch);
+      const std::lock_guard lock(sideMutex_);
+      CommitAll(*side_, batch);
     } catch (...) {
       Rethrow("written");
     }
@@ -508,7 +516,11 @@ class PostgresStore final : public detail::Store {
     }
   }
 
+  // The connection of the commits, the looks and the start, which the server uses one thread at a
+  // time; and the one of the kept history's changes and the sequences, which any thread may use.
   std::unique_ptr<PgConnection> db_;
+  std::mutex sideMutex_;
+  std::unique_ptr<PgConnection> side_;
   // This run's name in the list of changes, and the last change of the list it has read.
   std::string writer_;
   std::uint64_t seenChange_ = 0;

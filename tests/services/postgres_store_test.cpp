@@ -293,6 +293,23 @@ TEST_F(PostgresStore, StatementsSentTogetherRunInOrderAndStopAtTheOneRefused) {
 }
 
 // Two servers started at once on an empty database: one writes the world, the other reads it.
+// A statement prepared on a connection runs prepared from then on, and again once the connection
+// was lost and made again (the server's new session has nothing prepared).
+TEST_F(PostgresStore, APreparedStatementRunsAgainOnAConnectionMadeAgain) {
+  postgresql::PgConnection db(address);
+  const postgresql::PgStatement next{"SELECT $1::integer + 1", {"41"}, true};
+  const std::vector<postgresql::PgResult> twice = db.ExecAll({next, next});
+  EXPECT_EQ(twice.front().Int(0, 0), 42);
+  EXPECT_EQ(twice.back().Int(0, 0), 42);
+  const std::string pid(db.Exec("SELECT pg_backend_pid()::text").Text(0, 0));
+  postgresql::PgConnection admin(address);
+  admin.Exec("SELECT pg_terminate_backend($1::integer)", {pid});
+  EXPECT_THROW(db.ExecAll({next}), postgresql::PgError);
+  db.ReconnectIfLost();
+  EXPECT_EQ(db.ExecAll({next}).front().Int(0, 0), 42);
+  EXPECT_EQ(db.ExecAll({next}).front().Int(0, 0), 42);
+}
+
 TEST_F(PostgresStore, TwoFirstStartsOnOneEmptyDatabaseWriteOneWorld) {
   LocalServer one;
   LocalServer two;

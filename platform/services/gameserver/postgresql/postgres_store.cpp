@@ -255,16 +255,16 @@ class PostgresStore final : public detail::Store {
       // each hold one; each is then written only over the wallet this process read.
       for (const PreparedRow& row : commit.rows) {
         if (row.walletMoves)
-          batch.statements.push_back({"SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {row.row.a}});
+          batch.statements.push_back({"SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {row.row.a}, true});
       }
       for (const PreparedRow& row : commit.rows) WriteRow(row, batch);
-      batch.statements.push_back({kPutSetting, {"seq", std::to_string(commit.seq)}});
+      batch.statements.push_back({kPutSetting, {"seq", std::to_string(commit.seq)}, true});
       if (!commit.rows.empty()) ListChanges(commit.rows, batch);
       // The list is read in the same round trip, after the commit: what the other processes
       // committed before it is read with no round trip of its own.
       listed_.reset();
       std::vector<PgResult> results =
-          CommitAll(*db_, batch, PgStatement{kReadChanges, {std::to_string(seenChange_), writer_}});
+          CommitAll(*db_, batch, PgStatement{kReadChanges, {std::to_string(seenChange_), writer_}, true});
       listed_.emplace(std::move(results.back()));
       writtenSeq_ = commit.seq;
     } catch (...) {
@@ -323,7 +323,10 @@ class PostgresStore final : public detail::Store {
     std::optional<PgResult> taken = std::move(listed_);
     listed_.reset();
     db_->ReconnectIfLost();
-    const PgResult listed = taken ? std::move(*taken) : db_->Exec(kReadChanges, {std::to_string(seenChange_), writer_});
+    const PgResult listed =
+        taken ? std::move(*taken)
+              : std::move(
+                    db_->ExecAll({PgStatement{kReadChanges, {std::to_string(seenChange_), writer_}, true}}).front());
     if (static_cast<std::uint64_t>(listed.Int(0, 0)) > seenChange_) {
       // Changes this process has not read were dropped from the list: the world is read again.
       seenChange_ = static_cast<std::uint64_t>(db_->Exec(kLastChange).Int(0, 0));
@@ -464,11 +467,11 @@ class PostgresStore final : public detail::Store {
 
   // Lists the rows of the commit for the other processes, after every commit listed before it.
   void ListChanges(const std::vector<PreparedRow>& rows, Batch& batch) {
-    batch.statements.push_back({kChangesLock, {}});
+    batch.statements.push_back({kChangesLock, {}, true});
     for (const PreparedRow& prepared : rows) {
       const RowId& row = prepared.row;
       batch.statements.push_back(
-          {kListChange, {writer_, std::to_string(static_cast<int>(row.kind)), row.a, row.b, row.c}});
+          {kListChange, {writer_, std::to_string(static_cast<int>(row.kind)), row.a, row.b, row.c}, true});
     }
     if (++commits_ % kPruneEvery == 0) batch.statements.push_back({kPruneChanges, {}});
   }
@@ -481,7 +484,7 @@ class PostgresStore final : public detail::Store {
     for (int at = 0; at < sql.keys; ++at) params.emplace_back(*keys[at]);
     const bool drop = !body;
     if (body) params.emplace_back(std::move(*body));
-    batch.statements.push_back({drop ? sql.drop : sql.put, std::move(params)});
+    batch.statements.push_back({drop ? sql.drop : sql.put, std::move(params), true});
     if (drop && row.kind == RowKind::Board) {
       batch.statements.push_back({"DELETE FROM leaderboard_records WHERE board_id = $1", {row.a}});
     }
@@ -498,9 +501,9 @@ class PostgresStore final : public detail::Store {
       // wallet, and a stale one written over another process's would undo its move.
       batch.checked.emplace(batch.statements.size(), row);
       if (body) {
-        batch.statements.push_back({kAccountOver, {row.a, *body, before.wallet}});
+        batch.statements.push_back({kAccountOver, {row.a, *body, before.wallet}, true});
       } else {
-        batch.statements.push_back({kAccountDrop, {row.a, before.wallet}});
+        batch.statements.push_back({kAccountDrop, {row.a, before.wallet}, true});
       }
       return;
     }
@@ -508,11 +511,11 @@ class PostgresStore final : public detail::Store {
     if (!body && !before.existed) return;
     batch.checked.emplace(batch.statements.size(), row);
     if (body && before.existed) {
-      batch.statements.push_back({kStorageOver, {row.a, row.b, row.c, *body, before.version}});
+      batch.statements.push_back({kStorageOver, {row.a, row.b, row.c, *body, before.version}, true});
     } else if (body) {
-      batch.statements.push_back({kStorageMake, {row.a, row.b, row.c, *body}});
+      batch.statements.push_back({kStorageMake, {row.a, row.b, row.c, *body}, true});
     } else {
-      batch.statements.push_back({kStorageDrop, {row.a, row.b, row.c, before.version}});
+      batch.statements.push_back({kStorageDrop, {row.a, row.b, row.c, before.version}, true});
     }
   }
 

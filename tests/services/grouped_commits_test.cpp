@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <map>
@@ -20,6 +21,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -71,8 +73,15 @@ class NotingStore final : public detail::Store {
   // The looks at what other processes changed (this store lists none), and whether the store says
   // other processes share it.
   std::atomic<int> looks{0};
+  // The looks made while a commit was written (the store is one connection: never).
+  std::atomic<int> looksWhileWriting{0};
   bool shared = false;
   bool SharedWithOthers() const override { return shared; }
+  // Its one sequence, and whether it keeps it on a connection of its own.
+  std::atomic<std::uint64_t> sequence{0};
+  bool apart = false;
+  std::optional<std::uint64_t> NextInSequence(std::string_view) override { return ++sequence; }
+  bool KeepsApart() const override { return apart; }
 
   void Hold() {
     std::lock_guard lock(mutex_);
@@ -125,9 +134,13 @@ class NotingStore final : public detail::Store {
     };
     return std::make_unique<None>();
   }
-  std::optional<std::vector<detail::RowId>> ChangedRows() override {
+  std::optional<std::vector<ChangedRow>> ChangedRows() override {
+    {
+      std::lock_guard lock(mutex_);
+      if (holding_ > 0) ++looksWhileWriting;
+    }
     ++looks;
-    return std::vector<detail::RowId>{};
+    return std::vector<ChangedRow>{};
   }
   [[noreturn]] void Rethrow(const char*) const override { throw; }
 
@@ -433,4 +446,42 @@ TEST_F(GroupedCommitsTest, OnASharedStoreAGroupWaitingForTheNextIsWrittenBeforeT
   EXPECT_EQ(store->Commits(), (std::vector<std::set<std::string>>{{"first"}, {"second"}}));
 }
 
+// A follow of a player this process has not read (another process may have made it since) looks
+// at the store's changes first, but not while a commit is written on the store: the player is then
+// not found, as by a process that has not looked yet.
+TEST_F(GroupedCommitsTest, OnASharedStoreAFollowLooksAtOtherProcessesChangesOnlyWhileNoCommitIsWritten) {
+  store->shared = true;
+  std::future<Ended> first = FirstHeld();
+  const int before = store->looks.load();
+  EXPECT_THROW(server.SocketFollowUsers("socket", {"a-player-made-elsewhere"}, {}), ApiResponseException);
+  EXPECT_EQ(store->looks.load(), before);
+  store->Release();
+  EXPECT_FALSE(first.get().refused);
+  EXPECT_THROW(server.SocketFollowUsers("socket", {"a-player-made-elsewhere"}, {}), ApiResponseException);
+  EXPECT_EQ(store->looks.load(), before + 1);
+  EXPECT_EQ(store->looksWhileWriting.load(), 0);
+}
+// A number of the store's sequence is drawn while a commit is written when the store keeps its
+// sequences on a connection of their own; otherwise only once that commit is written.
+TEST(GroupedCommitsApart, ASequenceKeptApartIsDrawnWhileACommitIsWrittenAndAnyOtherAfterIt) {
+  for (const bool apart : {true, false}) {
+    SCOPED_TRACE(apart ? "kept apart" : "on the commits' connection");
+    LocalServer server;
+    auto owned = std::make_unique<NotingStore>();
+    NotingStore& store = *owned;
+    store.apart = apart;
+    server.AdoptStore(std::move(owned));
+    store.Hold();
+    std::future<void> first =
+        std::async(std::launch::async, [&] { server.AdminWriteStorage("", {Note("first", "{}")}); });
+    EXPECT_TRUE(store.AwaitHeld());
+    std::future<std::optional<std::uint64_t>> drawn =
+        std::async(std::launch::async, [&] { return server.NextInSequence("kept_order"); });
+    const std::future_status status = drawn.wait_for(std::chrono::milliseconds(apart ? 10'000 : 100));
+    EXPECT_EQ(status, apart ? std::future_status::ready : std::future_status::timeout);
+    store.Release();
+    first.get();
+    EXPECT_TRUE(drawn.get().has_value());
+  }
+}
 }  // namespace

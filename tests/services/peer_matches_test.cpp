@@ -584,7 +584,7 @@ class SequenceStore final : public detail::Store {
     };
     return std::make_unique<None>();
   }
-  std::optional<std::vector<detail::RowId>> ChangedRows() override { return std::vector<detail::RowId>{}; }
+  std::optional<std::vector<ChangedRow>> ChangedRows() override { return std::vector<ChangedRow>{}; }
   [[noreturn]] void Rethrow(const char*) const override { throw; }
 
  private:

@@ -196,6 +196,17 @@ TEST_F(PostgresStore, ATransactionBeginsWithWhatAnotherServerCommitted) {
   EXPECT_EQ(NoteOf(first, ann.UserId, "a"), R"({"n":3})");
   EXPECT_EQ(first.AdminGetAccount(ann.UserId)->Wallet, R"({"coins":6})");
   reading.Commit();
+
+  // A board made with a record, and a sign-out (its tokens revoked), on the first server.
+  EXPECT_NO_THROW(second.ListFriends(ann, std::nullopt, 10, ""));
+  ASSERT_TRUE(first.CreateLeaderboard("shared-board"));
+  first.AdminWriteLeaderboardRecord("shared-board", ann.UserId, 7, 0, "{}");
+  first.SessionLogout(ann);
+  const LeaderboardRecordList board = second.ListLeaderboardRecords(bobThere, "shared-board", {}, 10, "");
+  ASSERT_EQ(board.Records.size(), 1u);
+  EXPECT_EQ(board.Records[0].OwnerId, ann.UserId);
+  EXPECT_EQ(board.Records[0].Score, 7);
+  EXPECT_THROW(second.ListFriends(ann, std::nullopt, 10, ""), ApiResponseException);
 }
 
 // A transaction asked for while another is open on the server (after that one read the others'
@@ -282,6 +293,23 @@ TEST_F(PostgresStore, StatementsSentTogetherRunInOrderAndStopAtTheOneRefused) {
 }
 
 // Two servers started at once on an empty database: one writes the world, the other reads it.
+// A statement prepared on a connection runs prepared from then on, and again once the connection
+// was lost and made again (the server's new session has nothing prepared).
+TEST_F(PostgresStore, APreparedStatementRunsAgainOnAConnectionMadeAgain) {
+  postgresql::PgConnection db(address);
+  const postgresql::PgStatement next{"SELECT $1::integer + 1", {"41"}, true};
+  const std::vector<postgresql::PgResult> twice = db.ExecAll({next, next});
+  EXPECT_EQ(twice.front().Int(0, 0), 42);
+  EXPECT_EQ(twice.back().Int(0, 0), 42);
+  const std::string pid(db.Exec("SELECT pg_backend_pid()::text").Text(0, 0));
+  postgresql::PgConnection admin(address);
+  admin.Exec("SELECT pg_terminate_backend($1::integer)", {pid});
+  EXPECT_THROW(db.ExecAll({next}), postgresql::PgError);
+  db.ReconnectIfLost();
+  EXPECT_EQ(db.ExecAll({next}).front().Int(0, 0), 42);
+  EXPECT_EQ(db.ExecAll({next}).front().Int(0, 0), 42);
+}
+
 TEST_F(PostgresStore, TwoFirstStartsOnOneEmptyDatabaseWriteOneWorld) {
   LocalServer one;
   LocalServer two;

@@ -306,6 +306,9 @@ struct LocalServer::Core {
 
   // The store the state is kept in (none: in memory, or the state file of the auto-save).
   std::unique_ptr<detail::Store> store;
+  // The store once adopted, when it keeps the history's changes and the sequences apart: they are
+  // given to it without the server's lock.
+  std::atomic<detail::Store*> storeApart{nullptr};
   // Collections (or single keys of one, "collection\x1fkey") a client may neither write nor
   // delete: the game's own documents.
   std::set<std::string> serverOwned;

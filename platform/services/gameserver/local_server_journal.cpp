@@ -4,6 +4,7 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -705,6 +706,7 @@ LocalServer::StoreStart LocalServer::AdoptStore(std::unique_ptr<detail::Store> s
     if (start != StoreStart::Loaded) store->WriteAll(loaded ? *loaded : core_->data);
     if (loaded) core_->data = std::move(*loaded);
     core_->store = std::move(store);
+    if (core_->store->KeepsApart()) core_->storeApart.store(core_->store.get(), std::memory_order_release);
   }
   // The realtime lock comes before the server's.
   TakeHistory(std::move(history));
@@ -712,27 +714,36 @@ LocalServer::StoreStart LocalServer::AdoptStore(std::unique_ptr<detail::Store> s
 }
 
 std::optional<std::uint64_t> LocalServer::NextInSequence(std::string_view name) {
+  const auto draw = [&](detail::Store& store) -> std::optional<std::uint64_t> {
+    try {
+      return store.NextInSequence(name);
+    } catch (const std::exception& e) {
+      // The caller counts on its own: a draw is not refused for its counter.
+      engine::Debug::LogError("LocalServer: the sequence " + std::string(name) + " cannot be read: " + e.what());
+      return std::nullopt;
+    }
+  };
+  // A store that keeps the sequences apart is asked without the lock, whatever it is writing.
+  if (detail::Store* apart = core_->storeApart.load(std::memory_order_acquire)) return draw(*apart);
   std::unique_lock lock(mutex_);
   if (!core_->store) return std::nullopt;
   AwaitStore(lock);
-  try {
-    return core_->store->NextInSequence(name);
-  } catch (const std::exception& e) {
-    // The caller counts on its own: a draw is not refused for its counter.
-    engine::Debug::LogError("LocalServer: the sequence " + std::string(name) + " cannot be read: " + e.what());
-    return std::nullopt;
-  }
+  return draw(*core_->store);
 }
 
 void LocalServer::KeepInStore(const std::function<void(detail::Store&)>& write) {
+  const auto keep = [&](detail::Store& store) {
+    try {
+      write(store);
+    } catch (const std::exception& e) {
+      core_->StoreRefused(e, "a change of the chat history or the notifications");
+    }
+  };
+  if (detail::Store* apart = core_->storeApart.load(std::memory_order_acquire)) return keep(*apart);
   std::unique_lock lock(mutex_);
   if (!core_->store) return;
   AwaitStore(lock);
-  try {
-    write(*core_->store);
-  } catch (const std::exception& e) {
-    core_->StoreRefused(e, "a change of the chat history or the notifications");
-  }
+  keep(*core_->store);
 }
 
 }  // namespace lv::services::gameserver

@@ -1565,12 +1565,15 @@ IStatus LocalServer::SocketFollowUsers(const std::string& sessionId,
   {
     std::lock_guard lock(mutex_);
     // A player made by another process on the store since this one last looked (outside any
-    // transaction: an open one began with what was committed before it).
+    // transaction: an open one began with what was committed before it, and so did those whose
+    // commits are still to be written; and not while a commit is written, which uses the store).
     const bool unknown = std::any_of(userIds.begin(), userIds.end(),
                                      [&](const std::string& id) { return !core_->data.accounts.count(id); }) ||
                          std::any_of(usernames.begin(), usernames.end(),
                                      [&](const std::string& name) { return !core_->data.byUsername.count(name); });
-    if (unknown && core_->savepoints.empty()) core_->ReadOthersChanges();
+    if (unknown && core_->savepoints.empty() && core_->StoreIdle() && !core_->pendingGroup) {
+      core_->ReadOthersChanges();
+    }
     for (const auto& id : userIds) {
       if (!core_->data.accounts.count(id)) Fail(GrpcCode::NotFound, "User not found.");
     }

@@ -438,24 +438,16 @@ Data Store::Load() {
   }
 }
 
-std::vector<std::optional<std::string>> Store::SelectRows(const std::vector<RowId>& rows) {
-  std::vector<std::optional<std::string>> bodies;
-  bodies.reserve(rows.size());
-  for (const RowId& row : rows) bodies.push_back(SelectRow(row));
-  return bodies;
-}
-
 std::optional<std::vector<JournalEntry>> Store::ReadChanges() {
   try {
-    std::optional<std::vector<RowId>> rows = ChangedRows();
+    std::optional<std::vector<ChangedRow>> rows = ChangedRows();
     if (!rows) return std::nullopt;
     std::vector<JournalEntry> changes;
     json::parser parser;
-    const std::vector<std::optional<std::string>> bodies = SelectRows(*rows);
     ChangesTaken();
-    for (std::size_t at = 0; at < rows->size(); ++at) {
-      RowId& row = (*rows)[at];
-      const std::optional<std::string>& text = bodies[at];
+    for (ChangedRow& changed : *rows) {
+      RowId& row = changed.row;
+      const std::optional<std::string>& text = changed.body;
       RowValue value;
       if (text && row.kind == RowKind::Revoked) {
         try {

@@ -139,6 +139,10 @@ class Store {
   // The next number of one of the store's sequences (kSequences), shared by every process on the
   // store; nullopt: the store keeps none (the process counts on its own).
   virtual std::optional<std::uint64_t> NextInSequence(std::string_view name);
+  // Whether those five (the kept history's changes and the sequences) go over a connection of the
+  // store's own, which any thread may use at any time: while a commit is written or a look made,
+  // and without the server's lock. Otherwise they wait for the store to be idle, under the lock.
+  virtual bool KeepsApart() const { return false; }
 
   // The rows other processes on the store changed since the last call (since the load, at the
   // first), each with what the store holds now (JournalEntry::old: the row's value, monostate when
@@ -187,14 +191,17 @@ class Store {
 
   // The rows of a query of no parameters.
   virtual std::unique_ptr<Rows> Select(const char* sql) = 0;
-  // The rows other processes changed since the last call, oldest first; nullopt when some of them
-  // are no longer listed.
-  virtual std::optional<std::vector<RowId>> ChangedRows() { return std::vector<RowId>{}; }
-  // The row's body as the store holds it now (a revoked token's: its expiry's digits); nullopt
-  // when the store lacks it. A board's body is without its records.
-  virtual std::optional<std::string> SelectRow(const RowId&) { return std::nullopt; }
-  // The bodies of the rows, in their order (as SelectRow reads each).
-  virtual std::vector<std::optional<std::string>> SelectRows(const std::vector<RowId>& rows);
+  // A row another process changed, with its body as the store held it when the list was read (a
+  // revoked token's: its expiry's digits; a board's: without its records); nullopt when the store
+  // lacked it then.
+  struct ChangedRow {
+    RowId row;
+    std::optional<std::string> body;
+  };
+  // The rows other processes changed since the last call, each once, oldest first, read with their
+  // bodies in one look (what the list names and what the rows hold are of one moment); nullopt when
+  // some of them are no longer listed.
+  virtual std::optional<std::vector<ChangedRow>> ChangedRows() { return std::vector<ChangedRow>{}; }
   // The rows ChangedRows gave were read: the next call lists those after them. (Until then, a look
   // cut short, by a lost connection, lists them again.)
   virtual void ChangesTaken() {}

@@ -72,9 +72,14 @@ PgConnection::~PgConnection() {
   if (conn_) PQfinish(conn_);
 }
 
+void PgConnection::Reset() {
+  prepared_.clear();
+  PQreset(conn_);
+}
+
 void PgConnection::ReconnectIfLost() {
   if (PQstatus(conn_) == CONNECTION_OK) return;
-  PQreset(conn_);
+  Reset();
   if (PQstatus(conn_) != CONNECTION_OK) {
     throw PgError("cannot connect again: " + PgMessage(PQerrorMessage(conn_)), "");
   }
@@ -113,6 +118,16 @@ PgResult PgConnection::Exec(const char* sql, const std::vector<PgParam>& params)
   return PgResult(raw);
 }
 
+const char* PgConnection::PreparedName(const PgStatement& statement) {
+  if (!statement.prepared) return nullptr;
+  if (const auto found = prepared_.find(statement.sql); found != prepared_.end()) return found->second.c_str();
+  std::string name = "lv_" + std::to_string(prepared_.size());
+  pg_result* raw = PQprepare(conn_, name.c_str(), statement.sql, 0, nullptr);
+  if (!Succeeded(raw)) throw ErrorOf(conn_, raw);
+  PQclear(raw);
+  return prepared_.emplace(statement.sql, std::move(name)).first->second.c_str();
+}
+
 std::vector<PgResult> PgConnection::ExecAll(const std::vector<PgStatement>& statements) {
   std::vector<PgResult> results;
   results.reserve(statements.size());
@@ -124,21 +139,26 @@ std::vector<PgResult> PgConnection::ExecAll(const std::vector<PgStatement>& stat
 
 void PgConnection::ExecPart(const std::vector<PgStatement>& statements, std::size_t from, std::size_t to,
                             std::vector<PgResult>& results) {
+  // Those to be prepared and not yet are prepared first, each once on the connection.
+  std::vector<const char*> names;
+  names.reserve(to - from);
+  for (std::size_t at = from; at < to; ++at) names.push_back(PreparedName(statements[at]));
   if (PQenterPipelineMode(conn_) != 1) throw ErrorOf(conn_, nullptr);
   // What was sent is not waited for when the connection fails: it is made again (and, when that
   // fails, before its next use).
   const auto lost = [&](int at) {
     PgError fault = ErrorOf(conn_, nullptr, at);
-    PQreset(conn_);
+    Reset();
     return fault;
   };
   for (std::size_t at = from; at < to; ++at) {
     const PgStatement& statement = statements[at];
     const std::vector<const char*> values = ParamValues(statement.params);
-    if (PQsendQueryParams(conn_, statement.sql, static_cast<int>(statement.params.size()), nullptr, values.data(),
-                          nullptr, nullptr, 0) != 1) {
-      throw lost(static_cast<int>(at));
-    }
+    const int count = static_cast<int>(statement.params.size());
+    const char* name = names[at - from];
+    const int sent = name ? PQsendQueryPrepared(conn_, name, count, values.data(), nullptr, nullptr, 0)
+                          : PQsendQueryParams(conn_, statement.sql, count, nullptr, values.data(), nullptr, nullptr, 0);
+    if (sent != 1) throw lost(static_cast<int>(at));
   }
   if (PQpipelineSync(conn_) != 1) throw lost(-1);
   std::optional<PgError> refused;

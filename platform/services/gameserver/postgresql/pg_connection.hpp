@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct pg_conn;
@@ -53,10 +54,12 @@ class PgResult {
 // A parameter of a statement: a text, or NULL.
 using PgParam = std::optional<std::string>;
 
-// A statement of a batch, with its parameters.
+// A statement of a batch, with its parameters; one run often is prepared once on the connection
+// (parsed and planned there once) and then only executed.
 struct PgStatement {
   const char* sql = nullptr;
   std::vector<PgParam> params;
+  bool prepared = false;
 };
 
 class PgConnection {
@@ -85,9 +88,16 @@ class PgConnection {
   static constexpr std::size_t kBatchLimit = 512;
   void ExecPart(const std::vector<PgStatement>& statements, std::size_t from, std::size_t to,
                 std::vector<PgResult>& results);
+  // The name the statement is prepared under on this connection (prepared now when it is not yet);
+  // nullptr for one that is not to be prepared.
+  const char* PreparedName(const PgStatement& statement);
+  // The connection was made again: what was prepared on it is gone.
+  void Reset();
 
   std::string address_;
   pg_conn* conn_ = nullptr;
+  // The statements prepared on the connection, by their text.
+  std::unordered_map<std::string, std::string> prepared_;
 };
 
 // The address as it may be shown and logged: the user, host, port and database it names, never

@@ -8,6 +8,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -86,23 +87,23 @@ constexpr const char* kPruneChanges =
     "WITH gone AS (DELETE FROM row_changes WHERE at < now() - interval '10 minutes' RETURNING seq)"
     " INSERT INTO settings (name, value) SELECT 'changes_pruned', MAX(seq)::text FROM gone HAVING COUNT(*) > 0"
     " ON CONFLICT (name) DO UPDATE SET value = GREATEST(settings.value::bigint, EXCLUDED.value::bigint)::text";
+// The changes listed after $1, each with the body its row holds now (none for those of the writer
+// $2, which it has): one statement, so the list and the rows are of one moment. The kinds are
+// RowKind's, in its order.
 constexpr const char* kReadChanges =
-    "SELECT p.pruned, r.seq, r.writer, r.kind, r.a, r.b, r.c FROM (SELECT COALESCE((SELECT value::bigint FROM settings"
-    " WHERE name = 'changes_pruned'), 0) AS pruned) p LEFT JOIN row_changes r ON r.seq > $1::bigint ORDER BY r.seq";
+    "SELECT p.pruned, r.seq, r.writer, r.kind, r.a, r.b, r.c, CASE WHEN r.writer = $2 THEN NULL"
+    " WHEN r.kind = 0 THEN (SELECT body FROM accounts WHERE id = r.a)"
+    " WHEN r.kind = 1 THEN (SELECT body FROM storage WHERE collection = r.a AND key = r.b AND user_id = r.c)"
+    " WHEN r.kind = 2 THEN (SELECT body FROM friends WHERE user_id = r.a AND other_id = r.b)"
+    " WHEN r.kind = 3 THEN (SELECT body FROM user_groups WHERE id = r.a)"
+    " WHEN r.kind = 4 THEN (SELECT body FROM leaderboards WHERE id = r.a)"
+    " WHEN r.kind = 5 THEN (SELECT body FROM leaderboard_records WHERE board_id = r.a AND owner_id = r.b)"
+    " WHEN r.kind = 6 THEN (SELECT expiry::text FROM revoked WHERE token_id = r.a) END"
+    " FROM (SELECT COALESCE((SELECT value::bigint FROM settings WHERE name = 'changes_pruned'), 0) AS pruned) p"
+    " LEFT JOIN row_changes r ON r.seq > $1::bigint ORDER BY r.seq";
 constexpr const char* kLastChange = "SELECT COALESCE(MAX(seq), 0) FROM row_changes";
 // How many commits of a process come between two prunings of the list.
 constexpr std::uint64_t kPruneEvery = 512;
-
-// Each kind's row as the store holds it now, by its keys.
-constexpr const char* kSelectRow[] = {
-    "SELECT body FROM accounts WHERE id = $1",
-    "SELECT body FROM storage WHERE collection = $1 AND key = $2 AND user_id = $3",
-    "SELECT body FROM friends WHERE user_id = $1 AND other_id = $2",
-    "SELECT body FROM user_groups WHERE id = $1",
-    "SELECT body FROM leaderboards WHERE id = $1",
-    "SELECT body FROM leaderboard_records WHERE board_id = $1 AND owner_id = $2",
-    "SELECT expiry::text FROM revoked WHERE token_id = $1",
-};
 
 // Each kind's row written over what the store holds and deleted, by its keys (a, b, c as the
 // kind has them) and its body after them.
@@ -177,11 +178,14 @@ class PostgresStore final : public detail::Store {
   explicit PostgresStore(const std::string& address) : Store(PgAddressForLog(address)), writer_(detail::NewUuid()) {
     try {
       db_ = std::make_unique<PgConnection>(address);
-      // The session's texts are UTF-8 whatever the server's default.
-      db_->Exec("SET client_encoding TO 'UTF8'");
-      // The notices of a schema that is there already ("... already exists, skipping") are not
-      // the operator's business.
-      db_->Exec("SET client_min_messages TO warning");
+      side_ = std::make_unique<PgConnection>(address);
+      for (PgConnection* db : {db_.get(), side_.get()}) {
+        // The session's texts are UTF-8 whatever the server's default.
+        db->Exec("SET client_encoding TO 'UTF8'");
+        // The notices of a schema that is there already ("... already exists, skipping") are not
+        // the operator's business.
+        db->Exec("SET client_min_messages TO warning");
+      }
       Commit([&] {
         for (const char* statement : kSchema) db_->Exec(statement);
       });
@@ -251,15 +255,16 @@ class PostgresStore final : public detail::Store {
       // each hold one; each is then written only over the wallet this process read.
       for (const PreparedRow& row : commit.rows) {
         if (row.walletMoves)
-          batch.statements.push_back({"SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {row.row.a}});
+          batch.statements.push_back({"SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {row.row.a}, true});
       }
       for (const PreparedRow& row : commit.rows) WriteRow(row, batch);
-      batch.statements.push_back({kPutSetting, {"seq", std::to_string(commit.seq)}});
+      batch.statements.push_back({kPutSetting, {"seq", std::to_string(commit.seq)}, true});
       if (!commit.rows.empty()) ListChanges(commit.rows, batch);
       // The list is read in the same round trip, after the commit: what the other processes
       // committed before it is read with no round trip of its own.
       listed_.reset();
-      std::vector<PgResult> results = CommitAll(batch, PgStatement{kReadChanges, {std::to_string(seenChange_)}});
+      std::vector<PgResult> results =
+          CommitAll(*db_, batch, PgStatement{kReadChanges, {std::to_string(seenChange_), writer_}, true});
       listed_.emplace(std::move(results.back()));
       writtenSeq_ = commit.seq;
     } catch (...) {
@@ -299,29 +304,35 @@ class PostgresStore final : public detail::Store {
       throw std::invalid_argument("the store keeps no sequence " + std::string(name));
     }
     try {
-      db_->ReconnectIfLost();
-      const PgResult next = db_->Exec("SELECT nextval($1::regclass)", {std::string(name)});
+      const std::lock_guard lock(sideMutex_);
+      side_->ReconnectIfLost();
+      const PgResult next = side_->Exec("SELECT nextval($1::regclass)", {std::string(name)});
       return static_cast<std::uint64_t>(next.Int(0, 0));
     } catch (...) {
       Rethrow("read");
     }
   }
 
+  bool KeepsApart() const override { return true; }
+
  protected:
   std::unique_ptr<Rows> Select(const char* sql) override { return std::make_unique<PgRows>(db_->Exec(sql)); }
 
-  std::optional<std::vector<RowId>> ChangedRows() override {
+  std::optional<std::vector<ChangedRow>> ChangedRows() override {
     // The list read with the last commit serves this look only: taken before anything may fail.
     std::optional<PgResult> taken = std::move(listed_);
     listed_.reset();
     db_->ReconnectIfLost();
-    const PgResult listed = taken ? std::move(*taken) : db_->Exec(kReadChanges, {std::to_string(seenChange_)});
+    const PgResult listed =
+        taken ? std::move(*taken)
+              : std::move(
+                    db_->ExecAll({PgStatement{kReadChanges, {std::to_string(seenChange_), writer_}, true}}).front());
     if (static_cast<std::uint64_t>(listed.Int(0, 0)) > seenChange_) {
       // Changes this process has not read were dropped from the list: the world is read again.
       seenChange_ = static_cast<std::uint64_t>(db_->Exec(kLastChange).Int(0, 0));
       return std::nullopt;
     }
-    std::vector<RowId> rows;
+    std::vector<ChangedRow> rows;
     std::set<RowId> named;
     listedUpTo_ = seenChange_;
     for (int at = 0; at < listed.Rows(); ++at) {
@@ -337,30 +348,12 @@ class PostgresStore final : public detail::Store {
       }
       RowId row{static_cast<RowKind>(kind), std::string(listed.Text(at, 4)), std::string(listed.Text(at, 5)),
                 std::string(listed.Text(at, 6))};
-      if (named.insert(row).second) rows.push_back(std::move(row));
+      if (!named.insert(row).second) continue;
+      std::optional<std::string> body;
+      if (!listed.IsNull(at, 7)) body.emplace(listed.Text(at, 7));
+      rows.push_back({std::move(row), std::move(body)});
     }
     return rows;
-  }
-
-  std::optional<std::string> SelectRow(const RowId& row) override { return SelectRows({row}).front(); }
-
-  std::vector<std::optional<std::string>> SelectRows(const std::vector<RowId>& rows) override {
-    std::vector<PgStatement> selects;
-    selects.reserve(rows.size());
-    for (const RowId& row : rows) {
-      std::vector<PgParam> params{row.a};
-      if (row.kind == RowKind::Storage || row.kind == RowKind::Friend || row.kind == RowKind::BoardRecord) {
-        params.emplace_back(row.b);
-      }
-      if (row.kind == RowKind::Storage) params.emplace_back(row.c);
-      selects.push_back({kSelectRow[static_cast<int>(row.kind)], std::move(params)});
-    }
-    std::vector<std::optional<std::string>> bodies;
-    bodies.reserve(rows.size());
-    for (const PgResult& found : db_->ExecAll(selects)) {
-      bodies.push_back(found.Rows() == 0 ? std::nullopt : std::optional<std::string>(found.Text(0, 0)));
-    }
-    return bodies;
   }
 
   void SeqRead(std::uint64_t seq) override { writtenSeq_ = seq; }
@@ -421,15 +414,15 @@ class PostgresStore final : public detail::Store {
   // when the store refuses a statement (StoreConflictError for a checked row another process
   // changed).
   // `after` runs after the commit, in the same round trip: its result is the last.
-  std::vector<PgResult> CommitAll(Batch& batch, std::optional<PgStatement> after = std::nullopt) {
-    db_->ReconnectIfLost();
+  std::vector<PgResult> CommitAll(PgConnection& db, Batch& batch, std::optional<PgStatement> after = std::nullopt) {
+    db.ReconnectIfLost();
     batch.statements.insert(batch.statements.begin(), PgStatement{"BEGIN", {}});
     batch.statements.push_back({"COMMIT", {}});
     if (after) batch.statements.push_back(std::move(*after));
     try {
-      return db_->ExecAll(batch.statements);
+      return db.ExecAll(batch.statements);
     } catch (const PgError& e) {
-      db_->RollbackIfOpen();
+      db.RollbackIfOpen();
       const auto checked =
           e.Statement() > 0 ? batch.checked.find(static_cast<std::size_t>(e.Statement() - 1)) : batch.checked.end();
       if (e.SqlState() == kChangedSince && checked != batch.checked.end()) throw ChangedSince(checked->second);
@@ -437,11 +430,12 @@ class PostgresStore final : public detail::Store {
     }
   }
 
-  // One change of the kept history, in one transaction.
+  // One change of the kept history, in one transaction on the connection kept apart.
   void Change(std::vector<PgStatement> statements) {
     try {
       Batch batch{std::move(statements), {}};
-      CommitAll(batch);
+      const std::lock_guard lock(sideMutex_);
+      CommitAll(*side_, batch);
     } catch (...) {
       Rethrow("written");
     }
@@ -473,11 +467,11 @@ class PostgresStore final : public detail::Store {
 
   // Lists the rows of the commit for the other processes, after every commit listed before it.
   void ListChanges(const std::vector<PreparedRow>& rows, Batch& batch) {
-    batch.statements.push_back({kChangesLock, {}});
+    batch.statements.push_back({kChangesLock, {}, true});
     for (const PreparedRow& prepared : rows) {
       const RowId& row = prepared.row;
       batch.statements.push_back(
-          {kListChange, {writer_, std::to_string(static_cast<int>(row.kind)), row.a, row.b, row.c}});
+          {kListChange, {writer_, std::to_string(static_cast<int>(row.kind)), row.a, row.b, row.c}, true});
     }
     if (++commits_ % kPruneEvery == 0) batch.statements.push_back({kPruneChanges, {}});
   }
@@ -490,7 +484,7 @@ class PostgresStore final : public detail::Store {
     for (int at = 0; at < sql.keys; ++at) params.emplace_back(*keys[at]);
     const bool drop = !body;
     if (body) params.emplace_back(std::move(*body));
-    batch.statements.push_back({drop ? sql.drop : sql.put, std::move(params)});
+    batch.statements.push_back({drop ? sql.drop : sql.put, std::move(params), true});
     if (drop && row.kind == RowKind::Board) {
       batch.statements.push_back({"DELETE FROM leaderboard_records WHERE board_id = $1", {row.a}});
     }
@@ -507,9 +501,9 @@ class PostgresStore final : public detail::Store {
       // wallet, and a stale one written over another process's would undo its move.
       batch.checked.emplace(batch.statements.size(), row);
       if (body) {
-        batch.statements.push_back({kAccountOver, {row.a, *body, before.wallet}});
+        batch.statements.push_back({kAccountOver, {row.a, *body, before.wallet}, true});
       } else {
-        batch.statements.push_back({kAccountDrop, {row.a, before.wallet}});
+        batch.statements.push_back({kAccountDrop, {row.a, before.wallet}, true});
       }
       return;
     }
@@ -517,15 +511,19 @@ class PostgresStore final : public detail::Store {
     if (!body && !before.existed) return;
     batch.checked.emplace(batch.statements.size(), row);
     if (body && before.existed) {
-      batch.statements.push_back({kStorageOver, {row.a, row.b, row.c, *body, before.version}});
+      batch.statements.push_back({kStorageOver, {row.a, row.b, row.c, *body, before.version}, true});
     } else if (body) {
-      batch.statements.push_back({kStorageMake, {row.a, row.b, row.c, *body}});
+      batch.statements.push_back({kStorageMake, {row.a, row.b, row.c, *body}, true});
     } else {
-      batch.statements.push_back({kStorageDrop, {row.a, row.b, row.c, before.version}});
+      batch.statements.push_back({kStorageDrop, {row.a, row.b, row.c, before.version}, true});
     }
   }
 
+  // The connection of the commits, the looks and the start, which the server uses one thread at a
+  // time; and the one of the kept history's changes and the sequences, which any thread may use.
   std::unique_ptr<PgConnection> db_;
+  std::mutex sideMutex_;
+  std::unique_ptr<PgConnection> side_;
   // This run's name in the list of changes, and the last change of the list it has read.
   std::string writer_;
   std::uint64_t seenChange_ = 0;

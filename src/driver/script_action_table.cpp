@@ -107,6 +107,16 @@ Started StartFriends(const ScriptLine& line) {
   return ShowFriends(line.print, line.Word(1), line.limit);
 }
 
+Started StartCommunity(const ScriptLine& line) {
+  if (line.Size() < 2) return std::nullopt;
+  return UseCommunityPanel(line.print, line.words, line.limit);
+}
+
+Started StartFriendGift(const ScriptLine& line) {
+  if (line.Size() != 3) return std::nullopt;
+  return SendFriendGift(line.print, line.words[1], line.words[2]);
+}
+
 Started StartWearCostume(const ScriptLine& line) {
   if (line.Size() != 2) return std::nullopt;
   return Wear(line.print, line.words[1], line.limit);
@@ -357,6 +367,8 @@ const std::map<std::string_view, ScriptTaskAction, std::less<>>& ScriptTaskActio
       {"friend", &StartFriend},
       {"accept", &StartAccept},
       {"friends", &StartFriends},
+      {"community", &StartCommunity},
+      {"friendgift", &StartFriendGift},
       {"wear", &StartWearCostume},
       {"buy", &StartBuy},
       {"package", &StartPackage},

@@ -1,15 +1,29 @@
 #include "driver/script_social_actions.hpp"
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "app/hud/chat_ui_main_game.hpp"
 #include "app/hud/ui_main_game.hpp"
+#include "base/culture.hpp"
+#include "engine/tasks/awaiters.hpp"
+#include "engine/ui/button.hpp"
 #include "player/community.hpp"
 #include "player/player_social.hpp"
 #include "social/chat/chat_sender.hpp"
 #include "social/chat/main_game_chat_manager.hpp"
+#include "social/community/community_menu.hpp"
+#include "social/community/community_panel.hpp"
+#include "social/community/friend_gift_controller.hpp"
+#include "ui/navigation/node.hpp"
+#include "ui/navigation/node_data.hpp"
+#include "ui/navigation/scene_navigator.hpp"
+#include "ui_state/navigator_state.hpp"
 #include "world/main_game_character_manager.hpp"
 #include "world/player_character.hpp"
 
@@ -60,6 +74,105 @@ Task<bool> UntilListed(CommunitySubtype subtype, std::string name, std::chrono::
     if (Clock::now() - started > limit) co_return false;
     co_await lv::engine::Delay(std::chrono::seconds(1), true);
   }
+}
+
+// The community panel on top of the navigator, once its lists are in; else null.
+CommunityUI::CommunityPanel* OpenCommunityPanel() {
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  if (navigator == nullptr || navigator->IsStackEmpty()) return nullptr;
+  auto* panel = dynamic_cast<CommunityUI::CommunityPanel*>(navigator->GetCurrentNode().nodeObject);
+  return panel != nullptr && panel->IsInitData() && !NavigatorState::IsAlphaOverlayShown() ? panel : nullptr;
+}
+
+std::optional<CommunitySubtype> CommunityTabNamed(std::string_view word) {
+  if (word == "friend") return CommunitySubtype::friend_;
+  if (word == "pending") return CommunitySubtype::pending;
+  if (word == "request") return CommunitySubtype::request;
+  if (word == "block") return CommunitySubtype::block;
+  if (word == "following") return CommunitySubtype::following;
+  if (word == "follower") return CommunitySubtype::follower;
+  return std::nullopt;
+}
+
+std::string ShownNames(const CommunityUI::CommunityPanel& panel) {
+  std::string names;
+  for (const auto& row : panel.CurrentShowData()) {
+    if (row) names += (names.empty() ? "" : ", ") + row->displayName;
+  }
+  return names.empty() ? std::string("(none)") : names;
+}
+
+bool Shows(const CommunityUI::CommunityPanel& panel, const std::string& name) {
+  for (const auto& row : panel.CurrentShowData()) {
+    if (row && row->displayName == name) return true;
+  }
+  return false;
+}
+
+// The tab's button pressed, then the lists read again once a second until the tab shows the name.
+Task<void> ShowCommunityTab(ScriptPrint print, CommunitySubtype subtype, std::string word, std::string name,
+                            std::chrono::seconds limit) {
+  CommunityUI::CommunityPanel* panel = OpenCommunityPanel();
+  CommunityUI::CommunitySubButton* tab =
+      panel == nullptr ? nullptr : panel->communityMenuAndSubtype.SubButtonOf(subtype);
+  if (tab == nullptr || !tab->button) {
+    if (panel == nullptr) {
+      print("The community panel is not open");
+    } else {
+      print("The community panel has no tab " + word);
+    }
+    co_return;
+  }
+  tab->button->onClick.Invoke();
+  const auto started = Clock::now();
+  for (;;) {
+    co_await lv::engine::Delay(std::chrono::seconds(1), true);
+    panel = OpenCommunityPanel();
+    if (panel == nullptr) {
+      print("The community panel closed");
+      co_return;
+    }
+    if (name.empty() || Shows(*panel, name)) break;
+    if (Clock::now() - started > limit) {
+      print("No " + name + " on the community tab " + word + " within " + std::to_string(limit.count()) + " seconds");
+      break;
+    }
+    co_await PlayerSocial::Community().UpdateFriendsData();
+    if ((panel = OpenCommunityPanel()) != nullptr) panel->RefreshCurrentSubtype();
+  }
+  print("Community " + word + ": " + ShownNames(*panel));
+}
+
+// The shown tab's row tapped, as a player taps it: that player's profile opens over the panel.
+Task<void> TapCommunityRow(ScriptPrint print, std::size_t index, std::chrono::seconds limit) {
+  CommunityUI::CommunityPanel* panel = OpenCommunityPanel();
+  if (panel == nullptr) {
+    print("The community panel is not open");
+    co_return;
+  }
+  const UserButtonList& rows = panel->CurrentShowData();
+  if (index == 0 || index > rows.size() || !rows[index - 1]) {
+    print("The community tab has no row " + std::to_string(index) + " (" + std::to_string(rows.size()) + " rows)");
+    co_return;
+  }
+  const std::shared_ptr<UserButtonData> row = rows[index - 1];
+  if (!row->onSelect) {
+    print("The row of " + row->displayName + " opens nothing");
+    co_return;
+  }
+  row->onSelect(*row);
+  SceneNavigator* navigator = SceneNavigator::Instance();
+  const auto started = Clock::now();
+  while (Clock::now() - started <= limit) {
+    co_await lv::engine::NextFrame();
+    navigator = SceneNavigator::Instance();
+    if (navigator != nullptr && !navigator->IsStackEmpty() && navigator->GetCurrentNode().node == Node::UserProfile &&
+        !NavigatorState::IsAlphaOverlayShown()) {
+      print("Profile of " + row->displayName + " open");
+      co_return;
+    }
+  }
+  print("The profile of " + row->displayName + " did not open within " + std::to_string(limit.count()) + " seconds");
 }
 
 }  // namespace
@@ -122,6 +235,44 @@ Task<void> AcceptFriendRequest(ScriptPrint print, std::string name, std::chrono:
   const Community::Outcome outcome =
       co_await community.RequestAddOrReceiveFriend(userId, name, CommunitySubtype::request, nullptr);
   print(outcome.first ? "Friend request of " + name + " accepted" : "Friend request of " + name + " could not be accepted");
+}
+
+Task<void> UseCommunityPanel(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
+  if (words.size() == 3 && words[1] == "row") {
+    const std::optional<std::int32_t> row = lv::TryParseInt32(words[2]);
+    if (!row || *row < 1) {
+      print("community row needs a row number from 1");
+      co_return;
+    }
+    co_await TapCommunityRow(std::move(print), static_cast<std::size_t>(*row), limit);
+    co_return;
+  }
+  const std::optional<CommunitySubtype> subtype = words.size() >= 2 ? CommunityTabNamed(words[1]) : std::nullopt;
+  if (!subtype || words.size() > 3) {
+    print("community needs friend|pending|request|block|following|follower [NAME], or row N");
+    co_return;
+  }
+  std::string tab = words[1];
+  std::string name;
+  if (words.size() == 3) name = words[2];
+  co_await ShowCommunityTab(std::move(print), *subtype, std::move(tab), std::move(name), limit);
+}
+
+Task<void> SendFriendGift(ScriptPrint print, std::string itemId, std::string name) {
+  Community& community = PlayerSocial::Community();
+  co_await community.UpdateFriendsData();
+  std::string userId;
+  for (const CommunityMember& member : community.Friend().GetFriendsBySubtype(CommunitySubtype::friend_)) {
+    if (member.second == name) userId = member.first;
+  }
+  if (userId.empty()) {
+    print("No friend " + name);
+    co_return;
+  }
+  std::vector<std::string> receivers;
+  receivers.push_back(userId);
+  const bool sent = co_await FriendGiftController::SendGiftToFriendAndHandleResponseAsync(itemId, std::move(receivers));
+  print(sent ? "Gift of " + itemId + " sent to " + name : "Gift of " + itemId + " to " + name + " refused");
 }
 
 Task<void> ShowFriends(ScriptPrint print, std::string name, std::chrono::seconds limit) {

@@ -5,6 +5,11 @@
 //   "friend NAME"               sends a friend request to the player NAME of the match.
 //   "accept NAME"               accepts the friend request of NAME once it has come.
 //   "friends [NAME]"            prints the friend list ("Friends: A, B") once it holds NAME.
+//   "community TAB [NAME]"      the open community panel's tab (friend, pending, request, block,
+//                               following, follower) pressed and printed with its rows once it
+//                               lists NAME ("Community request: Bruno").
+//   "community row N"           the shown tab's N-th row tapped: that player's profile opens.
+//   "friendgift ITEM NAME"      ITEM sent to the friend NAME as the community's gift mode sends it.
 //   "chatpanel open|close"      opens the HUD's chat panel on the zone's chat, as a tap on the small
 //                               chat does (an open gathering panel narrows to the other half of the
 //                               screen), or closes it ("Chat panel open", "Chat panel closed").
@@ -12,6 +17,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/script_print.hpp"
 #include "engine/tasks.hpp"
@@ -25,6 +31,8 @@ lv::engine::Task<void> TypeChat(ScriptPrint print, std::string chat, std::string
 lv::engine::Task<void> ShowChatPanel(ScriptPrint print, bool open);
 lv::engine::Task<void> SendFriendRequest(ScriptPrint print, std::string name);
 lv::engine::Task<void> AcceptFriendRequest(ScriptPrint print, std::string name, std::chrono::seconds limit);
+lv::engine::Task<void> UseCommunityPanel(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit);
+lv::engine::Task<void> SendFriendGift(ScriptPrint print, std::string itemId, std::string name);
 lv::engine::Task<void> ShowFriends(ScriptPrint print, std::string name, std::chrono::seconds limit);
 
 }  // namespace Lumaville

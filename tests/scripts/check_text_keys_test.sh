@@ -95,6 +95,16 @@ elif ! grep -qF '"weekly_desc" has no English text in the Leaderboard table' <<<
   fail "a lookup's suffixed key was not named with its suffix and table:"
   echo "$out" >&2
 fi
+# A mail the world writes names its subject and message keys, looked up in the default table.
+mkdir -p "$tree/server"
+printf '%s\n' 'mail["subjectLocalizeKey"] = "ok";' 'mail["messageLocalizeKey"] = "english_only";' >"$tree/server/planted.cpp"
+if out=$(check 'int x = 0;'); then
+  fail "a mail's message key without a Thai text passed"
+elif ! grep -qF 'server/planted.cpp:2: the key "english_only" has no Thai text' <<<"$out" || grep -qF '"ok"' <<<"$out"; then
+  fail "a mail's key without a Thai text was not named with its line and language only:"
+  echo "$out" >&2
+fi
+rm "$tree/server/planted.cpp"
 
 if [ "$failures" -eq 0 ]; then
   echo "check-text-keys: the tree passes and every planted missing text fails"

@@ -512,22 +512,9 @@ void BuildRequest(ClubPanel& panel, RectTransform* root) {
   request->panelObject = at->gameObject();
   request->scrollList = List("Requests", at, {1300, 620});
   PlaceAt(request->scrollList.Get(), {0.5f, 0.5f}, {0, 1}, {1300, 620});
-  GameObject* row = Holder("NodeApproveDetail", at, {1300 - ClubRequest::WidthPaddingSize, ClubRequest::GridHeight});
-  auto* node = row->AddComponent<NodeApproveDetail>();
-  Transform* r = row->transform();
-  node->genderIcon = PopupParts::Picture("Gender", r, {40, 40});
-  node->titleLabel = Label("Name", r);
-  node->subtitleLabel = Label("Career", r);
-  node->levelLabel = Label("Level", r);
-  node->vipIcon = PopupParts::Picture("Vip", r, {48, 48});
-  node->vipLabel = Label("VipName", r);
-  node->popIcon = PopupParts::Picture("Pop", r, {48, 48});
-  node->popLabel = Label("PopName", r);
-  node->followerLabel = Label("Followers", r);
-  node->acceptButton = PopupParts::PushButton("Accept", r, nullptr, {140, 70});
-  node->rejectButton = PopupParts::PushButton("Reject", r, nullptr, {140, 70});
-  node->selectButton = PopupParts::PushButton("Select", r, nullptr, {600, 140});
-  row->SetActive(false);
+  GameObject* row =
+      NodeApproveDetail::BuildTemplate(at, {1300 - ClubRequest::WidthPaddingSize, ClubRequest::GridHeight})
+          ->gameObject();
   request->clubRequestNodeTemplate = row;
   at->gameObject()->SetActive(false);
   panel.clubRequest = std::move(request);

@@ -348,27 +348,6 @@ GameObject* BuildUserRow(lv::engine::Transform* parent) {
 
 namespace {
 
-
-GameObject* BuildRequestRow(lv::engine::Transform* parent) {
-  GameObject* row = Holder("NodeApproveDetail", parent, {1000, 160});
-  auto* node = row->AddComponent<NodeApproveDetail>();
-  lv::engine::Transform* at = row->transform();
-  node->genderIcon = PopupParts::Picture("Gender", at, {40, 40});
-  node->titleLabel = PopupParts::Label("Name", at);
-  node->subtitleLabel = PopupParts::Label("Career", at);
-  node->levelLabel = PopupParts::Label("Level", at, {80, 40});
-  node->vipIcon = PopupParts::Picture("Vip", at, {48, 48});
-  node->vipLabel = PopupParts::Label("VipName", at, {160, 40});
-  node->popIcon = PopupParts::Picture("Pop", at, {48, 48});
-  node->popLabel = PopupParts::Label("PopName", at, {160, 40});
-  node->followerLabel = PopupParts::Label("Followers", at, {120, 40});
-  node->acceptButton = PopupParts::PushButton("Accept", at, nullptr, {140, 70});
-  node->rejectButton = PopupParts::PushButton("Reject", at, nullptr, {140, 70});
-  node->selectButton = PopupParts::PushButton("Select", at, nullptr, {600, 140});
-  row->SetActive(false);
-  return row;
-}
-
 CommunityMenuButton* BuildMenuButton(lv::engine::Transform* parent) {
   GameObject* tab = Holder("CommunityMenuButton", parent, {240, 90});
   auto* button = tab->AddComponent<CommunityMenuButton>();
@@ -473,7 +452,8 @@ GameObject* CommunityPanel::BuildTemplate() {
   GameObject* templates = Holder("Templates", rootRect, {0, 0});
   panel->friendNodePrefab = BuildUserRow(templates->transform());
   panel->searchFriendPanel.userRowPrefab = panel->friendNodePrefab;
-  panel->friendRequest.friendRequestPrefab = BuildRequestRow(templates->transform());
+  panel->friendRequest.friendRequestPrefab =
+      NodeApproveDetail::BuildTemplate(templates->transform(), {1000, 160})->gameObject();
   panel->communityMenuAndSubtype.menuCommunityButtonPrefab = BuildMenuButton(templates->transform());
   panel->communityMenuAndSubtype.subtypeCommunityButtonPrefab = BuildSubButton(templates->transform());
   return root;

@@ -16,6 +16,7 @@
 #include "data/vip_data_container.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/texture.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -28,6 +29,9 @@
 #include "player/player_records.hpp"
 #include "player/player_social.hpp"
 #include "ui/items/sub_menu_buttons.hpp"
+#include "ui/popups/base_popup.hpp"
+#include "ui/widgets/labelled_button.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "localization/localization_system.hpp"
 
 namespace Lumaville {
@@ -267,6 +271,69 @@ void NodeApproveDetail::RemapReferences(const lv::engine::ui::ReferenceRemap& re
   acceptButton = remap(acceptButton);
   rejectButton = remap(rejectButton);
   selectButton = remap(selectButton);
+}
+
+namespace {
+
+constexpr lv::engine::Color kApproveRowColor{0.24f, 0.29f, 0.42f, 1};
+constexpr lv::engine::Vector2 kAnswerButtonSize{140, 70};
+constexpr float kRowInset = 20;
+
+lv::engine::ui::Text* RowText(const std::string& name, lv::engine::Transform* parent, lv::engine::Vector2 anchor,
+                              lv::engine::Vector2 offset, lv::engine::Vector2 size, float fontSize) {
+  lv::engine::ui::Text* text = PopupParts::Label(name, parent, size);
+  setting_page::PlacePart(text, anchor, offset, size);
+  text->SetFontSize(fontSize);
+  text->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+  return text;
+}
+
+lv::engine::ui::Image* RowPicture(const std::string& name, lv::engine::Transform* parent, lv::engine::Vector2 anchor,
+                                  lv::engine::Vector2 offset, lv::engine::Vector2 size) {
+  lv::engine::ui::Image* picture = PopupParts::Picture(name, parent, size);
+  setting_page::PlacePart(picture, anchor, offset, size);
+  return picture;
+}
+
+}  // namespace
+
+NodeApproveDetail* NodeApproveDetail::BuildTemplate(lv::engine::Transform* parent, lv::engine::Vector2 size) {
+  using lv::engine::Vector2;
+  lv::engine::RectTransform* rect = PopupParts::Rect("NodeApproveDetail", parent, size);
+  lv::engine::GameObject* row = rect->gameObject();
+  auto* node = row->AddComponent<NodeApproveDetail>();
+  // The select button is the row's face, under everything else: a tap anywhere but on an answer
+  // button opens the player's profile.
+  node->selectButton = PopupParts::PushButton("Select", rect, nullptr, size);
+  setting_page::Fill(node->selectButton->rectTransform());
+  if (auto* paper = node->selectButton->gameObject()->GetComponent<lv::engine::ui::Image>()) {
+    paper->SetColor(kApproveRowColor);
+  }
+  // The texts and pictures are the select button's, so it shows them rather than its name.
+  lv::engine::Transform* face = node->selectButton->transform();
+  // The top line: who asks.
+  const Vector2 top{0, 1};
+  node->genderIcon = RowPicture("Gender", face, top, {kRowInset, -16}, {40, 40});
+  node->titleLabel = RowText("Name", face, top, {70, -12}, {360, 48}, 30);
+  node->subtitleLabel = RowText("Career", face, top, {440, -14}, {220, 44}, 22);
+  // The bottom line: how far the player has come.
+  const Vector2 bottom{0, 0};
+  node->levelLabel = RowText("Level", face, bottom, {kRowInset, 12}, {90, 44}, 24);
+  node->vipIcon = RowPicture("Vip", face, bottom, {120, 10}, {44, 44});
+  node->vipLabel = RowText("VipName", face, bottom, {170, 12}, {150, 44}, 22);
+  node->popIcon = RowPicture("Pop", face, bottom, {330, 10}, {44, 44});
+  node->popLabel = RowText("PopName", face, bottom, {380, 12}, {150, 44}, 22);
+  node->followerLabel = RowText("Followers", face, bottom, {540, 12}, {120, 44}, 22);
+  // The answers at the right end, each with its label.
+  node->rejectButton = PopupParts::PushButton("Reject", rect, nullptr, kAnswerButtonSize);
+  setting_page::PlacePart(node->rejectButton.Get(), {1, 0.5f}, {-kRowInset, 0}, kAnswerButtonSize);
+  setting_page::LabelWithKey(node->rejectButton->transform(), "request_reject", 26);
+  node->acceptButton = PopupParts::PushButton("Accept", rect, nullptr, kAnswerButtonSize);
+  setting_page::PlacePart(node->acceptButton.Get(), {1, 0.5f}, {-2 * kRowInset - kAnswerButtonSize.x, 0},
+                          kAnswerButtonSize);
+  setting_page::LabelWithKey(node->acceptButton->transform(), "request_accept", 26);
+  row->SetActive(false);
+  return node;
 }
 
 void NodeApproveDetail::InitInfiniteScrollView(const std::shared_ptr<UserButtonData>& data) {

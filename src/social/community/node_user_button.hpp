@@ -11,12 +11,17 @@
 
 #include "core/load_action.hpp"
 #include "engine/component.hpp"
+#include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/ui/ui_behaviour.hpp"
 #include "engine/ui/widgets_fwd.hpp"
 #include "player/account_records.hpp"
 #include "player/club_records.hpp"
 #include "ui/lists/start_infinite_loop.hpp"
+
+namespace lv::engine {
+class Transform;
+}  // namespace lv::engine
 
 namespace Lumaville {
 
@@ -106,6 +111,11 @@ class NodeApproveDetail : public lv::engine::Cloneable<NodeApproveDetail, lv::en
   void InitInfiniteScrollView(const std::shared_ptr<UserButtonData>& data) override;
   // A club join request: accept and reject only for a player with the right to answer it.
   void InitInfiniteScrollView(const ClubRequestNodeData& data) override;
+
+  // The row's template (hidden, under parent, of that size): the select button as its face, the
+  // player's gender, name and career along its top, the level, VIP tier, popularity and followers
+  // along its bottom, the labelled accept and reject buttons at its right end.
+  static NodeApproveDetail* BuildTemplate(lv::engine::Transform* parent, lv::engine::Vector2 size);
 
   // The popularity badge's sprite name: "icon_pop_gm" for a game master, "icon_pop_cs" for customer
   // service, the chosen badge, else "icon_" + the popularity step of the points; empty for none.

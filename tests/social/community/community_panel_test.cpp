@@ -74,7 +74,9 @@ class CommunityPanelTest : public CommunityFixture {
               {"friend_full", "Your friend list is full"},
               {"target_friend_full", "{0} has too many friends"},
               {"noti_accept_friend", "Now friends with {0}"},
-              {"noti_friend_rejected_request", "Rejected {0}"}});
+              {"noti_friend_rejected_request", "Rejected {0}"},
+              {"request_accept", "Accept"},
+              {"request_reject", "Reject"}});
     CommunityPanel::RegisterTemplate();
     Lumaville::SocialServerInstaller::Install();  // the friend caps asked of the world, as the client does
     Lumaville::LocalSaveSettings settings;
@@ -396,6 +398,72 @@ TEST_F(CommunityPanelTest, AcceptAndRejectMoveRequestsWithinBothFriendCaps) {
   EXPECT_FALSE(panel->communityMenuAndSubtype.SubButtonOf(Sub::request)->IsNotiShown());
   EXPECT_FALSE(Lumaville::NotiPoint::HasCategoryStatus(Lumaville::NotiCategory::friendAdded));
   EXPECT_TRUE(panel->CurrentShowData().empty());
+}
+
+// Whether the two boxes share some of their area.
+bool Overlap(const Box& a, const Box& b) {
+  return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+bool Within(const Box& inner, const Box& outer) {
+  return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
+         inner.top <= outer.top;
+}
+
+// The objects below the root in the order they are drawn: each before its children, children in order.
+void DrawOrder(lv::engine::Transform* root, std::vector<const lv::engine::GameObject*>& order) {
+  order.push_back(root->gameObject());
+  for (int i = 0; i < root->childCount(); ++i) DrawOrder(root->GetChild(i), order);
+}
+
+// A request row reads as one: the asking player's name and level, and the labelled accept and
+// reject buttons each in a place of its own inside the row, all drawn over the row's face (its
+// select button), which shows no name of its own.
+TEST_F(CommunityPanelTest, ARequestRowShowsTheNameLevelAndLabelledAnswersSideBySideOverItsFace) {
+  const Session erin = NewPlayer("erin");
+  server.AddFriends(erin, {session.UserId}, {});
+  CommunityPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  ShowSubtype(panel, Sub::request);
+  Settle();
+  lv::engine::RectTransform* content = panel->friendRequest.requestScrollController.Content();
+  ASSERT_NE(content, nullptr);
+  Lumaville::NodeApproveDetail* row = nullptr;
+  for (int i = 0; i < content->childCount(); ++i) {
+    engine::GameObject* cell = content->GetChild(i)->gameObject();
+    if (cell->activeSelf()) row = cell->GetComponent<Lumaville::NodeApproveDetail>();
+  }
+  ASSERT_NE(row, nullptr);
+  ASSERT_TRUE(row->titleLabel && row->levelLabel && row->acceptButton && row->rejectButton && row->selectButton);
+  EXPECT_EQ(row->titleLabel->text(), "erin");
+  EXPECT_FALSE(row->levelLabel->text().empty());
+
+  const Box whole = BoxOf(row);
+  const std::vector<std::pair<std::string, const lv::engine::Component*>> parts{{"name", row->titleLabel.Get()},
+                                                                                {"level", row->levelLabel.Get()},
+                                                                                {"accept", row->acceptButton.Get()},
+                                                                                {"reject", row->rejectButton.Get()}};
+  std::vector<const lv::engine::GameObject*> order;
+  DrawOrder(row->transform(), order);
+  const auto drawnAt = [&order](const lv::engine::Component* part) {
+    return std::find(order.begin(), order.end(), part->gameObject()) - order.begin();
+  };
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    SCOPED_TRACE(parts[i].first);
+    EXPECT_TRUE(Within(BoxOf(parts[i].second), whole));
+    EXPECT_GT(drawnAt(parts[i].second), drawnAt(row->selectButton.Get())) << "hidden under the row's face";
+    for (std::size_t j = i + 1; j < parts.size(); ++j) {
+      EXPECT_FALSE(Overlap(BoxOf(parts[i].second), BoxOf(parts[j].second))) << "over the " << parts[j].first;
+    }
+  }
+  for (const auto& [answer, label] :
+       {std::pair{row->acceptButton.Get(), "Accept"}, std::pair{row->rejectButton.Get(), "Reject"}}) {
+    const auto* text = answer->GetComponentInChildren<lv::engine::ui::Text>();
+    ASSERT_NE(text, nullptr) << label;
+    EXPECT_EQ(text->text(), label);
+  }
+  // The face carries the row's texts, so it draws them rather than its name.
+  EXPECT_NE(row->selectButton->GetComponentInChildren<lv::engine::ui::Text>(), nullptr);
 }
 
 TEST_F(CommunityPanelTest, AcceptingWithAFullFriendListIsRefused) {

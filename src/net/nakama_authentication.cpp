@@ -266,7 +266,12 @@ lv::engine::Task<bool> NakamaAuthentication::RestoreSessionWithTokensOnly() {
     co_return false;
   }
   std::optional<Session> session = restored;
-  if (restored->HasExpired(Now())) {
+  // A saved session the server has refused is not offered to it again, whatever its expiry times
+  // say: like an expired one it is renewed with its refresh token.
+  const bool refused = savedSessionRefused;
+  if (refused)
+    lv::engine::Debug::LogWarning("The game server refused the saved session: renewing it with the refresh token");
+  if (refused || restored->HasExpired(Now())) {
     if (!nakamaExecute) throw std::logic_error("NakamaAuthentication.Init has not run");
     // Through the request road like every call (its overlay, classification and log line), as a
     // game-server client operation without a row of its own: no automatic retry and no manual one,

@@ -57,9 +57,10 @@ class NakamaAuthentication {
   // session connects the socket with it, otherwise authenticates again with the saved id.
   lv::engine::Task<bool> RestoreSessionWithAuthTokenAndRefreshToken();
   // The saved session alone, never the saved id: the saved tokens decode, the refresh token has
-  // not expired, an expired session token is renewed by the server with the refresh token, and the
-  // socket connects with the session (the server checks its signature). Makes it current and saves
-  // its tokens; false (no session made current) when any of it fails.
+  // not expired, an expired session token (or one the server has refused) is renewed by the server
+  // with the refresh token, and the socket connects with the session (the server checks its
+  // signature). Makes it current and saves its tokens; false (no session made current) when any of
+  // it fails.
   lv::engine::Task<bool> RestoreSessionWithTokensOnly();
   // Links the new id to the current session's account; on success the saved id becomes it (the
   // tokens are saved again unchanged).
@@ -69,7 +70,8 @@ class NakamaAuthentication {
 
   // The game server refused the current session's auth token. When that session is the saved
   // one, it is not restored as it stands any more (whatever its expiry times say): the next
-  // restore authenticates again with the saved id. New saved tokens end it.
+  // restore authenticates again with the saved id, and the restore with the tokens alone renews it
+  // with its refresh token. New saved tokens end it.
   void OnSessionRefused();
   bool IsSavedSessionRefused() const { return savedSessionRefused; }
 

@@ -499,6 +499,40 @@ TEST_F(SessionTest, WithoutACurrentIdentityUserTheRestoreReportsItAndRecoversWit
   EXPECT_EQ(NakamaService::session()->UserId, accountUserId);
 }
 
+// The world refused the saved session (its clock has passed the session's expiry while the
+// device's has not), and then the identity's store is lost: the recovery does not offer the world
+// the refused token again but renews the session with its refresh token, and links the new guest.
+TEST_F(SessionTest, TheRecoveryOfALostIdentityRenewsARefusedSavedSessionWithItsRefreshToken) {
+  NetworkService::InstallSessionRestore();
+  SignInAsGuest();
+  const gs::Session first = *NakamaService::session();
+  const std::int64_t worldNow = first.ExpireTime + 1;
+  server.SetClock([worldNow] { return worldNow; });
+  Auth().OnSessionRefused();
+  ASSERT_TRUE(Auth().IsSavedSessionRefused());
+  ids.SignOut();
+  Restart();
+  ASSERT_TRUE(Auth().IsSavedSessionRefused()) << "the same saved token";
+  server.ClearRequestLog();
+  lv::test::LogCapture log;
+  auto result = Run(NetworkService::RestoreSession());
+  Flush();
+  EXPECT_TRUE(result.first);
+  EXPECT_EQ(result.second.ErrorType, ResponseErrorType::FirebaseCurrentUserNotFound);
+  EXPECT_TRUE(log.Contains(std::string(NetworkService::kLostIdentityRecovered)));
+  EXPECT_EQ(server.RequestCount(op::SessionRefresh), 1);
+  EXPECT_EQ(server.RequestCount(op::AuthenticateCustom), 0) << "the saved id is never used";
+  ASSERT_TRUE(NakamaService::session().has_value());
+  EXPECT_NE(NakamaService::session()->AuthToken, first.AuthToken);
+  EXPECT_GT(NakamaService::session()->ExpireTime, worldNow);
+  EXPECT_EQ(NakamaService::session()->UserId, first.UserId);
+  EXPECT_EQ(Saved("nakama.auth"), NakamaService::session()->AuthToken);
+  EXPECT_FALSE(Auth().IsSavedSessionRefused()) << "the renewed session is the saved one";
+  EXPECT_TRUE(Nakama().nakamaSocket().IsConnected());
+  ASSERT_NE(ids.CurrentUser(), nullptr);
+  EXPECT_EQ(Saved("firebase.uId"), ids.CurrentUser()->UserId());
+}
+
 // The saved session alone proves the account (the identity's store is lost): an expired session
 // token is renewed with the refresh token through the request road, which classifies and logs a
 // refusal as it does for every call; the renewal asks no question of its own.

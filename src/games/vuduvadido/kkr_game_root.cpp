@@ -144,10 +144,10 @@ void BuildScene() {
   root->RoomManager = rooms;
   // The hall the players wait in at the spawn until the round's house is drawn.
   kkr_view::DressLobby(lv::engine::GameObject::Create("Lobby", object->transform()), rooms, house.ZoneSize());
-  // The hall of fame's statue stands in the hall's far corner, clear of the players' spawn.
+  // The hall of fame's statue stands in the hall left of the players' spawn, turned to the camera.
   if (PartyGameHallOfFrame* hall = root->hallOfFame.Get()) {
-    const float corner = house.ZoneSize() * 0.5f - 2;
-    hall->transform()->SetLocalPosition(lv::engine::Vector3(-corner, 0, corner));
+    hall->transform()->SetLocalPosition(lv::engine::Vector3(-4, 0, -2));
+    hall->transform()->SetLocalEulerAngles(lv::engine::Vector3(0, kkr_view::kViewYaw, 0));
   }
   // The house's magic circle (hidden until the world enables it) and the glow of a cast at it.
   lv::engine::GameObject* circle = lv::engine::GameObject::Create("MagicCircle", object->transform());

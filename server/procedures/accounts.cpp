@@ -292,7 +292,6 @@ void SeedSamplePair(World& world) {
   SeedRoomLayouts(world, club.Id, couple.Id);
   SeedHouseRecords(world, club, couple, {sessions[0].UserId, sessions[1].UserId});
   WriteClubWarehouse(server, club.Id, ObjectMember(summary, "items"));
-  SeedMachineActivities(world, club.Id, {sessions[0].UserId, sessions[1].UserId}, kSamplePlayers[0].name);
   SeedAchievementActivity(world);
   // Their records (after the sessions, which keep their own): looks and the marriage, which other
   // players read as their metadata.
@@ -313,6 +312,8 @@ void SeedSamplePair(World& world) {
     ObjectMember(info, "club")["clubUid"] = club.Id;
     records.Write(sessions[i].UserId, info);
   }
+  // After their looks: the halls of fame show the leader's look from the account's metadata.
+  SeedMachineActivities(world, club.Id, {sessions[0].UserId, sessions[1].UserId}, kSamplePlayers[0].name);
   // The seeding is the world's set-up, not traffic of a client.
   server.ClearRequestLog();
 }

@@ -68,6 +68,8 @@ void TopLeaderboardFurniture::SetLeaderboardPlayerAvatar(std::shared_ptr<Metadat
     spriteRenderer_ = GetComponent<lv::engine::SpriteRenderer>();
     if (!spriteRenderer_) spriteRenderer_ = gameObject()->AddComponent<lv::engine::SpriteRenderer>();
   }
+  // Nothing stands on the piece until the leader's picture is there (a leader without a look has none).
+  spriteRenderer_->enabled = spriteRenderer_->sprite != nullptr;
   RenderAvatar(lv::engine::Ref<TopLeaderboardFurniture>(this), metadata_, ++renders_).Forget();
 }
 
@@ -83,6 +85,7 @@ lv::engine::Task<void> TopLeaderboardFurniture::RenderAvatar(lv::engine::Ref<Top
   // A later call's render replaces this one; a statue gone meanwhile shows nothing.
   if (statue != nullptr && statue->renders_ == request && statue->spriteRenderer_) {
     statue->spriteRenderer_->sprite = statue->ToTexture2D(picture);
+    statue->spriteRenderer_->enabled = statue->spriteRenderer_->sprite != nullptr;
   }
   if (::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController* live = ::Orvenic::Hollowmere::Avatar::AvatarSkinLoadController::Live()) live->ReturnPoseIcon(picture);
 }
@@ -116,7 +119,10 @@ std::shared_ptr<lv::engine::Sprite> TopLeaderboardFurniture::ShownSprite() const
 }
 
 void TopLeaderboardFurniture::Release() {
-  if (spriteRenderer_) spriteRenderer_->sprite.reset();
+  if (spriteRenderer_) {
+    spriteRenderer_->sprite.reset();
+    spriteRenderer_->enabled = false;
+  }
   for (auto& release : disposables_) release();
   disposables_.clear();
 }

@@ -10,6 +10,7 @@
 #include "app/settings/client_world_fixture.hpp"
 #include "dialog/location_guide.hpp"
 #include "engine/game_object.hpp"
+#include "engine/renderer.hpp"
 #include "engine/sprite.hpp"
 #include "engine/texture.hpp"
 #include "engine/transform.hpp"
@@ -90,6 +91,18 @@ TEST_F(LeaderStatueTest, ATapOpensNothingDuringTheGuideAndAPictureReleasesTheOne
   lv::engine::Object::DestroyImmediate(piece);
   EXPECT_TRUE(secondTexture.lock() != nullptr) << "held by the caller's sprite only";
   EXPECT_EQ(secondTexture.use_count(), 1) << "the statue holds none of it";
+}
+
+TEST_F(LeaderStatueTest, ALeaderWithoutALookLeavesThePieceBareRatherThanABlankPicture) {
+  lv::engine::GameObject* piece = lv::engine::GameObject::Create("statue piece");
+  Await(TopLeaderboardFurniture::GetDataAndSetAvatar(piece->transform(), "rank_level"));
+  TopLeaderboardFurniture* statue = StatueUnder(*piece);
+  ASSERT_NE(statue, nullptr);
+  ASSERT_EQ(statue->PlayerMetadata()->AvatarData, nullptr) << "the fixture's leader has no look";
+  auto* renderer = statue->GetComponent<lv::engine::SpriteRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_EQ(statue->ShownSprite(), nullptr);
+  EXPECT_FALSE(renderer->enabled) << "a renderer without a picture draws the missing picture's checker";
 }
 
 }  // namespace

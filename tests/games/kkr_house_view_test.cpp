@@ -188,6 +188,28 @@ TEST_F(KKRHouseViewTest, TheRoomsShowTheirFloorsWallsAndDoorsOpenOrShutWhereverT
   EXPECT_GT(open.Sum(), closed.Sum() + 150);
 }
 
+TEST_F(KKRHouseViewTest, TheLobbyHallStandsUnderTheSpawnUntilTheRoundsRoomsStandAndAfterTheirClearing) {
+  lv::engine::Camera* camera = TownCameraAndGameRigs();
+  TestCharacter* me = Make<VuduvAdidoLocalCharacterControl>("me", Vector3(0, 0, 0));
+  control->ResetToDefaultOrthorGraphicSize();
+  control->SetFollowTarget(dynamic_cast<PlayerCharacter*>(static_cast<Character*>(me)));
+  lv::engine::GameObject* lobby = lv::engine::GameObject::Create("Lobby");
+  kkr_view::DressLobby(lobby, rooms, house.ZoneSize());
+  lv::engine::GameObject* hall = lobby->transform()->Find("LobbyHall")->gameObject();
+  Ticks(2);
+  ASSERT_TRUE(hall->activeSelf());
+  KkrPicture picture(camera);
+  picture.Draw();
+  EXPECT_GT(picture.At(Vector3(0, 0, 2)).Sum(), 200) << "the players wait on a floor, not in the dark";
+
+  ASSERT_TRUE(zones->GenerateRoom({3, 1, 2}));
+  Ticks(1);
+  EXPECT_FALSE(hall->activeSelf()) << "the drawn room of the first zone stands where the hall stood";
+  rooms->ClearRoom();
+  Ticks(1);
+  EXPECT_TRUE(hall->activeSelf()) << "back in the lobby after the round";
+}
+
 TEST_F(KKRHouseViewTest, EachPieceOfFurnitureShowsItsKindsPartsAsItsStateSays) {
   KKRFurniture record;
   const auto piece = [&record](KKRFurnitureType type) {

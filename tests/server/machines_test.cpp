@@ -634,6 +634,16 @@ TEST_F(SampleMachinesTest, TheSampleClubHasAFinishedCraftAndEachMemberPlots) {
   const json::value top = json::parse(leaders[0].Value);
   EXPECT_FALSE(top.at("rank_level").at("userId").as_string().empty());
   EXPECT_EQ(top.at("rank0026").at("userId").as_string(), *somchai) << "the party games' boards keep the seed's leader";
+  // The halls of fame draw the leader's look from the entry's metadata: the look the account shows.
+  const auto account = server.AdminGetAccount(*somchai);
+  ASSERT_TRUE(account);
+  const json::value look = json::parse(account->User.Metadata).at("avatar");
+  ASSERT_TRUE(look.is_object() && !look.as_object().empty());
+  for (const char* board : {"rank0026", "rank0038"}) {
+    const json::object& metadata = top.at(board).at("playerMetadata").as_object();
+    ASSERT_TRUE(metadata.contains("avatar")) << board;
+    EXPECT_EQ(metadata.at("avatar"), look) << board;
+  }
   const auto tree = server.AdminReadStorage({{"SystemActivities", "EventChismasActivity", ""}});
   ASSERT_EQ(tree.size(), 1u);
   EXPECT_EQ(json::parse(tree[0].Value).at("count").as_int64(), 160000);

@@ -182,6 +182,8 @@ void UiMainGameSmallChat::Init(UiMainGame* hud) {
   if (auto* scroll = smallChatScrollRect.Get()) {
     scroll->onValueChanged.AddListener([this](lv::engine::Vector2) { smallChatSlideBar.SetActiveSlideBar(CurrentPage()); });
   }
+  // The indicator shows the page in view before any scroll.
+  smallChatSlideBar.SetActiveSlideBar(CurrentPage());
   Ref<UiMainGame> owner(hud);
   for (const Ref<SmallChatPanel>& page : smallChatPanelList) {
     if (!page) continue;

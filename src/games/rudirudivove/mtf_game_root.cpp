@@ -19,6 +19,7 @@
 #include "data/text_asset_loader.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/transform.hpp"
 #include "games/party/party_game_town.hpp"
 #include "world/match/match_player_manager.hpp"
 #include "games/party/party_game_character_control.hpp"
@@ -82,6 +83,11 @@ void MtfLoadBushes(MTFGameRoot& root) {
     const MTFGameSettings settings = lv::json::Parse<MTFGameSettings>(*text);
     root.bushManager.Initialize(settings);
     if (auto* scene = PartyGame::RuDiruDivove::MTFScene::Of(root)) scene->BuildBushes(settings);
+    // The hall of fame's statue stands on the field right of the lobby, turned to the camera.
+    if (PartyGameHallOfFrame* hall = root.hallOfFrame.Get()) {
+      hall->transform()->SetLocalPosition(lv::engine::Vector3(settings.lobbyArea.x + 2, 0, settings.lobbyArea.z + 4));
+      hall->transform()->SetLocalEulerAngles(lv::engine::Vector3(0, PartyGame::RuDiruDivove::mtf_view::kViewYaw, 0));
+    }
   } catch (const std::exception& e) {
     Debug::LogError("The RuDiruDivove bushes do not read (" + address + "): " + e.what());
   }

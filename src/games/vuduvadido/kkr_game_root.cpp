@@ -25,6 +25,7 @@
 #include "engine/player_loop.hpp"
 #include "engine/tasks/cancellation.hpp"
 #include "engine/transform.hpp"
+#include "games/party/party_game_hall_of_frame.hpp"
 #include "data/default_animation.hpp"
 #include "engine/particle_system.hpp"
 #include "games/vuduvadido/kkr_characters.hpp"
@@ -141,6 +142,13 @@ void BuildScene() {
   rooms->game = &root->GameManager;
   root->ZoneManager = zones;
   root->RoomManager = rooms;
+  // The hall the players wait in at the spawn until the round's house is drawn.
+  kkr_view::DressLobby(lv::engine::GameObject::Create("Lobby", object->transform()), rooms, house.ZoneSize());
+  // The hall of fame's statue stands in the hall left of the players' spawn, turned to the camera.
+  if (PartyGameHallOfFrame* hall = root->hallOfFame.Get()) {
+    hall->transform()->SetLocalPosition(lv::engine::Vector3(-4, 0, -2));
+    hall->transform()->SetLocalEulerAngles(lv::engine::Vector3(0, kkr_view::kViewYaw, 0));
+  }
   // The house's magic circle (hidden until the world enables it) and the glow of a cast at it.
   lv::engine::GameObject* circle = lv::engine::GameObject::Create("MagicCircle", object->transform());
   kkr_view::DressMagicCircle(circle);

@@ -103,6 +103,7 @@ Color FloorOf(const std::string& roomId) {
 }
 
 constexpr Color kWall(0.78f, 0.72f, 0.62f);
+constexpr Color kLobbyFloor(0.62f, 0.52f, 0.40f);
 constexpr Color kWood(0.42f, 0.26f, 0.14f);
 constexpr Color kOpenMat(0.95f, 0.86f, 0.45f);
 constexpr Color kHighlight(1.0f, 0.92f, 0.3f, 0.65f);
@@ -206,6 +207,22 @@ void DressRoom(Room& room, const KKRRoomTemplate& description, float zoneSize) {
     if (door) DressDoor(*door);
   }
   if (room.exitDoor) DressExitDoor(*room.exitDoor);
+}
+
+void DressLobby(GameObject* lobby, VuduvAdidoRoomManager* rooms, float zoneSize) {
+  if (lobby == nullptr) return;
+  const float h = zoneSize * 0.5f;
+  GameObject* hall = Part("LobbyHall", lobby->transform(), true);
+  std::shared_ptr<en::Mesh> quad = en::Mesh::Quad("LobbyFloor", -h, -h, zoneSize, zoneSize, 0);
+  KkrViewMesh("LobbyFloor", hall->transform(), Shape{quad->vertices(), quad->triangles()}, kLobbyFloor);
+  Shape walls;
+  KkrViewBox({-h, kWallHeight * 0.5f, 0}, {0.3f, kWallHeight, zoneSize}, walls);
+  KkrViewBox({0, kWallHeight * 0.5f, h}, {zoneSize, kWallHeight, 0.3f}, walls);
+  KkrViewMesh("LobbyWalls", hall->transform(), std::move(walls), kWall);
+  auto* look = lobby->AddComponent<KKRLobbyLook>();
+  look->rooms = rooms;
+  look->hall = hall;
+  look->Show();
 }
 
 void DressFurniture(KKRFurnitureObject& piece, std::function<const KKRFurniture*(std::string_view)> state) {
@@ -423,6 +440,14 @@ void KKRShadowLooks::Clear() {
 GameObject* KKRShadowLooks::At(std::size_t index) const { return index < shadows_.size() ? shadows_[index].Get() : nullptr; }
 
 }  // namespace kkr_view
+
+void KKRLobbyLook::Show() {
+  lv::engine::GameObject* shown = hall.Get();
+  if (shown == nullptr) return;
+  const VuduvAdidoRoomManager* manager = rooms.Get();
+  const bool lobby = manager == nullptr || manager->createdRoomDictionary.empty();
+  if (shown->activeSelf() != lobby) shown->SetActive(lobby);
+}
 
 void KKRDoorLook::Show() {
   const Door* shown = door.Get();

@@ -35,6 +35,7 @@ class Door;
 class KKRFurnitureObject;
 class PartyGameCameraControl;
 class Room;
+class VuduvAdidoRoomManager;
 struct KKRFurniture;
 struct KKRPoint;
 struct KKRRoomTemplate;
@@ -60,6 +61,10 @@ void DressRoom(Room& room, const KKRRoomTemplate& description, float zoneSize);
 // A piece of furniture's look by its kind, and the behaviour that keeps it as the round says
 // (`state` finds the drawn house's record of a piece; none leaves only the object's own flags).
 void DressFurniture(KKRFurnitureObject& piece, std::function<const KKRFurniture*(std::string_view)> state);
+
+// The lobby's hall under the players' spawn (a floor of a zone's size and its two far walls), a
+// child of `lobby`, shown while the round has no house and hidden once the draw's rooms stand.
+void DressLobby(lv::engine::GameObject* lobby, VuduvAdidoRoomManager* rooms, float zoneSize);
 
 // The magic circle's ring and the cast's glow (children of the objects given).
 void DressMagicCircle(lv::engine::GameObject* circle);
@@ -91,6 +96,17 @@ class KKRShadowLooks {
 };
 
 }  // namespace kkr_view
+
+// Shows the lobby's hall while the room manager holds no room (or is gone).
+class KKRLobbyLook final : public lv::engine::Cloneable<KKRLobbyLook> {
+ public:
+  lv::engine::Ref<VuduvAdidoRoomManager> rooms;
+  lv::engine::Ref<lv::engine::GameObject> hall;
+  void Show();
+
+ protected:
+  void LateUpdate() override { Show(); }
+};
 
 // Shows a door's open look while it is unlocked and its shut look while it is locked.
 class KKRDoorLook final : public lv::engine::Cloneable<KKRDoorLook> {

@@ -17,6 +17,7 @@
 #include "services/content/local_content_host.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "social/chat/chat_panel.hpp"
 #include "social/chat/chat_placement.hpp"
@@ -72,6 +73,12 @@ TEST_F(ChatHostTest, APageOpensThePanelOnItsCategoryAndTheCloseButtonHandsTheGam
   const std::vector<SmallChatPanel*> pages = hud->uiMainGameSmallChat->SmallChatPanelList();
   ASSERT_EQ(pages.size(), 4u);
   EXPECT_EQ(pages[0]->SmallChatCategory(), ChatRoomCategory::all);
+  // The indicator shows the page in view from the start: the first bright, the others dimmed.
+  const ChatSlideBar& dots = hud->uiMainGameSmallChat->smallChatSlideBar;
+  ASSERT_EQ(dots.slideBar.size(), 4u);
+  EXPECT_FLOAT_EQ(dots.slideBar[0]->color().a, ChatSlideBar::ActiveAlpha);
+  for (std::size_t i = 1; i < dots.slideBar.size(); ++i)
+    EXPECT_FLOAT_EQ(dots.slideBar[i]->color().a, ChatSlideBar::InActiveAlpha);
   OpenThrough(pages[1]);  // world
   EXPECT_TRUE(Host().IsOpeningChat());
   EXPECT_TRUE(NavigatorFeatures::Current().IsChatOpen());

@@ -165,13 +165,15 @@ void GatheringSpotFurniture::SetupMinigame(BaseFurnitureObject& furniture, const
   static_cast<void>(dynamicParams);
 }
 
-void GatheringSpotFurniture::SetActiveTime(bool active, const lv::DateTimeOffset& start, const lv::DateTimeOffset& end) {
+void GatheringSpotFurniture::SetActiveTime(bool active, const lv::DateTimeOffset& start,
+                                           const lv::DateTimeOffset& end) {
   isActive = active;
   activeStart = start;
   activeEnd = end;
 }
 
-void GatheringSpotFurniture::SetupSpot(const FurnitureData& furnitureData, const std::string& objectId, ExecuteType type) {
+void GatheringSpotFurniture::SetupSpot(const FurnitureData& furnitureData, const std::string& objectId,
+                                       ExecuteType type) {
   GatheringSpot* spot = Spot.Get();
   GameObject* model = Model.Get();
   if (spot == nullptr || model == nullptr) return;
@@ -204,7 +206,8 @@ std::vector<SelfieFurniture::QuestSpot>& SelfieFurniture::PendingQuestSpots() {
   return spots;
 }
 
-void SelfieFurniture::SetupMinigame(BaseFurnitureObject& furniture, const std::string& objectId, const std::string& spotId) {
+void SelfieFurniture::SetupMinigame(BaseFurnitureObject& furniture, const std::string& objectId,
+                                    const std::string& spotId) {
   if (isQuest_) {
     // The quest's own spot once its quest is known; until then the point waits.
     PendingQuestSpots().push_back({lv::engine::Ref<BaseFurnitureObject>(&furniture), objectId, spotId});
@@ -239,17 +242,36 @@ std::string FarmingFurniture::TemplateOf(FarmingType type) {
   switch (type) {
     case FarmingType::plot_01:
     case FarmingType::plot_03:
-    case FarmingType::plot_04: name = "PlotFarmingFurniturePrefab"; break;
+    case FarmingType::plot_04:
+      name = "PlotFarmingFurniturePrefab";
+      break;
     case FarmingType::plot_01_system:
-    case FarmingType::plot_02: name = "PlotSystemFarmingFurniturePrefab"; break;
-    case FarmingType::sheep: name = "SheepFarmingFurniturePrefab"; break;
-    case FarmingType::coconut: name = "CoconutFurniturePrefab"; break;
-    case FarmingType::defaultsystem: name = "DefaultSystemFurniturePrefab"; break;
-    case FarmingType::sweep_leaves_01: name = "SweepLeavesPrefab"; break;
-    case FarmingType::easter: name = "EasterEggFurniturePrefab"; break;
-    case FarmingType::pineapple: name = "PineAppleFurniturePrefab"; break;
-    case FarmingType::chefplant: name = "ChefPlantFurniturePrefab"; break;
-    case FarmingType::none: break;
+    case FarmingType::plot_02:
+      name = "PlotSystemFarmingFurniturePrefab";
+      break;
+    case FarmingType::sheep:
+      name = "SheepFarmingFurniturePrefab";
+      break;
+    case FarmingType::coconut:
+      name = "CoconutFurniturePrefab";
+      break;
+    case FarmingType::defaultsystem:
+      name = "DefaultSystemFurniturePrefab";
+      break;
+    case FarmingType::sweep_leaves_01:
+      name = "SweepLeavesPrefab";
+      break;
+    case FarmingType::easter:
+      name = "EasterEggFurniturePrefab";
+      break;
+    case FarmingType::pineapple:
+      name = "PineAppleFurniturePrefab";
+      break;
+    case FarmingType::chefplant:
+      name = "ChefPlantFurniturePrefab";
+      break;
+    case FarmingType::none:
+      break;
   }
   return name != nullptr ? std::string(TemplateFolder) + name : std::string();
 }

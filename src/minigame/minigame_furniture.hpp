@@ -132,7 +132,8 @@ class FarmingFurniture final : public GatheringSpotFurniture {
   static constexpr std::string_view TemplateFolder = "Prefabs/Furniture/FunctionFurniture/";
   // The template of a plant type; empty for none.
   static std::string TemplateOf(FarmingType type);
-  void SetupMinigame(BaseFurnitureObject& furniture, const std::string& objectId, const std::string& plantType) override;
+  void SetupMinigame(BaseFurnitureObject& furniture, const std::string& objectId,
+                     const std::string& plantType) override;
   // The plant type's template under the piece, or null.
   lv::engine::GameObject* CreateFarmingFurniture(BaseFurnitureObject& furniture, const std::string& plantType);
 };

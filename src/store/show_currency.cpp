@@ -1,5 +1,6 @@
 #include "store/show_currency.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -76,6 +77,28 @@ void SetActive(const lv::engine::Ref<lv::engine::GameObject>& object, bool activ
 
 void SetText(const lv::engine::Ref<lv::engine::ui::Text>& label, const std::string& text) {
   if (lv::engine::ui::Text* t = label.Get()) t->SetText(text);
+}
+
+// The moon's amount with its top-up "+" a small gap after its figures, wherever they end, and never
+// past the counter's right end: the amount's rectangle is as wide as its figures and the "+" stands
+// after it. A label's measured advance (half its font size a character) falls short of the drawn
+// figures, which take about 1.3 times it.
+void ShowMoonAmount(const lv::engine::Ref<lv::engine::ui::Text>& label,
+                    const lv::engine::Ref<lv::engine::ui::Button>& topup, const std::string& text) {
+  lv::engine::ui::Text* amount = label.Get();
+  if (amount == nullptr) return;
+  amount->SetText(text);
+  lv::engine::ui::Button* plus = topup.Get();
+  if (plus == nullptr) return;
+  constexpr float kDrawnToMeasured = 1.3f;
+  constexpr float kGap = 10;
+  const float drawn = std::min(amount->preferredWidth() * kDrawnToMeasured, kCounterSize.x - kCounterSize.y);
+  const float side = kCounterSize.y - 8;
+  // A figure wider than guessed runs on under the "+" rather than breaking onto a second line.
+  amount->SetHorizontalOverflow(lv::engine::ui::HorizontalWrapMode::Overflow);
+  setting_page::Place(amount->rectTransform(), {0, 0.5f}, {kCounterSize.y, 0}, {drawn, side});
+  setting_page::Place(plus->GetComponent<lv::engine::RectTransform>(), {0, 0.5f}, {kCounterSize.y + drawn + kGap, 0},
+                      {side, side});
 }
 
 void ReplaceClick(lv::engine::ui::Button* button, std::function<void()> onClick) {
@@ -177,7 +200,7 @@ void ShowCurrency::HideMintAndMoonWithTicketMode() {
 
 void ShowCurrency::Show(const Amounts& wallet, const Tickets* tickets) {
   SetText(mintText, AmountText(wallet, CurrencyType::currency01));
-  SetText(moonText, AmountText(wallet, CurrencyType::currency02));
+  ShowMoonAmount(moonText, topupMoonBtn, AmountText(wallet, CurrencyType::currency02));
   lv::engine::GameObject* ticketCounter = gachaTicketObject.Get();
   if (ticketCounter == nullptr || !ticketCounter->activeSelf() || tickets == nullptr || tickets->empty()) return;
   const auto& [itemId, held] = *tickets->begin();
@@ -246,7 +269,7 @@ void ShowCurrency::UpdateCurrencyAndTicket(const GachaCostData& cost, std::int64
 
 void ShowCurrency::ShowTenTimes(const Amounts& wallet) {
   SetText(mintText, TenTimesText(wallet, CurrencyType::currency01));
-  SetText(moonText, TenTimesText(wallet, CurrencyType::currency02));
+  ShowMoonAmount(moonText, topupMoonBtn, TenTimesText(wallet, CurrencyType::currency02));
 }
 
 void ShowCurrency::ShowAndCalculateTicketAndCurrency(const PurchaseItemData& record, std::int32_t ticketMultiplier,

@@ -258,6 +258,27 @@ TEST_F(CraftPanelTest, TheTableTakesSixUnitsReturnsOneByTapAndADropReplacesASlot
   EXPECT_TRUE(NavigatorState::IsPopupShowing());
 }
 
+// The list's one tab (the materials) shows chosen as the other screens' chosen tabs do: white,
+// brighter than the colour of a tab that can be chosen, its dark label reading on it.
+TEST_F(CraftPanelTest, TheMaterialsTabShowsChosenInTheChosenTabsWhite) {
+  InGameColor::InGameColorData colours;
+  colours.uiColor.Active = lv::engine::Color(0x84 / 255.0f, 1, 0x6E / 255.0f, 1);
+  colours.uiColor.InActive = lv::engine::Color(0x8A / 255.0f, 0x8A / 255.0f, 0x8A / 255.0f, 1);
+  InGameColor::InGameColorConst::SetInGameColorData(colours);
+  CraftPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  CraftResource& list = *panel->craftResourcePanel;
+  ASSERT_EQ(list.craftMenuButtons.size(), 1u);
+  CraftMenuButton* tab = list.craftMenuButtons[0].Get();
+  ASSERT_TRUE(tab->IsSelected());
+  EXPECT_EQ(tab->buttonImage->color(), lv::engine::Color(1, 1, 1, 1)) << "the chosen tab's white";
+  const auto lum = [](lv::engine::Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+  EXPECT_GT(lum(tab->buttonImage->color()) - lum(tab->menuText->color()), 0.45f) << "its label reads on it";
+  tab->Deselect();
+  EXPECT_EQ(tab->buttonImage->color(), colours.uiColor.Active) << "a tab that can be chosen";
+  InGameColor::InGameColorConst::ResetForTests();
+}
+
 // The material cells' press: a quick tap lays a unit and never lifts the copy, a scroll taking the
 // gesture over ends the hold, and a half-second hold lifts the copy at the pointer with the drag
 // handed to it, so that the release over a table slot lays the unit there.

@@ -1,7 +1,7 @@
 // The left category column: parent, normal and sub toggles made from templates, the duplicate and
 // missing-parent refusals, selection from code that unfolds a parent first, the display modes and
 // the badges that climb from a sub toggle to its parent, and the colours of a toggle's state with its
-// label kept readable on its plate.
+// label kept readable on its plate, and a category head told apart from its chosen tab.
 #include "ui/items/category_buttons_module.hpp"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "content/in_game_color_const.hpp"
 #include "items_fixture.hpp"
+#include "ui/items/category_toggle_template.hpp"
 #include "support/log_capture.hpp"
 
 namespace Lumaville::LeftCategory {
@@ -186,6 +187,37 @@ TEST_F(CategoryButtonsModuleTest, ATogglesLabelReadsOnItsPlateFromItsSetUpOn) {
   EXPECT_EQ(look(first), colours.uiColor.InActive);
   EXPECT_EQ(look(second), colours.uiColor.Active);
   for (NormalLeftCategoryToggle* tab : {first, second}) EXPECT_EQ(tab->label->color(), black) << tab->label->text();
+  InGameColor::InGameColorConst::ResetForTests();
+}
+
+// A category head follows its tabs' selection in its label alone: while one of its tabs is chosen
+// the head's label takes the active colour on the head's own plate, and only the chosen tab's plate
+// turns active, so the two never look alike.
+TEST_F(CategoryButtonsModuleTest, AHeadOfTheChosenTabKeepsItsPlateAndOnlyTheTabLooksChosen) {
+  InGameColor::InGameColorData colours;
+  colours.uiColor.Active = lv::engine::Color{0x84 / 255.0f, 1, 0x6E / 255.0f, 1};
+  colours.uiColor.InActive = lv::engine::Color{0x8A / 255.0f, 0x8A / 255.0f, 0x8A / 255.0f, 1};
+  InGameColor::InGameColorConst::SetInGameColorData(colours);
+  auto* templates = Child("DrawnTemplates", nullptr);
+  auto* head = MakeToggleTemplate<ParentLeftCategoryToggle>("Head", templates->transform(), true);
+  MakeHead(*head);
+  head->childrenHolder = Child("Folded", head->transform())->transform();
+  column->parentCategoryPrototype = head;
+  column->subCategoryPrototype = MakeToggleTemplate<SubLeftCategoryToggle>("Tab", templates->transform(), true);
+  templates->SetActive(false);
+  ParentLeftCategoryToggle* player = column->AddParentCategoryButton(1, "Player", nullptr, false);
+  SubLeftCategoryToggle* growth = column->AddSubCategoryButton(10, "Growth", 1, Recorder());
+  SubLeftCategoryToggle* others = column->AddSubCategoryButton(11, "Others", 1, Recorder());
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(growth, nullptr);
+  column->SetActiveSubToggle(10);
+  EXPECT_EQ(growth->labelPlate->color(), colours.uiColor.Active) << "the chosen tab";
+  EXPECT_EQ(others->labelPlate->color(), colours.uiColor.InActive);
+  EXPECT_EQ(player->labelPlate->color(), kHeadColor) << "the head keeps its plate";
+  EXPECT_EQ(player->label->color(), colours.uiColor.Active) << "the head of the chosen tab";
+  column->ClearAllToggleValue();
+  EXPECT_EQ(player->labelPlate->color(), kHeadColor);
+  EXPECT_NE(player->label->color(), colours.uiColor.Active) << "no tab of it chosen";
   InGameColor::InGameColorConst::ResetForTests();
 }
 

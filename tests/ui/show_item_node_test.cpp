@@ -1,13 +1,18 @@
 // The item list panel base: category buttons with their new-item marks, the subtype column built
 // per category (a category it does not offer keeps the column), the snap buttons' step, and the
-// marks refreshed after the panel changes them.
+// marks refreshed after the panel changes them, and the subtype names kept whole on their tabs.
 #include "ui/items/show_item_node.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/render/text_drawing.hpp"
+#include "engine/transform.hpp"
+#include "engine/ui/text.hpp"
 #include "items_fixture.hpp"
 
 namespace Lumaville {
@@ -114,6 +119,35 @@ TEST_F(ShowItemNodeTest, TheSnapButtonsMoveTheColumnByOneButtonAndNotAtAllWhenAl
   EXPECT_EQ(node->SnapSpeed(), 0);
   node->maxSubtypeButtonInsideMask = 8;
   EXPECT_EQ(node->SnapSpeed(), 0) << "never negative";
+}
+
+// The longest subtype names on the narrowest column the panels give (the shops', 124 wide) break
+// only between words, as the view lays them out: a name cut inside a word ("Consumab-les") does not
+// read.
+TEST_F(ShowItemNodeTest, TheLongestSubtypeNamesStayWholeOnTheNarrowestColumnsTab) {
+  auto* panel = Child("Shop", nullptr);
+  auto* built = panel->AddComponent<ShowItemNode>();
+  built->BuildSubtypeColumn(panel->transform());
+  built->PlaceSubtypeColumn({40, -190}, {124, 640});
+  SubtypeMenuButton* tab = built->subtypeButtonPrefab.Get();
+  ASSERT_NE(tab, nullptr);
+  lv::engine::ui::Text* name = tab->nameText.Get();
+  ASSERT_NE(name, nullptr);
+  // The name fills the tab less its margin of 4 on each side.
+  const float width = tab->GetComponent<lv::engine::RectTransform>()->sizeDelta().x - 8;
+  for (const std::string text : {"Consumables", "Backgrounds", "Decorations", "Wallpapers", "Play furniture"}) {
+    name->SetText(text);
+    std::vector<std::string> words;
+    std::istringstream split(text);
+    for (std::string word; split >> word;) words.push_back(word);
+    for (const std::string& line : lv::engine::render::LabelLines(*name, width)) {
+      std::istringstream shown(line);
+      for (std::string word; shown >> word;) {
+        EXPECT_NE(std::find(words.begin(), words.end(), word), words.end())
+            << text << " is cut inside a word: \"" << line << "\"";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -120,9 +120,10 @@ void EventPageTemplates::FillSubEventFrame(BaseSubEvent* frame, FrameParts parts
   button->MenuText->SetColor(MenuButton::LabelColor);
   button->MenuText->SetFontSize(22);
   button->MenuText->SetAlignment(ui::TextAnchor::MiddleCenter);
-  // The badge: a red dot in the top right corner.
+  // The badge: a red dot on the top right corner, most of it outside the tab, so that it keeps off
+  // a label of two lines.
   lv::engine::GameObject* dot = MakeObject("Noti", tab->transform());
-  setting_page::Place(rectOf(dot), {1, 1}, {-6, -6}, {22, 22});
+  setting_page::Place(rectOf(dot), {1, 1}, {9, 9}, {22, 22});
   auto* dotImage = dot->AddComponent<ui::Image>();
   dotImage->SetColor(LeftCategory::kBadgeColor);
   dotImage->SetRaycastTarget(false);

@@ -560,13 +560,13 @@ void CraftMenuButton::Init(std::function<void(MenuButton*)> onClick, ItemCategor
 
 void CraftMenuButton::Select() {
   isSelect = true;
-  if (buttonImage) buttonImage->SetColor(InGameColor::InGameColorConst::Active());
+  if (buttonImage) buttonImage->SetColor(lv::engine::Color{1, 1, 1, 1});
   if (iconImage) iconImage->SetColor(InGameColor::InGameColorConst::InActive());
 }
 
 void CraftMenuButton::Deselect() {
   isSelect = false;
-  if (buttonImage) buttonImage->SetColor(InGameColor::InGameColorConst::InActive());
+  if (buttonImage) buttonImage->SetColor(InGameColor::InGameColorConst::Active());
   if (iconImage) iconImage->SetColor(InGameColor::InGameColorConst::Active());
 }
 

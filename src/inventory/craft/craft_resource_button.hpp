@@ -108,7 +108,8 @@ class CraftMenuButton : public lv::engine::Cloneable<CraftMenuButton, MenuButton
   void Init(std::function<void(MenuButton*)> onClick, ItemCategory itemCategory, bool isNoti) override;
   // Keeps the category, wires the tap and shows the tab.
   void Init(std::function<void(MenuButton*)> onClick, ItemCategory itemCategory);
-  // The button in the active colour, its icon in the inactive one; Deselect the other way round.
+  // The button white, as the other screens' chosen tabs, its icon in the inactive colour; Deselect
+  // gives the button the active colour of a tab that can be chosen and the icon the inactive one's.
   void Select() override;
   void Deselect() override;
   void RemapReferences(const lv::engine::ui::ReferenceRemap& remap) override;

@@ -629,6 +629,8 @@ GameObject* QuestPanel::BuildTemplate(QuestManager& quests) {
       LeftCategory::MakeToggleTemplate<LeftCategory::SubLeftCategoryToggle>("Sub", templates->transform(), true);
   auto* parent =
       LeftCategory::MakeToggleTemplate<LeftCategory::ParentLeftCategoryToggle>("Parent", templates->transform(), true);
+  // The achievements' categories head their types' tabs.
+  LeftCategory::MakeHead(*parent);
   // A folded parent keeps its sub tabs out of sight.
   parent->childrenHolder = MakeQuestPanelObject("Children", parent->transform())->transform();
   parent->childrenHolder->gameObject()->SetActive(false);

@@ -1,7 +1,9 @@
 #include "ui/items/category_toggle_template.hpp"
 
 #include "engine/rect_transform.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/layout.hpp"
+#include "engine/ui/text.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville::LeftCategory {
@@ -64,6 +66,13 @@ void BuildToggleParts(BaseLeftCategoryToggle& tab, bool withTag) {
   setting_page::Place(dot->rectTransform(), {1, 1}, {-6, -6}, {22, 22});
   tab.notiPoint = dot->gameObject()->AddComponent<NotiPoint>();
   tab.notiPoint->SetNotiStatus(false);
+}
+
+void MakeHead(BaseLeftCategoryToggle& tab) {
+  tab.colorAffectedGraphics.clear();
+  tab.revertedColorGraphics.clear();
+  if (lv::engine::ui::Graphic* plate = tab.labelPlate.Get()) plate->SetColor(kHeadColor);
+  if (lv::engine::ui::Text* label = tab.label.Get()) tab.revertedColorGraphics.emplace_back(label);
 }
 
 void LayOutColumn(lv::engine::Transform* holder) {

@@ -19,6 +19,14 @@ inline constexpr lv::engine::Color kBadgeColor{0.9f, 0.22f, 0.21f, 1};
 // Builds the parts of `tab` under its object and sizes it.
 void BuildToggleParts(BaseLeftCategoryToggle& tab, bool withTag);
 
+// A category head's plate: darker than any tab, so that the head of the chosen tab does not read
+// as a second chosen tab.
+inline constexpr lv::engine::Color kHeadColor{0.24f, 0.28f, 0.38f, 1};
+
+// Makes a tab built by BuildToggleParts a category head: its plate keeps the head's colour and only
+// its label follows the colour rules, taking the active colour while one of its tabs is chosen.
+void MakeHead(BaseLeftCategoryToggle& tab);
+
 // Stands the column's tabs one under the other from the top of `holder`, each its width.
 void LayOutColumn(lv::engine::Transform* holder);
 

@@ -197,10 +197,12 @@ void ShowItemNode::BuildSubtypeColumn(lv::engine::Transform* at) {
   auto* iconImage = icon->AddComponent<lv::engine::ui::Image>();
   iconImage->SetRaycastTarget(false);
   subtypeButton->iconImg = iconImage;
-  // The subtype's name where it has no icon, dark on the tab's light and its blue faces alike.
+  // The subtype's name where it has no icon, dark on the tab's light and its blue faces alike, in
+  // a size that keeps the longest names ("Consumables", "Backgrounds") whole on the narrowest
+  // column's tab: a word wider than the tab would be cut inside.
   lv::engine::ui::Text* name = setting_page::MakeText("Name", subtype->transform());
   setting_page::Fill(name->GetComponent<lv::engine::RectTransform>(), 4);
-  name->SetFontSize(18);
+  name->SetFontSize(15);
   name->SetColor({0.08f, 0.12f, 0.22f, 1});
   name->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   name->SetRaycastTarget(false);

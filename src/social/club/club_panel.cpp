@@ -4,14 +4,12 @@
 #include <string_view>
 #include <utility>
 
-#include "content/in_game_color_const.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/toggle.hpp"
-#include "engine/ui/ui_behaviour.hpp"
 #include "engine/ui/dropdown.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
@@ -120,9 +118,7 @@ void ClubPanel::InitMenuButton() {
   };
   for (const ClubUiType type : clubUITypes) {
     if (!menuButtonTemplate) break;
-    // A widget copy, so each tab's label, face and button are its own and not the template's.
-    lv::engine::GameObject* made =
-        lv::engine::ui::InstantiateWidget(menuButtonTemplate->gameObject(), menuButtonContainer.Get());
+    lv::engine::GameObject* made = lv::engine::Object::Instantiate(menuButtonTemplate->gameObject(), menuButtonContainer.Get());
     auto* button = made->GetComponent<ClubMenuButton>();
     if (button == nullptr) continue;
     button->Init(onClick, type, type == notiClubType);
@@ -323,8 +319,6 @@ GameObject* MenuButtonTemplate(ClubPanel& panel, Transform* parent) {
   auto* button = tab->AddComponent<ClubMenuButton>();
   button->button = tab->AddComponent<lv::engine::ui::Button>();
   button->buttonImage = tab->AddComponent<lv::engine::ui::Image>();
-  // A tab starts in the look of one not chosen; the chosen one turns white.
-  button->buttonImage->SetColor(InGameColor::InGameColorConst::Active());
   button->menuText = PopupParts::Label("Label", tab->transform(), {220, 60});
   MenuButton::StyleLabel(*button->menuText);
   GameObject* dot = PopupParts::Rect("NotiPoint", tab->transform(), {24, 24})->gameObject();
@@ -486,58 +480,25 @@ void BuildMember(ClubPanel& panel, RectTransform* root) {
   lv::engine::ui::LoopScrollRect* list = List("Members", at, {1300, 560});
   PlaceAt(list, {0.5f, 0}, {0, 10}, {1300, 560});
   member->verticalScrollController.loopVerticalScrollRect = list;
-  // A row on its band: the gender icon, the name over the career and the role at the left; the
-  // level, donations, total donations, fame and total fame each under its caption; the online state
-  // over the kick button at the right.
-  const float rowWidth = 1300 - ClubMember::WidthPaddingSize;
-  GameObject* row = Holder("ClubMemberNode", at, {rowWidth, ClubMember::GridHeight});
+  GameObject* row = Holder("ClubMemberNode", at, {1300 - ClubMember::WidthPaddingSize, ClubMember::GridHeight});
   auto* node = row->AddComponent<ClubMemberNode>();
-  auto* band = row->AddComponent<lv::engine::ui::Image>();
-  band->SetColor(kClubRowColor);
-  band->SetRaycastTarget(false);
   Transform* r = row->transform();
-  using lv::engine::ui::TextAnchor;
-  node->genderImage = PopupParts::Picture("Gender", r, {48, 48});
-  PlaceAt(node->genderImage.Get(), {0, 0.5f}, {16, 0}, {48, 48});
-  node->nameText = PlacedLabel("Name", r, {0, 1}, {76, -14}, {260, 44}, 28, TextAnchor::MiddleLeft);
-  node->careerText = PlacedLabel("Career", r, {0, 0}, {76, 14}, {260, 36}, 22, TextAnchor::MiddleLeft);
-  node->roleText = PlacedLabel("Role", r, {0, 0.5f}, {346, 0}, {180, 44}, 24, TextAnchor::MiddleCenter);
-  struct Figure {
-    const char* name;
-    std::string_view key;
-    float x;
-    float width;
-    lv::engine::Ref<Text>& text;
-  };
-  const Figure figures[] = {
-      {"Level", "unit_title_level", 536, 80, node->levelText},
-      {"Donate", "club_detail_donate", 626, 130, node->donateText},
-      {"DonateTotal", "club_member_total_donate", 766, 150, node->donateTotalText},
-      {"Rep", "club_info_rep", 926, 100, node->repText},
-      {"RepTotal", "club_list_total_fame", 1036, 120, node->repTotalText},
-  };
-  for (const Figure& figure : figures) {
-    Text* words = setting_page::MakeKeyText(std::string(figure.name) + "Caption", figure.key, r, kClubRowCaptionFont);
-    setting_page::Place(words->rectTransform(), {0, 1}, {figure.x, -16}, {figure.width, 28});
-    words->SetAlignment(TextAnchor::MiddleCenter);
-    words->SetColor(kClubRowCaptionColor);
-    words->SetRaycastTarget(false);
-    figure.text = PlacedLabel(figure.name, r, {0, 0}, {figure.x, 16}, {figure.width, 40}, 26, TextAnchor::MiddleCenter);
-  }
-  node->onlineStatusText = PlacedLabel("Online", r, {1, 1}, {-12, -12}, {104, 32}, 20, TextAnchor::MiddleCenter);
-  node->kickButton = PopupParts::PushButton("Kick", r, nullptr, {104, 52});
-  PlaceAt(node->kickButton.Get(), {1, 0}, {-12, 12}, {104, 52});
-  RectTransform* drop = PopupParts::Rect("RoleDropDown", r, {180, 56});
-  setting_page::Place(drop, {0, 0.5f}, {346, 0}, {180, 56});
+  node->genderImage = PopupParts::Picture("Gender", r, {40, 40});
+  node->nameText = Label("Name", r);
+  node->roleText = Label("Role", r);
+  node->levelText = Label("Level", r);
+  node->donateText = Label("Donate", r);
+  node->donateTotalText = Label("DonateTotal", r);
+  node->repText = Label("Rep", r);
+  node->repTotalText = Label("RepTotal", r);
+  node->onlineStatusText = Label("Online", r);
+  node->careerText = Label("Career", r);
+  node->kickButton = PopupParts::PushButton("Kick", r, nullptr, {120, 60});
+  RectTransform* drop = PopupParts::Rect("RoleDropDown", r, {220, 60});
   auto* dropdown = drop->gameObject()->AddComponent<lv::engine::ui::Dropdown>();
-  Text* roleCaption = Label("Caption", drop);
-  setting_page::Fill(roleCaption->rectTransform());
-  roleCaption->SetFontSize(24);
-  roleCaption->SetAlignment(TextAnchor::MiddleCenter);
-  dropdown->SetCaptionText(roleCaption);
+  dropdown->SetCaptionText(Label("Caption", drop));
   node->roleDropDown = dropdown;
-  node->offlineOverlayObject = Holder("Offline", r, {rowWidth, ClubMember::GridHeight});
-  setting_page::Fill(static_cast<RectTransform*>(node->offlineOverlayObject->transform()));
+  node->offlineOverlayObject = Holder("Offline", r, {1280, 120});
   row->SetActive(false);
   member->clubMemberNodeTemplate = row;
   at->gameObject()->SetActive(false);

@@ -226,63 +226,6 @@ TEST_F(ClubScreensWorldTest, TheOwnClubsPageShowsNoTextOverAnother) {
   ExpectNoTextOverAnother(*panel);
 }
 
-TEST_F(ClubScreensWorldTest, TheMembersPageShowsTheTabsNamesAndEachFigureUnderItsCaption) {
-  SignIn(lv::test::kSampleClubLeader);
-  AreaData::LastVisitedClubId = clubId;
-  ClubPanel* panel = Open();
-  ASSERT_NE(panel, nullptr);
-  const auto tab = panel->menuButtonDict.find(ClubUiType::Member);
-  ASSERT_NE(tab, panel->menuButtonDict.end());
-  panel->OnSelectMenuButton(tab->second.Get());
-  ASSERT_TRUE(Settle());
-  Ticks(10, 0.02);
-  ASSERT_EQ(panel->currentSelectedClubType, ClubUiType::Member);
-  ASSERT_EQ(panel->clubMember->Rows().size(), 2u);
-  // Each tab reads its own page's name on its own label, in the order of the pages.
-  std::vector<std::string> tabs;
-  for (const lv::engine::Transform* child : panel->menuButtonContainer->children()) {
-    const auto* button = child->gameObject()->GetComponent<Club::ClubMenuButton>();
-    ASSERT_TRUE(button != nullptr && button->menuText);
-    EXPECT_TRUE(button->menuText->transform()->IsChildOf(child)) << button->menuText->text();
-    tabs.push_back(button->menuText->text());
-  }
-  EXPECT_EQ(tabs, (std::vector<std::string>{"[club_Info]", "[club_Member]", "[club_Shop]", "[club_Warehouse]",
-                                            "[club_Request]"}));
-  const Club::ClubMenuButton* chosen = tab->second.Get();
-  for (const auto& [type, button] : panel->menuButtonDict) {
-    if (button.Get() == chosen) continue;
-    EXPECT_NE(button->buttonImage->color(), chosen->buttonImage->color()) << "only the chosen tab is white";
-  }
-  ExpectNoTextOverAnother(*panel);
-  // Every figure of a shown row sits under its caption, which reads the figure's name.
-  const auto shown = ShownTexts(*panel);
-  const auto find = [&shown](const lv::engine::Transform* row, const std::string& name) -> const lv::engine::Rect* {
-    for (const auto& [text, rect] : shown) {
-      if (text->transform()->parent() == row && text->gameObject()->name() == name) return &rect;
-    }
-    return nullptr;
-  };
-  std::size_t rows = 0;
-  for (const auto& [text, rect] : shown) {
-    if (text->gameObject()->name() != "Name" ||
-        text->transform()->parent()->gameObject()->name().find("ClubMemberNode") == std::string::npos) {
-      continue;
-    }
-    ++rows;
-    const lv::engine::Transform* row = text->transform()->parent();
-    for (const std::string figure : {"Level", "Donate", "DonateTotal", "Rep", "RepTotal"}) {
-      SCOPED_TRACE(figure);
-      const lv::engine::Rect* value = find(row, figure);
-      const lv::engine::Rect* caption = find(row, figure + "Caption");
-      ASSERT_NE(value, nullptr);
-      ASSERT_NE(caption, nullptr) << "a figure without its caption";
-      EXPECT_GE(caption->yMin(), value->yMax() - 0.5f) << "the caption stands over its figure";
-      EXPECT_NEAR(caption->xMin() + caption->xMax(), value->xMin() + value->xMax(), 1.0f);
-    }
-  }
-  EXPECT_EQ(rows, 2u);
-}
-
 // The HUD's gacha button goes to the club gacha's node: the navigator loads its scene, whose root
 // is the screen, and the screen sets itself up for the own club's house.
 TEST_F(ClubScreensWorldTest, TheNavigatorOpensTheClubGachaSetUpInTheOwnClubsHouse) {

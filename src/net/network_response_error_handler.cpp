@@ -133,31 +133,29 @@ ResponseErrorType NetworkResponseErrorHandler::OnCatchException(std::exception_p
     Debug::LogWarning(std::string("[NetworkResponseErrorHandler] The played-time save failed: ") +
                       error.what());
   }
-  const FailureDescription description = FailureDescription::Of(exception);
+  return Classify(exception, errorSource, apiCode);
+}
+
+ResponseErrorType NetworkResponseErrorHandler::OnCatchExceptionOfEarlierGame(std::exception_ptr exception,
+                                                                             std::string errorSource,
+                                                                             eNetworkApi apiCode) {
+  popupsWithheld_ = true;
+  const ResponseErrorType type = Classify(exception, errorSource, apiCode);
+  popupsWithheld_ = false;
+  return type;
+}
+
+ResponseErrorType NetworkResponseErrorHandler::Classify(const std::exception_ptr& exception,
+                                                        const std::string& errorSource, eNetworkApi apiCode) {
   try {
-    return CheckAndLogError(description, exception, errorSource, static_cast<std::int32_t>(apiCode));
+    return CheckAndLogError(FailureDescription::Of(exception), exception, errorSource,
+                            static_cast<std::int32_t>(apiCode));
   } catch (const std::exception& error) {
     // A popup or a hook that fails must not let the failure escape the classification.
     Debug::LogError(NetworkEnvironment::Redact(
         std::string("[NetworkResponseErrorHandler] The classification failed: ") + error.what()));
     return ResponseErrorType::Unknown;
   }
-}
-
-ResponseErrorType NetworkResponseErrorHandler::OnCatchExceptionOfEarlierGame(std::exception_ptr exception,
-                                                                             std::string errorSource,
-                                                                             eNetworkApi apiCode) {
-  const FailureDescription description = FailureDescription::Of(exception);
-  popupsWithheld_ = true;
-  ResponseErrorType type = ResponseErrorType::Unknown;
-  try {
-    type = CheckAndLogError(description, exception, errorSource, static_cast<std::int32_t>(apiCode));
-  } catch (const std::exception& error) {
-    Debug::LogError(NetworkEnvironment::Redact(
-        std::string("[NetworkResponseErrorHandler] The classification failed: ") + error.what()));
-  }
-  popupsWithheld_ = false;
-  return type;
 }
 
 bool NetworkResponseErrorHandler::IsAuthTokenRefused(const FailureDescription& exception) {

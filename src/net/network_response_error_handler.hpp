@@ -111,6 +111,8 @@ class NetworkResponseErrorHandler {
                                      const std::exception_ptr& original,
                                      const std::string& errorSource, std::int32_t apiCode);
   ResponseErrorType CheckException(const FailureDescription& exception, std::int32_t apiCode);
+  // CheckAndLogError, whose own failure (a popup or a hook that throws) is logged as Unknown.
+  ResponseErrorType Classify(const std::exception_ptr& exception, const std::string& errorSource, eNetworkApi apiCode);
   static void ShowDeadErrorPopup(std::string message);
   static void CallExternalGameReadyForShowErrorPopup();
   // False, with a log line, while the popups of an earlier game's failure are withheld.

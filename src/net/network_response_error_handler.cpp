@@ -124,9 +124,8 @@ NetworkResponseErrorHandler::NetworkResponseErrorHandler()
                                      std::string(gs::HttpRequestException::kTypeName)},
       ResponseDataNeedsUpdate{"too much item", "craft already started", "not claimable"} {}
 
-ResponseErrorType NetworkResponseErrorHandler::OnCatchException(std::exception_ptr exception,
-                                                                std::string errorSource,
-                                                                eNetworkApi apiCode) {
+ResponseErrorType NetworkResponseErrorHandler::OnCatchException(const std::exception_ptr& exception,
+                                                                const std::string& errorSource, eNetworkApi apiCode) {
   try {
     NetworkEnvironment::SavePlayedTime();
   } catch (const std::exception& error) {
@@ -136,8 +135,8 @@ ResponseErrorType NetworkResponseErrorHandler::OnCatchException(std::exception_p
   return Classify(exception, errorSource, apiCode);
 }
 
-ResponseErrorType NetworkResponseErrorHandler::OnCatchExceptionOfEarlierGame(std::exception_ptr exception,
-                                                                             std::string errorSource,
+ResponseErrorType NetworkResponseErrorHandler::OnCatchExceptionOfEarlierGame(const std::exception_ptr& exception,
+                                                                             const std::string& errorSource,
                                                                              eNetworkApi apiCode) {
   popupsWithheld_ = true;
   const ResponseErrorType type = Classify(exception, errorSource, apiCode);
@@ -328,7 +327,7 @@ void NetworkResponseErrorHandler::ShowRestartGamePopup(std::string errorMessage)
   SendErrorOnce();
 }
 
-void NetworkResponseErrorHandler::ShowGameDisconnectedPopup(std::string message) {
+void NetworkResponseErrorHandler::ShowGameDisconnectedPopup(const std::string& message) {
   if (NavigationHooks::CurrentRestartProgress().restarting) {
     Debug::Log("[NetworkResponseErrorHandler] The game restarts already; no disconnected popup is shown");
     return;

@@ -81,13 +81,13 @@ class NetworkResponseErrorHandler {
   const std::vector<std::string> ResponseDataNeedsUpdate;
 
   // Starts saving the played time (not awaited), then classifies. Main thread; never throws.
-  ResponseErrorType OnCatchException(std::exception_ptr exception, std::string errorSource,
+  ResponseErrorType OnCatchException(const std::exception_ptr& exception, const std::string& errorSource,
                                      eNetworkApi apiCode);
   // The same classification for a failure of a request begun before the game was last sent back
   // to the title, or while it is being sent: the same type and log lines, but no popup (the player
   // has seen the one that sent the game back, and the restart hides every popup) and no save of
   // the played time (the restart saves it). Main thread; never throws.
-  ResponseErrorType OnCatchExceptionOfEarlierGame(std::exception_ptr exception, std::string errorSource,
+  ResponseErrorType OnCatchExceptionOfEarlierGame(const std::exception_ptr& exception, const std::string& errorSource,
                                                   eNetworkApi apiCode);
   // Whether the failure is the game server refusing the session's auth token.
   static bool IsAuthTokenRefused(const FailureDescription& exception);
@@ -101,7 +101,7 @@ class NetworkResponseErrorHandler {
   // already.
   static void ShowRestartGamePopup(std::string errorMessage);
   // Like the restart popup, with the "game_disconnected" text around the message.
-  static void ShowGameDisconnectedPopup(std::string message = std::string());
+  static void ShowGameDisconnectedPopup(const std::string& message = std::string());
   // Title "title_error_popup", the message, no buttons, closable as given.
   static void ShowErrorPopup(std::string message, bool canClose = true,
                              std::function<void()> onClose = nullptr);

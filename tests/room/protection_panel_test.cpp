@@ -161,21 +161,25 @@ TEST_F(ProtectionPanelTest, TheFloorsShowTheirStateInStoredOrderAndOnlyAnUnprote
 }
 
 // The panel goes while its floors are still being read: the read ends on its own times and leaves
-// the panel's place alone.
+// the panel's place alone. The world's open transaction holds the read (sent from a worker) until the
+// panel is gone, so the read is surely in flight whatever the machine's load.
 TEST_F(ProtectionPanelTest, APanelGoneWhileItsFloorsAreReadLetsTheReadEndUntouched) {
   SceneNavigator& navigator = *SceneNavigator::Instance();
   const std::size_t before = server.RequestLog().size();
-  navigator.GoTo(Node::TarnSecurityHouse);
-  NodeData* record = &navigator.Record(Node::TarnSecurityHouse);
-  // The panel stands and has asked for its floors.
-  ASSERT_TRUE(TickUntilReal([this, record, before] {
-    return dynamic_cast<TarnSecurityHousePanel*>(record->navigationScene) != nullptr &&
-           server.RequestLog().size() > before;
-  }));
-  auto* panel = dynamic_cast<TarnSecurityHousePanel*>(record->navigationScene);
-  ASSERT_FALSE(panel->IsReady());
-  lv::engine::Object::DestroyImmediate(panel->gameObject());
-  // The read's answer is taken.
+  {
+    gs::LocalServer::Transaction hold(server);
+    navigator.GoTo(Node::TarnSecurityHouse);
+    NodeData* record = &navigator.Record(Node::TarnSecurityHouse);
+    ASSERT_TRUE(
+        TickUntilReal([record] { return dynamic_cast<TarnSecurityHousePanel*>(record->navigationScene) != nullptr; }));
+    Ticks(3);
+    auto* panel = dynamic_cast<TarnSecurityHousePanel*>(record->navigationScene);
+    ASSERT_FALSE(panel->IsReady());
+    lv::engine::Object::DestroyImmediate(panel->gameObject());
+    hold.Commit();
+  }
+  // The read is answered and its answer taken with no panel to show it.
+  ASSERT_TRUE(TickUntilReal([this, before] { return server.RequestLog().size() > before; }));
   Ticks(60);
 }
 

@@ -214,6 +214,22 @@ TEST_F(KKRRoomsTest, ADoorMovesTheLocalPlayerToTheOppositeDoorOfTheRoomBehindIt)
   EXPECT_NEAR(Where(me).z, 4, 1e-4);
 }
 
+// The back of a neighbouring room's door, touched from the room the player is in, is no door of
+// this room: it neither moves the player nor falls back to the first room.
+TEST_F(KKRRoomsTest, ADoorOfARoomThePlayerIsNotInLeadsNowhere) {
+  StartWithLocal();
+  ASSERT_EQ(rooms->currentRoom->id, "1");
+  peers.clear();
+  lv::test::LogCapture log;
+  WalkInto(me, *rooms->GetRoom("2")->GetDoor(DoorAnchor::LowerLeft));
+  EXPECT_EQ(rooms->currentRoom->id, "1");
+  EXPECT_FALSE(log.Contains("not matches in room id")) << "no fall-back to the first room";
+  EXPECT_TRUE(peers.empty()) << "no door passed";
+  // Its own door still leads on.
+  WalkInto(me, *rooms->GetRoom("1")->GetDoor(DoorAnchor::UperRight));
+  EXPECT_EQ(rooms->currentRoom->id, "2");
+}
+
 TEST_F(KKRRoomsTest, ALockedDoorSaysSoAtEveryTouchAndAnotherPlayerNeverOpensADoor) {
   StartWithLocal();
   const std::string locked = LocalizationSystem::GetKKRLocalized("DoorLock");

@@ -126,6 +126,10 @@ void Door::OnTriggerEnter(lv::engine::Collider& other) {
   if (object == nullptr || !object->CompareTag(lv::engine::Tags::NameToTag(VuduvAdidoRoomManager::kLocalPlayerTag))) return;
   if (!roomManager || roomManager->game == nullptr) return;
   KKRGameManager& game = *roomManager->game;
+  // A door of a room the player is not in (the back of a neighbouring room's door, touched in the
+  // step that passes through this room's own) leads nowhere from here: the current room's door is
+  // the one that counts.
+  if (!isEscapable && !roomManager->IsDoorOfCurrentRoom(*this)) return;
   if (isLocked) {
     game.Announce(LocalizationSystem::GetKKRLocalized("DoorLock"), 1.5f);
     return;
@@ -383,6 +387,12 @@ void VuduvAdidoRoomManager::PrimaryChangeRoom(const std::string& targetRoomId) {
   if (local == nullptr || local->isExited()) return;
   if (Character* character = local->GetCharacter()) character->gameObject()->SetActive(true);
   local->SetArriveRoomId(targetRoomId, true);
+}
+
+bool VuduvAdidoRoomManager::IsDoorOfCurrentRoom(const Door& door) const {
+  if (!currentRoom) return false;
+  return std::any_of(currentRoom->doors.begin(), currentRoom->doors.end(),
+                     [&door](const lv::engine::Ref<Door>& own) { return own.Get() == &door; });
 }
 
 Vector3 VuduvAdidoRoomManager::GetCurrentRoomOutPoint(DoorAnchor doorAnchor) const {

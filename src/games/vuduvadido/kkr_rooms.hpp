@@ -189,6 +189,8 @@ class VuduvAdidoRoomManager final : public lv::engine::Cloneable<VuduvAdidoRoomM
   bool GetIsNearyRoom(const std::string& arriveRoom, const std::string& targetRoom) const;
   bool IsMatchesCurrentPrimaryRoom(const std::string& roomId) const;
   bool IsMatchesPreviewRoom(const std::string& roomId) const;
+  // Whether the door is one of the current room's (the exit door aside).
+  bool IsDoorOfCurrentRoom(const Door& door) const;
 
  protected:
   void OnDestroy() override { ClearRoom(); }

@@ -230,6 +230,28 @@ TEST_F(KKRRoomsTest, ADoorOfARoomThePlayerIsNotInLeadsNowhere) {
   EXPECT_EQ(rooms->currentRoom->id, "2");
 }
 
+// A move straight into another room (a script's walk beside a ghost) takes the player into that
+// room as a door would: the other clients are told and the player arrives there.
+TEST_F(KKRRoomsTest, AMoveIntoAnotherRoomArrivesThereAndTellsTheOthers) {
+  auto* control = StartWithLocal();
+  // The round's house in the draw's order, as the rooms stand: room 1 in the middle zone.
+  game.OnServerPush(631, R"({"randomZone":[3,1,2,4,5,6]})");
+  ASSERT_NE(game.LocalRoom(), nullptr);
+  ASSERT_EQ(game.LocalRoom()->id, "1");
+  peers.clear();
+  ASSERT_TRUE(game.WalkTo(KKRPoint{40, 0}));
+  EXPECT_EQ(control->currentArriveRoomId(), "2");
+  ASSERT_FALSE(peers.empty());
+  EXPECT_EQ(peers.front().code, 100);
+  const auto change = lv::json::Parse<ChangeRoomMessageData>(peers.front().payload);
+  EXPECT_EQ(change.currentRoomId, "1");
+  EXPECT_EQ(change.targetRoomId, "2");
+  // Within the room: nothing more to tell.
+  peers.clear();
+  ASSERT_TRUE(game.WalkTo(KKRPoint{41, 1}));
+  EXPECT_TRUE(peers.empty());
+}
+
 TEST_F(KKRRoomsTest, ALockedDoorSaysSoAtEveryTouchAndAnotherPlayerNeverOpensADoor) {
   StartWithLocal();
   const std::string locked = LocalizationSystem::GetKKRLocalized("DoorLock");

@@ -1032,27 +1032,30 @@ bool KKRGameManager::WalkTo(KKRPoint at) {
   moved.PosX = at.x;
   moved.PosY = at.z;
   Send(Code(KKRGameOpCode::PlayerMoved), lv::json::WriteText(moved));
-  // Into another room: the knocking and the snow ghost's aura follow.
-  if (LocalRoom() != before) OnLocalRoomChanged();
+  // Into another room: the knocking and the snow ghost's aura follow, the room manager holds the
+  // room the player now stands in (its doors are the ones that lead on), and the other clients see
+  // the player come in through the door of the room's upper left corner.
+  const KKRRoom* after = LocalRoom();
+  if (after == before) return true;
+  OnLocalRoomChanged();
+  if (after == nullptr) return true;
+  if (auto* body = dynamic_cast<VuduvAdidoLocalCharacterControl*>(CharacterOf(localId_))) {
+    body->SendChangeRoomMessage(before != nullptr ? before->id : std::string(), after->id,
+                                static_cast<std::int32_t>(DoorAnchor::UperLeft));
+    if (KKRGameRoot::Root != nullptr && &KKRGameRoot::Root->GameManager == this && KKRGameRoot::Root->RoomManager) {
+      KKRGameRoot::Root->RoomManager->PrimaryChangeRoom(after->id);
+    } else {
+      body->SetArriveRoomId(after->id, true);
+    }
+  }
   return true;
 }
 
 bool KKRGameManager::WalkToRoom(std::string_view room) {
   const KKRRoom* found = house_.FindRoom(room);
   if (found == nullptr) return false;
-  const KKRRoom* before = LocalRoom();
-  const std::string left = before != nullptr ? before->id : std::string();
   if (!WalkTo(found->at)) return false;
   AddLine("Walked to the " + found->name + " at " + Place(found->at));
-  // The other clients see the player come in through the door of the room's upper left corner.
-  if (auto* local = dynamic_cast<VuduvAdidoLocalCharacterControl*>(CharacterOf(localId_)); local != nullptr && left != found->id) {
-    local->SendChangeRoomMessage(left, found->id, static_cast<std::int32_t>(DoorAnchor::UperLeft));
-    if (KKRGameRoot::Root != nullptr && &KKRGameRoot::Root->GameManager == this && KKRGameRoot::Root->RoomManager) {
-      KKRGameRoot::Root->RoomManager->PrimaryChangeRoom(found->id);
-    } else {
-      local->SetArriveRoomId(found->id, true);
-    }
-  }
   return true;
 }
 

@@ -340,6 +340,8 @@ class KKRGameManager {
   bool WalkToRoom(std::string_view room);
   // Moves the player beside the furniture; false when there is none of that id.
   bool WalkToFurniture(std::string_view furnitureId);
+  // Moves the player there; into another room, the room manager and the other clients follow as
+  // for a door. False while the player is not alive.
   bool WalkTo(KKRPoint at);
   void Search(const std::string& furnitureId);
   void Repair();

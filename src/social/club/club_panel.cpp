@@ -545,7 +545,7 @@ void BuildMember(ClubPanel& panel, RectTransform* root) {
   roleCaption->SetAlignment(TextAnchor::MiddleCenter);
   dropdown->SetCaptionText(roleCaption);
   node->roleDropDown = dropdown;
-  // An offline member's row is dimmed, over the band and its texts; taps pass through it.
+  // An offline member's row is dimmed, over the band and its texts but under its controls.
   node->offlineOverlayObject = Holder("Offline", r, {rowWidth, ClubMember::GridHeight - kClubMemberGap});
   setting_page::Place(static_cast<RectTransform*>(node->offlineOverlayObject->transform()), {0.5f, 0.5f}, {0, 0},
                       {rowWidth, ClubMember::GridHeight - kClubMemberGap});
@@ -553,6 +553,8 @@ void BuildMember(ClubPanel& panel, RectTransform* root) {
   dim->SetColor(kClubOfflineShade);
   dim->SetRaycastTarget(false);
   node->offlineOverlayObject->SetActive(false);
+  node->kickButton->transform()->SetAsLastSibling();
+  drop->SetAsLastSibling();
   row->SetActive(false);
   member->clubMemberNodeTemplate = row;
   at->gameObject()->SetActive(false);

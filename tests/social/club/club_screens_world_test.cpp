@@ -17,6 +17,7 @@
 #include "data/game_database.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform_utility.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -263,6 +264,7 @@ TEST_F(ClubScreensWorldTest, TheMembersPageShowsTheTabsNamesAndEachFigureUnderIt
     return nullptr;
   };
   std::size_t rows = 0;
+  std::size_t offline = 0;
   for (const auto& [text, rect] : shown) {
     if (text->gameObject()->name() != "Name" ||
         text->transform()->parent()->gameObject()->name().find("ClubMemberNode") == std::string::npos) {
@@ -279,8 +281,20 @@ TEST_F(ClubScreensWorldTest, TheMembersPageShowsTheTabsNamesAndEachFigureUnderIt
       EXPECT_GE(caption->yMin(), value->yMax() - 0.5f) << "the caption stands over its figure";
       EXPECT_NEAR(caption->xMin() + caption->xMax(), value->xMin() + value->xMax(), 1.0f);
     }
+    // The member not in the club's chat is offline: the row is shaded, its kick button over the shade.
+    const auto* node = row->gameObject()->GetComponent<Club::ClubMemberNode>();
+    ASSERT_NE(node, nullptr);
+    if (!node->offlineOverlayObject->activeSelf()) continue;
+    ++offline;
+    const auto* shade = node->offlineOverlayObject->GetComponent<lv::engine::ui::Image>();
+    ASSERT_NE(shade, nullptr) << "an offline row looks as an online one";
+    EXPECT_GT(shade->color().a, 0.1f);
+    ASSERT_TRUE(node->kickButton->gameObject()->activeSelf()) << "the head may remove a member";
+    EXPECT_GT(node->kickButton->transform()->GetSiblingIndex(),
+              node->offlineOverlayObject->transform()->GetSiblingIndex());
   }
   EXPECT_EQ(rows, 2u);
+  EXPECT_EQ(offline, 1u) << "the head online, the member offline";
 }
 
 // The HUD's gacha button goes to the club gacha's node: the navigator loads its scene, whose root

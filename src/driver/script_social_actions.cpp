@@ -19,6 +19,7 @@
 #include "social/chat/main_game_chat_manager.hpp"
 #include "social/community/community_menu.hpp"
 #include "social/community/community_panel.hpp"
+#include "social/community/community_raw_data.hpp"
 #include "social/community/friend_gift_controller.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/node_data.hpp"
@@ -109,7 +110,8 @@ bool Shows(const CommunityUI::CommunityPanel& panel, const std::string& name) {
   return false;
 }
 
-// The tab's button pressed, then the lists read again once a second until the tab shows the name.
+// The tab's button pressed, then the panel's lists read again once a second until the tab shows the
+// name (a request sent after the panel opened reaches it so).
 Task<void> ShowCommunityTab(ScriptPrint print, CommunitySubtype subtype, std::string word, std::string name,
                             std::chrono::seconds limit) {
   CommunityUI::CommunityPanel* panel = OpenCommunityPanel();
@@ -137,7 +139,9 @@ Task<void> ShowCommunityTab(ScriptPrint print, CommunitySubtype subtype, std::st
       print("No " + name + " on the community tab " + word + " within " + std::to_string(limit.count()) + " seconds");
       break;
     }
-    co_await PlayerSocial::Community().UpdateFriendsData();
+    // The panel's own lists, as its opening read them: reading only the player's friend list would
+    // leave the open panel showing what it read then.
+    co_await panel->RawData().RefreshRawData();
     if ((panel = OpenCommunityPanel()) != nullptr) panel->RefreshCurrentSubtype();
   }
   print("Community " + word + ": " + ShownNames(*panel));

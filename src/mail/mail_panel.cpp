@@ -243,6 +243,12 @@ bool MailCard::IsSelectShown() const { return selectedMarker && selectedMarker->
 bool MailCard::IsReadShown() const { return readBackground && readBackground->activeSelf(); }
 std::string MailCard::StatusIconName() const { return statusIcon ? statusIcon->sprite() : std::string(); }
 
+namespace {
+// A card's face, as the rows of the other lists.
+constexpr lv::engine::Color kMailCardColor{0.24f, 0.29f, 0.42f, 1};
+constexpr lv::engine::Color kMailAmountColor{0.1f, 0.12f, 0.18f, 1};
+}  // namespace
+
 GameObject* MailCard::BuildTemplate(lv::engine::Transform* parent) {
   lv::engine::RectTransform* root = PopupParts::Rect("MailCard", parent, {700, 130});
   lv::engine::Transform* at = root;
@@ -255,25 +261,46 @@ GameObject* MailCard::BuildTemplate(lv::engine::Transform* parent) {
   card->date = PopupParts::Label("Date", at);
   card->expire = PopupParts::Label("Expire", at);
   lv::engine::RectTransform* rewards = PopupParts::Rect("Rewards", at, {420, 60});
-  rewards->gameObject()->AddComponent<lv::engine::ui::HorizontalLayoutGroup>()->SetSpacing(6);
+  // The attachments one after another from the strip's left, each at its own size.
+  auto* strip = rewards->gameObject()->AddComponent<lv::engine::ui::HorizontalLayoutGroup>();
+  strip->SetSpacing(6);
+  strip->SetChildAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+  strip->SetChildControlWidth(false);
+  strip->SetChildControlHeight(false);
+  strip->SetChildForceExpandWidth(false);
+  strip->SetChildForceExpandHeight(false);
   card->rewardContainer = rewards;
   // The item template lies beside the items' parent, so it never counts as an item shown.
-  lv::engine::RectTransform* icon = PopupParts::Rect("MiniRewardItem", at, {60, 60});
+  // As tall as the strip it goes in, so that six stand in a row there.
+  lv::engine::RectTransform* icon = PopupParts::Rect("MiniRewardItem", at, {50, 50});
   auto* mini = icon->gameObject()->AddComponent<MiniRewardItem>();
   mini->iconImage = PopupParts::Picture("Icon", icon, {50, 50});
-  mini->valueText = PopupParts::Label("Value", icon, {60, 20});
+  mini->valueText = PopupParts::Label("Value", icon, {46, 22});
   icon->gameObject()->SetActive(false);
   card->rewardTemplate = mini;
   card->claim = PopupParts::PushButton("Claim", at);
   card->remove = PopupParts::PushButton("Delete", at);
-  // The card: its backgrounds over the whole of it; the select button over its left part reading
-  // the mail's status, title, attachments and dates; the claim and delete buttons at its right.
-  setting_page::Fill(card->readBackground->GetComponent<lv::engine::RectTransform>());
+  // The card: the select button is its face, the whole of it, reading the mail's status, title,
+  // attachments and dates at its left; the read shade and the selected light over the face, taps
+  // passing through them; the claim and delete buttons over the face at its right.
+  setting_page::Fill(card->select->rectTransform());
+  if (auto* face = card->select->gameObject()->GetComponent<lv::engine::ui::Image>()) face->SetColor(kMailCardColor);
+  for (GameObject* look : {card->readBackground.Get(), card->selectedMarker.Get()}) {
+    setting_page::Fill(look->GetComponent<lv::engine::RectTransform>());
+    look->GetComponent<lv::engine::ui::Image>()->SetRaycastTarget(false);
+    look->transform()->SetAsLastSibling();
+  }
   card->readBackground->GetComponent<lv::engine::ui::Image>()->SetColor({0.3f, 0.35f, 0.45f, 0.6f});
-  setting_page::Fill(card->selectedMarker->GetComponent<lv::engine::RectTransform>());
   card->selectedMarker->GetComponent<lv::engine::ui::Image>()->SetColor({1, 0.85f, 0.3f, 0.35f});
+  card->claim->transform()->SetAsLastSibling();
+  card->remove->transform()->SetAsLastSibling();
+  // An attachment's amount in its icon's lower right corner, dark on the icon's light tile.
+  setting_page::Fill(mini->iconImage->rectTransform());
+  setting_page::Place(mini->valueText->rectTransform(), {1, 0}, {-2, 1}, {46, 22});
+  mini->valueText->SetFontSize(18);
+  mini->valueText->SetAlignment(lv::engine::ui::TextAnchor::MiddleRight);
+  mini->valueText->SetColor(kMailAmountColor);
   lv::engine::Transform* body = card->select->transform();
-  setting_page::Place(card->select->rectTransform(), {0, 0.5f}, {0, 0}, {520, 130});
   const auto text = [body](lv::engine::ui::Text* t, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
                            lv::engine::Vector2 size, float font) {
     t->transform()->SetParent(body, false);

@@ -23,6 +23,7 @@
 #include "app/detail/common_detail_panel.hpp"
 #include "base/json/json.hpp"
 #include "app/road_fixture.hpp"
+#include "content/sprite_loader.hpp"
 #include "core/tooltip_type.hpp"
 #include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
@@ -37,6 +38,7 @@
 #include "engine/screen.hpp"
 #include "engine/ui/button.hpp"
 #include "inventory/craft_machine.hpp"
+#include "mail/mail_panel.hpp"
 #include "social/community/gift_const.hpp"
 #include "social/community/gift_screen.hpp"
 #include "player/reward_display.hpp"
@@ -540,6 +542,19 @@ TEST_F(ScreenLayoutTest, EverySourceAnItemNamesHasItsIcon) {
   }
   ASSERT_FALSE(sources.empty()) << "the item table names sources";
   for (const std::string& name : sources) EXPECT_TRUE(Icons()(name).value_or(false)) << name;
+}
+// A mail card's status icon, read or not yet read, is a picture of the content's own rather than the
+// view's stand-in for a missing sprite, and the two differ.
+TEST_F(ScreenLayoutTest, AMailCardsReadAndUnreadIconsAreInTheContent) {
+  Start();
+  ASSERT_TRUE(RunRoad()) << Lines();
+  ASSERT_TRUE(Icons()("icon_close").has_value()) << "the content's icon table is read";
+  for (const std::string_view name : {MailCard::ReadIcon, MailCard::IdleIcon}) {
+    EXPECT_TRUE(Icons()(name).value_or(false)) << name;
+  }
+  const auto read = SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::Mail, std::string(MailCard::ReadIcon));
+  const auto idle = SpriteLoader::LoadSpritesFromAtlasGroup(SpriteAtlasGroup::Mail, std::string(MailCard::IdleIcon));
+  EXPECT_TRUE(read && idle) << "the mailbox finds both in its atlas";
 }
 
 // Each career shows its own picture on the career screen and the profile: no two careers share a

@@ -15,6 +15,8 @@
 #include "engine/system_language.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform_utility.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
 #include "mail/mail_panel.hpp"
@@ -326,6 +328,41 @@ TEST_F(MailboxTest, TheCardListRecyclesItsCardsAndShowsAttachmentsAsItems) {
   EXPECT_EQ(panel->Detail().rewardObjects.size(), 6u);
   EXPECT_FALSE(panel->Detail().rewardScrollable) << "six fit";
   EXPECT_EQ(server->calls.size(), 1u) << "a read mail is shown without a request";
+}
+
+// A card is one face: its claim or delete button lies on it, not beside it, and its read shade and
+// selected light lie over it without taking the taps meant for it.
+TEST_F(MailboxTest, ACardsButtonsLieOnItsFaceAndItsLooksLetTapsThrough) {
+  Mail::Current().UpdateMailEntry("gift", Mail_(MailType::system, 1, {Coins(5)}));
+  Mail::Current().UpdateMailEntry("note", Mail_(MailType::system, 2, {}, true));
+  MailPanel* panel = Open();
+  panel->OnClickMailMenu(MailType::system);
+  const auto box = [](const lv::engine::Component* part) {
+    lv::engine::Vector3 c[4];
+    lv::engine::ui::RectTransformUtility::GetWorldCorners(
+        static_cast<const lv::engine::RectTransform*>(part->transform()), c);
+    return lv::engine::Rect::MinMaxRect(c[0].x, c[0].y, c[2].x, c[2].y);
+  };
+  const auto within = [](const lv::engine::Rect& inner, const lv::engine::Rect& outer) {
+    return inner.xMin() >= outer.xMin() - 0.5f && inner.xMax() <= outer.xMax() + 0.5f &&
+           inner.yMin() >= outer.yMin() - 0.5f && inner.yMax() <= outer.yMax() + 0.5f;
+  };
+  const std::vector<MailCard*> cards = panel->Cards();
+  ASSERT_GE(cards.size(), 2u);
+  for (MailCard* card : {cards[0], cards[1]}) {
+    SCOPED_TRACE(card->Data().key);
+    lv::engine::ui::Button* shown = card->Data().key == "gift" ? card->claim.Get() : card->remove.Get();
+    ASSERT_TRUE(shown != nullptr && shown->gameObject()->activeSelf());
+    const lv::engine::Rect face = box(card->select.Get());
+    EXPECT_TRUE(within(box(shown), face)) << "the button beside the card's face";
+    for (lv::engine::GameObject* look : {card->readBackground.Get(), card->selectedMarker.Get()}) {
+      const auto* image = look->GetComponent<lv::engine::ui::Image>();
+      ASSERT_NE(image, nullptr);
+      EXPECT_FALSE(image->raycastTarget()) << look->name() << " takes the card's taps";
+      EXPECT_GT(look->transform()->GetSiblingIndex(), card->select->transform()->GetSiblingIndex())
+          << look->name() << " hides under the face";
+    }
+  }
 }
 
 TEST_F(MailboxTest, TheAttachmentStripShowsOnlyWithTheShownMailsAttachments) {

@@ -788,21 +788,24 @@ TEST_F(MultiplayerTest, AFriendRequestSentByOneIsAcceptedByTheOtherAndBothListsS
                           {&second, "Friends: Dario"}}));
 }
 
-// A friend request waits on the community's requests tab, whose row opens the asking player's profile;
-// once the two are friends, a gift one sends through the community's gift mode reaches the other's
-// mailbox as a friend mail under its title and its sender.
+// A friend request sent while the other player's community panel shows its requests tab reaches that
+// tab, whose row opens the asking player's profile; once the two are friends, a gift one sends
+// through the community's gift mode reaches the other's mailbox as a friend mail under its title and
+// its sender.
 TEST_F(MultiplayerTest, ARequestRowOpensTheProfileAndAFriendsGiftArrivesAsAFriendMail) {
   const std::string url = StartWorld();
   ASSERT_FALSE(url.empty()) << "the world did not print its address\n" << world_->Transcript();
   ChildProcess& first =
       StartPlayer(url, "Dario",
-                  {"travel loc_downtown 1", "wait Player arrived: Elena", "friend Elena", "friends Elena",
-                   "wait Elena: Friends now", "friendgift con00002__ Elena", "chat Gift sent"});
+                  {"travel loc_downtown 1", "wait Player arrived: Elena", "wait Elena: Requests open", "friend Elena",
+                   "friends Elena", "wait Elena: Friends now", "friendgift con00002__ Elena", "chat Gift sent"});
   ChildProcess& second =
       StartPlayer(url, "Elena",
-                  {"travel loc_downtown 1", "Community", "community request Dario", "community row 1", "close", "close",
-                   "accept Dario", "chat Friends now", "wait Dario: Gift sent", "mail friend"});
-  EXPECT_TRUE(AllPrinted({{&second, "Community request: Dario"},
+                  {"travel loc_downtown 1", "wait Player arrived: Dario", "Community", "community request",
+                   "chat Requests open", "community request Dario", "community row 1", "close", "close", "accept Dario",
+                   "chat Friends now", "wait Dario: Gift sent", "mail friend"});
+  EXPECT_TRUE(AllPrinted({{&second, "Community request: (none)"},
+                          {&second, "Community request: Dario"},
                           {&second, "Profile of Dario open"},
                           {&second, "Friend request of Dario accepted"},
                           {&first, "Gift of con00002__ sent to Elena"},

@@ -1153,6 +1153,8 @@ ASSETS = {
         atlas("Career", ["icon_car_000%d" % n for n in range(1, 7)]),
         atlas("QuestStatus", QUEST_STATUS_ICONS),
         atlas("Source", SOURCE_ICONS),
+        # The mailbox's cards: a mail read and one still unread.
+        atlas("Mail", ["icon_mail_read", "icon_mail_idle"]),
         # The community panel's subtype tabs.
         atlas("Community", ["icon_social_" + s for s in ("friend", "pending", "request", "block", "following",
                                                          "follower", "search", "personality", "facebook")]),
@@ -1421,6 +1423,8 @@ ICON_GLYPHS = [
     (r"icon_social_following$", "\u27A1", "#D8E8FF"), (r"icon_social_follower$", "\u2B05", "#D8E8FF"),
     (r"icon_social_search$", "\U0001F50D", "#EAEAEA"), (r"icon_social_personality$", "\U0001F3AD", "#F0DFFF"),
     (r"icon_social_facebook$", "\U0001F4D8", "#D6E4FF"),
+    # A mail read (the open letter, dimmed) and one not read yet (the sealed letter, lit).
+    (r"^icon_mail_read$", "\U0001F4C3", "#D8DCE4"), (r"^icon_mail_idle$", "\u2709", "#FFE9A8"),
     # The quest statuses: locked, offered, running, ready to hand in, done.
     (r"^icon_Quest_Locked$", "\U0001F512", "#D8D8D8"), (r"^icon_Quest_Unlocked$", "\u2757", "#FFE066"),
     (r"^icon_Quest_Active$", "\u23F3", "#D8E8FF"), (r"^icon_Quest_Completed$", "\u2753", "#FFD24D"),

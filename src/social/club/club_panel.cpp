@@ -4,12 +4,14 @@
 #include <string_view>
 #include <utility>
 
+#include "content/in_game_color_const.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/toggle.hpp"
+#include "engine/ui/ui_behaviour.hpp"
 #include "engine/ui/dropdown.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
@@ -87,7 +89,10 @@ lv::engine::Task<void> ClubPanel::InitClub(lv::core::LifetimePtr<ClubPanel> self
   if (panel == nullptr) co_return;
   const std::shared_ptr<PlayerClubInfo>& own = PlayerData::ClubInfo();
   const std::string ownId = own ? own->ClubUid : std::string();
-  panel->isSelfClub = AreaData::LastVisitedClubId == ownId;
+  // The own club's house, or no club's house at all (the town, a room): a member sees the own club.
+  // Only in another club's house does the member see the club list alone.
+  const bool inNoClubHouse = clubs.VisitingClubId().empty();
+  panel->isSelfClub = AreaData::LastVisitedClubId == ownId || (!ownId.empty() && inNoClubHouse);
   co_await ClubTown::NotiPoints().RefreshAndGetNotiStatusAysnc(NotiCategory::clubRequest, true);
   co_await ClubTown::NotiPoints().RefreshAndGetNotiStatusAysnc(NotiCategory::clubCheckIn, true);
   panel = self.Get();
@@ -118,7 +123,9 @@ void ClubPanel::InitMenuButton() {
   };
   for (const ClubUiType type : clubUITypes) {
     if (!menuButtonTemplate) break;
-    lv::engine::GameObject* made = lv::engine::Object::Instantiate(menuButtonTemplate->gameObject(), menuButtonContainer.Get());
+    // A widget copy, so each tab's label, face and button are its own and not the template's.
+    lv::engine::GameObject* made =
+        lv::engine::ui::InstantiateWidget(menuButtonTemplate->gameObject(), menuButtonContainer.Get());
     auto* button = made->GetComponent<ClubMenuButton>();
     if (button == nullptr) continue;
     button->Init(onClick, type, type == notiClubType);
@@ -319,6 +326,8 @@ GameObject* MenuButtonTemplate(ClubPanel& panel, Transform* parent) {
   auto* button = tab->AddComponent<ClubMenuButton>();
   button->button = tab->AddComponent<lv::engine::ui::Button>();
   button->buttonImage = tab->AddComponent<lv::engine::ui::Image>();
+  // A tab starts in the look of one not chosen; the chosen one turns white.
+  button->buttonImage->SetColor(InGameColor::InGameColorConst::Active());
   button->menuText = PopupParts::Label("Label", tab->transform(), {220, 60});
   MenuButton::StyleLabel(*button->menuText);
   GameObject* dot = PopupParts::Rect("NotiPoint", tab->transform(), {24, 24})->gameObject();
@@ -355,6 +364,9 @@ constexpr lv::engine::Color kClubRowSelectedColor{1, 0.85f, 0.35f, 0.25f};
 // The captions over a row's figures: smaller and dimmer than the figures.
 constexpr float kClubRowCaptionFont = 18;
 constexpr lv::engine::Color kClubRowCaptionColor{0.78f, 0.82f, 0.9f, 1};
+// The gap between two members' bands, and the shade over an offline member's.
+constexpr float kClubMemberGap = 8;
+constexpr lv::engine::Color kClubOfflineShade{0.08f, 0.09f, 0.14f, 0.45f};
 
 // A label of a list row or the details, placed from its parent's corner `anchor` in a font size.
 Text* PlacedLabel(const std::string& name, Transform* parent, lv::engine::Vector2 anchor, lv::engine::Vector2 offset,
@@ -480,25 +492,69 @@ void BuildMember(ClubPanel& panel, RectTransform* root) {
   lv::engine::ui::LoopScrollRect* list = List("Members", at, {1300, 560});
   PlaceAt(list, {0.5f, 0}, {0, 10}, {1300, 560});
   member->verticalScrollController.loopVerticalScrollRect = list;
-  GameObject* row = Holder("ClubMemberNode", at, {1300 - ClubMember::WidthPaddingSize, ClubMember::GridHeight});
+  // A row on its band: the gender icon, the name over the career and the role at the left; the
+  // level, donations, total donations, fame and total fame each under its caption; the online state
+  // over the kick button at the right.
+  const float rowWidth = 1300 - ClubMember::WidthPaddingSize;
+  GameObject* row = Holder("ClubMemberNode", at, {rowWidth, ClubMember::GridHeight});
   auto* node = row->AddComponent<ClubMemberNode>();
   Transform* r = row->transform();
-  node->genderImage = PopupParts::Picture("Gender", r, {40, 40});
-  node->nameText = Label("Name", r);
-  node->roleText = Label("Role", r);
-  node->levelText = Label("Level", r);
-  node->donateText = Label("Donate", r);
-  node->donateTotalText = Label("DonateTotal", r);
-  node->repText = Label("Rep", r);
-  node->repTotalText = Label("RepTotal", r);
-  node->onlineStatusText = Label("Online", r);
-  node->careerText = Label("Career", r);
-  node->kickButton = PopupParts::PushButton("Kick", r, nullptr, {120, 60});
-  RectTransform* drop = PopupParts::Rect("RoleDropDown", r, {220, 60});
+  // The band a little shorter than the row, so that a gap parts one member from the next.
+  RectTransform* bandRect = PopupParts::Rect("Band", r, {rowWidth, ClubMember::GridHeight - kClubMemberGap});
+  setting_page::Place(bandRect, {0.5f, 0.5f}, {0, 0}, {rowWidth, ClubMember::GridHeight - kClubMemberGap});
+  auto* band = bandRect->gameObject()->AddComponent<lv::engine::ui::Image>();
+  band->SetColor(kClubRowColor);
+  band->SetRaycastTarget(false);
+  using lv::engine::ui::TextAnchor;
+  node->genderImage = PopupParts::Picture("Gender", r, {48, 48});
+  PlaceAt(node->genderImage.Get(), {0, 0.5f}, {16, 0}, {48, 48});
+  node->nameText = PlacedLabel("Name", r, {0, 1}, {76, -14}, {260, 44}, 28, TextAnchor::MiddleLeft);
+  node->careerText = PlacedLabel("Career", r, {0, 0}, {76, 14}, {260, 36}, 22, TextAnchor::MiddleLeft);
+  node->roleText = PlacedLabel("Role", r, {0, 0.5f}, {346, 0}, {180, 44}, 24, TextAnchor::MiddleCenter);
+  struct Figure {
+    const char* name;
+    std::string_view key;
+    float x;
+    float width;
+    lv::engine::Ref<Text>& text;
+  };
+  const Figure figures[] = {
+      {"Level", "unit_title_level", 536, 80, node->levelText},
+      {"Donate", "club_detail_donate", 626, 130, node->donateText},
+      {"DonateTotal", "club_member_total_donate", 766, 150, node->donateTotalText},
+      {"Rep", "club_info_rep", 926, 100, node->repText},
+      {"RepTotal", "club_list_total_fame", 1036, 120, node->repTotalText},
+  };
+  for (const Figure& figure : figures) {
+    Text* words = setting_page::MakeKeyText(std::string(figure.name) + "Caption", figure.key, r, kClubRowCaptionFont);
+    setting_page::Place(words->rectTransform(), {0, 1}, {figure.x, -16}, {figure.width, 28});
+    words->SetAlignment(TextAnchor::MiddleCenter);
+    words->SetColor(kClubRowCaptionColor);
+    words->SetRaycastTarget(false);
+    figure.text = PlacedLabel(figure.name, r, {0, 0}, {figure.x, 16}, {figure.width, 40}, 26, TextAnchor::MiddleCenter);
+  }
+  node->onlineStatusText = PlacedLabel("Online", r, {1, 1}, {-12, -12}, {104, 32}, 20, TextAnchor::MiddleCenter);
+  node->kickButton = PopupParts::PushButton("Kick", r, nullptr, {104, 52});
+  PlaceAt(node->kickButton.Get(), {1, 0}, {-12, 12}, {104, 52});
+  RectTransform* drop = PopupParts::Rect("RoleDropDown", r, {180, 56});
+  setting_page::Place(drop, {0, 0.5f}, {346, 0}, {180, 56});
   auto* dropdown = drop->gameObject()->AddComponent<lv::engine::ui::Dropdown>();
-  dropdown->SetCaptionText(Label("Caption", drop));
+  Text* roleCaption = Label("Caption", drop);
+  setting_page::Fill(roleCaption->rectTransform());
+  roleCaption->SetFontSize(24);
+  roleCaption->SetAlignment(TextAnchor::MiddleCenter);
+  dropdown->SetCaptionText(roleCaption);
   node->roleDropDown = dropdown;
-  node->offlineOverlayObject = Holder("Offline", r, {1280, 120});
+  // An offline member's row is dimmed, over the band and its texts but under its controls.
+  node->offlineOverlayObject = Holder("Offline", r, {rowWidth, ClubMember::GridHeight - kClubMemberGap});
+  setting_page::Place(static_cast<RectTransform*>(node->offlineOverlayObject->transform()), {0.5f, 0.5f}, {0, 0},
+                      {rowWidth, ClubMember::GridHeight - kClubMemberGap});
+  auto* dim = node->offlineOverlayObject->AddComponent<lv::engine::ui::Image>();
+  dim->SetColor(kClubOfflineShade);
+  dim->SetRaycastTarget(false);
+  node->offlineOverlayObject->SetActive(false);
+  node->kickButton->transform()->SetAsLastSibling();
+  drop->SetAsLastSibling();
   row->SetActive(false);
   member->clubMemberNodeTemplate = row;
   at->gameObject()->SetActive(false);

@@ -301,6 +301,9 @@ NotiPoint* MakeBadge(lv::engine::Transform* parent) {
 // online and the gender along its bottom; the offline shade and the gift mode's check over it all.
 constexpr lv::engine::Vector2 kUserCardSize{260, 360};
 constexpr lv::engine::Color kUserCardColor{0.24f, 0.29f, 0.42f, 1};
+// The height over the frame's foot of the gift button's row: flush with the friends page's top
+// (the page 600 high, 20 over the foot).
+constexpr float kGiftRowY = 20 + 600 - 80;
 
 GameObject* BuildUserRow(lv::engine::Transform* parent) {
   using lv::engine::ui::TextAnchor;
@@ -412,6 +415,17 @@ GameObject* CommunityPanel::BuildTemplate() {
   panel->communitySendGift.selectAllButton = PopupParts::PushButton("SelectAll", giftMode->transform(), nullptr, {180, 80});
   panel->communitySendGift.cancelButton = PopupParts::PushButton("Cancel", giftMode->transform(), nullptr, {180, 80});
   panel->communitySendGift.sendGiftButton = PopupParts::PushButton("Send", giftMode->transform(), nullptr, {180, 80});
+  // The gift button, or in its place the gift mode's buttons side by side, at the friends page's
+  // upper right corner: beside the list's header, above the list.
+  setting_page::Place(gift->rectTransform(), {1, 0}, {-20, kGiftRowY}, {200, 80});
+  setting_page::Place(static_cast<RectTransform*>(giftMode->transform()), {1, 0}, {-20, kGiftRowY}, {600, 80});
+  const lv::engine::Vector2 giftModeAnchors[] = {{0, 0.5f}, {0.5f, 0.5f}, {1, 0.5f}};
+  lv::engine::ui::Button* giftModeButtons[] = {panel->communitySendGift.selectAllButton.Get(),
+                                               panel->communitySendGift.cancelButton.Get(),
+                                               panel->communitySendGift.sendGiftButton.Get()};
+  for (int i = 0; i < 3; ++i) {
+    setting_page::Place(giftModeButtons[i]->rectTransform(), giftModeAnchors[i], {0, 0}, {180, 80});
+  }
   giftMode->SetActive(false);
 
   // The pages right of the subtypes, below the menu.
@@ -419,8 +433,8 @@ GameObject* CommunityPanel::BuildTemplate() {
   setting_page::Place(panel->friendPanel->GetComponent<RectTransform>(), {1, 0}, {-20, 20}, {1200, 600});
   lv::engine::Transform* friends = panel->friendPanel->transform();
   // The list's name and count along the page's top, over the list and its empty words.
-  panel->headerText = PopupParts::Label("Header", friends, {800, 60});
-  setting_page::Place(panel->headerText->rectTransform(), {0, 1}, {20, 0}, {800, 60});
+  panel->headerText = PopupParts::Label("Header", friends, {540, 60});
+  setting_page::Place(panel->headerText->rectTransform(), {0, 1}, {20, 0}, {540, 60});
   panel->headerText->SetFontSize(30);
   panel->headerText->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
   lv::engine::ui::Text* noOne = setting_page::MakeKeyText(kNoOneName, "community_list_empty", friends, 30);

@@ -17,6 +17,7 @@
 #include "data/game_database.hpp"
 #include "engine/game_object.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform_utility.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -226,6 +227,76 @@ TEST_F(ClubScreensWorldTest, TheOwnClubsPageShowsNoTextOverAnother) {
   ExpectNoTextOverAnother(*panel);
 }
 
+TEST_F(ClubScreensWorldTest, TheMembersPageShowsTheTabsNamesAndEachFigureUnderItsCaption) {
+  SignIn(lv::test::kSampleClubLeader);
+  AreaData::LastVisitedClubId = clubId;
+  ClubPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  const auto tab = panel->menuButtonDict.find(ClubUiType::Member);
+  ASSERT_NE(tab, panel->menuButtonDict.end());
+  panel->OnSelectMenuButton(tab->second.Get());
+  ASSERT_TRUE(Settle());
+  Ticks(10, 0.02);
+  ASSERT_EQ(panel->currentSelectedClubType, ClubUiType::Member);
+  ASSERT_EQ(panel->clubMember->Rows().size(), 2u);
+  // Each tab reads its own page's name on its own label, in the order of the pages.
+  std::vector<std::string> tabs;
+  for (const lv::engine::Transform* child : panel->menuButtonContainer->children()) {
+    const auto* button = child->gameObject()->GetComponent<Club::ClubMenuButton>();
+    ASSERT_TRUE(button != nullptr && button->menuText);
+    EXPECT_TRUE(button->menuText->transform()->IsChildOf(child)) << button->menuText->text();
+    tabs.push_back(button->menuText->text());
+  }
+  EXPECT_EQ(tabs, (std::vector<std::string>{"[club_Info]", "[club_Member]", "[club_Shop]", "[club_Warehouse]",
+                                            "[club_Request]"}));
+  const Club::ClubMenuButton* chosen = tab->second.Get();
+  for (const auto& [type, button] : panel->menuButtonDict) {
+    if (button.Get() == chosen) continue;
+    EXPECT_NE(button->buttonImage->color(), chosen->buttonImage->color()) << "only the chosen tab is white";
+  }
+  ExpectNoTextOverAnother(*panel);
+  // Every figure of a shown row sits under its caption, which reads the figure's name.
+  const auto shown = ShownTexts(*panel);
+  const auto find = [&shown](const lv::engine::Transform* row, const std::string& name) -> const lv::engine::Rect* {
+    for (const auto& [text, rect] : shown) {
+      if (text->transform()->parent() == row && text->gameObject()->name() == name) return &rect;
+    }
+    return nullptr;
+  };
+  std::size_t rows = 0;
+  std::size_t offline = 0;
+  for (const auto& [text, rect] : shown) {
+    if (text->gameObject()->name() != "Name" ||
+        text->transform()->parent()->gameObject()->name().find("ClubMemberNode") == std::string::npos) {
+      continue;
+    }
+    ++rows;
+    const lv::engine::Transform* row = text->transform()->parent();
+    for (const std::string figure : {"Level", "Donate", "DonateTotal", "Rep", "RepTotal"}) {
+      SCOPED_TRACE(figure);
+      const lv::engine::Rect* value = find(row, figure);
+      const lv::engine::Rect* caption = find(row, figure + "Caption");
+      ASSERT_NE(value, nullptr);
+      ASSERT_NE(caption, nullptr) << "a figure without its caption";
+      EXPECT_GE(caption->yMin(), value->yMax() - 0.5f) << "the caption stands over its figure";
+      EXPECT_NEAR(caption->xMin() + caption->xMax(), value->xMin() + value->xMax(), 1.0f);
+    }
+    // The member not in the club's chat is offline: the row is shaded, its kick button over the shade.
+    const auto* node = row->gameObject()->GetComponent<Club::ClubMemberNode>();
+    ASSERT_NE(node, nullptr);
+    if (!node->offlineOverlayObject->activeSelf()) continue;
+    ++offline;
+    const auto* shade = node->offlineOverlayObject->GetComponent<lv::engine::ui::Image>();
+    ASSERT_NE(shade, nullptr) << "an offline row looks as an online one";
+    EXPECT_GT(shade->color().a, 0.1f);
+    ASSERT_TRUE(node->kickButton->gameObject()->activeSelf()) << "the head may remove a member";
+    EXPECT_GT(node->kickButton->transform()->GetSiblingIndex(),
+              node->offlineOverlayObject->transform()->GetSiblingIndex());
+  }
+  EXPECT_EQ(rows, 2u);
+  EXPECT_EQ(offline, 1u) << "the head online, the member offline";
+}
+
 // The HUD's gacha button goes to the club gacha's node: the navigator loads its scene, whose root
 // is the screen, and the screen sets itself up for the own club's house.
 TEST_F(ClubScreensWorldTest, TheNavigatorOpensTheClubGachaSetUpInTheOwnClubsHouse) {
@@ -279,18 +350,47 @@ TEST_F(ClubScreensWorldTest, TheLeaderInTheOwnHouseGetsTheInfoTabAndSwapsToTheLi
   EXPECT_EQ(panel->currentSelectedClubType, ClubUiType::Info);
 }
 
-TEST_F(ClubScreensWorldTest, AMemberInTheOwnClubElsewhereOrAnotherHouseGetsTheListWithoutSwap) {
+// Where the panel opens decides its mode for a member: in no club's house (the town, after any
+// visit) and in the own club's house the own club's info with the tabs and the swap to the list;
+// in another club's house the list alone, with no swap, and neither join nor withdraw.
+struct PanelPlace {
+  const char* name;
+  const char* lastVisited;  // "own" for the member's club
+  const char* visiting;
+  bool ownClub;
+};
+
+class ClubPanelPlaceTest : public ClubScreensWorldTest, public ::testing::WithParamInterface<PanelPlace> {
+ protected:
+  std::string Club(const char* id) const { return std::string(id) == "own" ? clubId : std::string(id); }
+};
+
+TEST_P(ClubPanelPlaceTest, AMemberSeesTheOwnClubOutsideAnyClubsHouseAndTheListInAnothers) {
+  const PanelPlace& place = GetParam();
   SignIn(lv::test::kSampleClubMember);
-  AreaData::LastVisitedClubId = "another-club";
+  AreaData::LastVisitedClubId = Club(place.lastVisited);
+  ClubManager::Instance().SetVisitingClub(Club(place.visiting), nullptr);
   ClubPanel* panel = Open();
   ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->currentSelectedClubType, ClubUiType::ClubList);
-  EXPECT_FALSE(panel->swapButton->interactable());
-  EXPECT_FALSE(panel->swapButton->gameObject()->activeSelf());
+  EXPECT_EQ(panel->currentSelectedClubType, place.ownClub ? ClubUiType::Info : ClubUiType::ClubList);
+  EXPECT_EQ(panel->categoryPanel->activeSelf(), place.ownClub) << "the tabs show with the own club";
+  EXPECT_EQ(panel->swapButton->interactable(), place.ownClub);
+  EXPECT_EQ(panel->swapButton->gameObject()->activeSelf(), place.ownClub);
+  if (place.ownClub) return;
   // A member of a club sees neither join nor withdraw.
   EXPECT_FALSE(panel->clubList->joinButton->gameObject()->activeSelf());
   EXPECT_FALSE(panel->clubList->cancelButton->gameObject()->activeSelf());
 }
+
+constexpr PanelPlace kPanelPlaces[] = {
+    {"TownBeforeAnyVisit", "", "", true},
+    {"TownAfterAnotherClubsHouse", "another-club", "", true},
+    {"OwnClubsHouse", "own", "own", true},
+    {"AnotherClubsHouse", "another-club", "another-club", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Places, ClubPanelPlaceTest, ::testing::ValuesIn(kPanelPlaces),
+                         [](const ::testing::TestParamInfo<PanelPlace>& info) { return std::string(info.param.name); });
 
 TEST_F(ClubScreensWorldTest, TheMembersRowsFollowTheRoleOfTheLocalPlayer) {
   struct Case {

@@ -466,6 +466,39 @@ TEST_F(CommunityPanelTest, ARequestRowShowsTheNameLevelAndLabelledAnswersSideByS
   EXPECT_NE(row->selectButton->GetComponentInChildren<lv::engine::ui::Text>(), nullptr);
 }
 
+// The gift button, and in gift mode its three buttons, stand in the friends page beside the
+// list's header and above the list, clear of the tabs, the close cross and one another.
+TEST_F(CommunityPanelTest, TheGiftButtonsStandInTheFriendsPageClearOfTheTabsAndTheList) {
+  const Session bob = NewPlayer("bob");
+  BeFriends(session, bob);
+  CommunityPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  Lumaville::GiftButtonController& gift = panel->communitySendGift.GetGiftButtonController();
+  ASSERT_TRUE(gift.giftButton && gift.giftButton->gameObject()->activeSelf());
+  const Box page = BoxOf(panel->friendPanel->transform());
+  std::vector<std::pair<std::string, Box>> others{{"header", BoxOf(panel->headerText.Get())},
+                                                  {"list", BoxOf(panel->friendScrollParent->transform())},
+                                                  {"close", BoxOf(panel->closeButton)}};
+  for (const auto& [category, tab] : panel->communityMenuAndSubtype.MenuButtons()) {
+    others.emplace_back("tab " + std::to_string(static_cast<int>(category)), BoxOf(tab.Get()));
+  }
+  const std::vector<std::pair<std::string, const lv::engine::Component*>> buttons{
+      {"gift", gift.giftButton.Get()},
+      {"select all", panel->communitySendGift.selectAllButton.Get()},
+      {"cancel", panel->communitySendGift.cancelButton.Get()},
+      {"send", panel->communitySendGift.sendGiftButton.Get()}};
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    SCOPED_TRACE(buttons[i].first);
+    const Box at = BoxOf(buttons[i].second);
+    EXPECT_TRUE(Within(at, page));
+    for (const auto& [name, box] : others) EXPECT_FALSE(Overlap(at, box)) << "over the " << name;
+    // The gift mode's buttons show together; the gift button shows alone.
+    for (std::size_t j = i + 1; i > 0 && j < buttons.size(); ++j) {
+      EXPECT_FALSE(Overlap(at, BoxOf(buttons[j].second))) << "over the " << buttons[j].first;
+    }
+  }
+}
+
 TEST_F(CommunityPanelTest, AcceptingWithAFullFriendListIsRefused) {
   const Session erin = NewPlayer("erin");
   server.AddFriends(erin, {session.UserId}, {});

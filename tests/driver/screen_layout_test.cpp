@@ -40,6 +40,7 @@
 #include "games/arcade/arcade_external_game_manager.hpp"
 #include "games/arcade/arcade_game_launcher.hpp"
 #include "games/arcade/arcade_panels.hpp"
+#include "games/arcade/meow_vs_bo/meow_vs_bo_manager.hpp"
 #include "inventory/craft_machine.hpp"
 #include "social/community/gift_const.hpp"
 #include "social/community/gift_screen.hpp"
@@ -739,6 +740,9 @@ class ArcadeScreenLayoutTest : public ScreenLayoutTest, public ::testing::WithPa
     ASSERT_TRUE(
         Until([panels] { return panels->resultPanel && panels->resultPanel->gameObject()->activeInHierarchy(); }));
     Settle();
+    // The duel's result shows its winner, as its rules show it when a side falls.
+    if (auto* duel = ArcadeExternalUIManager::ResultPanelAs<MeowVsBoResultPanel>())
+      duel->SetWinner(MeowBoUnitType::Meow);
     CheckArcade(gameId, ArcadeScreen::Result, suffix, reference);
     game->Quit();
     ASSERT_TRUE(Until([closed] { return *closed; })) << gameId << " did not close";

@@ -271,13 +271,31 @@ void MvbLayOutPlay(MeowVsBoMainGamePanel& main) {
         {items->exspaneButton.Get(), "arcade_big_shot"},
         {items->stopWindButton.Get(), "arcade_stop_wind"}};
     const Vector2 anchors[] = {{0, 0.5f}, {0.5f, 0}, {1, 0.5f}};
+    // A throw in effect this turn is marked over its button.
+    GameObject* marks[] = {items->iconDoubleShoot.Get(), items->iconExspane.Get(), items->iconStopWind.Get()};
     for (std::size_t i = 0; i < 3; ++i) {
       lv::engine::ui::Button* button = throws[i].first;
       if (button == nullptr) continue;
       setting_page::PlacePart(button, anchors[i], {0, 0}, {260, 100});
       if (auto* image = button->GetComponent<lv::engine::ui::Image>()) image->SetColor(Color(0.36f, 0.45f, 0.7f));
       layout::LabelButton(button, throws[i].second);
+      if (GameObject* mark = marks[i]) {
+        setting_page::Place(setting_page::RectOf(mark), {anchors[i].x, 1}, {0, 48}, {260, 40});
+        mark->AddComponent<lv::engine::ui::Image>()->SetColor(Color(0.98f, 0.8f, 0.3f));
+        layout::Caption(mark, "arcade_in_effect", {0.5f, 0}, {0, 2}, {250, 36}, 24)->SetColor(Color(0.1f, 0.12f, 0.2f));
+      }
     }
+  }
+}
+
+// The duel's winner in the result's card, under the score: Meow's or Bo's face.
+void MvbLayOutResult(MeowVsBoResultPanel& result) {
+  const std::pair<GameObject*, std::string_view> winners[] = {{result.imageMeowWin.Get(), "arcade_meow"},
+                                                              {result.imageBoWin.Get(), "arcade_bo"}};
+  for (const auto& [winner, sprite] : winners) {
+    if (winner == nullptr) continue;
+    arcade_layout::PlacePicture(winner->GetComponent<lv::engine::ui::Image>(), sprite, {0.5f, 0.5f}, {0, -80},
+                                {130, 130});
   }
 }
 
@@ -297,6 +315,9 @@ void MvbShowScene(GameObject* root) {
   ArcadeSceneView::ShowPanels(root->transform()->Find("ArcadeUI")->gameObject());
   if (lv::engine::Transform* main = root->transform()->Find("ArcadeUI/MainGame")) {
     if (auto* panel = main->gameObject()->GetComponent<MeowVsBoMainGamePanel>()) MvbLayOutPlay(*panel);
+  }
+  if (lv::engine::Transform* result = root->transform()->Find("ArcadeUI/Result")) {
+    if (auto* panel = result->gameObject()->GetComponent<MeowVsBoResultPanel>()) MvbLayOutResult(*panel);
   }
 }
 

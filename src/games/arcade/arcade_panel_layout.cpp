@@ -223,6 +223,10 @@ void LayOutAlert(ArcadeAlertPopup& alert) {
   alert.cancelText = LabelOn(alert.cancelButton.Get(), alert.cancelText.Get(), std::string());
   alert.confirmText = LabelOn(alert.confirmButton.Get(), alert.confirmText.Get(), std::string());
   PlaceButton(alert.closeButton.Get(), kMiddle, {kAlertCard.x / 2 - 52, kAlertCard.y / 2 - 52}, {80, 80});
+  auto* pair = alert.gameObject()->AddComponent<ArcadeButtonPair>();
+  pair->left = alert.cancelButton.Get();
+  pair->right = alert.confirmButton.Get();
+  pair->apart = 170;
 }
 
 }  // namespace
@@ -274,6 +278,19 @@ void LabelButton(ui::Button* button, std::string_view key) {
 }
 
 }  // namespace arcade_layout
+
+void ArcadeButtonPair::LateUpdate() {
+  ui::Button* buttons[] = {left.Get(), right.Get()};
+  const bool both = buttons[0] != nullptr && buttons[1] != nullptr && buttons[0]->gameObject()->activeSelf() &&
+                    buttons[1]->gameObject()->activeSelf();
+  for (int i = 0; i < 2; ++i) {
+    auto* rect = buttons[i] ? dynamic_cast<lv::engine::RectTransform*>(buttons[i]->transform()) : nullptr;
+    if (rect == nullptr) continue;
+    const float x = both ? (i == 0 ? -apart : apart) : 0;
+    const Vector2 at = rect->anchoredPosition();
+    if (at.x != x) rect->SetAnchoredPosition({x, at.y});
+  }
+}
 
 void ArcadeIntroductionOnly::LateUpdate() {
   const GameObject* intro = introduction.Get();

@@ -29,6 +29,17 @@ class ArcadeIntroductionOnly final : public lv::engine::Cloneable<ArcadeIntroduc
   void LateUpdate() override;
 };
 
+// Keeps the buttons of a row at their places while both show, and a lone one in the row's middle
+// (the ticket question's OK without its Cancel).
+class ArcadeButtonPair final : public lv::engine::Cloneable<ArcadeButtonPair> {
+ public:
+  lv::engine::Ref<lv::engine::ui::Button> left;
+  lv::engine::Ref<lv::engine::ui::Button> right;
+  float apart = 0;  // each button's distance from the middle while both show
+
+  void LateUpdate() override;
+};
+
 // Places the shared panels' widgets of a game's scene, once they stand on their canvas.
 void LayOutArcadePanels(ArcadeExternalUIManager& panels);
 

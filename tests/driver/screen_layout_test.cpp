@@ -25,6 +25,7 @@
 #include "base/json/json.hpp"
 #include "app/road_fixture.hpp"
 #include "core/tooltip_type.hpp"
+#include "core/ui_alert_popup_data.hpp"
 #include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/item_data_container.hpp"
@@ -733,6 +734,16 @@ class ArcadeScreenLayoutTest : public ScreenLayoutTest, public ::testing::WithPa
     game->Play();
     ASSERT_TRUE(panels->alertPopup && panels->alertPopup->IsShowing()) << gameId << " asked nothing";
     CheckArcade(gameId, ArcadeScreen::Question, suffix, reference);
+    // Without a ticket the alert offers only its OK, which stands in the card's middle.
+    UIAlertPopupData none;
+    none.message = "No ticket";
+    none.confirm = "OK";
+    panels->alertPopup->SetData(std::move(none), "");
+    Ticks(2);
+    const auto* ok = dynamic_cast<const lv::engine::RectTransform*>(panels->alertPopup->confirmButton->transform());
+    ASSERT_NE(ok, nullptr);
+    EXPECT_FALSE(panels->alertPopup->cancelButton->gameObject()->activeSelf());
+    EXPECT_EQ(ok->anchoredPosition().x, 0) << gameId << ": the lone OK stands aside";
     panels->alertPopup->HidePopup();
     game->state.Change(ArcadeGameState::Play);
     CheckArcade(gameId, ArcadeScreen::Play, suffix, reference);

@@ -476,12 +476,19 @@ struct ClientView::Impl {
     KeepLastSeen();
   }
 
-  // "Arcade-SCENE-Intro", "-Play" or "-Result" while an arcade game's panels are loaded, else empty.
+  // "Arcade-SCENE-Intro", "-Question" (the ticket's), "-Play" or "-Result" (again once its score has
+  // counted up) while an arcade game's panels are loaded, else empty.
   static std::string ArcadeScreen() {
     const ArcadeExternalUIManager* ui = ArcadeExternalUIManager::Instance();
     if (ui == nullptr) return {};
     const auto shown = [](const auto& panel) { return panel && panel->gameObject()->activeInHierarchy(); };
-    const char* phase = shown(ui->resultPanel) ? "Result" : shown(ui->mainGamePanel) ? "Play" : "Intro";
+    // The result's score is pictured once it has counted up to its total.
+    if (shown(ui->resultPanel) && ui->resultPanel->IsDraining()) return {};
+    const bool asking = ui->alertPopup && ui->alertPopup->IsShowing();
+    const char* phase = asking                     ? "Question"
+                        : shown(ui->resultPanel)   ? "Result"
+                        : shown(ui->mainGamePanel) ? "Play"
+                                                   : "Intro";
     return "Arcade-" + ui->transform()->root()->gameObject()->name() + "-" + phase;
   }
 

@@ -34,6 +34,9 @@ using lv::engine::Task;
 namespace {
 
 constexpr std::chrono::milliseconds kTapEvery{800};
+// How long a screen that asks nothing of the play (the introduction, the ticket question, the
+// counted result) stands before the answer goes on.
+constexpr std::chrono::milliseconds kReadFor{1200};
 
 const char* StateName(ArcadeGameState state) {
   switch (state) {
@@ -247,10 +250,21 @@ Task<void> PlayArcadeGame(std::function<void(const std::string&)> print, std::st
     co_return;
   }
   print("Arcade " + gameId + ": " + std::to_string(PlayerData::Inventory.GetItemAmount(info->ticketId)) + " ticket(s)");
-  if (ui->introductionPanel->startButton) ui->introductionPanel->startButton->Click();
-  const std::string question = ui->alertPopup->Shown().message;
-  if (ui->alertPopup->IsShowing() && ui->alertPopup->confirmButton) ui->alertPopup->confirmButton->Click();
-  if (game->state.Current() != ArcadeGameState::Play) {
+  // The introduction and the ticket question stand a moment, as a player reads them.
+  // (A game that ended meanwhile took its panels with its scene.)
+  co_await lv::engine::Delay(kReadFor, true);
+  std::string question;
+  if (Running() == game) {
+    if (ui->introductionPanel->startButton) ui->introductionPanel->startButton->Click();
+    question = ui->alertPopup->Shown().message;
+  }
+  if (Running() == game && ui->alertPopup->IsShowing()) co_await lv::engine::Delay(kReadFor, true);
+  if (Running() == game && ui->alertPopup->IsShowing() && ui->alertPopup->confirmButton) {
+    ui->alertPopup->confirmButton->Click();
+  }
+  if (Running() != game) {
+    print("Arcade " + gameId + " ended before its play");
+  } else if (game->state.Current() != ArcadeGameState::Play) {
     print("Arcade " + gameId + ": no play (" + question + ")");
     game->Quit();
   } else {
@@ -273,6 +287,10 @@ Task<void> PlayArcadeGame(std::function<void(const std::string&)> print, std::st
     }
     ArcadeGameResultPanel* result = ui->resultPanel.Get();
     while (Running() == game && result != nullptr && !result->IsDraining() && !expired()) co_await lv::engine::NextFrame();
+    // The score counts up to its total before the result is left.
+    while (Running() == game && result != nullptr && result->IsDraining() && !expired())
+      co_await lv::engine::NextFrame();
+    if (Running() == game) co_await lv::engine::Delay(kReadFor, true);
     if (Running() == game) {
       print("Arcade " + gameId + ": " + StateName(game->state.Current()) + " with " +
             std::to_string(result ? result->TotalScore() : 0) + " points, tickets left " +

@@ -2,7 +2,8 @@
 // of the navigator's table and each kind of popup, and the layout check looks at what it shows
 // (nothing outside the screen, no two buttons over each other, no button without a label or an
 // icon, no text past its box, no placeholder text or picture). The table below names every node;
-// a node the client gains later fails the test until it is named here.
+// a node the client gains later fails the test until it is named here. The arcade games' own
+// screens, which no node names, have their table too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "app/road_fixture.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/tooltip_type.hpp"
+#include "core/ui_alert_popup_data.hpp"
 #include "data/game_database.hpp"
 #include "data/item/raw_item_data.hpp"
 #include "data/item_data_container.hpp"
@@ -37,6 +39,10 @@
 #include "engine/scene_manager.hpp"
 #include "engine/screen.hpp"
 #include "engine/ui/button.hpp"
+#include "games/arcade/arcade_external_game_manager.hpp"
+#include "games/arcade/arcade_game_launcher.hpp"
+#include "games/arcade/arcade_panels.hpp"
+#include "games/arcade/meow_vs_bo/meow_vs_bo_manager.hpp"
 #include "inventory/craft_machine.hpp"
 #include "mail/mail_panel.hpp"
 #include "social/community/gift_const.hpp"
@@ -658,6 +664,136 @@ TEST_P(ScreenLayoutShapeTest, EveryNodeAndPopupIsLaidOutOnTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayoutShapeTest, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+
+// An arcade game's own screens, which no node of the navigator names: its introduction, the ticket
+// question, the play and the result, each with the faults it still has.
+enum class ArcadeScreen { Intro, Question, Play, Result };
+
+constexpr const char* ArcadeScreenName(ArcadeScreen screen) {
+  switch (screen) {
+    case ArcadeScreen::Intro:
+      return "introduction";
+    case ArcadeScreen::Question:
+      return "ticket question";
+    case ArcadeScreen::Play:
+      return "play";
+    case ArcadeScreen::Result:
+      return "result";
+  }
+  return "";
+}
+
+struct ArcadeGameScreen {
+  const char* gameId;
+  ArcadeScreen screen;
+  std::vector<LayoutFault> known = {};
+};
+
+const std::vector<ArcadeGameScreen>& ArcadeGameScreens() {
+  static const std::vector<ArcadeGameScreen> screens = {
+      {"ard00001", ArcadeScreen::Intro},    {"ard00001", ArcadeScreen::Question}, {"ard00001", ArcadeScreen::Play},
+      {"ard00001", ArcadeScreen::Result},   {"ard00002", ArcadeScreen::Intro},    {"ard00002", ArcadeScreen::Question},
+      {"ard00002", ArcadeScreen::Play},     {"ard00002", ArcadeScreen::Result},   {"ard00003", ArcadeScreen::Intro},
+      {"ard00003", ArcadeScreen::Question}, {"ard00003", ArcadeScreen::Play},     {"ard00003", ArcadeScreen::Result},
+      {"ard00004", ArcadeScreen::Intro},    {"ard00004", ArcadeScreen::Question}, {"ard00004", ArcadeScreen::Play},
+      {"ard00004", ArcadeScreen::Result},   {"ard00005", ArcadeScreen::Intro},    {"ard00005", ArcadeScreen::Question},
+      {"ard00005", ArcadeScreen::Play},     {"ard00005", ArcadeScreen::Result},   {"ard00006", ArcadeScreen::Intro},
+      {"ard00006", ArcadeScreen::Question}, {"ard00006", ArcadeScreen::Play},     {"ard00006", ArcadeScreen::Result},
+  };
+  return screens;
+}
+
+class ArcadeScreenLayoutTest : public ScreenLayoutTest, public ::testing::WithParamInterface<Shape> {
+ protected:
+  // Looks at the game's panels as they stand, against the screen's row of the table.
+  void CheckArcade(const std::string& gameId, ArcadeScreen screen, const std::string& suffix, bool reference) {
+    const auto row = std::find_if(ArcadeGameScreens().begin(), ArcadeGameScreens().end(),
+                                  [&](const ArcadeGameScreen& s) { return gameId == s.gameId && s.screen == screen; });
+    const std::string name = gameId + " " + ArcadeScreenName(screen) + suffix;
+    if (row == ArcadeGameScreens().end()) {
+      ADD_FAILURE() << name << " is not in the table";
+      return;
+    }
+    ArcadeExternalUIManager* panels = ArcadeExternalUIManager::Instance();
+    ASSERT_NE(panels, nullptr) << name;
+    Ticks(100);
+    Report report;
+    report.Add(test::CheckLayout(panels->gameObject(), ScreenSize(), Icons()));
+    Compare(name, report, row->known, reference);
+  }
+
+  bool Until(const std::function<bool()>& done) {
+    lv::test::TickUntil(Loop(), done, 1.0 / 60, 6000, std::chrono::microseconds(500));
+    return done();
+  }
+
+  // One game from its start to its result and back to the town.
+  void PlayThrough(const std::string& gameId, const std::string& suffix, bool reference) {
+    SCOPED_TRACE(gameId);
+    auto closed = std::make_shared<bool>(false);
+    lv::engine::Task<bool> start = ArcadeGameLauncher::Play(gameId, [closed](bool) { *closed = true; });
+    ASSERT_TRUE(Until([&start] { return start.IsCompleted(); }));
+    ASSERT_TRUE(start.GetResult()) << gameId << " did not start\n" << Lines();
+    ArcadeExternalGameManagerBase* game = nullptr;
+    ASSERT_TRUE(Until([&game] {
+      game = ArcadeGameLauncher::RunningGame();
+      return game != nullptr && game->state.Current() == ArcadeGameState::Intro;
+    })) << gameId
+        << " shows no introduction";
+    CheckArcade(gameId, ArcadeScreen::Intro, suffix, reference);
+    ArcadeExternalUIManager* panels = ArcadeExternalUIManager::Instance();
+    ASSERT_NE(panels, nullptr);
+    // The introduction's start asks for a ticket (or says there is none): the question is looked
+    // at and put away, and the play is entered as a confirmed ticket enters it.
+    game->Play();
+    ASSERT_TRUE(panels->alertPopup && panels->alertPopup->IsShowing()) << gameId << " asked nothing";
+    CheckArcade(gameId, ArcadeScreen::Question, suffix, reference);
+    // Without a ticket the alert offers only its OK, which stands in the card's middle.
+    UIAlertPopupData none;
+    none.message = "No ticket";
+    none.confirm = "OK";
+    panels->alertPopup->SetData(std::move(none), "");
+    Ticks(2);
+    const auto* ok = dynamic_cast<const lv::engine::RectTransform*>(panels->alertPopup->confirmButton->transform());
+    ASSERT_NE(ok, nullptr);
+    EXPECT_FALSE(panels->alertPopup->cancelButton->gameObject()->activeSelf());
+    EXPECT_EQ(ok->anchoredPosition().x, 0) << gameId << ": the lone OK stands aside";
+    panels->alertPopup->HidePopup();
+    game->state.Change(ArcadeGameState::Play);
+    CheckArcade(gameId, ArcadeScreen::Play, suffix, reference);
+    game->Lose();
+    ASSERT_TRUE(
+        Until([panels] { return panels->resultPanel && panels->resultPanel->gameObject()->activeInHierarchy(); }));
+    Settle();
+    // The duel's result shows its winner, as its rules show it when a side falls.
+    if (auto* duel = ArcadeExternalUIManager::ResultPanelAs<MeowVsBoResultPanel>())
+      duel->SetWinner(MeowBoUnitType::Meow);
+    CheckArcade(gameId, ArcadeScreen::Result, suffix, reference);
+    game->Quit();
+    ASSERT_TRUE(Until([closed] { return *closed; })) << gameId << " did not close";
+    ASSERT_TRUE(Until([] { return !ArcadeGameLauncher::IsPlaying(); }));
+  }
+};
+
+TEST_P(ArcadeScreenLayoutTest, EveryArcadeGameScreenIsLaidOutOnTheScreen) {
+  const Shape& shape = GetParam();
+  const ScreenShape sized(shape);
+  const bool reference = shape.width == kShapes[0].width && shape.height == kShapes[0].height;
+  const std::string suffix = reference ? std::string() : std::string(" at ") + shape.name;
+  Start();
+  ASSERT_TRUE(RunRoad()) << Lines();
+  ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
+  std::set<std::string> games;
+  for (const ArcadeGameScreen& row : ArcadeGameScreens()) games.insert(row.gameId);
+  for (const std::string& gameId : games) {
+    PlayThrough(gameId, suffix, reference);
+    if (HasFatalFailure()) break;
+  }
+  std::cout << "Layout faults still known:\n" << summary_.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ArcadeScreenLayoutTest, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The arcade launcher panel against the world with Vedav Azu's scene: a button starts its game with
-// the interface input switched off, a quit by the player gives the input back and leaves the panel
-// open, and a game that closed by itself (a pause) closes the panel too.
+// the interface input switched off and the panel out of sight, a quit by the player gives the input
+// back and shows the panel again, and a game that closed by itself (a pause) closes the panel too.
 #include <gtest/gtest.h>
 
 #include "town/main_scene_pause.hpp"
 #include "engine/game_object.hpp"
+#include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic_raycaster.hpp"
@@ -59,10 +60,16 @@ TEST_F(ArcadeLauncherPanelTest, AQuitGivesTheInputBackAndAGameThatEndedByItselfC
   ASSERT_NE(Start(), nullptr);
   EXPECT_EQ(ArcadeGameLauncher::CurrentPlayingGameId(), "ard00001");
   EXPECT_FALSE(raycaster->enabled()) << "the interface ignores taps while the game runs";
+  lv::engine::Transform* sheet = panelObject->transform()->Find("Sheet");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_FALSE(sheet->gameObject()->activeInHierarchy()) << "the panel's sheet would cover the game's scene";
+  EXPECT_TRUE(panel->IsHiddenForGame());
   ASSERT_TRUE(Ui().introductionPanel->quitButton->Click());
   ASSERT_TRUE(Gone());
   ASSERT_TRUE(TickUntilReal([this] { return raycaster->enabled(); }));
   EXPECT_TRUE(panel->IsListening()) << "a quit by the player leaves the panel open";
+  EXPECT_TRUE(sheet->gameObject()->activeInHierarchy()) << "the panel shows again to pick the next game";
+  EXPECT_FALSE(panel->IsHiddenForGame());
 
   BunnyHitManager* game = Start();
   ASSERT_NE(game, nullptr);

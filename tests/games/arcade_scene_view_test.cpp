@@ -26,6 +26,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "games/arcade/arcade_helpers.hpp"
+#include "games/arcade/arcade_panels.hpp"
 #include "games/arcade/arcade_scene_view.hpp"
 #include "games/arcade/bunny_hit/bunny_hit_manager.hpp"
 #include "games/arcade/circus_tao_kai/circus_tao_kai_manager.hpp"
@@ -188,6 +189,58 @@ TEST_F(ArcadeSceneViewTest, ThePoolsCopiesOfATemplateShowItsPicture) {
   Draw();
   EXPECT_TRUE(Near(AtWorld(copy->transform()->position()), kFigure));
   lv::engine::Object::Destroy(copy);
+}
+
+// The containers a play's panel fills while it runs (the floating score texts, Vedav Azu's bunnies
+// left to throw) stand in the panel on its canvas, so what is put in them shows over the play.
+TEST_F(ArcadeSceneViewTest, WhatAPlayPutsInItsPanelStandsOnThePanel) {
+  const auto mainPanel = [] { return Ui().mainGamePanel->transform(); };
+  struct Game {
+    const char* id;
+    std::function<lv::engine::Transform*()> start;  // the started game's score bubbles' container
+  };
+  const Game games[] = {
+      {"ard00001",
+       [this] {
+         return StartGame<BunnyHitManager>("ard00001")
+                    ? ArcadeExternalUIManager::MainGamePanelAs<BunnyHitMainGamePanel>()->popupContainer.Get()
+                    : nullptr;
+       }},
+      {"ard00002",
+       [this] {
+         return StartGame<CircusTaoKaiGameManager>("ard00002")
+                    ? ArcadeExternalUIManager::MainGamePanelAs<CircusToaKaiMainGamePanel>()->popupContainer.Get()
+                    : nullptr;
+       }},
+      {"ard00005",
+       [this] {
+         return StartGame<FishScoopingGameManager>("ard00005")
+                    ? ArcadeExternalUIManager::MainGamePanelAs<GoldfishScoopingMainGamePanel>()->popupContainer.Get()
+                    : nullptr;
+       }},
+      {"ard00006",
+       [this] {
+         return StartGame<HitTheDuckGameManager>("ard00006")
+                    ? ArcadeExternalUIManager::MainGamePanelAs<HitTheDuckMainGamePanel>()->popupContainer.Get()
+                    : nullptr;
+       }},
+  };
+  for (const Game& game : games) {
+    SCOPED_TRACE(game.id);
+    lv::engine::Transform* bubbles = game.start();
+    ASSERT_NE(bubbles, nullptr) << "the score bubbles have their container";
+    EXPECT_EQ(bubbles->parent(), mainPanel());
+    EXPECT_NE(dynamic_cast<lv::engine::RectTransform*>(bubbles), nullptr);
+    if (auto* bunnies = ArcadeExternalUIManager::MainGamePanelAs<BunnyHitMainGamePanel>()) {
+      lv::engine::Transform* slots = bunnies->slotContainer.Get();
+      ASSERT_NE(slots, nullptr) << "the bunnies left have their row";
+      EXPECT_EQ(slots->parent(), mainPanel());
+      bunnies->GenerateBunnySlot(5);
+      EXPECT_EQ(slots->childCount(), 5) << "each bunny left stands in the row";
+    }
+    ASSERT_TRUE(Ui().introductionPanel->quitButton->Click());
+    ASSERT_TRUE(Unloaded());
+  }
 }
 
 }  // namespace

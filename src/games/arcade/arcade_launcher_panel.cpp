@@ -6,6 +6,7 @@
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/graphic_raycaster.hpp"
 #include "engine/ui/image.hpp"
@@ -73,6 +74,10 @@ void ArcadeGameLauncherPanel::OnUnLoadedGame(bool isAutoClose) {
   for (const lv::engine::Ref<ui::GraphicRaycaster>& raycaster : mainGameRaycaster) {
     if (ui::GraphicRaycaster* r = raycaster.Get()) r->SetEnabled(true);
   }
+  for (const lv::engine::Ref<lv::engine::GameObject>& part : hiddenForGame_) {
+    if (lv::engine::GameObject* object = part.Get()) object->SetActive(true);
+  }
+  hiddenForGame_.clear();
   if (isAutoClose) TriggerOnClose();
 }
 
@@ -82,6 +87,15 @@ void ArcadeGameLauncherPanel::Play(std::string gameId) {
     if (!raycaster->isActiveAndEnabled()) continue;
     raycaster->SetEnabled(false);
     mainGameRaycaster.emplace_back(raycaster);
+  }
+  // The panel's sheet would cover the game's scene, which the main scene's cameras draw under the
+  // navigator's canvas.
+  lv::engine::Transform* at = transform();
+  for (int i = 0; i < at->childCount(); ++i) {
+    lv::engine::GameObject* part = at->GetChild(i)->gameObject();
+    if (!part->activeSelf()) continue;
+    part->SetActive(false);
+    hiddenForGame_.emplace_back(part);
   }
   RunPlay(lv::engine::Ref<ArcadeGameLauncherPanel>(this), std::move(gameId)).Forget();
 }

@@ -45,6 +45,8 @@ class ArcadeGameLauncherPanel : public NavigationNode {
   // The button bound to the game of this id, or none.
   lv::engine::ui::Button* PlayButtonOf(std::string_view gameId) const;
   bool IsListening() const { return unloaded_.Connected(); }
+  // Whether the panel stands out of sight for a running game.
+  bool IsHiddenForGame() const { return !hiddenForGame_.empty(); }
 
   static lv::engine::GameObject* BuildTemplate();
   static void RegisterTemplate();
@@ -52,6 +54,8 @@ class ArcadeGameLauncherPanel : public NavigationNode {
  private:
   static lv::engine::Task<void> RunPlay(lv::engine::Ref<ArcadeGameLauncherPanel> panel, std::string gameId);
   lv::Connection unloaded_;
+  // The panel's parts put out of sight while its game runs.
+  std::vector<lv::engine::Ref<lv::engine::GameObject>> hiddenForGame_;
 };
 
 class ArcadesGameLauncherButton : public lv::engine::Cloneable<ArcadesGameLauncherButton> {

@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "content/sprite_loader.hpp"
+#include "content/item_icon_name.hpp"
 #include "core/main_game_message.hpp"
 #include "data/sfx_data.hpp"
 #include "engine/game_object.hpp"
@@ -36,11 +36,6 @@ void SetLabel(const lv::engine::Ref<lv::engine::ui::Text>& label, std::string_vi
 
 void SetNumber(const lv::engine::Ref<lv::engine::ui::Text>& label, std::int64_t value) {
   if (lv::engine::ui::Text* text = label.Get()) text->SetText(std::to_string(value));
-}
-
-std::string ItemIconName(const std::string& itemId) {
-  const SpriteLoader::Sprite sprite = SpriteLoader::LoadItemIcon(itemId);
-  return sprite ? sprite->name() : std::string();
 }
 
 void PlaySfx(SfxEnum sound) {

@@ -17,6 +17,8 @@
 #include "engine/ui/graphic_raycaster.hpp"
 #include "engine/ui/image.hpp"
 #include "games/arcade/arcade_helpers.hpp"
+#include "games/arcade/arcade_panel_layout.hpp"
+#include "games/arcade/arcade_panels.hpp"
 #include "ui/widgets/panel_layout.hpp"
 #include "ui/widgets/screen_fit.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
@@ -146,6 +148,8 @@ void ArcadeSceneView::ShowPanels(GameObject* ui) {
     if (button->GetComponent<lv::engine::ui::Graphic>() == nullptr) button->gameObject()->AddComponent<lv::engine::ui::Image>();
   }
   ui->AddComponent<setting_page::ArrangeLater>()->area = kPanelArea;
+  // An arcade game's shared screens have their places; what else its panels hold still flows.
+  if (auto* panels = ui->GetComponent<ArcadeExternalUIManager>()) LayOutArcadePanels(*panels);
 }
 
 }  // namespace Lumaville

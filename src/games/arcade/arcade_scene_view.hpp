@@ -47,8 +47,8 @@ class ArcadeSceneView {
   // Puts the game's panels (the object holding the arcade UI manager) on a canvas of their own over
   // the screen: every panel covers the screen, each touch surface (an image with an ImageTrigger)
   // covers it too, beneath the panel's other widgets, and is clear, a button made without a
-  // picture gets one (its tile, named after it), and what the panels leave unplaced flows in rows
-  // from the top.
+  // picture gets one (its tile, named after it), an arcade game's shared panels are laid out
+  // (LayOutArcadePanels), and what the panels leave unplaced flows in rows from the top.
   static void ShowPanels(lv::engine::GameObject* ui);
 };
 

@@ -9,14 +9,19 @@
 #include "engine/game_object.hpp"
 #include "engine/math.hpp"
 #include "engine/physics2d/physics2d.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/tags.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
+#include "games/arcade/arcade_panel_layout.hpp"
 #include "games/arcade/arcade_scene_view.hpp"
 #include "games/arcade/bunny_hit/bunny_hit_manager.hpp"
+#include "ui/widgets/rect_of.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
 
@@ -116,12 +121,12 @@ void BuildPanels(GameObject* root, GameObject*& ui) {
   main->textLevelProgress = Widget<lv::engine::ui::Text>(mainObject, "LevelProgress");
   main->textBunnyHitCount = Widget<lv::engine::ui::Text>(mainObject, "BunnyHits");
   main->textCarrotHitCount = Widget<lv::engine::ui::Text>(mainObject, "CarrotHits");
-  main->slotContainer = Child(mainObject, "Slots")->transform();
+  main->slotContainer = Child(mainObject, "Slots")->AddComponent<lv::engine::RectTransform>();
   GameObject* slotTemplate = Child(mainObject, "BunnySlot", false);
   auto* slot = slotTemplate->AddComponent<ElementBunnySlot>();
   slot->slotFill = Child(slotTemplate, "Fill");
   main->bunnySlotTemplate = slot;
-  main->popupContainer = Child(mainObject, "Popups")->transform();
+  main->popupContainer = Child(mainObject, "Popups")->AddComponent<lv::engine::RectTransform>();
   GameObject* popupTemplate = Child(mainObject, "ScoreBonus", false);
   auto* popup = popupTemplate->AddComponent<ArcadeBubblePopup>();
   popup->textDisplay = Widget<lv::engine::ui::Text>(popupTemplate, "Text");
@@ -155,6 +160,43 @@ void BuildPanels(GameObject* root, GameObject*& ui) {
   panels->alertPopup = alert;
 }
 
+// The bunnies left to throw in a row in the bottom left corner, each slot a bunny while it is
+// still to come and an empty plate once thrown, and the level's banner under the wheel.
+void BunnyLayOutPlay(BunnyHitMainGamePanel& main) {
+  namespace layout = arcade_layout;
+  constexpr float kSlot = 72;
+  if (lv::engine::Transform* slots = main.slotContainer.Get()) {
+    setting_page::Place(setting_page::RectOf(slots->gameObject()), {0, 0}, {32, 32},
+                        {8 * (kSlot + 8) + 16, kSlot + 16});
+    slots->gameObject()->AddComponent<lv::engine::ui::Image>()->SetColor(layout::kPlateColor);
+    auto* row = slots->gameObject()->AddComponent<lv::engine::ui::HorizontalLayoutGroup>();
+    row->SetSpacing(8);
+    row->SetPadding(lv::engine::ui::RectOffset{8, 8, 8, 8});
+    row->SetChildAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+    row->SetChildControlWidth(false);
+    row->SetChildControlHeight(false);
+    row->SetChildForceExpandWidth(false);
+    row->SetChildForceExpandHeight(false);
+  }
+  if (ElementBunnySlot* slot = main.bunnySlotTemplate.Get()) {
+    setting_page::Place(setting_page::RectOf(slot->gameObject()), {0, 0}, {0, 0}, {kSlot, kSlot});
+    slot->gameObject()->AddComponent<lv::engine::ui::Image>()->SetColor(lv::engine::Color(0.3f, 0.34f, 0.44f, 0.8f));
+    if (GameObject* fill = slot->slotFill.Get()) {
+      setting_page::Fill(setting_page::RectOf(fill));
+      fill->AddComponent<lv::engine::ui::Image>()->SetSprite("arcade_bunny");
+    }
+  }
+  if (ExternalPanel* banner = main.levelInfoPanel.Get()) {
+    setting_page::PlacePart(banner, {0.5f, 0.5f}, {0, -40}, {560, 120});
+    banner->gameObject()->AddComponent<lv::engine::ui::Image>()->SetColor(layout::kPlateColor);
+    if (lv::engine::ui::Text* text = main.textLevelInfo.Get()) {
+      setting_page::Fill(setting_page::RectOf(text), 8);
+      text->SetFontSize(60);
+      text->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+    }
+  }
+}
+
 // The wheel in the upper middle, the bunnies thrown up from below it.
 void ShowScene(GameObject* root, GameObject* ui) {
   const ArcadePicture pictures[] = {
@@ -167,6 +209,8 @@ void ShowScene(GameObject* root, GameObject* ui) {
   ArcadeSceneView::SetCamera(root, nullptr, Vector3(0, 0, -10), 5, lv::engine::Color(0.78f, 0.9f, 0.7f));
   ArcadeSceneView::Dress(root, pictures);
   ArcadeSceneView::ShowPanels(ui);
+  if (auto* main = ui->transform()->Find("MainGame")->gameObject()->GetComponent<BunnyHitMainGamePanel>())
+    BunnyLayOutPlay(*main);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/game_object.hpp"
 #include "engine/math.hpp"
 #include "engine/physics2d/physics2d.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/tags.hpp"
 #include "engine/transform.hpp"
@@ -169,7 +170,7 @@ void CircusBuildPanels(GameObject* root) {
   main->closeButton = CircusWidget<lv::engine::ui::Button>(mainObject, "Close");
   main->meterText = CircusWidget<lv::engine::ui::Text>(mainObject, "Meter");
   main->startText = CircusWidget<lv::engine::ui::Text>(mainObject, "StartText");
-  main->popupContainer = CircusChild(mainObject, "Popups")->transform();
+  main->popupContainer = CircusChild(mainObject, "Popups")->AddComponent<lv::engine::RectTransform>();
   GameObject* popupTemplate = CircusChild(mainObject, "ScoreBonus", false);
   auto* popup = popupTemplate->AddComponent<ArcadeBubblePopup>();
   popup->textDisplay = CircusWidget<lv::engine::ui::Text>(popupTemplate, "Text");

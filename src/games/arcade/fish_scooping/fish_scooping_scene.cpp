@@ -10,6 +10,7 @@
 #include "engine/game_object.hpp"
 #include "engine/math.hpp"
 #include "engine/physics2d/physics2d.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/tags.hpp"
 #include "engine/transform.hpp"
@@ -17,8 +18,11 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "games/arcade/arcade_panel_layout.hpp"
 #include "games/arcade/arcade_scene_view.hpp"
 #include "games/arcade/fish_scooping/fish_scooping_manager.hpp"
+#include "ui/widgets/rect_of.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
 
@@ -107,7 +111,7 @@ void FishBuildPanels(GameObject* root) {
   main->healthImage = FishWidget<lv::engine::ui::Image>(mainObject, "Health");
   main->interectBar = FishWidget<lv::engine::ui::Slider>(mainObject, "SoakBar", false);
   main->offset = Vector3(0, 1.2f, 0);
-  main->popupContainer = FishChild(mainObject, "Popups")->transform();
+  main->popupContainer = FishChild(mainObject, "Popups")->AddComponent<lv::engine::RectTransform>();
   GameObject* popupTemplate = FishChild(mainObject, "ScoreBonus", false);
   auto* popup = popupTemplate->AddComponent<ArcadeBubblePopup>();
   popup->textDisplay = FishWidget<lv::engine::ui::Text>(popupTemplate, "Text");
@@ -138,6 +142,26 @@ void FishBuildPanels(GameObject* root) {
   panels->alertPopup = alert;
 }
 
+// The scoop paper's strength at the top left under the information bar, under its caption: a bar
+// that empties as the paper soaks.
+void FishLayOutPlay(GoldfishScoopingMainGamePanel& main) {
+  namespace layout = arcade_layout;
+  lv::engine::ui::Image* health = main.healthImage.Get();
+  if (health == nullptr) return;
+  GameObject* paper = GameObject::Create("Paper", main.transform());
+  setting_page::Place(paper->AddComponent<lv::engine::RectTransform>(), {0, 1}, {32, layout::kBandTop}, {420, 104});
+  paper->AddComponent<lv::engine::ui::Image>()->SetColor(layout::kPlateColor);
+  layout::Caption(paper, "arcade_scoop_paper", {0, 1}, {16, -4}, {388, 36}, 24, lv::engine::ui::TextAnchor::MiddleLeft);
+  GameObject* track = GameObject::Create("Track", paper->transform());
+  setting_page::Place(track->AddComponent<lv::engine::RectTransform>(), {0, 0}, {16, 16}, {388, 40});
+  track->AddComponent<lv::engine::ui::Image>()->SetColor(lv::engine::Color(0.05f, 0.07f, 0.12f, 0.9f));
+  health->transform()->SetParent(track->transform(), false);
+  setting_page::Fill(setting_page::RectOf(health), 4);
+  health->SetType(lv::engine::ui::Image::Type::Filled);
+  health->SetFillMethod(lv::engine::ui::Image::FillMethod::Horizontal);
+  health->SetColor(lv::engine::Color(0.95f, 0.93f, 0.85f));
+}
+
 // The pool from above: its water, the fish swimming in it and the paper scoop.
 void FishShowScene(GameObject* root) {
   const ArcadePicture pictures[] = {
@@ -150,6 +174,9 @@ void FishShowScene(GameObject* root) {
   ArcadeSceneView::SetCamera(root, camera, Vector3(0, 0, -10), 5, lv::engine::Color(0.2f, 0.32f, 0.5f));
   ArcadeSceneView::Dress(root, pictures);
   ArcadeSceneView::ShowPanels(root->transform()->Find("ArcadeUI")->gameObject());
+  if (lv::engine::Transform* main = root->transform()->Find("ArcadeUI/MainGame")) {
+    if (auto* panel = main->gameObject()->GetComponent<GoldfishScoopingMainGamePanel>()) FishLayOutPlay(*panel);
+  }
 }
 
 }  // namespace

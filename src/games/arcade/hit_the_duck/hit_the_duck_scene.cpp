@@ -11,6 +11,7 @@
 #include "engine/game_object.hpp"
 #include "engine/math.hpp"
 #include "engine/physics2d/physics2d.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
@@ -122,7 +123,7 @@ void DuckBuildPanels(GameObject* root) {
   main->imageScreenTrigger = mainObject->transform()->Find("Screen")->gameObject()->AddComponent<ImageTrigger>();
   main->closeButton = DuckWidget<lv::engine::ui::Button>(mainObject, "Close");
   main->textPlayTime = DuckWidget<lv::engine::ui::Text>(mainObject, "PlayTime");
-  main->popupContainer = DuckChild(mainObject, "Popups")->transform();
+  main->popupContainer = DuckChild(mainObject, "Popups")->AddComponent<lv::engine::RectTransform>();
   GameObject* positive = DuckChild(mainObject, "ScorePositive", false);
   auto* positivePopup = positive->AddComponent<ArcadeBubblePopup>();
   positivePopup->textDisplay = DuckWidget<lv::engine::ui::Text>(positive, "Text");

@@ -7,6 +7,8 @@
 // touch surface, and the result panel with the winners' images.
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "data/records/arcade_records.hpp"
 #include "engine/animator.hpp"
@@ -18,8 +20,11 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "games/arcade/arcade_panel_layout.hpp"
 #include "games/arcade/arcade_scene_view.hpp"
 #include "games/arcade/meow_vs_bo/meow_vs_bo_manager.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
+#include "ui/widgets/rect_of.hpp"
 
 namespace Lumaville {
 
@@ -209,6 +214,91 @@ void MvbBuildPanels(GameObject* root) {
   panels->alertPopup = alert;
 }
 
+// The play's indicators over the duel, each on the side of its own: Meow's health and charge at the
+// top left over Meow, Bo's at the top right over Bo, whose turn it is and the turn's wind between
+// them, the turn's countdown in the middle and Bo's three throws at the bottom.
+void MvbLayOutPlay(MeowVsBoMainGamePanel& main) {
+  namespace layout = arcade_layout;
+  using lv::engine::Color;
+  constexpr float kTop = layout::kBandTop;
+  constexpr Vector2 kHealth{560, 40};
+  constexpr Vector2 kCharge{400, 28};
+  const auto bar = [](const lv::engine::Ref<FillAmountBar>& part, Vector2 anchor, Vector2 offset, Vector2 size,
+                      Color fill) {
+    if (FillAmountBar* shown = part.Get())
+      layout::PlaceBar(shown->gameObject(), shown->imageProcess.Get(), anchor, offset, size, fill);
+  };
+  bar(main.meowHealthBar, {0, 1}, {32, kTop}, kHealth, Color(0.86f, 0.32f, 0.3f));
+  bar(main.boHealthBar, {1, 1}, {-32, kTop}, kHealth, Color(0.35f, 0.75f, 0.4f));
+  bar(main.meowChargeBar, {0, 1}, {32, kTop - 96}, kCharge, Color(0.98f, 0.8f, 0.3f));
+  bar(main.boChargeBar, {1, 1}, {-32, kTop - 96}, kCharge, Color(0.98f, 0.8f, 0.3f));
+  if (FillAmountBar* meow = main.meowHealthBar.Get())
+    layout::Caption(meow->gameObject(), "arcade_meow", {0, 0}, {0, -44}, {300, 40}, 28);
+  if (FillAmountBar* bo = main.boHealthBar.Get())
+    layout::Caption(bo->gameObject(), "arcade_bo", {1, 0}, {0, -44}, {300, 40}, 28);
+  const std::pair<GameObject*, std::string_view> turns[] = {{main.meowTurn.Get(), "arcade_turn_meow"},
+                                                            {main.boTurn.Get(), "arcade_turn_bo"}};
+  for (const auto& [turn, key] : turns) {
+    if (turn == nullptr) continue;
+    setting_page::Place(setting_page::RectOf(turn), {0.5f, 1}, {0, kTop}, {420, 56});
+    turn->AddComponent<lv::engine::ui::Image>()->SetColor(layout::kPlateColor);
+    layout::Caption(turn, key, {0.5f, 0}, {0, 2}, {400, 52}, 32);
+  }
+  if (MeowBoWindPanel* wind = main.windPanel.Get()) {
+    GameObject* object = wind->gameObject();
+    setting_page::Place(setting_page::RectOf(object), {0.5f, 1}, {0, kTop - 68}, {420, 72});
+    object->AddComponent<lv::engine::ui::Image>()->SetColor(layout::kPlateColor);
+    layout::Caption(object, "arcade_wind", {0, 0.5f}, {8, 0}, {120, 60}, 28);
+    const auto picture = [](GameObject* part) { return part ? part->GetComponent<lv::engine::ui::Image>() : nullptr; };
+    layout::PlacePicture(picture(wind->imageWindDirectionLeft.Get()), "Previous", {0, 0.5f}, {136, 0}, {60, 60});
+    layout::PlacePicture(picture(wind->imageWindDirectionRight.Get()), "Next", {1, 0.5f}, {-8, 0}, {60, 60});
+    if (lv::engine::ui::Image* power = picture(wind->imagePowerWind.Get())) {
+      setting_page::PlacePart(power, {0, 0.5f}, {216, 0}, {120, 24});
+      power->SetColor(Color(0.7f, 0.88f, 1.f));
+    }
+  }
+  if (GameObject* alert = main.turnAlertPopup.Get()) {
+    setting_page::Place(setting_page::RectOf(alert), {0.5f, 0.5f}, {0, 160}, {320, 180});
+    alert->AddComponent<lv::engine::ui::Image>()->SetColor(layout::kPlateColor);
+    layout::Caption(alert, "arcade_time", {0.5f, 1}, {0, -8}, {300, 44}, 28);
+    layout::PlaceText(main.turnText.Get(), {0.5f, 0}, {0, 12}, {300, 110}, 84,
+                      lv::engine::ui::TextAnchor::MiddleCenter);
+  }
+  if (MeowBoItemPanel* items = main.itemPanel.Get()) {
+    setting_page::Place(setting_page::RectOf(items->gameObject()), {0.5f, 0}, {0, 32}, {840, 100});
+    const std::pair<lv::engine::ui::Button*, std::string_view> throws[] = {
+        {items->doubleShootButton.Get(), "arcade_double_shot"},
+        {items->exspaneButton.Get(), "arcade_big_shot"},
+        {items->stopWindButton.Get(), "arcade_stop_wind"}};
+    const Vector2 anchors[] = {{0, 0.5f}, {0.5f, 0}, {1, 0.5f}};
+    // A throw in effect this turn is marked over its button.
+    GameObject* marks[] = {items->iconDoubleShoot.Get(), items->iconExspane.Get(), items->iconStopWind.Get()};
+    for (std::size_t i = 0; i < 3; ++i) {
+      lv::engine::ui::Button* button = throws[i].first;
+      if (button == nullptr) continue;
+      setting_page::PlacePart(button, anchors[i], {0, 0}, {260, 100});
+      if (auto* image = button->GetComponent<lv::engine::ui::Image>()) image->SetColor(Color(0.36f, 0.45f, 0.7f));
+      layout::LabelButton(button, throws[i].second);
+      if (GameObject* mark = marks[i]) {
+        setting_page::Place(setting_page::RectOf(mark), {anchors[i].x, 1}, {0, 48}, {260, 40});
+        mark->AddComponent<lv::engine::ui::Image>()->SetColor(Color(0.98f, 0.8f, 0.3f));
+        layout::Caption(mark, "arcade_in_effect", {0.5f, 0}, {0, 2}, {250, 36}, 24)->SetColor(Color(0.1f, 0.12f, 0.2f));
+      }
+    }
+  }
+}
+
+// The duel's winner in the result's card, under the score: Meow's or Bo's face.
+void MvbLayOutResult(MeowVsBoResultPanel& result) {
+  const std::pair<GameObject*, std::string_view> winners[] = {{result.imageMeowWin.Get(), "arcade_meow"},
+                                                              {result.imageBoWin.Get(), "arcade_bo"}};
+  for (const auto& [winner, sprite] : winners) {
+    if (winner == nullptr) continue;
+    arcade_layout::PlacePicture(winner->GetComponent<lv::engine::ui::Image>(), sprite, {0.5f, 0.5f}, {0, -80},
+                                {130, 130});
+  }
+}
+
 // The side view from x -16 to 16 over the ground, high enough for a throw's arc.
 void MvbShowScene(GameObject* root) {
   const ArcadePicture pictures[] = {
@@ -223,6 +313,12 @@ void MvbShowScene(GameObject* root) {
   ArcadeSceneView::SetCamera(root, nullptr, Vector3(0, 6, -10), 9, lv::engine::Color(0.62f, 0.82f, 0.96f));
   ArcadeSceneView::Dress(root, pictures);
   ArcadeSceneView::ShowPanels(root->transform()->Find("ArcadeUI")->gameObject());
+  if (lv::engine::Transform* main = root->transform()->Find("ArcadeUI/MainGame")) {
+    if (auto* panel = main->gameObject()->GetComponent<MeowVsBoMainGamePanel>()) MvbLayOutPlay(*panel);
+  }
+  if (lv::engine::Transform* result = root->transform()->Find("ArcadeUI/Result")) {
+    if (auto* panel = result->gameObject()->GetComponent<MeowVsBoResultPanel>()) MvbLayOutResult(*panel);
+  }
 }
 
 }  // namespace

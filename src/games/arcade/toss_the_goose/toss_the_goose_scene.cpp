@@ -26,8 +26,11 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
+#include "games/arcade/arcade_panel_layout.hpp"
 #include "games/arcade/arcade_scene_view.hpp"
 #include "games/arcade/toss_the_goose/toss_the_goose_manager.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
+#include "ui/widgets/rect_of.hpp"
 
 namespace Lumaville {
 
@@ -238,6 +241,29 @@ void GooseBuildPanels(GameObject* root) {
   panels->alertPopup = alert;
 }
 
+// The play's gauges: the berries left at the top left under the information bar, the cannon's
+// power gauge under its caption in the bottom left corner, beside the cannon.
+void GooseLayOutPlay(TossGooseMainGamePanel& main) {
+  namespace layout = arcade_layout;
+  if (lv::engine::Transform* berries = main.transform()->Find("Berries")) {
+    GameObject* holder = berries->gameObject();
+    setting_page::Place(setting_page::RectOf(holder), {0, 1}, {32, layout::kBandTop}, {264, 88});
+    holder->AddComponent<lv::engine::ui::Image>()->SetColor(layout::kPlateColor);
+    for (std::size_t i = 0; i < main.berrys.size(); ++i) {
+      GameObject* berry = main.berrys[i].Get();
+      if (berry == nullptr) continue;
+      auto* image = berry->AddComponent<lv::engine::ui::Image>();
+      layout::PlacePicture(image, "arcade_berry", {0, 0.5f}, {12 + 84.f * static_cast<float>(i), 0}, {72, 72});
+    }
+  }
+  if (lv::engine::ui::Slider* gauge = main.powerDrainingBar.Get()) {
+    setting_page::PlacePart(gauge, {0, 0}, {40, 40}, {640, 48});
+    layout::ShowGauge(*gauge, lv::engine::Color(0.98f, 0.72f, 0.25f));
+    layout::Caption(main.gameObject(), "arcade_power", {0, 0}, {40, 96}, {200, 44}, 30,
+                    lv::engine::ui::TextAnchor::MiddleLeft);
+  }
+}
+
 // The field from the side: the cannon's base and barrel, the floor, the goose (its sprite turns as
 // it tumbles), the springs, fences, haystacks and berries.
 void GooseShowScene(GameObject* root) {
@@ -256,6 +282,9 @@ void GooseShowScene(GameObject* root) {
   ArcadeSceneView::SetCamera(root, camera, Vector3(10, 5, -10), 8, lv::engine::Color(0.62f, 0.82f, 0.96f));
   ArcadeSceneView::Dress(root, pictures);
   ArcadeSceneView::ShowPanels(root->transform()->Find("ArcadeUI")->gameObject());
+  if (lv::engine::Transform* main = root->transform()->Find("ArcadeUI/MainGame")) {
+    if (auto* panel = main->gameObject()->GetComponent<TossGooseMainGamePanel>()) GooseLayOutPlay(*panel);
+  }
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ const std::vector<Screen>& Screens() {
       {Node::CostumeShop, Reach::NotBuilt},
       {Node::AppearanceShop, Reach::NotBuilt},
       {Node::Gift, Reach::ByItsFeature},
-      {Node::UserProfile, Reach::Opened},
+      {Node::UserProfile, Reach::ByItsFeature},
       {Node::DailyTarot, Reach::Opened},
       {Node::LoginReward, Reach::Opened},
       {Node::ExchangeShop, Reach::ByItsFeature},
@@ -190,7 +190,8 @@ bool OverTheWorld(Node node) {
 
 // How a feature opens its node with what the node shows, as the player meets it: an NPC's shops
 // (the town's general store, its exchange counter), a room machine's shop, the gift screen for a
-// friend, a reward's notice, the career's bonus sheet, an NPC's menu.
+// friend, a reward's notice, the career's bonus sheet, an NPC's menu, the own profile from the HUD's
+// player card.
 void Opener(Node node) {
   SceneNavigator* navigator = SceneNavigator::Instance();
   switch (node) {
@@ -222,6 +223,10 @@ void Opener(Node node) {
       break;
     case Node::CommonDetail:
       CommonDetailPanel::Display(DetailSheet::CareerBonus);
+      break;
+    case Node::UserProfile:
+      // The own profile, from the HUD's player card.
+      UiMainGame::Current()->CharacterInfo().OpenOwnUserProfilePanel();
       break;
     case Node::NpcDialog:
       // A conversation's menu: the speaker and the answers to tap.

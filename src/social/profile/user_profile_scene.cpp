@@ -15,6 +15,7 @@
 #include "engine/ui_animation.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
+#include "social/profile/profile_layout.hpp"
 #include "social/profile/profile_town.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "ui/navigation/node.hpp"
@@ -228,6 +229,7 @@ void UserProfileScene::RegisterScene(lv::engine::SceneManager& scenes) {
                                                      : scene->postInitProfileComponents;
       components.emplace_back(component);
     }
+    scene->closeButton = LayOutProfileScreen(dynamic_cast<lv::engine::RectTransform*>(scene->mainPanel->transform()));
   });
 }
 

@@ -44,6 +44,9 @@ constexpr float kSlotSize = 110;
 constexpr float kSlotSpacing = 14;
 
 constexpr Vector2 kMiddle{0.5f, 0.5f};
+// The ink of the words on the info frame and on the screen's light background.
+constexpr lv::engine::Color kInk{0.23f, 0.2f, 0.18f};
+constexpr lv::engine::Color kNamePlate{0.29f, 0.34f, 0.45f};
 
 RectTransform* Part(Transform* parent, std::string_view path) {
   if (parent == nullptr) return nullptr;
@@ -56,6 +59,12 @@ RectTransform* At(Transform* parent, std::string_view path, Vector2 centre, Vect
   RectTransform* rect = Part(parent, path);
   if (rect != nullptr) setting_page::Place(rect, kMiddle, centre, size);
   return rect;
+}
+
+// Draws `back` before `front` (under it) when it is drawn after it.
+void PutBehind(RectTransform* back, RectTransform* front) {
+  if (back == nullptr || front == nullptr || back->parent() != front->parent()) return;
+  if (back->GetSiblingIndex() > front->GetSiblingIndex()) back->SetSiblingIndex(front->GetSiblingIndex());
 }
 
 void Stretch(Transform* parent, std::string_view path, float inset = 0) {
@@ -72,6 +81,12 @@ void Style(ui::Text* text, float fontSize, ui::TextAnchor alignment) {
   text->SetFontSize(fontSize);
   text->SetAlignment(alignment);
   text->SetRaycastTarget(false);
+}
+
+// Every text below the part in the ink that reads on the frame.
+void Ink(RectTransform* part) {
+  if (part == nullptr) return;
+  for (ui::Text* text : part->gameObject()->GetComponentsInChildren<ui::Text>(true)) text->SetColor(kInk);
 }
 
 // A text the component fills, placed in its holder.
@@ -126,9 +141,14 @@ void LayOutBackgrounds(Transform* panel) {
     Stretch(at, "Front");
     Art(at, "Back", "skin_defaultb_backgroundprofile");
     Art(at, "Front", "skin_defaultf_backgroundprofile");
-    // The info frame behind the middle and right columns, the introduction's panel in the middle.
-    At(at, "InfoFrame", {(kMiddleX - kMiddleWidth / 2 - 30 + 930) / 2, 130},
-       {930 - (kMiddleX - kMiddleWidth / 2 - 30), 620});
+    // The info frame behind the middle and right columns and the collections below them, the
+    // introduction's panel in the middle.
+    constexpr float kFrameLeft = kMiddleX - kMiddleWidth / 2 - 30;
+    constexpr float kFrameRight = 930;
+    constexpr float kFrameTop = 440;
+    constexpr float kFrameBottom = -530;
+    At(at, "InfoFrame", {(kFrameLeft + kFrameRight) / 2, (kFrameTop + kFrameBottom) / 2},
+       {kFrameRight - kFrameLeft, kFrameTop - kFrameBottom});
     At(at, "IntroductionBg", {kMiddleX, -80}, {kMiddleWidth + 20, 130});
     Art(at, "InfoFrame", "Background");
     Art(at, "IntroductionBg", "Background");
@@ -161,18 +181,23 @@ void LayOutBackgrounds(Transform* panel) {
 }
 
 void LayOutFigure(Transform* panel) {
-  // The figure in its frame, the frame's background under it and the frame over it.
+  // The figure in its frame: the frame, the figure's background within it (the frame shows round
+  // it) and the figure over both, as large as the background holds.
   const Vector2 centre{kLeftX, kFrameY};
-  At(panel, "BgAvatar", centre, kFrameSize);
-  Art(panel, "BgAvatar", "eba00000__BackgroundAvatar");
-  if (RectTransform* avatar = At(panel, "Avatar", centre, Avatar::kFrameSize)) {
-    for (const char* inside : {"Figure", "AvatarImage", "VfxPoint"}) Stretch(avatar, inside);
-  }
-  if (RectTransform* frame = At(panel, "FrameAvatar", centre, kFrameSize)) {
+  RectTransform* frame = At(panel, "FrameAvatar", centre, kFrameSize);
+  if (frame != nullptr) {
     Stretch(frame, "DefaultFrame");
     Stretch(frame, "Frame");
     Art(frame, "DefaultFrame", "frame_avatar_001");
   }
+  RectTransform* background = At(panel, "BgAvatar", centre, Avatar::kFrameSize);
+  Art(panel, "BgAvatar", "eba00000__BackgroundAvatar");
+  RectTransform* avatar = At(panel, "Avatar", centre, Avatar::kFrameSize);
+  if (avatar != nullptr) {
+    for (const char* inside : {"Figure", "AvatarImage", "VfxPoint"}) Stretch(avatar, inside);
+  }
+  PutBehind(frame, background);
+  PutBehind(background, avatar);
   // Beneath the frame, as icon buttons: the character data and the look's editor.
   const float under = kFrameY - kFrameSize.y / 2 - 50;
   At(panel, "CharacterData", {kLeftX - 50, under}, {72, 72});
@@ -212,7 +237,9 @@ void LayOutIdentity(Transform* panel) {
   // popularity, then the club, the marriage, the followers, the subscription and the
   // introduction.
   if (RectTransform* name = At(panel, "PlayerName", {kMiddleX, 390}, {kMiddleWidth, 64})) {
+    // A dark plate: the name's colour is the player's kind's (light for most players).
     Art(panel, "PlayerName", "Background");
+    if (auto* plate = name->gameObject()->GetComponent<ui::Image>()) plate->SetColor(kNamePlate);
     PlaceWords(name, "Name", kMiddle, {0, 0}, {kMiddleWidth - 20, 56}, 40, ui::TextAnchor::MiddleCenter);
   }
   const float row = 306;
@@ -230,7 +257,7 @@ void LayOutIdentity(Transform* panel) {
     Stretch(frame, "Frame");
     Art(frame, "DefaultFrame", "frame_level_001");
     // The level's frame goes round the level: drawn under it.
-    if (RectTransform* level = Part(panel, "Level")) frame->SetSiblingIndex(level->GetSiblingIndex());
+    PutBehind(frame, Part(panel, "Level"));
   }
   if (RectTransform* vip = At(panel, "Vip", {left + 450, row}, {72, 72})) {
     Stretch(vip, "Icon");
@@ -300,8 +327,15 @@ void LayOutActions(Transform* panel) {
       label->gameObject()->SetName("Label");
     }
     if (RectTransform* menu = Part(button, "Menu")) {
-      setting_page::Place(menu, {0.5f, 0}, {0, -4}, {kActionSize.x, 240});
+      // A column of entries hanging from the button.
+      setting_page::Place(menu, {0.5f, 0}, {0, -4}, {kActionSize.x, 3 * 56 + 2 * 6 + 12});
       menu->SetPivot({0.5f, 1});
+      auto* column = menu->gameObject()->AddComponent<ui::GridLayoutGroup>();
+      column->SetConstraint(ui::GridLayoutGroup::Constraint::FixedColumnCount);
+      column->SetConstraintCount(1);
+      column->SetCellSize({kActionSize.x - 12, 56});
+      column->SetSpacing({0, 6});
+      column->SetPadding({6, 6, 6, 6});
     }
   }
 }
@@ -357,6 +391,10 @@ ui::Button* LayOutProfileScreen(RectTransform* panel) {
   LayOutFields(panel);
   LayOutActions(panel);
   LayOutCollections(panel);
+  for (const char* part : {"Gender", "MarryStatus", "Follower", "Subscribe", "Mint", "Moon", "Sun", "FavoriteItems",
+                           "TrophyItems", "CloseFriends", "DonateItems"}) {
+    Ink(Part(panel, part));
+  }
   // The way back, at the header's end (the content's icon table draws the "Close" icon).
   ui::Button* close = setting_page::MakeButton("Close", panel);
   setting_page::Place(setting_page::RectOf(close), {1, 1}, {-24, -(kHeaderHeight - 72) / 2}, {72, 72});

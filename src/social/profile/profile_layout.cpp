@@ -7,6 +7,7 @@
 #include "engine/game_object.hpp"
 #include "engine/math.hpp"
 #include "engine/rect_transform.hpp"
+#include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/layout.hpp"

@@ -397,6 +397,10 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
   lv::engine::ui::Button* build = hud->roomEditorUiButton ? hud->roomEditorUiButton->roomEditorButton.Get() : nullptr;
   const bool buildShown = build != nullptr && build->gameObject()->activeInHierarchy();
   if (buildShown) offered += " [" + std::string(NodeName(Node::RoomEditor)) + "]";
+  // The player card, which opens the own profile.
+  lv::engine::ui::Button* card = hud->characterInfo ? hud->characterInfo->openUserProfilePanelButton.Get() : nullptr;
+  const bool cardShown = card != nullptr && card->gameObject()->activeInHierarchy() && card->IsInteractable();
+  if (cardShown) offered += " [" + std::string(NodeName(Node::UserProfile)) + "]";
   Print("HUD:" + offered + " [club]" + (reader.AtTerminal() ? " (or an action; quit leaves)" : ""));
   const std::optional<std::string> answer = reader.NextText();
   // The buttons by their names as shown, else in any case.
@@ -407,6 +411,7 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
     pressable.emplace_back(feature->GetNode(), [feature] { feature->button->onClick.Invoke(); });
   }
   if (buildShown) pressable.emplace_back(Node::RoomEditor, [build] { build->onClick.Invoke(); });
+  if (cardShown) pressable.emplace_back(Node::UserProfile, [card] { card->onClick.Invoke(); });
   const auto pressed = [&]() -> const std::pair<Node, std::function<void()>>* {
     if (!answer || answer->empty()) return nullptr;
     for (const auto& entry : pressable) {

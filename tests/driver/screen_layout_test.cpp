@@ -1,9 +1,9 @@
 // Every screen as a player meets it: the running client against the embedded world opens each node
-// of the navigator's table and each kind of popup, and the layout check looks at what it shows
-// (nothing outside the screen, no two buttons over each other, no button without a label or an
-// icon, no text past its box, no placeholder text or picture). The table below names every node;
-// a node the client gains later fails the test until it is named here. The arcade games' own
-// screens, which no node names, have their table too.
+// of the navigator's table, another player's profile from the community list and each kind of
+// popup, and the layout check looks at what it shows (nothing outside the screen, no two buttons
+// over each other, no button without a label or an icon, no text past its box, no placeholder text
+// or picture). The table below names every node; a node the client gains later fails the test
+// until it is named here. The arcade games' own screens, which no node names, have their table too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +55,10 @@
 #include "room/furniture/machines/machine_rules.hpp"
 #include "services/content/assets.hpp"
 #include "services/content/content_system.hpp"
+#include "services/gameserver/local_server.hpp"
+#include "server/local_world.hpp"
+#include "server/world.hpp"
+#include "social/profile/user_profile_navigator.hpp"
 #include "support/game/screen_layout_check.hpp"
 #include "ui/navigation/navigation_node.hpp"
 #include "ui/navigation/navigation_scene.hpp"
@@ -138,7 +142,7 @@ const std::vector<Screen>& Screens() {
       {Node::CostumeShop, Reach::NotBuilt},
       {Node::AppearanceShop, Reach::NotBuilt},
       {Node::Gift, Reach::ByItsFeature},
-      {Node::UserProfile, Reach::Opened},
+      {Node::UserProfile, Reach::ByItsFeature},
       {Node::DailyTarot, Reach::Opened},
       {Node::LoginReward, Reach::Opened},
       {Node::ExchangeShop, Reach::ByItsFeature},
@@ -198,7 +202,8 @@ bool OverTheWorld(Node node) {
 
 // How a feature opens its node with what the node shows, as the player meets it: an NPC's shops
 // (the town's general store, its exchange counter), a room machine's shop, the gift screen for a
-// friend, a reward's notice, the career's bonus sheet, an NPC's menu.
+// friend, a reward's notice, the career's bonus sheet, an NPC's menu, the own profile from the HUD's
+// player card.
 void Opener(Node node) {
   SceneNavigator* navigator = SceneNavigator::Instance();
   switch (node) {
@@ -230,6 +235,10 @@ void Opener(Node node) {
       break;
     case Node::CommonDetail:
       CommonDetailPanel::Display(DetailSheet::CareerBonus);
+      break;
+    case Node::UserProfile:
+      // The own profile, from the HUD's player card.
+      UiMainGame::Current()->CharacterInfo().OpenOwnUserProfilePanel();
       break;
     case Node::NpcDialog:
       // A conversation's menu: the speaker and the answers to tap.
@@ -424,6 +433,42 @@ class ScreenLayoutTest : public test::ClientRunFixture {
     ASSERT_TRUE(AtMainGame()) << "back from " << name;
   }
 
+  // Another player's profile as the community list opens it when a row is tapped: the list stays
+  // open beneath it, out of sight, and comes back when the profile closes.
+  void CheckAnotherPlayersProfile(const std::string& shape) {
+    const std::string name = std::string("another player's UserProfile") + shape;
+    if (otherPlayer_.empty()) {
+      // A second player of the world, made by its server directly (the test signs in no client
+      // for it).
+      lv::services::gameserver::LocalServer& server = world->Server();
+      server.SetIdCheck(nullptr);
+      otherPlayer_ = server.AuthenticateCustom("custom-anna", std::string("anna"), true, {}).UserId;
+      world->Game().SetUpAccount(otherPlayer_);
+    }
+    SceneNavigator* navigator = SceneNavigator::Instance();
+    navigator->GoTo(Node::Community);
+    ASSERT_TRUE(Frames([] { return TopIs(Node::Community); }, 600)) << "the community list did not open";
+    Settle();
+    UserProfileNavigator::ShowUserProfilePopup(otherPlayer_, "anna", Metadata(), nullptr, true);
+    const bool opened = Frames([] { return TopIs(Node::UserProfile); }, 600);
+    EXPECT_TRUE(opened) << name << " did not open\n" << Lines();
+    if (opened) {
+      Settle();
+      Ticks(100);
+      const lv::engine::GameObject* root = RootOf(navigator->GetCurrentNode());
+      Report report;
+      report.Add(test::CheckLayout(root, ScreenSize(), Icons()));
+      Compare(name, report, {}, shape.empty());
+      for (const std::string& fault : test::CoverFaults(root, 0)) ADD_FAILURE() << name << ": " << fault;
+    }
+    navigator->HideAllPopups();
+    for (int tries = 0; tries < 5 && !AtMainGame(); ++tries) {
+      navigator->Back();
+      Frames([] { return AtMainGame(); }, 300);
+    }
+    ASSERT_TRUE(AtMainGame()) << "back from " << name;
+  }
+
   void ShowPopup(Popup popup) {
     SceneNavigator* navigator = SceneNavigator::Instance();
     switch (popup) {
@@ -506,6 +551,7 @@ class ScreenLayoutTest : public test::ClientRunFixture {
     return iconTable_;
   }
 
+  std::string otherPlayer_;
   std::ostringstream summary_;
   std::map<std::string, bool, std::less<>> iconNames_;
   test::IconTable iconTable_;
@@ -659,6 +705,7 @@ TEST_P(ScreenLayoutShapeTest, EveryNodeAndPopupIsLaidOutOnTheScreen) {
     CheckNode(screen, suffix);
     if (HasFatalFailure()) break;
   }
+  CheckAnotherPlayersProfile(suffix);
   for (const PopupScreen& popup : Popups()) CheckPopup(popup, suffix);
   std::cout << "Layout faults still known:\n" << summary_.str();
 }

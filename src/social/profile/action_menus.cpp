@@ -9,6 +9,7 @@
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui_animation.hpp"
 #include "player/club_records.hpp"
 #include "games/arcade/duel/rps_duel.hpp"
 #include "player/player_data.hpp"
@@ -280,16 +281,22 @@ void Request::Dispose() {
 
 namespace {
 
-// A menu button: its background, its button and, beneath, the menu's list of entries.
+// A menu button: its background, its button and, beneath, the menu's list of entries on its panel,
+// out of sight until the button is tapped.
 template <class T>
 T* BuildMenuButton(const char* name, lv::engine::Transform* panel) {
   lv::engine::GameObject* object = CreateUiPart(name, panel, 200, 72);
   T* component = object->AddComponent<T>();
   component->bgImage = object->AddComponent<lv::engine::ui::Image>();
   component->button = object->AddComponent<lv::engine::ui::Button>();
+  SelectionNodes* nodes = object->AddComponent<SelectionNodes>();
   lv::engine::GameObject* menu = CreateUiPart("Menu", object->transform(), 200, 240);
-  SelectionNodes* nodes = menu->AddComponent<SelectionNodes>();
+  menu->AddComponent<lv::engine::ui::Image>()->SetSprite("Background");
+  auto* slide = menu->AddComponent<lv::engine::UIAnimation>();
+  slide->duration = 0.15f;
+  menu->SetActive(false);
   nodes->nodeContainer = menu->transform();
+  nodes->selectionAnimate = slide;
   component->selectionNodes = nodes;
   return component;
 }

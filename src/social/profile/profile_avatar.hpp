@@ -51,7 +51,7 @@ class Avatar : public lv::engine::Cloneable<Avatar, BaseProfileComponent> {
   static void RegisterTemplates();
 
   // The frame's size; the figure is as large as it holds, at its middle.
-  static constexpr lv::engine::Vector2 kFrameSize{512, 512};
+  static constexpr lv::engine::Vector2 kFrameSize{440, 560};
 
   lv::engine::Ref<::Orvenic::Hollowmere::Avatar::AvatarUiManager> figure;
   lv::engine::Ref<lv::engine::ui::RawImage> avatarRawImage;

@@ -314,6 +314,8 @@ void CharacterData::Dispose() {
 // ---- EditMode
 
 lv::engine::Task<void> EditMode::InitializeAsync() {
+  // Another player's profile cannot be edited: its button does not show.
+  gameObject()->SetActive(TargetProfileData::IsSelf());
   if (!TargetProfileData::IsSelf()) co_return;
   ListenToClick(button.Get(), this);
   const Ref<EditMode> self(this);

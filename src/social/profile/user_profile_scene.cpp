@@ -10,14 +10,17 @@
 #include "dialog/tutorial_controller.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/ui_animation.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
+#include "social/profile/profile_layout.hpp"
 #include "social/profile/profile_town.hpp"
 #include "social/profile/target_profile_data.hpp"
 #include "ui/navigation/node.hpp"
 #include "ui/navigation/overlay_ui_task_execute.hpp"
+#include "ui/popups/base_popup.hpp"
 
 namespace Lumaville::Profile {
 
@@ -210,10 +213,13 @@ void UserProfileScene::ClearRegisteredComponents() { RegisteredComponents().clea
 
 void UserProfileScene::RegisterScene(lv::engine::SceneManager& scenes) {
   scenes.RegisterScene(std::string(NodeName(Node::UserProfile)), [](lv::engine::Scene&) {
+    // The root is a widget, so that the navigator gives the screen its canvas: without one nothing of
+    // it would be drawn or reached by the pointer. The panels fill it.
     lv::engine::GameObject* root = lv::engine::GameObject::Create("UserProfile");
+    auto* rootRect = root->AddComponent<lv::engine::RectTransform>();
     auto* scene = root->AddComponent<UserProfileScene>();
-    scene->mainPanel = lv::engine::GameObject::Create("MainPanel", root->transform());
-    scene->overlayPopupObject = lv::engine::GameObject::Create("OverlayPopup", root->transform());
+    scene->mainPanel = PopupParts::Fill("MainPanel", rootRect)->gameObject();
+    scene->overlayPopupObject = PopupParts::Fill("OverlayPopup", rootRect)->gameObject();
     scene->overlayPopupObject->SetActive(false);
     for (const auto& [pass, builder] : RegisteredComponents()) {
       BaseProfileComponent* component = builder(scene->mainPanel->transform(), root->transform());
@@ -223,6 +229,7 @@ void UserProfileScene::RegisterScene(lv::engine::SceneManager& scenes) {
                                                      : scene->postInitProfileComponents;
       components.emplace_back(component);
     }
+    scene->closeButton = LayOutProfileScreen(dynamic_cast<lv::engine::RectTransform*>(scene->mainPanel->transform()));
   });
 }
 

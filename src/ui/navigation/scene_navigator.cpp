@@ -391,7 +391,11 @@ void SceneNavigator::OpenNode(NodeData& record, bool clearStack, bool additive, 
   if (KeepsParameters(record.node)) openedWith_[record.node] = parameters;
   NodeData* pushed = &record;
   Action inBetween = [this, pushed, clearStack, additive] {
-    if (clearStack || !additive) HideAllPanel();
+    if (clearStack || !additive) {
+      HideAllPanel();
+    } else if (pushed->nodeType == NodeType::AdditiveScene) {
+      CoverPanels();
+    }
     if (clearStack) stack_.clear();
     stack_.push_back(pushed);
   };
@@ -574,6 +578,13 @@ void SceneNavigator::HideAllPanel() {
   const std::vector<NodeData*> topFirst(stack_.rbegin(), stack_.rend());
   for (NodeData* entry : topFirst) {
     if (entry->nodeType == NodeType::Panel) CloseNode(*entry);
+  }
+}
+
+void SceneNavigator::CoverPanels() {
+  for (NodeData* entry : stack_) {
+    if (entry->nodeType != NodeType::Panel || entry->nodeObject == nullptr) continue;
+    if (GameObject* object = entry->nodeObject->gameObject(); object && object->activeSelf()) object->SetActive(false);
   }
 }
 

@@ -226,6 +226,9 @@ class SceneNavigator final : public MonoSingleton<SceneNavigator> {
   void CloseNode(NodeData& record);
   void HandleCloseSceneNode();
   void HideAllPanel();
+  // Puts the open panels of the stack out of sight, each kept open: a scene opened over them draws
+  // beneath the navigator's canvas, so they would hide it. Going back to one shows it again.
+  void CoverPanels();
   void GotoBase();
   void LogOpenNode(Node node);
 

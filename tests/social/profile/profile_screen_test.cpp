@@ -9,6 +9,7 @@
 #include "data/character_profile_data_container.hpp"
 #include "data/game_database.hpp"
 #include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/scene.hpp"
 #include "engine/scene_manager.hpp"
 #include "profile_content_fixture.hpp"
@@ -68,6 +69,28 @@ TEST_F(ProfileScreen, EveryRegisteredPartFillsOnTheOwnProfileAndOnAnothers) {
     auto unload = scenes->UnloadScene("UserProfile");
     ASSERT_TRUE(TickUntilReal([&unload] { return unload->isDone(); }));
   }
+}
+
+// The screen's root is a widget, which the navigator gives a canvas to draw it on, and its panels
+// and every part of them are widgets down from it: a part under a plain object would not be laid out
+// on the screen.
+TEST_F(ProfileScreen, TheScreenIsAWidgetFromItsRootToEveryPart) {
+  P::UserProfileScene* profile = OpenProfileScreen(Other("anna").UserId);
+  ASSERT_NE(profile, nullptr);
+  const auto widget = [](const lv::engine::GameObject* object) {
+    return dynamic_cast<const lv::engine::RectTransform*>(object->transform()) != nullptr;
+  };
+  EXPECT_TRUE(widget(profile->gameObject())) << "the navigator gives no canvas to a root that is no widget";
+  ASSERT_TRUE(profile->mainPanel && profile->overlayPopupObject);
+  for (const lv::engine::GameObject* panel : {profile->mainPanel.Get(), profile->overlayPopupObject.Get()}) {
+    EXPECT_TRUE(widget(panel)) << panel->name();
+  }
+  for (int i = 0; i < profile->mainPanel->transform()->childCount(); ++i) {
+    const lv::engine::GameObject* part = profile->mainPanel->transform()->GetChild(i)->gameObject();
+    EXPECT_TRUE(widget(part)) << part->name();
+  }
+  auto unload = scenes->UnloadScene("UserProfile");
+  ASSERT_TRUE(TickUntilReal([&unload] { return unload->isDone(); }));
 }
 
 }  // namespace

@@ -279,6 +279,7 @@ TEST_F(ProfileStatus, TheEditorOpensOnlyOnTheOwnProfileAndTwiceFromOneTemplate) 
   P::EditMode* edit = Part<P::EditMode>(*profile, C::Edit);
   ASSERT_NE(edit, nullptr);
   EXPECT_FALSE(edit->HasEditorTemplate()) << "nothing wired on another's profile";
+  EXPECT_FALSE(edit->gameObject()->activeSelf()) << "and no edit button shown";
   edit->button->Click();
   Settle();
   EXPECT_EQ(edit->profileEditor.Get(), nullptr);
@@ -289,6 +290,7 @@ TEST_F(ProfileStatus, TheEditorOpensOnlyOnTheOwnProfileAndTwiceFromOneTemplate) 
   ASSERT_NE(profile, nullptr);
   edit = Part<P::EditMode>(*profile, C::Edit);
   ASSERT_TRUE(edit->HasEditorTemplate());
+  EXPECT_TRUE(edit->gameObject()->activeSelf());
   std::vector<P::ProfileEditor*> opened;
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);

@@ -288,6 +288,29 @@ TEST_F(SceneNavigatorStackTest, TheStackRules) {
   }
 }
 
+// A scene opened over a panel that stays open (a profile from the community list) is not covered by
+// it: the panel is out of sight, still open, until going back shows it again.
+TEST_F(SceneNavigatorStackTest, AnAdditiveSceneOverAnOpenPanelPutsItOutOfSightUntilBackShowsItAgain) {
+  StartAt("MainGame");
+  Navigator().GoTo(Node::Bag);
+  NodeData* bag = &Navigator().Record(Node::Bag);
+  ASSERT_NE(bag->nodeObject, nullptr);
+  lv::engine::GameObject* panel = bag->nodeObject->gameObject();
+  ASSERT_TRUE(panel->activeSelf());
+  Navigator().GoTo(Node::UserProfile, nullptr, false, true);
+  NodeData* profile = &Navigator().Record(Node::UserProfile);
+  ASSERT_TRUE(TickUntil([profile] { return profile->navigationScene != nullptr; }));
+  Tick();
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"MainGame", "Bag", "UserProfile"}));
+  EXPECT_FALSE(panel->activeSelf()) << "the panel would draw over the scene";
+  EXPECT_EQ(bag->nodeObject, panel->GetComponent<NavigationNode>()) << "kept open";
+  BackAndSettle();
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"MainGame", "Bag"}));
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_EQ(Events(), (std::vector<std::string>{"Bag.WhenOpen(0)", "UserProfile.WhenOpen(0)", "UserProfile.Initialize",
+                                                "Bag.WhenReOpen"}));
+}
+
 TEST_F(SceneNavigatorStackTest, ThePanelsCallbackGetsThePanelAfterThePushAndBeforeItsOpen) {
   StartAt("MainGame");
   std::vector<std::string> seen;

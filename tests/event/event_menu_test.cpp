@@ -617,6 +617,13 @@ TEST_F(EventMenuTest, TheTogglesStandInAColumnLeftOfTheFramesUnderTheCounterBar)
           << what << ": the page " << page.xMin() << ".." << page.xMax() << " x " << page.yMin() << ".." << page.yMax()
           << " leaves the frames " << frames.xMin() << ".." << frames.xMax() << " x " << frames.yMin() << ".."
           << frames.yMax();
+      if (const lv::engine::Transform* tabs = shown->menuButtonContainer.Get()) {
+        for (const lv::engine::Transform* tab : tabs->children()) {
+          if (!tab->gameObject()->activeInHierarchy()) continue;
+          EXPECT_TRUE(MenuRectWithin(MenuWorldRect(tab), frames))
+              << what << ": the page's tab " << tab->gameObject()->name() << " leaves the frames";
+        }
+      }
     }
     std::vector<lv::engine::Rect> seen;
     std::vector<const lv::engine::Transform*> open{column->categoryHolder.Get()};

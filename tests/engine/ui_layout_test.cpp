@@ -171,6 +171,10 @@ TEST_F(Layouts, TextReportsThePreferredSizeOfItsShownLines) {
   EXPECT_GE(narrow->lineCount(), 2) << "wider than its rectangle: it wraps";
   EXPECT_FLOAT_EQ(narrow->preferredHeight(), 10.0f * static_cast<float>(narrow->lineCount()));
   EXPECT_FLOAT_EQ(narrow->preferredWidth(), one->preferredWidth()) << "the width is the unwrapped text's";
+  for (const char* text : {"Hello, Lumaville", "1,250,000", "Moon Ticket 88"}) {
+    Text* fitted = label(text, true, label(text)->preferredWidth());
+    EXPECT_EQ(fitted->lineCount(), 1) << text << ": a rectangle as wide as its measure holds it on one line";
+  }
 
   EXPECT_FLOAT_EQ(width("ab\ncdef"), width("cdef")) << "the widest line";
   EXPECT_FLOAT_EQ(label("ab\ncdef")->preferredHeight(), 20);

@@ -182,7 +182,9 @@ void SetUpLabelLayout(PangoLayout* layout, const Text& text, double width, bool 
   }
   const int across = static_cast<int>(text.alignment()) % 3;
   if (wrap) {
-    pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
+    // Rounded up, so that a rectangle sized to the text's own measure holds it on one line
+    // whatever its last digit.
+    pango_layout_set_width(layout, static_cast<int>(std::ceil(width * PANGO_SCALE)) + 1);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_alignment(layout, across == 0   ? PANGO_ALIGN_LEFT
                                        : across == 2 ? PANGO_ALIGN_RIGHT

@@ -328,6 +328,9 @@ struct ClientView::Impl {
   // The next picture: its file name and the frames until it is taken.
   int order = 0;
   std::optional<std::string> pending;
+  // Whether the pending picture is of a scene itself, with no panel over it: the navigator's fade
+  // covers a scene, while the panels draw over the fade.
+  bool pendingIsScene = false;
   std::chrono::steady_clock::time_point due;
   // The pending picture's screen as the last frame kept for it showed it.
   std::optional<lv::engine::render::Frame> lastSeen;
@@ -365,6 +368,12 @@ struct ClientView::Impl {
     pending.reset();
     std::optional<lv::engine::render::Frame> frame = std::move(lastSeen);
     lastSeen.reset();
+    if (asLastSeen && !frame && pendingIsScene && FadeCovers()) {
+      // Left while the fade between scenes still covered it: the player never saw it, and its
+      // picture would be of the black cover.
+      output("Picture skipped: " + file.string() + " (left before its cover cleared)");
+      return;
+    }
     if (!asLastSeen || !frame) {
       Draw();
       frame = renderer.ReadFrame();
@@ -389,8 +398,9 @@ struct ClientView::Impl {
     lastSeen = renderer.ReadFrame();
   }
 
-  void Schedule(const std::string& name, std::chrono::milliseconds settle = kSettle) {
+  void Schedule(const std::string& name, std::chrono::milliseconds settle = kSettle, bool isScene = false) {
     TakePending(true);  // the screen before this one keeps its picture, as it was last seen
+    pendingIsScene = isScene;
     char number[16];
     std::snprintf(number, sizeof number, "%03d", ++order);
     pending = std::string(number) + "-" + FilePart(name) + ".png";
@@ -425,9 +435,9 @@ struct ClientView::Impl {
     topNode = nowTop;
     // A new scene is named by the scene, a new screen within it by its node.
     if (sceneChanged && !nowScene.empty()) {
-      Schedule(nowScene);
+      Schedule(nowScene, kSettle, !panelOnTop);
     } else if (topChanged && !nowTop.empty()) {
-      Schedule(nowTop);
+      Schedule(nowTop, kSettle, !panelOnTop);
     }
     // An arcade game's own scene, which no navigator node names: its introduction, its play and
     // its result.
@@ -520,7 +530,11 @@ struct ClientView::Impl {
   // The loading screen, the dimming overlay a screen shows while it fetches what it opens on, or
   // the navigator's fade still hides the screen.
   static bool Covered() {
-    if (NavigatorState::IsLoadingShown() || NavigatorState::IsAlphaOverlayShown()) return true;
+    return NavigatorState::IsLoadingShown() || NavigatorState::IsAlphaOverlayShown() || FadeCovers();
+  }
+
+  // The navigator's fade between scenes hides the screen.
+  static bool FadeCovers() {
     SceneNavigator* navigator = SceneNavigator::GetExitInstance();
     NavigatorCanvas* canvas = navigator ? navigator->GetNavigatorCanvas() : nullptr;
     const ImageFader* fader = canvas ? canvas->SceneFader() : nullptr;

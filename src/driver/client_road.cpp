@@ -32,6 +32,7 @@
 #include "engine/application.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/ui/image.hpp"
 #include "mail/noti_point_controller.hpp"
 #include "engine/scene_manager.hpp"
 #include "net/realtime/network_service.hpp"
@@ -40,6 +41,8 @@
 #include "social/community/friend_suggestion.hpp"
 #include "room/buildmode/room_editor.hpp"
 #include "services/content/content_system.hpp"
+#include "ui/navigation/image_fader.hpp"
+#include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/node_data.hpp"
 #include "ui/navigation/navigation_scene.hpp"
 #include "ui/navigation/scene_navigator.hpp"
@@ -48,6 +51,15 @@
 namespace Lumaville {
 
 namespace {
+
+// Whether the navigator's fade between scenes is running or still covers the screen.
+bool SceneFadeCovers(SceneNavigator& navigator) {
+  NavigatorCanvas* canvas = navigator.GetNavigatorCanvas();
+  const ImageFader* fader = canvas != nullptr ? canvas->SceneFader() : nullptr;
+  if (fader == nullptr || fader->image == nullptr) return false;
+  if (!fader->image->enabled() || !fader->image->gameObject()->activeInHierarchy()) return false;
+  return fader->IsFading() || fader->Alpha() > 0;
+}
 
 template <typename T>
 T* Find() {
@@ -373,6 +385,9 @@ bool ClientRoad::AnswerHud(ScriptReader& reader) {
     Print(std::string(NodeName(top.node)) + " is open; the script cannot close it");
     return true;
   }
+  // Back at the HUD from a screen that fades out (a scene's or the room editor's), the player sees
+  // the HUD once the fade has cleared it: nothing is pressed under the cover.
+  if (hudWaitPolls_ == 0 && SceneFadeCovers(*navigator)) return false;
   if (hudWaitPolls_ > 0) {
     // The pressed button's node opens over the next frames, unless the button answered with a
     // toast or a popup instead (a feature not open to the player yet): the HUD is offered again.

@@ -1,9 +1,17 @@
 #include "driver/script_action_table.hpp"
 
+#include <cctype>
 #include <cstdint>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "app/settings/setting_menu_button.hpp"
+#include "app/settings/setting_panel.hpp"
+#include "app/settings/setting_panel_type.hpp"
+#include "avatar/wardrobe/change_costume_panel.hpp"
+#include "avatar/wardrobe/save_avatar_panel.hpp"
 #include "base/culture.hpp"
 #include "driver/gathering_script_actions.hpp"
 #include "driver/kkr_script_actions.hpp"
@@ -40,6 +48,8 @@
 #include "driver/script_voice_actions.hpp"
 #include "driver/script_wardrobe_actions.hpp"
 #include "driver/script_work_actions.hpp"
+#include "engine/object.hpp"
+#include "engine/ui/button.hpp"
 #include "driver/spyfall_script_actions.hpp"
 
 namespace Lumaville {
@@ -72,12 +82,58 @@ namespace {
 
 using Started = std::optional<lv::engine::Task<void>>;
 
+// Whether two names are the same but for the letters' case.
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
 // The words after the action's.
 std::vector<std::string> After(const ScriptLine& line, std::size_t from) {
   return std::vector<std::string>(line.words.begin() + static_cast<std::ptrdiff_t>(from), line.words.end());
 }
 
 // ---- the town: chat, friends, the wardrobe, shops and the store
+
+// `saveavatar`: the open wardrobe's share button pressed, which opens the save-avatar panel;
+// `saveavatar capture`: the open save-avatar panel's camera button pressed, which shows the still
+// picture to save.
+Started StartSaveAvatar(const ScriptLine& line) {
+  if (line.Size() > 2 || (line.Size() == 2 && line.words[1] != "capture")) return std::nullopt;
+  if (line.Size() == 1) {
+    ChangeCostumePanel* wardrobe = lv::engine::Object::FindObjectOfType<ChangeCostumePanel>();
+    lv::engine::ui::Button* share = wardrobe != nullptr ? wardrobe->shareAvatarButton.Get() : nullptr;
+    if (share == nullptr) return ScriptSay(line.print, "No wardrobe open to share from");
+    share->onClick.Invoke();
+    return ScriptSay(line.print, "Save-avatar panel asked for");
+  }
+  SaveAvatarPanel* panel = lv::engine::Object::FindObjectOfType<SaveAvatarPanel>();
+  lv::engine::ui::Button* camera = panel != nullptr ? panel->cameraButton.Get() : nullptr;
+  if (camera == nullptr) return ScriptSay(line.print, "No save-avatar panel open");
+  camera->onClick.Invoke();
+  return ScriptSay(line.print, "Save-avatar picture taken");
+}
+
+// `settings PAGE`: the open settings panel's button of that page (`Display`, `SFX`, `Systems`, ...)
+// pressed, as a tap on it presses it.
+Started StartSetting(const ScriptLine& line) {
+  if (line.Size() != 2) return std::nullopt;
+  SettingPanel* panel = lv::engine::Object::FindObjectOfType<SettingPanel>();
+  if (panel == nullptr) return ScriptSay(line.print, "No settings panel open");
+  std::string pages;
+  for (const auto& [type, entry] : panel->menuButtonDict) {
+    const std::string_view name = SettingPanelTypeName(type);
+    if (entry.menuButton != nullptr && SameLetters(name, line.words[1])) {
+      panel->OnClickMenuSetting(entry.menuButton);
+      return ScriptSay(line.print, "Settings page: " + std::string(name));
+    }
+    pages += (pages.empty() ? "" : ", ") + std::string(name);
+  }
+  return ScriptSay(line.print, "No settings page " + line.words[1] + " (the panel shows " + pages + ")");
+}
 
 Started StartChat(const ScriptLine& line) {
   if (line.Size() < 2) return std::nullopt;
@@ -363,6 +419,8 @@ Started StartSpyfall(const ScriptLine& line) {
 const std::map<std::string_view, ScriptTaskAction, std::less<>>& ScriptTaskActions() {
   static const std::map<std::string_view, ScriptTaskAction, std::less<>> kTable{
       {"chat", &StartChat},
+      {"settings", &StartSetting},
+      {"saveavatar", &StartSaveAvatar},
       {"chatpanel", &StartChatPanel},
       {"friend", &StartFriend},
       {"accept", &StartAccept},

@@ -81,8 +81,7 @@ void SetText(const lv::engine::Ref<lv::engine::ui::Text>& label, const std::stri
 
 // The moon's amount with its top-up "+" a small gap after its figures, wherever they end, and never
 // past the counter's right end: the amount's rectangle is as wide as its figures and the "+" stands
-// after it. A label's measured advance (half its font size a character) falls short of the drawn
-// figures, which take about 1.3 times it.
+// after it.
 void ShowMoonAmount(const lv::engine::Ref<lv::engine::ui::Text>& label,
                     const lv::engine::Ref<lv::engine::ui::Button>& topup, const std::string& text) {
   lv::engine::ui::Text* amount = label.Get();
@@ -90,11 +89,10 @@ void ShowMoonAmount(const lv::engine::Ref<lv::engine::ui::Text>& label,
   amount->SetText(text);
   lv::engine::ui::Button* plus = topup.Get();
   if (plus == nullptr) return;
-  constexpr float kDrawnToMeasured = 1.3f;
   constexpr float kGap = 10;
-  const float drawn = std::min(amount->preferredWidth() * kDrawnToMeasured, kCounterSize.x - kCounterSize.y);
+  const float drawn = std::min(amount->preferredWidth(), kCounterSize.x - kCounterSize.y);
   const float side = kCounterSize.y - 8;
-  // A figure wider than guessed runs on under the "+" rather than breaking onto a second line.
+  // A figure wider than the counter runs on under the "+" rather than breaking onto a second line.
   amount->SetHorizontalOverflow(lv::engine::ui::HorizontalWrapMode::Overflow);
   setting_page::Place(amount->rectTransform(), {0, 0.5f}, {kCounterSize.y, 0}, {drawn, side});
   setting_page::Place(plus->GetComponent<lv::engine::RectTransform>(), {0, 0.5f}, {kCounterSize.y + drawn + kGap, 0},

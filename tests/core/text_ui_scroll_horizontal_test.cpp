@@ -23,8 +23,8 @@ constexpr double kFrame = 0.125;
 
 class MarqueeTest : public test::WidgetFixture {
  protected:
-  // A 200-wide scroll view over a content sized to its label; the label is 20 units per ten
-  // characters at font size 20 (0.5 x 20 per character).
+  // A 200-wide scroll view over a content sized to its label, at font size 20: fifteen characters
+  // fit it, thirty do not.
   void SetUp() override {
     Tick(kFrame);
     ui::Image* viewImage = ImageBox("Title", root, 0, 0, 200, 40);
@@ -55,21 +55,23 @@ class MarqueeTest : public test::WidgetFixture {
 
 TEST_F(MarqueeTest, ALabelThatFitsDoesNotMoveAndALongerOneStarts) {
   TextUIScrollHorizontal marquee(view, label, 0);
-  marquee.SetText(Chars(19), 1000, 0.25f);  // 190 wide: 10 narrower than the view
-  EXPECT_FLOAT_EQ(label->rectTransform()->rect().width, 190);
+  marquee.SetText(Chars(15), 1000, 0.25f);
+  EXPECT_FLOAT_EQ(label->rectTransform()->rect().width, label->preferredWidth());
+  EXPECT_LT(label->preferredWidth(), 200) << "narrower than the view";
   EXPECT_FALSE(view->enabled()) << "a label that fits leaves the view still";
   for (int i = 0; i < 5; ++i) Tick(kFrame);
   EXPECT_FLOAT_EQ(Position(), 0);
 
-  marquee.SetText(Chars(30), 1000, 0.25f);  // 300 wide
-  EXPECT_FLOAT_EQ(label->rectTransform()->rect().width, 300);
+  marquee.SetText(Chars(30), 1000, 0.25f);
+  EXPECT_FLOAT_EQ(label->rectTransform()->rect().width, label->preferredWidth());
+  EXPECT_GT(label->preferredWidth(), 200) << "wider than the view";
   EXPECT_TRUE(view->enabled());
   EXPECT_FLOAT_EQ(Position(), 0.25f) << "the first step is taken at once";
   Tick(kFrame);
   EXPECT_FLOAT_EQ(Position(), 0.5f);
 
   // A view width given at construction replaces the viewport's.
-  TextUIScrollHorizontal wide(view, label, 350);
+  TextUIScrollHorizontal wide(view, label, 2 * label->preferredWidth());
   wide.SetText(Chars(30), 1000, 0.25f);
   EXPECT_FALSE(view->enabled());
   EXPECT_FLOAT_EQ(Position(), 0);

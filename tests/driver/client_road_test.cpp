@@ -42,7 +42,12 @@
 #include "engine/debug.hpp"
 #include "engine/prefab_registry.hpp"
 #include "social/profile/user_profile_scene.hpp"
+#include "engine/game_object.hpp"
+#include "engine/ui/image.hpp"
+#include "ui/navigation/image_fader.hpp"
+#include "ui/navigation/navigator_canvas.hpp"
 #include "ui/navigation/node_data.hpp"
+#include "ui/navigation/scene_navigator.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/ui/button.hpp"
 #include "ui/navigation/node.hpp"
@@ -399,6 +404,33 @@ TEST_P(ClientRoadHudTest, TheBuildButtonOpensBuildModeInTheOwnRoomAndItsCloseLea
   EXPECT_TRUE(Printed("RoomEditor (3/100 pieces, 0 items in the tab): [close]")) << Lines();
   EXPECT_FALSE(RoomManager::IsEditing) << "closing left build mode\n" << Lines();
   EXPECT_TRUE(Printed("> default")) << "the HUD asked again once the editor had gone\n" << Lines();
+}
+
+// Leaving the room editor fades the screen out and in again: the HUD is asked for its next button
+// only once the fade has cleared, so that nothing is pressed under the cover.
+TEST_P(ClientRoadHudTest, BackFromTheRoomEditorTheHudAsksOnceTheFadeHasCleared) {
+  const std::vector<std::string> after = {"RoomEditor", "close", "CameraMode", "close", ""};
+  std::vector<float> covers;  // the fade's alpha each time an answer after the start-up was asked for
+  reader = ScriptReader([this, &after, &covers, next = std::size_t{0}](std::string& line) mutable {
+    line.clear();
+    if (!PrintedStart("Start-up complete: ")) return true;
+    if (next >= after.size()) return false;
+    SceneNavigator* navigator = SceneNavigator::GetExitInstance();
+    NavigatorCanvas* canvas = navigator != nullptr ? navigator->GetNavigatorCanvas() : nullptr;
+    const ImageFader* fader = canvas != nullptr ? canvas->SceneFader() : nullptr;
+    const bool shown = fader != nullptr && fader->image != nullptr && fader->image->enabled() &&
+                       fader->image->gameObject()->activeInHierarchy();
+    covers.push_back(shown ? std::max(fader->Alpha(), fader->IsFading() ? 1.0f : 0.0f) : 0.0f);
+    line = after[next++];
+    return true;
+  });
+  Start();
+  ASSERT_TRUE(RunRoad()) << Lines();
+  ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
+  ASSERT_TRUE(WaitFor([this] { return !road->DrivesHud(); })) << Lines();
+  EXPECT_TRUE(Printed("> CameraMode")) << Lines();
+  ASSERT_GE(covers.size(), 3u) << Lines();
+  EXPECT_EQ(covers[2], 0.0f) << "the HUD asked for the button after the editor under the fade";
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, ClientRoadHudTest, testing::Bool(), TransportName);

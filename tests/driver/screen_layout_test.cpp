@@ -22,6 +22,9 @@
 #include "app/hud/ui_main_game.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/detail/common_detail_panel.hpp"
+#include "app/settings/setting_menu_button.hpp"
+#include "app/settings/setting_panel.hpp"
+#include "app/settings/setting_panel_type.hpp"
 #include "base/json/json.hpp"
 #include "app/road_fixture.hpp"
 #include "content/sprite_loader.hpp"
@@ -415,6 +418,7 @@ class ScreenLayoutTest : public test::ClientRunFixture {
         report.Add(test::CheckLayout(RootOf(navigator->GetCurrentNode()), ScreenSize(), Icons()));
       }
       Compare(name, report, screen.known, shape.empty());
+      CheckOtherPages(screen, name, shape.empty());
       // A modal panel (any but those looked at together with the world) covers the whole screen
       // with its opaque sheet, the HUD behind it: no part of the HUD shows beside it or through it.
       const NodeData& record = navigator->GetCurrentNode();
@@ -467,6 +471,25 @@ class ScreenLayoutTest : public test::ClientRunFixture {
       Frames([] { return AtMainGame(); }, 300);
     }
     ASSERT_TRUE(AtMainGame()) << "back from " << name;
+  }
+
+  // A screen of several pages shows one at a time: each of the others is shown as a tap on its
+  // button shows it and looked at as the first was.
+  void CheckOtherPages(const Screen& screen, const std::string& name, bool reference) {
+    if (screen.node != Node::Setting) return;
+    SceneNavigator* navigator = SceneNavigator::Instance();
+    auto* panel = dynamic_cast<SettingPanel*>(navigator->GetCurrentNode().nodeObject);
+    ASSERT_NE(panel, nullptr) << name;
+    for (const auto& [type, entry] : panel->menuButtonDict) {
+      if (entry.menuButton == nullptr || type == panel->currentSettingPanelType()) continue;
+      panel->OnClickMenuSetting(entry.menuButton);
+      Ticks(60);
+      const std::string page = name + " on " + std::string(SettingPanelTypeName(type));
+      EXPECT_EQ(panel->currentSettingPanelType(), type) << page;
+      Report report;
+      report.Add(test::CheckLayout(RootOf(navigator->GetCurrentNode()), ScreenSize(), Icons()));
+      Compare(page, report, screen.known, reference);
+    }
   }
 
   void ShowPopup(Popup popup) {

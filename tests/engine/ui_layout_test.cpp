@@ -147,36 +147,45 @@ TEST_F(Layouts, VerticalGroupWithAFitterSizesItsPanel) {
   EXPECT_FLOAT_EQ(panel->rect().height, 53);
 }
 
-TEST_F(Layouts, TextReportsASimplePreferredSize) {
-  struct Case {
-    std::string text;
-    bool rich;
-    float width;  // of the label's rectangle
-    float preferredWidth, preferredHeight;
+TEST_F(Layouts, TextReportsThePreferredSizeOfItsShownLines) {
+  // A label of font size 10 in a rectangle `width` wide; each line is 10 high.
+  const auto label = [this](const std::string& text, bool rich = true, float width = 1000) {
+    auto* made = Box("Label", root, 0, 0, width, 10)->gameObject()->AddComponent<Text>();
+    made->SetFontSize(10);
+    made->SetSupportRichText(rich);
+    made->SetText(text);
+    return made;
   };
-  // Font size 10: 5 units of width per UTF-16 unit, 10 of height per line.
-  const Case cases[] = {
-      {"", true, 100, 0, 0},
-      {"abcdef", true, 100, 30, 10},
-      {"abcdef", true, 20, 30, 20},  // wraps into two lines
-      {"ab\ncdef", true, 100, 20, 20},
-      {"<b>ab</b><color=#FF0000>c</color>", true, 100, 15, 10},
-      {"<b>ab</b>", false, 0, 45, 10},  // rich text off: tags are text
-      {"one<br>two", true, 100, 15, 20},
-      {"a < b > c", true, 100, 45, 10},  // not a tag
-      {"\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1", true, 100, 15, 10},  // three Thai units
-      {"\xF0\x9F\x98\x80", true, 100, 10, 10},                         // an emoji is two units
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    auto* label = Box("Label", root, 0, 0, c.width, 10)->gameObject()->AddComponent<Text>();
-    label->SetFontSize(10);
-    label->SetSupportRichText(c.rich);
-    label->SetText(c.text);
-    EXPECT_FLOAT_EQ(label->preferredWidth(), c.preferredWidth);
-    EXPECT_FLOAT_EQ(label->preferredHeight(), c.preferredHeight);
-    Object::DestroyImmediate(label->gameObject());
+  const auto width = [&](const std::string& text, bool rich = true) { return label(text, rich)->preferredWidth(); };
+
+  Text* empty = label("");
+  EXPECT_FLOAT_EQ(empty->preferredWidth(), 0);
+  EXPECT_FLOAT_EQ(empty->preferredHeight(), 0);
+  EXPECT_FLOAT_EQ(label("<b></b>")->preferredHeight(), 0) << "tags alone show nothing";
+
+  Text* one = label("abcdef");
+  EXPECT_GT(one->preferredWidth(), 0);
+  EXPECT_FLOAT_EQ(one->preferredHeight(), 10);
+  EXPECT_GT(width("abcdefabcdef"), 1.9f * one->preferredWidth()) << "twice the letters, about twice as wide";
+  Text* narrow = label("abcdef", true, 20);
+  EXPECT_GE(narrow->lineCount(), 2) << "wider than its rectangle: it wraps";
+  EXPECT_FLOAT_EQ(narrow->preferredHeight(), 10.0f * static_cast<float>(narrow->lineCount()));
+  EXPECT_FLOAT_EQ(narrow->preferredWidth(), one->preferredWidth()) << "the width is the unwrapped text's";
+  for (const char* text : {"Hello, Lumaville", "1,250,000", "Moon Ticket 88"}) {
+    Text* fitted = label(text, true, label(text)->preferredWidth());
+    EXPECT_EQ(fitted->lineCount(), 1) << text << ": a rectangle as wide as its measure holds it on one line";
   }
+
+  EXPECT_FLOAT_EQ(width("ab\ncdef"), width("cdef")) << "the widest line";
+  EXPECT_FLOAT_EQ(label("ab\ncdef")->preferredHeight(), 20);
+  EXPECT_FLOAT_EQ(width("one<br>three"), width("three"));
+  EXPECT_FLOAT_EQ(label("one<br>three")->preferredHeight(), 20);
+  EXPECT_FLOAT_EQ(width("<color=#FF0000>ab</color>c"), width("abc")) << "a colour takes no room";
+  EXPECT_GT(width("<b>ab</b>"), width("ab")) << "bold letters are wider";
+  EXPECT_GT(width("<b>ab</b>", false), width("<b>ab</b>")) << "rich text off: tags are text";
+  EXPECT_FLOAT_EQ(width("a < b > c"), width("a < b > c", false)) << "not a tag";
+  EXPECT_GT(width("สวัสดี"), width("สวั")) << "Thai";
+  EXPECT_GT(width("\xF0\x9F\x98\x80"), 0) << "an emoji";
 }
 
 TEST_F(Layouts, ALayoutElementOutranksTheTextItHoldsAndAFitterSizesALabel) {
@@ -184,24 +193,27 @@ TEST_F(Layouts, ALayoutElementOutranksTheTextItHoldsAndAFitterSizesALabel) {
   label->SetFontSize(20);
   label->SetText("hello");
   auto* rect = label->rectTransform();
-  EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(rect), 50);
+  const float hello = label->preferredWidth();
+  EXPECT_GT(hello, 20);
+  EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(rect), hello);
   auto* element = label->gameObject()->AddComponent<LayoutElement>();
   element->SetPreferredWidth(80);
   EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(rect), 80);
   element->SetMinWidth(120);
   EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(rect), 120) << "preferred is at least the minimum";
   element->SetEnabled(false);
-  EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(rect), 50);
+  EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(rect), hello);
 
   auto* fitter = label->gameObject()->AddComponent<ContentSizeFitter>();
   fitter->SetHorizontalFit(ContentSizeFitter::FitMode::PreferredSize);
   fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
   Tick();  // the UI pass fits it
-  EXPECT_FLOAT_EQ(rect->rect().width, 50);
+  EXPECT_FLOAT_EQ(rect->rect().width, hello);
   EXPECT_FLOAT_EQ(rect->rect().height, 20);
   label->SetText("hello there");
   Tick();
-  EXPECT_FLOAT_EQ(rect->rect().width, 110);
+  EXPECT_FLOAT_EQ(rect->rect().width, label->preferredWidth());
+  EXPECT_GT(rect->rect().width, 2 * hello);
 }
 
 TEST_F(Layouts, GridPlacesCellsFromItsStartCorner) {
@@ -501,23 +513,42 @@ TEST_F(Layouts, EveryKindOfChangeIsPlacedAfterASettledPass) {
     std::function<void(const Parts&)> check;
   };
   const Case cases[] = {
-      {"nothing: a child moved by hand stays", [](Parts& p) { p.items[1]->SetAnchoredPosition({33, -250}); },
+      {"nothing: a child moved by hand stays",
+       [](Parts& p) {
+         p.items[1]->SetAnchoredPosition({33, -250});
+       },
        [](const Parts& p) { EXPECT_TRUE(p.items[1]->anchoredPosition() == Vector2(33, -250)); }},
-      {"the screen size", [&screen](Parts&) { screen = {800, 400}; },
+      {"the screen size",
+       [&screen](Parts&) {
+         screen = {800, 400};
+       },
        [this](const Parts& p) {
          EXPECT_FLOAT_EQ(root->rect().width, 800);
          EXPECT_FLOAT_EQ(root->rect().height, 400);
          EXPECT_FLOAT_EQ(p.stretchedChild->rect().width, 800);
        }},
-      {"the canvas's own rectangle", [this](Parts&) { root->SetSizeDelta({10, 10}); },
+      {"the canvas's own rectangle",
+       [this](Parts&) {
+         root->SetSizeDelta({10, 10});
+       },
        [this](const Parts&) { EXPECT_FLOAT_EQ(root->rect().width, kScreenWidth); }},
       {"a text", [](Parts& p) { p.label->SetText("hello there"); },
-       [](const Parts& p) { EXPECT_FLOAT_EQ(p.label->rectTransform()->rect().width, 110); }},
+       [](const Parts& p) {
+         EXPECT_FLOAT_EQ(p.label->rectTransform()->rect().width, p.label->preferredWidth());
+         EXPECT_GT(p.label->preferredWidth(), 60);
+       }},
       {"an active flag", [](Parts& p) { p.items[0]->gameObject()->SetActive(false); },
-       [](const Parts& p) { ExpectPlaced(p.items[1], {0, 0, 200, 50}); }},
+       [](const Parts& p) {
+         ExpectPlaced(p.items[1], {0, 0, 200, 50});
+       }},
       {"a parent", [](Parts& p) { p.spare->SetParent(p.list, false); },
-       [](const Parts& p) { ExpectPlaced(p.spare, {0, 100, 200, 40}); }},
-      {"a rectangle above a list", [](Parts& p) { p.outer->SetSizeDelta({500, 300}); },
+       [](const Parts& p) {
+         ExpectPlaced(p.spare, {0, 100, 200, 40});
+       }},
+      {"a rectangle above a list",
+       [](Parts& p) {
+         p.outer->SetSizeDelta({500, 300});
+       },
        [](const Parts& p) { EXPECT_FLOAT_EQ(p.bandChild->rect().width, 500); }},
       {"a canvas above switched off", [this](Parts&) { canvas->SetEnabled(false); },
        [](const Parts& p) {
@@ -530,7 +561,8 @@ TEST_F(Layouts, EveryKindOfChangeIsPlacedAfterASettledPass) {
     Tick();
     Tick();
     ExpectPlaced(parts.items[1], {0, 50, 200, 50});
-    EXPECT_FLOAT_EQ(parts.label->rectTransform()->rect().width, 50);
+    EXPECT_FLOAT_EQ(parts.label->rectTransform()->rect().width, parts.label->preferredWidth());
+    EXPECT_LT(parts.label->preferredWidth(), 60);
     EXPECT_FLOAT_EQ(parts.bandChild->rect().width, 300);
     EXPECT_FLOAT_EQ(parts.inner->rectTransform()->rect().width, 50);
     c.change(parts);

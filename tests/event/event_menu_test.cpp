@@ -584,39 +584,48 @@ bool MenuRectsOverlap(const lv::engine::Rect& a, const lv::engine::Rect& b) {
   return a.xMin() < b.xMax() - 1 && b.xMin() < a.xMax() - 1 && a.yMin() < b.yMax() - 1 && b.yMin() < a.yMax() - 1;
 }
 
-// However many rows the category toggles take (a parent chosen shows its sub toggles as more rows),
-// the frames stand close below every shown toggle, within the menu's sheet, and the page shown
-// lies within them; the counter bar stands clear of the toggles. Choosing another toggle moves the
-// frames with the rows.
-TEST_F(EventMenuTest, TheFramesStandBelowTheCategoryRowsHoweverManyTheyTake) {
-  struct Layout {
-    int toggles = 0;
-    float lowest = 1e9f;
-    lv::engine::Rect frames;
-  };
+// The category toggles stand one under the other in a column at the left of the frames, within the
+// menu's sheet and below the counter bar, however many show (a parent chosen shows its sub toggles
+// under it); the page shown lies within the frames, and the bar along the top stands clear of the
+// frames and the close cross.
+TEST_F(EventMenuTest, TheTogglesStandInAColumnLeftOfTheFramesUnderTheCounterBar) {
   const auto check = [](EventMenuPanel* panel, const std::string& what) {
-    Layout seen;
+    int toggles = 0;
     const LeftCategory::CategoryButtonsModule* column = panel->categoryButtonsModule.Get();
     if (column == nullptr) {
       ADD_FAILURE() << what << ": no category column";
-      return seen;
+      return toggles;
     }
-    seen.frames = MenuWorldRect(panel->subEventContainer.Get());
-    EXPECT_GT(seen.frames.height, 200.0f) << what << ": room left for a page";
+    const lv::engine::Rect frames = MenuWorldRect(panel->subEventContainer.Get());
+    EXPECT_GT(frames.height, 500.0f) << what << ": room left for a page";
+    EXPECT_GT(frames.width, 900.0f) << what << ": room left for a page";
     const lv::engine::Rect bar = MenuWorldRect(panel->itemDisplayPanel.Get()->transform());
-    EXPECT_FALSE(MenuRectsOverlap(bar, seen.frames)) << what << ": the counter bar lies over the frames";
+    const lv::engine::Rect close = MenuWorldRect(panel->closeButton->transform());
+    EXPECT_FALSE(MenuRectsOverlap(bar, frames)) << what << ": the counter bar lies over the frames";
+    EXPECT_FALSE(MenuRectsOverlap(bar, close)) << what << ": the counter bar lies under the close cross";
+    EXPECT_FALSE(MenuRectsOverlap(close, frames)) << what << ": the close cross lies over the frames";
+    lv::engine::Rect sheet = frames;
     for (const lv::engine::Transform* child : panel->transform()->children()) {
-      if (child->gameObject()->name() != "Sheet") continue;
-      EXPECT_TRUE(MenuRectWithin(seen.frames, MenuWorldRect(child))) << what << ": the frames leave the sheet";
-      EXPECT_TRUE(MenuRectWithin(bar, MenuWorldRect(child))) << what << ": the counter bar leaves the sheet";
+      if (child->gameObject()->name() == "Sheet") sheet = MenuWorldRect(child);
     }
+    EXPECT_TRUE(MenuRectWithin(frames, sheet)) << what << ": the frames leave the sheet";
+    EXPECT_TRUE(MenuRectWithin(bar, sheet)) << what << ": the counter bar leaves the sheet";
+    EXPECT_TRUE(MenuRectWithin(close, sheet)) << what << ": the close cross leaves the sheet";
     if (BaseSubEvent* shown = ShownFrame(panel)) {
       const lv::engine::Rect page = MenuWorldRect(shown->transform());
-      EXPECT_TRUE(MenuRectWithin(page, seen.frames)) << what << ": the page " << page.xMin() << ".." << page.xMax() << " x "
-                                                      << page.yMin() << ".." << page.yMax() << " leaves the frames "
-                                                      << seen.frames.xMin() << ".." << seen.frames.xMax() << " x "
-                                                      << seen.frames.yMin() << ".." << seen.frames.yMax();
+      EXPECT_TRUE(MenuRectWithin(page, frames))
+          << what << ": the page " << page.xMin() << ".." << page.xMax() << " x " << page.yMin() << ".." << page.yMax()
+          << " leaves the frames " << frames.xMin() << ".." << frames.xMax() << " x " << frames.yMin() << ".."
+          << frames.yMax();
+      if (const lv::engine::Transform* tabs = shown->menuButtonContainer.Get()) {
+        for (const lv::engine::Transform* tab : tabs->children()) {
+          if (!tab->gameObject()->activeInHierarchy()) continue;
+          EXPECT_TRUE(MenuRectWithin(MenuWorldRect(tab), frames))
+              << what << ": the page's tab " << tab->gameObject()->name() << " leaves the frames";
+        }
+      }
     }
+    std::vector<lv::engine::Rect> seen;
     std::vector<const lv::engine::Transform*> open{column->categoryHolder.Get()};
     while (!open.empty()) {
       const lv::engine::Transform* at = open.back();
@@ -624,14 +633,18 @@ TEST_F(EventMenuTest, TheFramesStandBelowTheCategoryRowsHoweverManyTheyTake) {
       if (!at->gameObject()->activeInHierarchy()) continue;
       for (const lv::engine::Transform* child : at->children()) open.push_back(child);
       if (at->gameObject()->GetComponent<lv::engine::ui::Toggle>() == nullptr) continue;
-      ++seen.toggles;
+      ++toggles;
+      const std::string name = at->gameObject()->name();
       const lv::engine::Rect toggle = MenuWorldRect(at);
-      seen.lowest = std::min(seen.lowest, toggle.yMin());
-      EXPECT_GE(toggle.yMin(), seen.frames.yMax()) << what << ": " << at->gameObject()->name() << " overlaps the frames";
-      EXPECT_FALSE(MenuRectsOverlap(toggle, bar)) << what << ": " << at->gameObject()->name() << " lies under the counter bar";
+      EXPECT_LE(toggle.xMax(), frames.xMin() + 1) << what << ": " << name << " lies over the frames";
+      EXPECT_FALSE(MenuRectsOverlap(toggle, bar)) << what << ": " << name << " lies under the counter bar";
+      EXPECT_TRUE(MenuRectWithin(toggle, sheet)) << what << ": " << name << " leaves the sheet";
+      for (const lv::engine::Rect& other : seen) {
+        EXPECT_FALSE(MenuRectsOverlap(toggle, other)) << what << ": " << name << " lies over another toggle";
+      }
+      seen.push_back(toggle);
     }
-    EXPECT_GT(seen.frames.yMax(), seen.lowest - 40) << what << ": the frames follow the rows closely";
-    return seen;
+    return toggles;
   };
 
   // Opened on a parent with six sub-events, then on a main event with a single one.
@@ -645,19 +658,17 @@ TEST_F(EventMenuTest, TheFramesStandBelowTheCategoryRowsHoweverManyTheyTake) {
     EventMenuPanel* panel = OpenMenu(c.parameters);
     ASSERT_NE(panel, nullptr) << what;
     for (int i = 0; i < 5; ++i) Tick();
-    const Layout first = check(panel, what);
-    EXPECT_GE(first.toggles, c.moreToggles) << what;
+    EXPECT_GE(check(panel, what), c.moreToggles) << what;
     lv::engine::Object::Destroy(panel->gameObject());
     Tick();
     Tick();
   }
 
-  // A parent chosen shows its sub toggles in more rows: the frames move down with them, and up again
-  // when a main event with a single sub-event is chosen.
+  // A parent chosen shows its sub toggles under it, still within the column.
   EventMenuPanel* panel = OpenMenu({"event00029"});
   ASSERT_NE(panel, nullptr);
   for (int i = 0; i < 5; ++i) Tick();
-  const Layout before = check(panel, "event00029");
+  const int before = check(panel, "event00029");
   LeftCategory::CategoryButtonsModule* column = panel->categoryButtonsModule.Get();
   ASSERT_NE(column, nullptr);
   const std::uint32_t parentKey = static_cast<std::uint32_t>(MainEventType::event00020) + EventMenuPanel::kToggleStep;
@@ -665,9 +676,7 @@ TEST_F(EventMenuTest, TheFramesStandBelowTheCategoryRowsHoweverManyTheyTake) {
   ASSERT_TRUE(column->TryGetParent(parentKey, parent)) << "no parent toggle " << parentKey;
   column->SetActiveAnyToggle(parentKey);
   for (int i = 0; i < 5; ++i) Tick();
-  const Layout grown = check(panel, "event00020 chosen");
-  EXPECT_GT(grown.toggles, before.toggles) << "the parent's sub toggles show";
-  EXPECT_LT(grown.frames.yMax(), before.frames.yMax()) << "the frames go down with the rows";
+  EXPECT_GT(check(panel, "event00020 chosen"), before) << "the parent's sub toggles show";
 }
 
 TEST_F(EventMenuTest, TheButtonRowsListShownSubEventsAndSelectTheFirstInteractableSection) {

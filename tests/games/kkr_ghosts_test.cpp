@@ -1024,8 +1024,6 @@ TEST_F(KKRGhostLookTest, TheNameRowFitsItsNameAndIconAndStaysCentredOverTheLook)
   auto* row = view->nameSizeFilter->GetComponent<lv::engine::RectTransform>();
   auto* name = view->textName->GetComponent<lv::engine::RectTransform>();
   auto* icon = view->imagePop->GetComponent<lv::engine::RectTransform>();
-  // A letter is half the font size wide.
-  const float letter = view->textName->fontSize() * lv::engine::ui::Text::kAdvancePerUnit;
   struct Case {
     const char* name;
     const char* icon;
@@ -1035,7 +1033,8 @@ TEST_F(KKRGhostLookTest, TheNameRowFitsItsNameAndIconAndStaysCentredOverTheLook)
     SCOPED_TRACE(std::string(c.name) + " " + c.icon);
     ghost.Disguise("u-" + std::string(c.name), c.name, nullptr, c.icon);
     view->Follow(ghost);
-    const float text = letter * static_cast<float>(std::string(c.name).size());
+    const float text = view->textName->preferredWidth();
+    EXPECT_GT(text, 0);
     EXPECT_FALSE(icon->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(name->rect().width, text);
     EXPECT_FLOAT_EQ(row->rect().width, text);

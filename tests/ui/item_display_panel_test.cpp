@@ -179,6 +179,36 @@ TEST_F(ItemDisplayPanelTest, ACurrencyCountersTopupCallsTheOwnerWithItsCurrency)
   EXPECT_FALSE(mint->topupButton->gameObject()->activeSelf()) << "no top-up given";
 }
 
+// A currency counter's "+" stands a small gap after its amount's figures, however many they are,
+// and never past the counter's right end; a figure too wide for the counter stays on one line.
+TEST_F(ItemDisplayPanelTest, ATopupStandsAGapAfterItsAmountsFigures) {
+  panel->SetTopup([](CurrencyType) {});
+  const auto box = [](const lv::engine::Component* part) {
+    lv::engine::Vector3 corners[4];
+    lv::engine::ui::RectTransformUtility::GetWorldCorners(part->GetComponent<lv::engine::RectTransform>(), corners);
+    return std::pair<float, float>{corners[0].x, corners[2].x};
+  };
+  for (const char* wallet : {R"({"currency02": 20})", R"({"currency02": 1100})", R"({"currency02": 125000})",
+                             R"({"currency02": 9876543210})"}) {
+    SCOPED_TRACE(wallet);
+    PlayerHub::InitWallet(std::string_view(wallet));
+    Build({std::any(CurrencyType::currency02)}, {}, true);
+    ItemDisplay* moon = nullptr;
+    ASSERT_TRUE(panel->TryGetItemDisplay("currency02", moon));
+    const lv::engine::ui::Text* amount = moon->valueText.Get();
+    const auto [amountLeft, amountRight] = box(amount);
+    const auto [topupLeft, topupRight] = box(moon->topupButton.Get());
+    const auto [counterLeft, counterRight] = box(moon);
+    const float figuresEnd = amountLeft + amount->preferredWidth();
+    EXPECT_LE(topupRight, counterRight + 0.5f) << "the + stays on the counter";
+    EXPECT_LE(amount->lineCount(), 1) << "the figures stay on one line";
+    if (figuresEnd + 10 + (topupRight - topupLeft) <= counterRight) {
+      EXPECT_GE(topupLeft, figuresEnd + 4) << "the + clear of the figures";
+      EXPECT_LE(topupLeft, figuresEnd + 16) << "the + close after the figures";
+    }
+  }
+}
+
 // The top-up's "+" stands at the middle of its button, in a bar its screen arranges as in one it
 // does not.
 TEST_F(ItemDisplayPanelTest, ATopupsPlusStandsAtTheMiddleOfItsButton) {

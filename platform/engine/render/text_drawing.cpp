@@ -13,121 +13,6 @@
 #include "engine/ui/text.hpp"
 
 namespace lv::engine::render {
-namespace {
-
-void AppendEscaped(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-}
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool IsHex(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
-}
-
-// The span opening a colour value: "#RGB", "#RRGGBB", "#RRGGBBAA" or a colour name. Empty when it
-// is none of these.
-std::string ColorSpan(std::string value) {
-  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
-    value = value.substr(1, value.size() - 2);
-  }
-  if (!value.empty() && value[0] == '#') {
-    const std::string_view hex = std::string_view(value).substr(1);
-    if (!IsHex(hex)) return {};
-    if (hex.size() == 3 || hex.size() == 6) return "<span foreground=\"" + value + "\">";
-    if (hex.size() == 8) {
-      const int alpha = std::stoi(std::string(hex.substr(6)), nullptr, 16);
-      return "<span foreground=\"#" + std::string(hex.substr(0, 6)) + "\" fgalpha=\"" +
-             std::to_string(std::max(1, alpha * 65535 / 255)) + "\">";
-    }
-    return {};
-  }
-  PangoColor parsed;
-  if (value.empty() || !pango_color_parse(&parsed, value.c_str())) return {};
-  return "<span foreground=\"" + Lower(value) + "\">";
-}
-
-}  // namespace
-
-std::string RichTextToMarkup(const std::string& text) {
-  std::string out;
-  std::vector<std::string> open;  // the names of the tags open, innermost last
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] != '<') {
-      const std::size_t next = text.find('<', i);
-      AppendEscaped(out, std::string_view(text).substr(i, next == std::string::npos ? std::string::npos : next - i));
-      i = next == std::string::npos ? text.size() : next;
-      continue;
-    }
-    const std::size_t close = text.find('>', i);
-    if (close == std::string::npos) {
-      AppendEscaped(out, std::string_view(text).substr(i));
-      break;
-    }
-    const std::string tag = text.substr(i + 1, close - i - 1);
-    const std::string lower = Lower(tag);
-    std::string opened;
-    std::string name;
-    if (lower == "br" || lower == "br/" || lower == "br /") {
-      out += '\n';
-      i = close + 1;
-      continue;
-    }
-    if (lower == "b" || lower == "i") {
-      name = lower;
-      opened = "<" + lower + ">";
-    } else if (lower.rfind("color=", 0) == 0) {
-      name = "color";
-      opened = ColorSpan(tag.substr(6));
-    } else if (lower.rfind("size=", 0) == 0) {
-      name = "size";
-      const std::string value = tag.substr(5);
-      char* end = nullptr;
-      const double size = std::strtod(value.c_str(), &end);
-      if (end != value.c_str() && std::isfinite(size) && size > 0 && size < 1000) {
-        opened = "<span size=\"" + std::to_string(static_cast<long>(size * PANGO_SCALE)) + "\">";
-      }
-    } else if (!lower.empty() && lower[0] == '/') {
-      const std::string closing = lower.substr(1);
-      if (!open.empty() && open.back() == closing) {
-        out += closing == "b" || closing == "i" ? "</" + closing + ">" : std::string("</span>");
-        open.pop_back();
-        i = close + 1;
-        continue;
-      }
-      if (closing == "b" || closing == "i" || closing == "color" || closing == "size") {
-        i = close + 1;  // a closing tag out of order takes no room
-        continue;
-      }
-    }
-    if (opened.empty()) {
-      AppendEscaped(out, std::string_view(text).substr(i, close + 1 - i));
-    } else {
-      out += opened;
-      open.push_back(name);
-    }
-    i = close + 1;
-  }
-  while (!open.empty()) {
-    out += open.back() == "b" || open.back() == "i" ? "</" + open.back() + ">" : std::string("</span>");
-    open.pop_back();
-  }
-  return out;
-}
 
 namespace {
 
@@ -210,6 +95,7 @@ void LabelLayouts::FollowTransform(cairo_t* cr) {
     PangoContext* context = pango_font_map_create_context(pango_context_get_font_map(base_));
     pango_cairo_context_set_resolution(context, pango_cairo_context_get_resolution(base_));
     pango_cairo_update_context(cr, context);
+    ui::UseLabelFontOptions(context);
     it = contexts_.emplace(linear, context).first;
   }
   current_ = linear;
@@ -232,41 +118,7 @@ PangoLayout* LabelLayouts::LayoutFor(const ui::Text& text, double width, bool wr
   entry.layout = layout;
   entry.context = context_;
 
-  PangoFontDescription* font = pango_font_description_from_string(kLabelFonts);
-  pango_font_description_set_absolute_size(font, std::max(1.0f, text.fontSize()) * PANGO_SCALE);
-  if (style == ui::FontStyle::Bold || style == ui::FontStyle::BoldAndItalic) {
-    pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
-  }
-  if (style == ui::FontStyle::Italic || style == ui::FontStyle::BoldAndItalic) {
-    pango_font_description_set_style(font, PANGO_STYLE_ITALIC);
-  }
-  pango_layout_set_font_description(layout, font);
-  pango_font_description_free(font);
-
-  bool marked = false;
-  if (text.supportRichText()) {
-    const std::string markup = RichTextToMarkup(text.text());
-    GError* error = nullptr;
-    if (pango_parse_markup(markup.c_str(), -1, 0, nullptr, nullptr, nullptr, &error)) {
-      pango_layout_set_markup(layout, markup.c_str(), -1);
-      marked = true;
-    } else if (error) {
-      g_error_free(error);
-    }
-  }
-  if (!marked) {
-    const std::string shown = text.GetParsedText();
-    pango_layout_set_text(layout, shown.c_str(), -1);
-  }
-  const int across = static_cast<int>(text.alignment()) % 3;
-  if (wrap) {
-    pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_alignment(layout, across == 0 ? PANGO_ALIGN_LEFT : across == 2 ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_CENTER);
-  }
-  if (text.lineSpacing() > 0 && std::fabs(text.lineSpacing() - 1) > 1e-3f) {
-    pango_layout_set_line_spacing(layout, text.lineSpacing());
-  }
+  ui::SetUpLabelLayout(layout, text, width, wrap);
   return layout;
 }
 
@@ -286,6 +138,7 @@ std::vector<std::string> LabelLines(const ui::Text& text, double width) {
   PangoFontMap* fonts = pango_cairo_font_map_new();
   PangoContext* context = pango_font_map_create_context(fonts);
   pango_cairo_context_set_resolution(context, 72);
+  ui::UseLabelFontOptions(context);
   std::vector<std::string> lines;
   {
     LabelLayouts layouts(context);

@@ -1,6 +1,6 @@
 #pragma once
-// The drawing of a Text widget's label with Pango: the label's rich text made Pango markup, shaped
-// (HarfBuzz) in the view's fonts, broken into lines where the script allows (Thai by its
+// The drawing of a Text widget's label with Pango: the label laid out as engine/ui/text_shaping
+// sets it up, shaped (HarfBuzz) in the view's fonts, broken into lines where the script allows (Thai by its
 // dictionary), aligned in the rectangle and cut or let overflow as the widget says.
 #include <array>
 #include <map>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math.hpp"
+#include "engine/ui/text_shaping.hpp"
 
 // The drawing libraries' handles, as they declare them (their headers stay in the sources).
 typedef struct _cairo cairo_t;
@@ -21,14 +22,8 @@ class Text;
 
 namespace lv::engine::render {
 
-// The families labels are set in: a Latin face with a Thai face behind it for the characters it
-// lacks (fontconfig falls back further for anything else).
-inline constexpr const char* kLabelFonts = "DejaVu Sans, Loma, Tlwg Typo";
-
-// The label's rich text as Pango markup: <b>, <i>, <color=...>, <size=N> become spans, <br> a line
-// break, everything else is escaped and shown as it stands. Tags that close out of order are
-// dropped; tags left open are closed at the end.
-std::string RichTextToMarkup(const std::string& text);
+using ui::kLabelFonts;
+using ui::RichTextToMarkup;
 
 // The labels' layouts, kept from frame to frame: a label is shaped and broken into lines again
 // only when what its layout depends on (text, size, style, width, alignment, spacing, wrapping,

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/text.hpp"
+#include "engine/ui/text_shaping.hpp"
 
 namespace lv::engine::ui {
 
@@ -147,29 +148,14 @@ std::vector<std::string> Text::ShownLines() const {
   return lines;
 }
 
-float Text::preferredWidth() const {
-  float widest = 0;
-  for (const std::string& line : ShownLines()) {
-    widest = std::max(widest, static_cast<float>(Utf16Length(line)) * kAdvancePerUnit * fontSize_);
-  }
-  return widest;
-}
+float Text::preferredWidth() const { return MeasureLabel(*this, 0, false).width; }
 
 int Text::lineCount() const {
+  if (GetParsedText().empty()) return 0;
   const RectTransform* rect = dynamic_cast<const RectTransform*>(transform());
   const float width = rect ? rect->rect().width : 0;
   const bool wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap && width > 0;
-  int count = 0;
-  for (const std::string& line : ShownLines()) {
-    if (!wrap) {
-      ++count;
-      continue;
-    }
-    const float w = static_cast<float>(Utf16Length(line)) * kAdvancePerUnit * fontSize_;
-    const float need = std::ceil(w / width - 1e-4f);
-    count += need > 1 ? static_cast<int>(std::min(need, 1e6f)) : 1;
-  }
-  return count;
+  return wrap ? MeasureLabel(*this, width, true).lines : static_cast<int>(ShownLines().size());
 }
 
 float Text::preferredHeight() const { return static_cast<float>(lineCount()) * fontSize_ * lineSpacing_; }

@@ -1,11 +1,11 @@
 #pragma once
 // Text: a label as data (text, colour, font size and material, rich-text flag, alignment) that
-// reports a simple, deterministic preferred size for layout. There are no glyph metrics: every
-// UTF-16 unit of the shown text advances kAdvancePerUnit x fontSize, and each line is
-// fontSize x lineSpacing high. With rich text on, tags ("<b>", "<color=#FF0000>", "</size>", ...)
-// take no room and "<br>" breaks the line. With wrapping on and a rectangle wider than zero, a line
-// longer than the rectangle's width takes as many lines as it needs (broken anywhere, not at
-// words).
+// reports its preferred size for layout as the view draws it: its lines are set in the label fonts
+// by the layout the view draws with (engine/ui/text_shaping.hpp), so the widest line's width is the
+// drawn one, and each line is fontSize x lineSpacing high. With rich text on, tags ("<b>",
+// "<color=#FF0000>", "</size>", ...) mark the text up and "<br>" breaks the line. With wrapping on
+// and a rectangle wider than zero, a line longer than the rectangle's width takes the lines it is
+// broken into where its script allows (between words, Thai by its dictionary).
 #include <string>
 #include <vector>
 
@@ -20,9 +20,6 @@ enum class VerticalWrapMode { Truncate, Overflow };
 
 class Text : public Cloneable<Text, Graphic>, public ILayoutElement {
  public:
-  // The advance of one UTF-16 unit, in units of the font size.
-  static constexpr float kAdvancePerUnit = 0.5f;
-
   const std::string& text() const { return text_; }
   void SetText(std::string value);
   float fontSize() const { return fontSize_; }

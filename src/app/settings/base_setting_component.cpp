@@ -133,6 +133,22 @@ void Action(lv::engine::ui::Button* button, std::string_view key, int row, int c
   if (!key.empty()) setting_page::LabelWithKey(button->transform(), key, 26);
 }
 
+void Choice(lv::engine::ui::Button* button, std::string_view key, int row, int index) {
+  if (button == nullptr) return;
+  setting_page::Place(button->rectTransform(), {0, 1},
+                      {kControlLeft + index * (kChoiceWidth + kChoiceSpacing), RowTop(row)},
+                      {kChoiceWidth, kControlHeight});
+  if (!key.empty()) setting_page::LabelWithKey(button->transform(), key, 24);
+}
+
+void Value(lv::engine::ui::Text* text, int row, int span) {
+  if (text == nullptr) return;
+  const float width = static_cast<float>(span) * (kChoiceWidth + kChoiceSpacing) - kChoiceSpacing;
+  setting_page::Place(text->rectTransform(), {0, 1}, {kControlLeft, RowTop(row)}, {width, kControlHeight});
+}
+
+float RowMiddle(int row) { return RowTop(row) - kControlHeight / 2; }
+
 }  // namespace setting_rows
 
 }  // namespace Lumaville

@@ -52,6 +52,13 @@ void Slider(lv::engine::ui::Slider* slider, int row);
 void Field(lv::engine::ui::InputField* field, std::string_view hintKey, int row);
 // A button of `key`'s text in row `row` at `column` (0 beside the captions, 1 to the right of it).
 void Action(lv::engine::ui::Button* button, std::string_view key, int row, int column = 0);
+// A button of `key`'s text (none for an empty key) in row `row`, in the `index`-th place of a
+// choice's toggles.
+void Choice(lv::engine::ui::Button* button, std::string_view key, int row, int index);
+// A text shown in row `row` beside its caption, across the width of `span` of a choice's toggles.
+void Value(lv::engine::ui::Text* text, int row, int span = 3);
+// The middle of row `row`, from the page's top.
+float RowMiddle(int row);
 
 }  // namespace setting_rows
 

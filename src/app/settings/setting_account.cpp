@@ -2,6 +2,7 @@
 #include "ui_state/navigator_state.hpp"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "ui/widgets/setting_page_widgets.hpp"
@@ -21,6 +22,11 @@
 #include "localization/localized_text_ui.hpp"
 #include "ui/navigation/scene_navigator.hpp"
 #include "ui/widgets/button_binding.hpp"
+#include "app/settings/base_setting_component.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/image.hpp"
+#include "net/sign_in_providers.hpp"
+#include <utility>
 
 namespace Lumaville {
 
@@ -161,6 +167,15 @@ void SettingAccount::AskToConfirmReturnToTitle() {
       nullptr);
 }
 
+namespace {
+
+// A localized label on the engine's text itself, so that the screen shows what it is given.
+LocalizedTextUI* ShownLabel(const std::string& name, lv::engine::Transform* parent) {
+  return setting_page::MakeText(name, parent)->gameObject()->AddComponent<LocalizedTextUI>();
+}
+
+}  // namespace
+
 lv::engine::GameObject* SettingAccount::Build(SettingAccount& page, lv::engine::Transform* parent) {
   lv::engine::GameObject* object = setting_page::MakePage("SettingAccount", parent);
   lv::engine::Transform* at = object->transform();
@@ -168,11 +183,11 @@ lv::engine::GameObject* SettingAccount::Build(SettingAccount& page, lv::engine::
   page.gameIDText = setting_page::MakeText("Id", at);
   page.copyIdButton = setting_page::MakeButton("CopyId", at);
   page.linkFacebookBtn = setting_page::MakeButton("LinkFacebook", at);
-  page.linkFacebookText = setting_page::MakeLocalizedText("LinkFacebookText", page.linkFacebookBtn->transform());
+  page.linkFacebookText = ShownLabel("LinkFacebookText", page.linkFacebookBtn->transform());
   page.linkGoogleBtn = setting_page::MakeButton("LinkGoogle", at);
-  page.linkGoogleText = setting_page::MakeLocalizedText("LinkGoogleText", page.linkGoogleBtn->transform());
+  page.linkGoogleText = ShownLabel("LinkGoogleText", page.linkGoogleBtn->transform());
   page.linkAppleBtn = setting_page::MakeButton("LinkApple", at);
-  page.linkAppleText = setting_page::MakeLocalizedText("LinkAppleText", page.linkAppleBtn->transform());
+  page.linkAppleText = ShownLabel("LinkAppleText", page.linkAppleBtn->transform());
   page.unlinkFacebook = setting_page::MakeButton("UnlinkFacebook", at);
   page.unlinkGoogle = setting_page::MakeButton("UnlinkGoogle", at);
   page.unlinkApple = setting_page::MakeButton("UnlinkApple", at);
@@ -183,7 +198,63 @@ lv::engine::GameObject* SettingAccount::Build(SettingAccount& page, lv::engine::
   page.returnToTitleButton = setting_page::MakeButton("ReturnToTitle", at);
   page.linkGivawayWarning = setting_page::MakePage("LinkGiftWarning", at);
   page.deleteAccount.Build(at);
+  LayOut(page, at);
   return object;
+}
+
+void SettingAccount::LayOut(SettingAccount& page, lv::engine::Transform* at) {
+  using lv::engine::ui::TextAnchor;
+  // Row by row, each under its caption: the version, the player's id with its copy button, the
+  // sign-in methods to link, the help pages, and leaving (sign out, back to the title, deletion).
+  setting_rows::Caption(at, "game_setting_version", 0);
+  setting_rows::Caption(at, "game_setting_player_id", 1);
+  setting_rows::Caption(at, "game_setting_link_account", 2);
+  setting_rows::Caption(at, "game_setting_help", 3);
+  setting_rows::Caption(at, "game_setting_leave", 4);
+  const auto value = [](lv::engine::ui::Text* text, int row, float size, int span) {
+    if (text == nullptr) return;
+    setting_rows::Value(text, row, span);
+    text->SetFontSize(size);
+    text->SetAlignment(TextAnchor::MiddleLeft);
+  };
+  value(page.gameVersionText.Get(), 0, 28, 3);
+  value(page.gameIDText.Get(), 1, 20, 2);
+  setting_rows::Choice(page.copyIdButton.Get(), "copy_id_button", 1, 2);
+  // A link button shows "Link with ..." until the sign-in service tells it is linked; its unlink
+  // button, which this page offers no action for, stays hidden.
+  const std::pair<lv::engine::ui::Button*, LocalizedTextUI*> links[] = {
+      {page.linkFacebookBtn.Get(), page.linkFacebookText.Get()},
+      {page.linkGoogleBtn.Get(), page.linkGoogleText.Get()},
+      {page.linkAppleBtn.Get(), page.linkAppleText.Get()}};
+  const SignInMethod methods[] = {SignInMethod::Facebook, SignInMethod::Google, SignInMethod::Apple};
+  for (int i = 0; i < 3; ++i) {
+    setting_rows::Choice(links[i].first, "", 2, i);
+    if (LocalizedTextUI* label = links[i].second) {
+      setting_page::Fill(label->GetComponent<lv::engine::RectTransform>(), 6);
+      if (auto* text = label->GetComponent<lv::engine::ui::Text>()) {
+        text->SetFontSize(24);
+        text->SetAlignment(TextAnchor::MiddleCenter);
+      }
+      label->SetFormat("game_setting_login", "", true, SignInMethodName(methods[i]));
+    }
+  }
+  for (lv::engine::ui::Button* unlink : {page.unlinkFacebook.Get(), page.unlinkGoogle.Get(), page.unlinkApple.Get()}) {
+    if (unlink != nullptr) unlink->gameObject()->SetActive(false);
+  }
+  // The link gift's marker: a dot at the end of the link row's caption while the gift waits.
+  if (lv::engine::GameObject* marker = page.linkGivawayWarning.Get()) {
+    setting_page::Place(marker->GetComponent<lv::engine::RectTransform>(), {0, 1},
+                        {setting_rows::kCaptionWidth - 30, setting_rows::RowMiddle(2) + 11}, {22, 22});
+    auto* dot = marker->AddComponent<lv::engine::ui::Image>();
+    dot->SetColor({0.9f, 0.22f, 0.21f, 1});
+    dot->SetRaycastTarget(false);
+  }
+  setting_rows::Choice(page.customerCenterButton.Get(), "game_setting_customer_service", 3, 0);
+  setting_rows::Choice(page.tosButton.Get(), "game_setting_terms", 3, 1);
+  setting_rows::Choice(page.privacyPolicyButton.Get(), "game_setting_privacy", 3, 2);
+  setting_rows::Choice(page.logoutButton.Get(), "game_setting_logout", 4, 0);
+  setting_rows::Choice(page.returnToTitleButton.Get(), "game_setting_return_to_title", 4, 1);
+  setting_rows::Choice(page.deleteAccount.accountDeletionButton.Get(), "game_setting_delete_account", 4, 2);
 }
 
 }  // namespace Lumaville

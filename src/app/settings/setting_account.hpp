@@ -69,6 +69,8 @@ class SettingAccount final : public BaseSettingComponent, public lv::core::WithL
   static lv::engine::GameObject* Build(SettingAccount& page, lv::engine::Transform* parent);
 
  private:
+  // Stands the page's widgets in its rows, each labelled.
+  static void LayOut(SettingAccount& page, lv::engine::Transform* at);
 };
 
 }  // namespace Lumaville

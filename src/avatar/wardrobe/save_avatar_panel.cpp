@@ -266,6 +266,7 @@ GameObject* SaveAvatarPanel::BuildTemplate() {
   panel->savePopup = save;
   panel->saveRawImage = MakePage("SaveImage", save->transform())->AddComponent<lv::engine::ui::RawImage>();
   panel->saveButton = MakeButton("SaveButton", save->transform());
+  LayOut(*panel);
 
   if (GameObject* emotes = EmotionalPanel::BuildTemplate()) {
     emotes->transform()->SetParent(at, false);
@@ -273,6 +274,31 @@ GameObject* SaveAvatarPanel::BuildTemplate() {
     panel->emotionalPanel = emotes->GetComponent<EmotionalPanel>();
   }
   return root;
+}
+
+void SaveAvatarPanel::LayOut(SaveAvatarPanel& panel) {
+  using setting_page::Fill;
+  using setting_page::PlacePart;
+  // On the 1920 x 1080 screen: the picture in its frame as large as the screen's height allows,
+  // upright as it is saved (1080 x 1920), in the middle; the previous and next frame beside it;
+  // the shutter and the emotes at its right; the close cross in the screen's top right corner.
+  // The still picture stands where the live one stood, its save button where the shutter was.
+  constexpr float kPictureHeight = 880;
+  constexpr float kPictureWidth = kPictureHeight * 1080 / 1920;
+  constexpr float kArrow = 110;
+  constexpr float kArrowX = kPictureWidth / 2 + 40 + kArrow / 2;
+  constexpr float kSideX = kArrowX + kArrow / 2 + 60 + 70;
+  PlacePart(panel.closeButton, {1, 1}, {-40, -30}, {90, 90});
+  for (lv::engine::GameObject* view : {panel.editPopup.Get(), panel.savePopup.Get()}) {
+    if (view != nullptr) Fill(view->GetComponent<lv::engine::RectTransform>());
+  }
+  PlacePart(panel.editRawImage.Get(), {0.5f, 0.5f}, {0, 0}, {kPictureWidth, kPictureHeight});
+  PlacePart(panel.saveRawImage.Get(), {0.5f, 0.5f}, {0, 0}, {kPictureWidth, kPictureHeight});
+  PlacePart(panel.leftFrameButton.Get(), {0.5f, 0.5f}, {-kArrowX, 0}, {kArrow, kArrow});
+  PlacePart(panel.rightFrameButton.Get(), {0.5f, 0.5f}, {kArrowX, 0}, {kArrow, kArrow});
+  PlacePart(panel.cameraButton.Get(), {0.5f, 0.5f}, {kSideX, -90}, {140, 140});
+  PlacePart(panel.emotionButton.Get(), {0.5f, 0.5f}, {kSideX, 90}, {110, 110});
+  PlacePart(panel.saveButton.Get(), {0.5f, 0.5f}, {kSideX, -90}, {140, 140});
 }
 
 GameObject* SaveAvatarPanel::BuildCaptureAvatar() {

@@ -101,6 +101,8 @@ class SaveAvatarPanel : public NavigationNode {
 
  private:
   void ReleaseStillPicture();
+  // Stands the template's widgets where the screen shows them.
+  static void LayOut(SaveAvatarPanel& panel);
 };
 
 }  // namespace Lumaville

@@ -1,7 +1,6 @@
 #include "event/framework/event_menu_panel.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <any>
 #include <cctype>
 #include <optional>
@@ -20,7 +19,6 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic_raycaster.hpp"
 #include "engine/ui/image.hpp"
-#include "engine/ui/rect_transform_utility.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
 #include "event/event_noti.hpp"
@@ -94,8 +92,10 @@ lv::engine::GameObject* Box(const std::string& name, lv::engine::Transform* pare
 constexpr lv::engine::Color kToggleStartColor{0.54f, 0.54f, 0.54f, 1};
 constexpr lv::engine::Color kToggleCheckColor{1.0f, 0.86f, 0.35f, 0.35f};
 
-// A category toggle is wide enough for a two-line event name at its label's size.
-constexpr lv::engine::Vector2 kCategoryToggleSize{240, 76};
+// A category toggle takes the column's width and a line of its label's size; a sub-event's toggle,
+// which shows under its main event's, is lower.
+constexpr lv::engine::Vector2 kCategoryToggleSize{260, 56};
+constexpr float kSubToggleHeight = 44;
 constexpr float kCategoryLabelSize = 20;
 
 template <class T>
@@ -137,11 +137,23 @@ T* ToggleTemplate(const std::string& name, lv::engine::Transform* parent) {
   return t;
 }
 
-// Where the menu's widgets stand on the 1920 x 1080 screen: a sheet clear of the HUD's bands.
+// Where the menu's widgets stand on the 1920 x 1080 screen: a sheet clear of the HUD's bands, the
+// counter bar along its top beside the close cross, the category toggles in a column at its left
+// below the bar and the sub-event frames at the column's right.
 constexpr lv::engine::Vector2 kEventMenuArea{1400, 820};
-// The frames' area within it, below the category row.
-constexpr lv::engine::Vector2 kSubEventArea{1352, 600};
-constexpr lv::engine::Vector2 kSubEventOffset{0, -90};
+constexpr float kSheetPadding = 24;
+constexpr float kBarHeight = 64;
+constexpr float kBelowBar = 16;
+constexpr float kColumnWidth = kCategoryToggleSize.x;
+constexpr float kColumnGap = 24;
+constexpr float kCloseSize = 90;
+constexpr float kBodyTop = kEventMenuArea.y / 2 - kSheetPadding - kBarHeight - kBelowBar;
+constexpr float kBodyBottom = -kEventMenuArea.y / 2 + kSheetPadding;
+constexpr float kColumnLeft = -kEventMenuArea.x / 2 + kSheetPadding;
+constexpr float kFramesLeft = kColumnLeft + kColumnWidth + kColumnGap;
+constexpr float kFramesRight = kEventMenuArea.x / 2 - kSheetPadding;
+constexpr lv::engine::Vector2 kSubEventArea{kFramesRight - kFramesLeft, kBodyTop - kBodyBottom};
+constexpr lv::engine::Vector2 kSubEventOffset{(kFramesLeft + kFramesRight) / 2, (kBodyTop + kBodyBottom) / 2};
 // The menu draws over the HUD and under the navigator's panels, popups and overlays.
 constexpr int kEventMenuSortingOrder = 10;
 
@@ -158,16 +170,23 @@ void BuildEventMenuScene(lv::engine::Scene&) {
   scene->canvas = canvas;
   lv::engine::Transform* at = root->transform();
   scene->closeButton = setting_page::MakeButton("Close", at);
-  // The close cross in the sheet's top right corner.
+  // The close cross in the sheet's top right corner, the counter bar beside it along the top.
+  const float barMiddle = kEventMenuArea.y / 2 - kSheetPadding - kBarHeight / 2;
+  const float closeLeft = kFramesRight - kCloseSize;
   setting_page::Place(scene->closeButton->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f},
-                      {kEventMenuArea.x / 2 - 70, kEventMenuArea.y / 2 - 60}, {90, 90});
-
-  // The counter bar flows along the top, above the category rows, so that nothing but
-  // the toggles stands between the rows and the frames.
+                      {kFramesRight - kCloseSize / 2, barMiddle}, {kCloseSize, kCloseSize});
   GameObject* bar = Box("ItemDisplay", at);
   scene->itemDisplayPanel = bar->AddComponent<ItemDisplayPanel>();
+  setting_page::Place(bar->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f},
+                      {(kColumnLeft + closeLeft - kColumnGap) / 2, barMiddle},
+                      {closeLeft - kColumnGap - kColumnLeft, kBarHeight});
 
+  // The toggles one under the other from the column's top; a chosen main event's sub-event
+  // toggles stand under it.
   GameObject* columnObject = Box("Categories", at);
+  setting_page::Place(columnObject->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f},
+                      {kColumnLeft + kColumnWidth / 2, kSubEventOffset.y}, {kColumnWidth, kSubEventArea.y});
+  LeftCategory::LayOutColumn(columnObject->transform());
   auto* column = columnObject->AddComponent<LeftCategory::CategoryButtonsModule>();
   column->categoryHolder = columnObject->transform();
   // The toggle groups show nothing: they stand in a corner at no size, out of the rows.
@@ -181,6 +200,8 @@ void BuildEventMenuScene(lv::engine::Scene&) {
   GameObject* templates = Box("Templates", at);
   column->normalCategoryPrototype = ToggleTemplate<LeftCategory::NormalLeftCategoryToggle>("Normal", templates->transform());
   column->subCategoryPrototype = ToggleTemplate<LeftCategory::SubLeftCategoryToggle>("Sub", templates->transform());
+  column->subCategoryPrototype->GetComponent<lv::engine::RectTransform>()->SetSizeDelta(
+      {kCategoryToggleSize.x, kSubToggleHeight});
   auto* parent = ToggleTemplate<LeftCategory::ParentLeftCategoryToggle>("Parent", templates->transform());
   // The sub-event toggles wait hidden in the parent until it is chosen, then stand beside it.
   lv::engine::GameObject* children = Box("Children", parent->transform());
@@ -192,8 +213,7 @@ void BuildEventMenuScene(lv::engine::Scene&) {
   scene->categoryButtonsModule = column;
 
   scene->subEventContainer = Box("SubEvents", at)->transform();
-  // The frames take the sheet below the category row, so that a page's board flows within the
-  // sheet's width rather than beside the toggles.
+  // The frames take the sheet at the column's right, below the counter bar.
   if (auto* frames = dynamic_cast<lv::engine::RectTransform*>(scene->subEventContainer.Get())) {
     setting_page::Place(frames, {0.5f, 0.5f}, kSubEventOffset, kSubEventArea);
   }
@@ -211,59 +231,7 @@ void BuildEventMenuScene(lv::engine::Scene&) {
 
 }  // namespace event_menu
 
-namespace event_menu {
-
-// The room between the category rows and the frames, and below the frames to the area's bottom.
-constexpr float kFramesGap = 16;
-constexpr float kFramesBottomPadding = 24;
-
-// The lowest bottom edge, in `space` from its middle, of the toggles shown below `holder` (a
-// parent's sub toggles too, wherever they stand); nullopt when none shows.
-std::optional<float> LowestToggleBottom(const lv::engine::Transform* holder, const lv::engine::RectTransform* space) {
-  std::optional<float> lowest;
-  std::vector<const lv::engine::Transform*> open{holder};
-  while (!open.empty()) {
-    const lv::engine::Transform* at = open.back();
-    open.pop_back();
-    if (at == nullptr || !at->gameObject()->activeInHierarchy()) continue;
-    for (const lv::engine::Transform* child : at->children()) open.push_back(child);
-    const auto* rect = dynamic_cast<const lv::engine::RectTransform*>(at);
-    if (rect == nullptr || at->gameObject()->GetComponent<lv::engine::ui::Toggle>() == nullptr) continue;
-    lv::engine::Vector3 corners[4];
-    lv::engine::ui::RectTransformUtility::GetWorldCorners(rect, corners);
-    const float bottom = space->InverseTransformPoint(corners[0]).y - space->rect().center().y;
-    lowest = lowest ? std::min(*lowest, bottom) : bottom;
-  }
-  return lowest;
-}
-
-// The frames' rectangle: from a gap below the lowest category toggle shown (as the arrangement
-// flowed the rows) to the menu area's bottom, across the frames' width; without toggles, where the
-// layout first put it.
-void PlaceFramesBelow(lv::engine::RectTransform* frames, const lv::engine::Transform* holder) {
-  auto* space = dynamic_cast<const lv::engine::RectTransform*>(frames != nullptr ? frames->parent() : nullptr);
-  if (space == nullptr) return;
-  const std::optional<float> lowest = LowestToggleBottom(holder, space);
-  const float top = lowest ? *lowest - kFramesGap : kSubEventOffset.y + kSubEventArea.y / 2;
-  const float areaBottom = -kEventMenuArea.y / 2 + kFramesBottomPadding;
-  const float height = std::max(0.0f, top - areaBottom);
-  const lv::engine::Vector2 size{kSubEventArea.x, height};
-  const lv::engine::Vector2 offset{0, areaBottom + height / 2};
-  const bool moved = std::abs(frames->anchoredPosition().y - offset.y) > 0.5f || std::abs(frames->sizeDelta().y - height) > 0.5f;
-  if (moved) setting_page::Place(frames, {0.5f, 0.5f}, offset, size);
-}
-
-}  // namespace event_menu
-
 EventMenuPanel::EventMenuPanel() = default;
-
-void EventMenuPanel::LateUpdate() {
-  NavigationScene::LateUpdate();
-  LeftCategory::CategoryButtonsModule* column = categoryButtonsModule.Get();
-  auto* frames = dynamic_cast<lv::engine::RectTransform*>(subEventContainer.Get());
-  if (column == nullptr || frames == nullptr) return;
-  event_menu::PlaceFramesBelow(frames, column->categoryHolder.Get());
-}
 
 EventMenuPanel::~EventMenuPanel() { Release(); }
 

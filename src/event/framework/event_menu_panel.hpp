@@ -76,8 +76,6 @@ class EventMenuPanel : public NavigationScene {
  protected:
   void Initialize() override;
   void OnDestroy() override;
-  // Keeps the frames below the category rows, which grow a row when a parent's sub-events show.
-  void LateUpdate() override;
 
  private:
   void AddMultiEventToggle(MainEventType mainEvent, const SubEventMap& subEvents);

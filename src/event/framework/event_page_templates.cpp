@@ -61,12 +61,15 @@ lv::engine::GameObject* EventPageTemplates::MakeObject(const std::string& name, 
   return go;
 }
 
-// A frame over its container: along its top the banner, the time left, the pages' tabs in a row
-// and the tooltip in the corner; the page shown below them over the rest of the frame.
+// A frame over its container: along its top the banner, the time left and the tooltip in the
+// corner, the pages' tabs in a row across the frame under them; the page shown below them over
+// the rest of the frame.
 void EventPageTemplates::FillSubEventFrame(BaseSubEvent* frame, FrameParts parts) {
   namespace ui = lv::engine::ui;
   constexpr float kHeader = 96;
-  constexpr float kTabsLeft = 400;
+  constexpr float kTimeWidth = 300;
+  constexpr float kTabsGap = 8;
+  constexpr float kTabsHeight = 80;
   const auto rectOf = [](lv::engine::GameObject* object) { return object->GetComponent<lv::engine::RectTransform>(); };
   lv::engine::Transform* at = frame->transform();
   frame->isShowMenuButton = parts.showMenuButton;
@@ -79,7 +82,7 @@ void EventPageTemplates::FillSubEventFrame(BaseSubEvent* frame, FrameParts parts
   }
   if (parts.timeRemain) {
     lv::engine::GameObject* line = MakeObject("TimeRemain", at);
-    setting_page::Place(rectOf(line), {0, 1}, {kHeader + 16, -20}, {kTabsLeft - kHeader - 32, 56});
+    setting_page::Place(rectOf(line), {0, 1}, {kHeader + 16, -20}, {kTimeWidth, 56});
     frame->timeRemainObject = line;
     frame->timeRemainText = setting_page::MakeText("Text", line->transform());
     setting_page::Fill(frame->timeRemainText->rectTransform());
@@ -94,10 +97,10 @@ void EventPageTemplates::FillSubEventFrame(BaseSubEvent* frame, FrameParts parts
   }
   lv::engine::GameObject* tabs = MakeObject("Tabs", at);
   auto* tabsRect = rectOf(tabs);
-  setting_page::Place(tabsRect, {0, 1}, {kTabsLeft, -8}, {0, 80});
-  // The row reaches from its start to the tooltip's corner.
+  setting_page::Place(tabsRect, {0, 1}, {0, -(kHeader + kTabsGap)}, {0, kTabsHeight});
+  // The row reaches across the frame.
   tabsRect->SetAnchorMax({1, 1});
-  tabsRect->SetSizeDelta({-kTabsLeft - 88, 80});
+  tabsRect->SetSizeDelta({0, kTabsHeight});
   auto* row = tabs->AddComponent<ui::HorizontalLayoutGroup>();
   row->SetSpacing(12);
   row->SetChildForceExpandWidth(false);
@@ -135,8 +138,10 @@ void EventPageTemplates::FillSubEventFrame(BaseSubEvent* frame, FrameParts parts
   lv::engine::GameObject* sections = MakeObject("Sections", at);
   auto* sectionsRect = rectOf(sections);
   setting_page::Fill(sectionsRect);
-  sectionsRect->SetSizeDelta({0, -(kHeader + 16)});
-  sectionsRect->SetAnchoredPosition({0, -(kHeader + 16) / 2});
+  // Below the header, and below the tabs' row when the frame shows one.
+  const float top = kHeader + 16 + (parts.showMenuButton ? kTabsGap + kTabsHeight : 0);
+  sectionsRect->SetSizeDelta({0, -top});
+  sectionsRect->SetAnchoredPosition({0, -top / 2});
   frame->sectionEventContainer = sections->transform();
 }
 

@@ -531,7 +531,7 @@ lv::engine::ui::Image* MakeBoardImage(const std::string& name, lv::engine::Trans
 // own record under it.
 constexpr float kRecordsWidth = 1000;
 constexpr float kRowHeight = 100;
-constexpr float kRankWidth = 170;
+constexpr float kRankWidth = 190;
 
 void BoardText(lv::engine::ui::Text* text, lv::engine::Vector2 anchor, lv::engine::Vector2 at, lv::engine::Vector2 size,
                float font, lv::engine::ui::TextAnchor align) {
@@ -561,8 +561,8 @@ void LayOutBoardRow(LeaderboardItem& row) {
   BoardText(row.rankText.Get(), {0, 0.5f}, {10, 0}, {kRankWidth, 80}, 32, TextAnchor::MiddleCenter);
   if (lv::engine::ui::Image* picture = row.dataIcon3.Get())
     setting_page::Place(setting_page::RectOf(picture), {0, 0.5f}, {20 + kRankWidth, 0}, {80, 80});
-  BoardText(row.label1.Get(), {0, 1}, {120 + kRankWidth, -8}, {350, 46}, 28, TextAnchor::MiddleLeft);
-  BoardText(row.label2.Get(), {0, 0}, {120 + kRankWidth, 8}, {350, 38}, 22, TextAnchor::MiddleLeft);
+  BoardText(row.label1.Get(), {0, 1}, {120 + kRankWidth, -8}, {330, 46}, 28, TextAnchor::MiddleLeft);
+  BoardText(row.label2.Get(), {0, 0}, {120 + kRankWidth, 8}, {330, 38}, 22, TextAnchor::MiddleLeft);
   BoardText(row.scoreText.Get(), {1, 0.5f}, {-140, 0}, {220, 60}, 30, TextAnchor::MiddleRight);
   if (lv::engine::ui::Button* profile = row.profileButton.Get())
     setting_page::Place(setting_page::RectOf(profile), {1, 0.5f}, {-12, 0}, {110, 80});

@@ -1,5 +1,7 @@
 #include "ui/items/item_display_panel.hpp"
 
+#include <algorithm>
+
 #include "base/json/enum_names.hpp"
 #include "content/sprite_loader.hpp"
 #include "core/color_utils.hpp"
@@ -143,7 +145,34 @@ void ItemDisplay::SetValue(std::int64_t updateValue, bool isShowUpdateGraphic) {
   currentValue = updateValue;
 }
 
-void ItemDisplay::SetValueText(std::int64_t value) { BaseImageAndTextUi::SetValue(LongExtension::ToCurrencyFormat(value)); }
+void ItemDisplay::SetValueText(std::int64_t value) {
+  BaseImageAndTextUi::SetValue(LongExtension::ToCurrencyFormat(value));
+  PlaceTopupAfterValue();
+}
+
+void ItemDisplay::PlaceTopupAfterValue() {
+  lv::engine::ui::Text* value = valueText.Get();
+  lv::engine::ui::Button* topup = topupButton.Get();
+  auto* counter = dynamic_cast<lv::engine::RectTransform*>(transform());
+  if (value == nullptr || topup == nullptr || counter == nullptr) return;
+  auto* valueRect = value->rectTransform();
+  auto* topupRect = topup->GetComponent<lv::engine::RectTransform>();
+  if (valueRect == nullptr || topupRect == nullptr) return;
+  // The amount's rectangle as wide as its figures, the "+" a small gap after them, and never past
+  // the counter's right end: a figure wider than that runs on under the "+" rather than breaking
+  // onto a second line.
+  constexpr float kGap = 10;
+  const float start = valueRect->anchoredPosition().x;
+  const float side = topupRect->sizeDelta().x;
+  const float room = std::max(0.0f, counter->sizeDelta().x - start - kGap - side);
+  const float width = std::min(value->preferredWidth(), room);
+  value->SetHorizontalOverflow(lv::engine::ui::HorizontalWrapMode::Overflow);
+  valueRect->SetSizeDelta({width, valueRect->sizeDelta().y});
+  topupRect->SetAnchorMin({0, 0.5f});
+  topupRect->SetAnchorMax({0, 0.5f});
+  topupRect->SetPivot({0, 0.5f});
+  topupRect->SetAnchoredPosition({start + width + kGap, 0});
+}
 
 lv::engine::Color ItemDisplay::GetItemTextColor() const {
   const ::Lumaville::CurrencyType currency = itemDisplayComponent.CurrencyType;

@@ -70,6 +70,8 @@ class ItemDisplay : public lv::engine::Cloneable<ItemDisplay, BaseImageAndTextUi
 
  private:
   void SetValueText(std::int64_t value);
+  // The top-up "+" a small gap after the amount's figures.
+  void PlaceTopupAfterValue();
 
   ItemDisplayComponent itemDisplayComponent;
   Orvenic::Hollowmere::Addressable::PinAsset<lv::services::content::Sprite> pinAsset;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -503,6 +504,54 @@ TEST_F(CanvasRendererTest, ALabelThatDoesNotFitIsCutOrWrappedAsItsOverflowSays) 
   ui::Canvas::ForceUpdateCanvases();
   EXPECT_TRUE(Ink(DrawScreen(), 100, 290, 400, 32));
   Object::DestroyImmediate(low->gameObject());
+}
+
+// A label measures as wide as the view draws it: the ink of its glyphs spans its preferred width
+// (less the bearings at its two ends), in the Latin and the Thai face, plain and bold, small and
+// large, and at twice the canvas's scale as well as at one pixel a unit.
+TEST_F(CanvasRendererTest, ALabelMeasuresAsWideAsItsGlyphsAreDrawn) {
+  struct Case {
+    const char* text;
+    float size;
+    lv::engine::ui::FontStyle style;
+  };
+  const Case cases[] = {
+      {"1,250,000", 24, lv::engine::ui::FontStyle::Normal},
+      {"1,250,000", 40, lv::engine::ui::FontStyle::Bold},
+      {"Hello, Lumaville", 14, lv::engine::ui::FontStyle::Normal},
+      {"Moon Ticket 88", 30, lv::engine::ui::FontStyle::Bold},
+      {"สวัสดีครับ ยินดีต้อนรับ", 20, lv::engine::ui::FontStyle::Normal},
+      {"สวัสดีครับ", 36, lv::engine::ui::FontStyle::Bold},
+  };
+  for (const Case& c : cases) {
+    for (const int scale : {1, 2}) {
+      SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.size) + " x" + std::to_string(scale));
+      Text* label = Label("Measured", 50, 200, 900, 100, c.text, c.size);
+      label->SetFontStyle(c.style);
+      label->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+      ui::Canvas::ForceUpdateCanvases();
+      renderer.Draw(1000 * scale, 500 * scale);
+      const Frame f = renderer.ReadFrame();
+      int left = f.width;
+      int right = -1;
+      for (int y = 0; y < f.height; ++y) {
+        for (int x = 0; x < f.width; ++x) {
+          const Color32 p = f.At(x, y);
+          if (p.r > 40 || p.g > 40 || p.b > 40) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+          }
+        }
+      }
+      ASSERT_GE(right, left) << "the label drew nothing";
+      const float ink = static_cast<float>(right + 1 - left) / static_cast<float>(scale);
+      const float measured = label->preferredWidth();
+      EXPECT_LE(ink, measured + 1) << "the glyphs run past the measured width";
+      EXPECT_GE(ink, measured - 0.2f * c.size) << "the measure is wider than the glyphs";
+      EXPECT_EQ(label->lineCount(), 1);
+      Object::DestroyImmediate(label->gameObject());
+    }
+  }
 }
 
 TEST_F(CanvasRendererTest, AnOutlinedLabelReadsOnABackgroundOfItsOwnColour) {

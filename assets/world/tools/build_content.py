@@ -1520,6 +1520,21 @@ BOARD_GAME_GLYPHS = {
 LEVEL_BAND_TINTS = ["#B0B0B0", "#8BD17C", "#5FB8FF", "#B38BFF", "#FFB23F", "#FF6E6E"]
 
 
+# VuduvAdido's HUD: the buttons named for what they do (the interact button, the quick-chat wheel's
+# opener, the settings), the marks of the match's ghosts, and the items of the shared bag: the
+# mystic items, the four keys, the three potions and the cipher's ten digits.
+VUDUVADIDO_GLYPHS = {
+    "Interact": ("\u270B", "#FFE6C7"), "QuickChat": ("\U0001F4AC", "#E3F6E3"), "Setting": ("\u2699", "#D7E3F4"),
+    **{ghost: ("\U0001F47B", "#E6DAF0") for ghost in (
+        "ghost_001", "ghost_002", "ghost_003", "ghost_005", "ghost_010", "ghost_014", "ghost_022", "ghost_023",
+        "ghost_026", "ghost_027", "ghost_028", "ghost_029", "ghost_030")},
+    **{"item%03d" % n: ("\U0001F52E", "#E7DDFB") for n in range(1, 11)},
+    **{"item%03d" % n: ("\U0001F5DD", "#FFF1C2") for n in range(11, 15)},
+    "item015": ("\U0001F9EA", "#D8F0FF"), "item016": ("\U0001F9EA", "#CFF3D0"), "item017": ("\U0001F9EA", "#FFD8D8"),
+    **{"item%03d" % (30 + d): ("%d\uFE0F\u20E3" % d, "#E8E8E8") for d in range(10)},
+}
+
+
 def sprite_icons(assets):
     """The icon table ("SpriteIcons"): for every sprite of the content a pattern of ICON_GLYPHS
     knows, its glyph and tint; the level bands and the tabs' backgrounds as tiles without a glyph; the buttons' labels; the
@@ -1561,6 +1576,8 @@ def sprite_icons(assets):
     for name, glyph in ARCADE_GLYPHS.items():
         table.setdefault(name, {"glyph": glyph, "tint": "#00000000"})
     for name, (glyph, tint) in BOARD_GAME_GLYPHS.items():
+        table.setdefault(name, {"glyph": glyph, "tint": tint})
+    for name, (glyph, tint) in VUDUVADIDO_GLYPHS.items():
         table.setdefault(name, {"glyph": glyph, "tint": tint})
     return {"address": "SpriteIcons", "type": "DataAsset", "value": {"Icons": dict(sorted(table.items()))}}
 

@@ -594,6 +594,16 @@ TEST_F(KKRHudTest, TheRoundsAnnouncementsReachTheLogAndTheWheelSendsThePhraseUnd
   const std::string found = shown.back();
   EXPECT_NE(found.find("Bruno"), std::string::npos) << found;
   EXPECT_NE(found.find(R"(   <sprite name="item011">)"), std::string::npos) << found;
+  // On the screen the tag is the line's icon: the text shows without it.
+  const auto& lines = hud->announceMessagePanel()->announceMessageElementList;
+  const auto line = std::find_if(lines.begin(), lines.end(),
+                                 [&found](const auto& element) { return element && element->shownMessage == found; });
+  ASSERT_NE(line, lines.end());
+  EXPECT_EQ((*line)->messageDispaly->text().find("<sprite"), std::string::npos) << (*line)->messageDispaly->text();
+  EXPECT_NE((*line)->messageDispaly->text().find("Bruno"), std::string::npos);
+  ASSERT_TRUE((*line)->itemIcon);
+  EXPECT_TRUE((*line)->itemIcon->gameObject()->activeSelf());
+  EXPECT_EQ((*line)->itemIcon->sprite(), "item011");
 
   QuickChatPanel* wheel = hud->chatWeelPanel();
   ASSERT_NE(wheel, nullptr);

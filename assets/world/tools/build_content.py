@@ -1532,6 +1532,16 @@ VUDUVADIDO_GLYPHS = {
     **{"item%03d" % n: ("\U0001F5DD", "#FFF1C2") for n in range(11, 15)},
     "item015": ("\U0001F9EA", "#D8F0FF"), "item016": ("\U0001F9EA", "#CFF3D0"), "item017": ("\U0001F9EA", "#FFD8D8"),
     **{"item%03d" % (30 + d): ("%d\uFE0F\u20E3" % d, "#E8E8E8") for d in range(10)},
+    # The result screen's pictures: the rank won (f: the mission failed), the ghost met, and the
+    # play logs' activities.
+    **{"Partygames/KKR/UI/Singles/ranks/" + rank: (glyph, "#FFF1C2") for rank, glyph in (
+        ("s", "\U0001F3C6"), ("a", "\U0001F947"), ("b", "\U0001F948"), ("c", "\U0001F949"), ("d", "\U0001F396"),
+        ("f", "\u274C"))},
+    **{"Partygames/KKR/UI/Singles/ghosts/ghost_%03d" % n: ("\U0001F47B", "#E6DAF0") for n in (
+        1, 2, 3, 5, 10, 14, 22, 23, 26, 27, 28, 29, 30)},
+    **{"Partygames/KKR/UI/Singles/image/" + activity: (glyph, "#E0ECFF") for activity, glyph in (
+        ("EXPOLOER", "\U0001F50D"), ("ENGINEER", "\U0001F527"), ("CONSUMER", "\U0001F9EA"), ("SAINT", "\U0001F607"),
+        ("SLEEPER", "\U0001F4A4"))},
 }
 
 

@@ -45,6 +45,10 @@ class AnnouncementManager {
 class AnnounceMessageElement final : public lv::engine::Cloneable<AnnounceMessageElement> {
  public:
   lv::engine::Ref<lv::engine::ui::Text> messageDispaly;
+  // The item's icon a line ends with (its sprite tag), shown after the text; hidden without one.
+  lv::engine::Ref<lv::engine::ui::Image> itemIcon;
+  // The whole line as composed (with its sprite tag), masked by the profanity filter.
+  std::string shownMessage;
   std::function<void(AnnounceMessageElement*)> onDisabled;
   std::string poolName;
   float lifeTime = 0;
@@ -85,7 +89,7 @@ class AnnounceMessagePanel final : public lv::engine::Cloneable<AnnounceMessageP
                                                SortOption sortOption = SortOption::None);
   // Every line shown back to the idle ones at once.
   void Clearlogs();
-  // The texts shown, top first.
+  // The lines shown, top first, as composed (an item's sprite tag kept).
   std::vector<std::string> ShownTexts() const;
   // The idle lines of the pool.
   std::size_t IdleCount() const;

@@ -61,6 +61,11 @@ RewardSlot* KKREndCard(const std::string& name, Transform* parent) {
   card->rewardImage = KKREndImage("Reward", object->transform());
   card->amountText = setting_page::MakeText("Amount", object->transform());
   card->selectImage = KKREndGroup("Selected", object->transform(), false);
+  // Face down until the card is dealt: the colours of no item (a plain white picture would stand
+  // for a missing one).
+  const auto [frame, tier] = ItemUtils::GetNonItemColor();
+  card->frameTierImage->SetColor(frame);
+  card->tierImage->SetColor(tier);
   // The card takes the press; its frame, tier, picture and amount only show on it.
   for (ui::Graphic* shown : std::initializer_list<ui::Graphic*>{card->frameTierImage.Get(), card->tierImage.Get(),
                                                                 card->rewardImage.Get(), card->amountText.Get()}) {
@@ -269,6 +274,10 @@ void RewardPlayerBox::LayOut(lv::engine::Vector2 size) {
   if (Transform* picture = at->Find("Face/Picture")) setting_page::Fill(setting_page::RectOf(picture->gameObject()));
   const float nameWidth = size.x * 0.18f;
   setting_page::PlacePart(nameText.Get(), {0, 0.5f}, {size.y + 8, 0}, {nameWidth, std::min(56.0f, side)});
+  if (nameText) {
+    nameText->SetFontSize(static_cast<int>(std::min(34.0f, side * 0.4f)));
+    nameText->SetAlignment(ui::TextAnchor::MiddleLeft);
+  }
   // A card stands upright, a little narrower than high; the bonus cards are smaller.
   const lv::engine::Vector2 card{side * 0.8f, side};
   const lv::engine::Vector2 bonus{side * 0.48f, side * 0.6f};
@@ -287,6 +296,8 @@ void RewardPlayerBox::LayOut(lv::engine::Vector2 size) {
       setting_page::Fill(setting_page::RectOf(shown->tierImage.Get()), cardSize.y * 0.04f);
       setting_page::Fill(setting_page::RectOf(shown->rewardImage.Get()), cardSize.y * 0.14f);
       setting_page::PlacePart(shown->amountText.Get(), {1, 0}, {-4, 2}, {cardSize.x * 0.7f, cardSize.y * 0.3f});
+      shown->amountText->SetFontSize(static_cast<int>(cardSize.y * 0.18f));
+      shown->amountText->SetAlignment(ui::TextAnchor::LowerRight);
       setting_page::Fill(setting_page::RectOf(shown->selectImage.Get()));
     }
   };

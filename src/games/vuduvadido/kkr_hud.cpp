@@ -18,6 +18,7 @@
 #include "engine/player_loop.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "games/party/party_game_camera.hpp"
 #include "games/party/party_game_localize_key.hpp"
@@ -816,7 +817,17 @@ VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
 
   GameObject* log = KKRHudGroup("AnnounceMessagePanel", at, true);
   auto* announcements = log->AddComponent<AnnounceMessagePanel>();
+  // The round's lines one under the other at the top of the screen, between the players' slots
+  // and the ghost, the pinned one first.
   announcements->container = KKRHudGroup("Lines", log->transform(), true)->transform();
+  setting_page::PlacePart(announcements->container.Get(), {0.5f, 1}, {0, -kHudInset}, {760, 6 * 44});
+  auto* lines = announcements->container->gameObject()->AddComponent<ui::VerticalLayoutGroup>();
+  lines->SetChildAlignment(ui::TextAnchor::UpperCenter);
+  lines->SetSpacing(4);
+  lines->SetChildControlWidth(true);
+  lines->SetChildControlHeight(false);
+  lines->SetChildForceExpandWidth(true);
+  lines->SetChildForceExpandHeight(false);
   announcements->messageElementPrefab = AnnounceMessagePanel::BuildTemplate(log->transform());
   manager->announceMessagePanel_ = announcements;
 

@@ -233,6 +233,7 @@ VuduvAdidoInventoryPanel* VuduvAdidoInventoryPanel::Build(Transform* parent) {
                           {kCellSide, kCellSide});
       auto* cell = object->AddComponent<ItemSlotBox>();
       cell->imageBg = object->AddComponent<ui::Image>();
+      cell->imageBg->SetColor(cell->defaultBgColor);
       // The whole cell takes the press; the item's picture shows on it.
       cell->useButton = setting_page::MakeButton("Use", object->transform());
       setting_page::Fill(setting_page::RectOf(cell->useButton.Get()));

@@ -1545,6 +1545,10 @@ VUDUVADIDO_GLYPHS = {
 }
 
 
+# Spyfall's card marks: the player's own card and the voted-out player's cross.
+SPYFALL_GLYPHS = {"Owner": ("\U0001F464", "#CFE8FF"), "Outcast": ("\u274C", "#F4D7D7")}
+
+
 def sprite_icons(assets):
     """The icon table ("SpriteIcons"): for every sprite of the content a pattern of ICON_GLYPHS
     knows, its glyph and tint; the level bands and the tabs' backgrounds as tiles without a glyph; the buttons' labels; the
@@ -1587,7 +1591,7 @@ def sprite_icons(assets):
         table.setdefault(name, {"glyph": glyph, "tint": "#00000000"})
     for name, (glyph, tint) in BOARD_GAME_GLYPHS.items():
         table.setdefault(name, {"glyph": glyph, "tint": tint})
-    for name, (glyph, tint) in VUDUVADIDO_GLYPHS.items():
+    for name, (glyph, tint) in {**VUDUVADIDO_GLYPHS, **SPYFALL_GLYPHS}.items():
         table.setdefault(name, {"glyph": glyph, "tint": tint})
     return {"address": "SpriteIcons", "type": "DataAsset", "value": {"Icons": dict(sorted(table.items()))}}
 

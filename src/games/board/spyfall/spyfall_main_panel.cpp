@@ -316,8 +316,11 @@ SpyfallMainPanel* SpyfallMainPanel::Build(lv::engine::Transform* parent) {
     slot->playerProfile = profile;
     slot->playerAvatarUI = MakeRawImage("Avatar", profile->transform());
     slot->textName = setting_page::MakeText("Name", profile->transform());
+    // The own card's mark and the voted-out player's, each the content's icon of its name.
     slot->imageOwner = MakeImage("Owner", card->transform());
+    slot->imageOwner->SetSprite("Owner");
     slot->imageOutcast = MakeImage("Outcast", card->transform());
+    slot->imageOutcast->SetSprite("Outcast");
     GameObject* lobby = Holder("Lobby", card->transform());
     slot->lobbyElement = lobby;
     slot->textReady = setting_page::MakeText("Ready", lobby->transform());

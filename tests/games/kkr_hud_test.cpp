@@ -594,6 +594,11 @@ TEST_F(KKRHudTest, TheRoundsAnnouncementsReachTheLogAndTheWheelSendsThePhraseUnd
   const std::string found = shown.back();
   EXPECT_NE(found.find("Bruno"), std::string::npos) << found;
   EXPECT_NE(found.find(R"(   <sprite name="item011">)"), std::string::npos) << found;
+  // A line of the round itself names nobody: its text alone, without the name's separator.
+  EXPECT_EQ(AnnouncementManager::ComposeLine("", "Decipher_Activated", false, ""),
+            LocalizationSystem::GetKKRLocalized("Decipher_Activated"));
+  EXPECT_EQ(AnnouncementManager::ComposeLine("Bruno", "Decipher_Activated", false, ""),
+            "Bruno : " + LocalizationSystem::GetKKRLocalized("Decipher_Activated"));
   // On the screen the tag is the line's icon: the text shows without it.
   const auto& lines = hud->announceMessagePanel()->announceMessageElementList;
   const auto line = std::find_if(lines.begin(), lines.end(),

@@ -1525,6 +1525,8 @@ LEVEL_BAND_TINTS = ["#B0B0B0", "#8BD17C", "#5FB8FF", "#B38BFF", "#FFB23F", "#FF6
 # mystic items, the four keys, the three potions and the cipher's ten digits.
 VUDUVADIDO_GLYPHS = {
     "Interact": ("\u270B", "#FFE6C7"), "QuickChat": ("\U0001F4AC", "#E3F6E3"), "Setting": ("\u2699", "#D7E3F4"),
+    # A player's slot: the marks of an escaped and of a down player over the face.
+    "Escape": ("\U0001F3C3", "#CFF3D0"), "Dead": ("\U0001F480", "#E0E0E0"),
     **{ghost: ("\U0001F47B", "#E6DAF0") for ghost in (
         "ghost_001", "ghost_002", "ghost_003", "ghost_005", "ghost_010", "ghost_014", "ghost_022", "ghost_023",
         "ghost_026", "ghost_027", "ghost_028", "ghost_029", "ghost_030")},

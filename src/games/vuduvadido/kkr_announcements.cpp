@@ -45,7 +45,8 @@ std::string AnnouncementManager::ComposeLine(const std::string& userName, const 
   std::string text = LocalizationSystem::GetKKRLocalized(messageId);
   std::string line;
   if (!useFormat) {
-    line = userName + " : " + text;
+    // A line of the round itself (the machine solved, the generator fixed) names nobody.
+    line = userName.empty() ? text : userName + " : " + text;
   } else {
     // The name in the format's place; a format without one shows the name before it.
     const std::size_t at = text.find("{0}");

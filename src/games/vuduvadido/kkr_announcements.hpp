@@ -32,8 +32,9 @@ class AnnouncementManager {
 
   // Three spaces and the inline sprite of the item's icon.
   static std::string GetItemIconFormat(std::string_view name);
-  // The line of an announcement: the name, " : " and the key's text; formatted, the text with the
-  // name in its place; the item's icon after it when there is an item.
+  // The line of an announcement: the name, " : " and the key's text (the text alone without a
+  // name); formatted, the text with the name in its place; the item's icon after it when there is
+  // an item.
   static std::string ComposeLine(const std::string& userName, const std::string& messageId, bool useFormat,
                                  const std::string& itemId);
   // A quick-chat line: the name, " : " and the phrase of the wheel's table.

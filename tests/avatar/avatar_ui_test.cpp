@@ -184,8 +184,10 @@ TEST_F(AvatarIconTest, TheStillPictureShowsTheLaterOfTwoRecordsAndGivesBothBack)
   ASSERT_TRUE(TickUntil([&] { return picture->shownTexture() != nullptr && !picture->loading->activeSelf(); }));
   Ticks(30);
   auto shown = picture->shownTexture();
+  EXPECT_EQ(picture->image->textureObject().get(), shown) << "the canvas draws the still picture itself";
   picture->Clear();
   EXPECT_EQ(picture->image->texture(), "");
+  EXPECT_EQ(picture->image->textureObject(), nullptr);
   EXPECT_FALSE(picture->image->enabled());
   EXPECT_THROW(loader_->ReturnStaticIcon(a), std::exception) << "the first borrow was given back already";
   EXPECT_THROW(loader_->ReturnStaticIcon(b), std::exception) << "the second borrow was given back already";

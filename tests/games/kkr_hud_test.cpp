@@ -275,6 +275,71 @@ TEST_F(KKRHudTest, TheLobbyStandsDownTheRightOfTheScreenEveryButtonLabelledAndNo
   }
 }
 
+// In play the HUD stands at the screen's edges on a screen of each shape, the house between them
+// clear: the players' slots down the upper left, the settings button at the upper right, the
+// interact button at the lower right with the quick chat above it, the bag along the bottom; every
+// button labelled or with its icon, none over another, nothing off the screen.
+TEST_F(KKRHudTest, InPlayTheHudStandsAtTheScreensEdgesOnEveryShape) {
+  Play();
+  PartyGameMatchData match;
+  match.meta.ghostType = "ghost_030";
+  match.meta.difficulty = 2;
+  panel->SetGhostInfoDisplay(match);
+  ArcadeSceneView::ShowPanels(hud->gameObject());
+  // The content's icons of the HUD's buttons and of the match's ghost.
+  const test::IconTable icons = [](std::string_view name) -> std::optional<bool> {
+    if (name == "Interact" || name == "QuickChat" || name == "Setting" || name == "ghost_030") return true;
+    return std::nullopt;
+  };
+  struct Shape {
+    int width;
+    int height;
+  };
+  for (const Shape shape : {Shape{1920, 1080}, Shape{1440, 1080}, Shape{2340, 1080}}) {
+    lv::engine::Screen::SetResolution(shape.width, shape.height);
+    Ticks(5);
+    SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
+    const lv::engine::Vector2 screen{static_cast<float>(shape.width), static_cast<float>(shape.height)};
+    ASSERT_TRUE(panel->gameplayDisplay->activeInHierarchy()) << "in play";
+    for (const test::LayoutFinding& finding : test::CheckLayout(panel->gameObject(), screen, icons)) {
+      ADD_FAILURE() << finding.path << ": " << finding.detail;
+    }
+    struct Part {
+      const char* name;
+      lv::engine::Component* part;
+      // Where it stands: at the left or the right, at the top or the bottom (0: either).
+      int across;
+      int along;
+    };
+    for (const Part& p :
+         {Part{"the local player's slot", Slot("me"), -1, 1}, Part{"the last player's slot", Slot("zed"), -1, 1},
+          Part{"settings", panel->settingButton.Get(), 1, 1}, Part{"interact", panel->searchButton.Get(), 1, -1},
+          Part{"quick chat", hud->chatWeelButton()->openButton.Get(), 1, -1},
+          Part{"the bag", hud->inventoryPanel(), 0, -1}}) {
+      ASSERT_NE(p.part, nullptr) << p.name;
+      const test::ScreenRect box = test::ScreenBox(setting_page::RectOf(p.part));
+      if (p.across < 0) {
+        EXPECT_LT(box.right, screen.x / 3) << p.name;
+      }
+      if (p.across > 0) {
+        EXPECT_GT(box.left, screen.x * 2 / 3) << p.name;
+      }
+      if (p.along > 0) {
+        EXPECT_GT(box.bottom, screen.y / 2) << p.name;
+      }
+      if (p.along < 0) {
+        EXPECT_LT(box.top, screen.y / 2) << p.name;
+      }
+    }
+    const test::ScreenRect first = test::ScreenBox(setting_page::RectOf(Slot("me")));
+    for (const char* other : {"you", "zed"}) {
+      const test::ScreenRect below = test::ScreenBox(setting_page::RectOf(Slot(other)));
+      EXPECT_LE(below.top, first.bottom) << "the local player's slot first, " << other << "'s under it";
+    }
+  }
+  lv::engine::Screen::SetResolution(1920, 1080);
+}
+
 TEST_F(KKRHudTest, TheGhostMarkAndOneSkullPerDifficultyLevel) {
   PartyGameMatchData match;
   match.meta.ghostType = "0";
@@ -529,6 +594,21 @@ TEST_F(KKRHudTest, TheRoundsAnnouncementsReachTheLogAndTheWheelSendsThePhraseUnd
   const std::string found = shown.back();
   EXPECT_NE(found.find("Bruno"), std::string::npos) << found;
   EXPECT_NE(found.find(R"(   <sprite name="item011">)"), std::string::npos) << found;
+  // A line of the round itself names nobody: its text alone, without the name's separator.
+  EXPECT_EQ(AnnouncementManager::ComposeLine("", "Decipher_Activated", false, ""),
+            LocalizationSystem::GetKKRLocalized("Decipher_Activated"));
+  EXPECT_EQ(AnnouncementManager::ComposeLine("Bruno", "Decipher_Activated", false, ""),
+            "Bruno : " + LocalizationSystem::GetKKRLocalized("Decipher_Activated"));
+  // On the screen the tag is the line's icon: the text shows without it.
+  const auto& lines = hud->announceMessagePanel()->announceMessageElementList;
+  const auto line = std::find_if(lines.begin(), lines.end(),
+                                 [&found](const auto& element) { return element && element->shownMessage == found; });
+  ASSERT_NE(line, lines.end());
+  EXPECT_EQ((*line)->messageDispaly->text().find("<sprite"), std::string::npos) << (*line)->messageDispaly->text();
+  EXPECT_NE((*line)->messageDispaly->text().find("Bruno"), std::string::npos);
+  ASSERT_TRUE((*line)->itemIcon);
+  EXPECT_TRUE((*line)->itemIcon->gameObject()->activeSelf());
+  EXPECT_EQ((*line)->itemIcon->sprite(), "item011");
 
   QuickChatPanel* wheel = hud->chatWeelPanel();
   ASSERT_NE(wheel, nullptr);
@@ -684,6 +764,54 @@ class KKREndScreensTest : public KKRHudTest {
   std::vector<std::int64_t> codes;
   KKRRewardPanel* rewards = nullptr;
 };
+
+// On a screen of each shape the result covers the screen on its opaque sheet: the local player's
+// four cards side by side, the others' boxes under his, the logs' plate at the bottom over the
+// result while its slideshow runs; nothing off the screen, no card over another.
+TEST_F(KKREndScreensTest, TheResultCoversTheScreenWithTheCardsSideBySideAndTheLogsUnderThem) {
+  ArcadeSceneView::ShowPanels(hud->gameObject());
+  End("4");
+  const lv::engine::Transform* plate = hud->logsPanel()->transform()->Find("Plate");
+  ASSERT_NE(plate, nullptr);
+  ASSERT_TRUE(hud->logsPanel()->gameObject()->activeInHierarchy());
+  EXPECT_GT(hud->logsPanel()->transform()->GetSiblingIndex(), rewards->transform()->GetSiblingIndex())
+      << "the logs are drawn over the result";
+  struct Shape {
+    int width;
+    int height;
+  };
+  for (const Shape shape : {Shape{1920, 1080}, Shape{1440, 1080}, Shape{2340, 1080}}) {
+    lv::engine::Screen::SetResolution(shape.width, shape.height);
+    Ticks(3);
+    SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
+    const lv::engine::Vector2 screen{static_cast<float>(shape.width), static_cast<float>(shape.height)};
+    for (const std::string& fault : test::CoverFaults(rewards->gameObject(), 0)) ADD_FAILURE() << fault;
+    for (const test::LayoutFinding& finding : test::CheckLayout(rewards->gameObject(), screen)) {
+      if (finding.fault == test::LayoutFault::OffScreen || finding.fault == test::LayoutFault::Overlap) {
+        ADD_FAILURE() << finding.path << ": " << finding.detail;
+      }
+    }
+    const auto box = [](lv::engine::Component* part) { return test::ScreenBox(setting_page::RectOf(part)); };
+    const test::ScreenRect mine = box(rewards->localPlayerReward.Get());
+    float right = mine.left;
+    for (const auto& card : rewards->localPlayerReward->rewardSlot) {
+      const test::ScreenRect shown = box(card.Get());
+      EXPECT_GE(shown.left, right) << card->gameObject()->name() << " beside the one before";
+      EXPECT_GE(shown.bottom, mine.bottom);
+      EXPECT_LE(shown.top, mine.top);
+      right = shown.right;
+    }
+    EXPECT_LE(right, mine.right);
+    EXPECT_GE(mine.left, 0);
+    EXPECT_LE(mine.right, screen.x);
+    const test::ScreenRect theirs = box(rewards->rewardboxPresentDict.at("you").Get());
+    EXPECT_LE(theirs.top, mine.bottom) << "the others' boxes under the local player's";
+    const test::ScreenRect logs = box(const_cast<lv::engine::Transform*>(plate));
+    EXPECT_GE(logs.bottom, 0);
+    EXPECT_LE(logs.top, theirs.bottom) << "the logs' plate under the boxes";
+  }
+  lv::engine::Screen::SetResolution(1920, 1080);
+}
 
 TEST_F(KKREndScreensTest, TheLogsRankThePlayersStillHereAndThePickedCardShowsTheRewardWon) {
   End("4");

@@ -33,7 +33,9 @@
 #include "engine/ui/rect_transform_utility.hpp"
 #include "games/board/board_game_external_manager.hpp"
 #include "player/player_data.hpp"
+#include "engine/screen.hpp"
 #include "support/engine_fixture.hpp"
+#include "support/game/screen_layout_check.hpp"
 
 namespace Lumaville {
 namespace {
@@ -811,6 +813,42 @@ TEST_F(SpyfallSceneLayoutTest, TheScreensPartsLieOnTheScreenWithoutCoveringOneAn
     EXPECT_TRUE(OnScreen(a)) << i << " at " << Describe(a);
     for (std::size_t j = i + 1; j < result->createdSlots.size(); ++j) {
       EXPECT_FALSE(Overlap(a, On(result->createdSlots[j].Get()))) << i << " at " << Describe(a) << " covers " << j;
+    }
+  }
+}
+
+// The typed hint's bar: the title and the word on its first line, the field across most of it
+// under them, seen, with the letters' count and the send button at its right on the field's line;
+// nothing of it over another or past its box.
+TEST_F(SpyfallSceneLayoutTest, TheHintsFieldRunsAcrossItsBarUnderTheTitleWithTheSendButtonAtItsRight) {
+  SpyfallHintPanel& hint = *main->HintPanel;
+  hint.gameObject()->SetActive(true);
+  hint.titleTextLabel->SetText("Describe your keyword");
+  hint.keywordText->SetText("Orange");
+  hint.countText->SetText("40/40");
+  Ticks(2);
+  const lv::engine::Rect bar = On(&hint), title = On(hint.titleTextLabel.Get()), word = On(hint.keywordText.Get());
+  const lv::engine::Rect field = On(hint.inputField.Get()), count = On(hint.countText.Get());
+  const lv::engine::Rect send = On(hint.ButtonSentHint.Get());
+  EXPECT_GE(field.width, bar.width / 2) << "the field runs across the bar: " << Describe(field);
+  EXPECT_GE(title.y, field.y + field.height - 0.5f) << "the title over the field";
+  EXPECT_GE(word.x, title.x + title.width - 0.5f) << "the word beside the title";
+  EXPECT_NEAR(send.y, field.y, 0.5f) << "the send button on the field's line";
+  EXPECT_GE(count.x, field.x + field.width - 0.5f);
+  EXPECT_GE(send.x, count.x + count.width - 0.5f) << "the send button at the right";
+  for (const lv::engine::Rect& part : {title, word, field, count, send}) {
+    EXPECT_TRUE(part.x >= bar.x - 0.5f && part.x + part.width <= bar.x + bar.width + 0.5f && part.y >= bar.y - 0.5f &&
+                part.y + part.height <= bar.y + bar.height + 0.5f)
+        << Describe(part) << " outside the bar " << Describe(bar);
+  }
+  const lv::engine::ui::Image* box = hint.inputField->GetComponent<lv::engine::ui::Image>();
+  ASSERT_NE(box, nullptr) << "the field is seen";
+  EXPECT_GT(box->color().a, 0.5f);
+  const lv::engine::Vector2 screen{static_cast<float>(lv::engine::Screen::width()),
+                                   static_cast<float>(lv::engine::Screen::height())};
+  for (const test::LayoutFinding& finding : test::CheckLayout(hint.gameObject(), screen)) {
+    if (finding.fault == test::LayoutFault::Overlap || finding.fault == test::LayoutFault::Overflow) {
+      ADD_FAILURE() << finding.path << ": " << finding.detail;
     }
   }
 }

@@ -1524,6 +1524,37 @@ BOARD_GAME_GLYPHS = {
 LEVEL_BAND_TINTS = ["#B0B0B0", "#8BD17C", "#5FB8FF", "#B38BFF", "#FFB23F", "#FF6E6E"]
 
 
+# VuduvAdido's HUD: the buttons named for what they do (the interact button, the quick-chat wheel's
+# opener, the settings), the marks of the match's ghosts, and the items of the shared bag: the
+# mystic items, the four keys, the three potions and the cipher's ten digits.
+VUDUVADIDO_GLYPHS = {
+    "Interact": ("\u270B", "#FFE6C7"), "QuickChat": ("\U0001F4AC", "#E3F6E3"), "Setting": ("\u2699", "#D7E3F4"),
+    # A player's slot: the marks of an escaped and of a down player over the face.
+    "Escape": ("\U0001F3C3", "#CFF3D0"), "Dead": ("\U0001F480", "#E0E0E0"),
+    **{ghost: ("\U0001F47B", "#E6DAF0") for ghost in (
+        "ghost_001", "ghost_002", "ghost_003", "ghost_005", "ghost_010", "ghost_014", "ghost_022", "ghost_023",
+        "ghost_026", "ghost_027", "ghost_028", "ghost_029", "ghost_030")},
+    **{"item%03d" % n: ("\U0001F52E", "#E7DDFB") for n in range(1, 11)},
+    **{"item%03d" % n: ("\U0001F5DD", "#FFF1C2") for n in range(11, 15)},
+    "item015": ("\U0001F9EA", "#D8F0FF"), "item016": ("\U0001F9EA", "#CFF3D0"), "item017": ("\U0001F9EA", "#FFD8D8"),
+    **{"item%03d" % (30 + d): ("%d\uFE0F\u20E3" % d, "#E8E8E8") for d in range(10)},
+    # The result screen's pictures: the rank won (f: the mission failed), the ghost met, and the
+    # play logs' activities.
+    **{"Partygames/KKR/UI/Singles/ranks/" + rank: (glyph, "#FFF1C2") for rank, glyph in (
+        ("s", "\U0001F3C6"), ("a", "\U0001F947"), ("b", "\U0001F948"), ("c", "\U0001F949"), ("d", "\U0001F396"),
+        ("f", "\u274C"))},
+    **{"Partygames/KKR/UI/Singles/ghosts/ghost_%03d" % n: ("\U0001F47B", "#E6DAF0") for n in (
+        1, 2, 3, 5, 10, 14, 22, 23, 26, 27, 28, 29, 30)},
+    **{"Partygames/KKR/UI/Singles/image/" + activity: (glyph, "#E0ECFF") for activity, glyph in (
+        ("EXPOLOER", "\U0001F50D"), ("ENGINEER", "\U0001F527"), ("CONSUMER", "\U0001F9EA"), ("SAINT", "\U0001F607"),
+        ("SLEEPER", "\U0001F4A4"))},
+}
+
+
+# Spyfall's card marks: the player's own card and the voted-out player's cross.
+SPYFALL_GLYPHS = {"Owner": ("\U0001F464", "#CFE8FF"), "Outcast": ("\u274C", "#F4D7D7")}
+
+
 def sprite_icons(assets):
     """The icon table ("SpriteIcons"): for every sprite of the content a pattern of ICON_GLYPHS
     knows, its glyph and tint; the level bands and the tabs' backgrounds as tiles without a glyph; the buttons' labels; the
@@ -1565,6 +1596,8 @@ def sprite_icons(assets):
     for name, glyph in ARCADE_GLYPHS.items():
         table.setdefault(name, {"glyph": glyph, "tint": "#00000000"})
     for name, (glyph, tint) in BOARD_GAME_GLYPHS.items():
+        table.setdefault(name, {"glyph": glyph, "tint": tint})
+    for name, (glyph, tint) in {**VUDUVADIDO_GLYPHS, **SPYFALL_GLYPHS}.items():
         table.setdefault(name, {"glyph": glyph, "tint": tint})
     return {"address": "SpriteIcons", "type": "DataAsset", "value": {"Icons": dict(sorted(table.items()))}}
 

@@ -163,7 +163,9 @@ lv::engine::Task<void> AvatarCharacterIconUI::LoadRun(AvatarCharacterIconUI* sel
   self->shown_ = picture;
   if (self->image) {
     self->image->SetEnabled(true);
+    // The canvas draws the render texture itself; its name is kept for the readers of the record.
     self->image->SetTexture(picture ? picture->name : std::string());
+    self->image->SetTextureObject(picture);
     self->image->SetColor(lv::engine::Color::white());
     self->image->gameObject()->SetActive(true);
   }
@@ -173,6 +175,7 @@ lv::engine::Task<void> AvatarCharacterIconUI::LoadRun(AvatarCharacterIconUI* sel
 void AvatarCharacterIconUI::Clear() {
   if (image) {
     image->SetTexture({});
+    image->SetTextureObject(nullptr);
     image->SetColor({0, 0, 0, 0});
     image->SetEnabled(false);
   }

@@ -1,6 +1,7 @@
 #include "games/vuduvadido/kkr_announcements.hpp"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "base/json/json.hpp"
@@ -11,6 +12,7 @@
 #include "engine/player_loop.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "core/pooling.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
@@ -43,7 +45,8 @@ std::string AnnouncementManager::ComposeLine(const std::string& userName, const 
   std::string text = LocalizationSystem::GetKKRLocalized(messageId);
   std::string line;
   if (!useFormat) {
-    line = userName + " : " + text;
+    // A line of the round itself (the machine solved, the generator fixed) names nobody.
+    line = userName.empty() ? text : userName + " : " + text;
   } else {
     // The name in the format's place; a format without one shows the name before it.
     const std::size_t at = text.find("{0}");
@@ -73,7 +76,26 @@ void AnnouncementManager::SendQuickChatMesssage(KKRGameManager& game, const std:
 void AnnounceMessageElement::SetDisplay(const std::string& message, const std::string& pool, float seconds) {
   poolName = pool;
   lifeTime = seconds;
-  if (messageDispaly) messageDispaly->SetText(ProfanityChecker::Censoring(message));
+  shownMessage = ProfanityChecker::Censoring(message);
+  // The text's inline sprite tag is drawn as the line's icon: the text shows without it.
+  std::string text = shownMessage;
+  std::string icon;
+  static constexpr std::string_view kTag = "<sprite name=\"";
+  const std::size_t tag = text.rfind(kTag);
+  if (tag != std::string::npos) {
+    const std::size_t from = tag + kTag.size();
+    const std::size_t close = text.find("\">", from);
+    if (close != std::string::npos && close + 2 == text.size()) {
+      icon = text.substr(from, close - from);
+      text.erase(tag);
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+    }
+  }
+  if (messageDispaly) messageDispaly->SetText(text);
+  if (ui::Image* shown = itemIcon.Get()) {
+    shown->SetSprite(icon);
+    KKRAnnounceActive(shown->gameObject(), !icon.empty());
+  }
 }
 
 void AnnounceMessageElement::ReturnToPool() {
@@ -91,6 +113,7 @@ void AnnounceMessageElement::ReturnToPool() {
 
 void AnnounceMessageElement::Awake() {
   if (ui::Text* own = GetComponentInChildren<ui::Text>(true)) messageDispaly = own;
+  if (lv::engine::Transform* own = transform()->Find("Icon")) itemIcon = own->gameObject()->GetComponent<ui::Image>();
 }
 
 void AnnounceMessageElement::Update() {
@@ -105,6 +128,20 @@ AnnounceMessageElement* AnnounceMessagePanel::BuildTemplate(lv::engine::Transfor
   object->AddComponent<lv::engine::RectTransform>();
   auto* element = object->AddComponent<AnnounceMessageElement>();
   element->messageDispaly = setting_page::MakeText("Message", object->transform());
+  // A line of the log: as wide as the log, its text across it.
+  if (auto* rect = dynamic_cast<lv::engine::RectTransform*>(object->transform())) rect->SetSizeDelta({760, 40});
+  if (auto* text = dynamic_cast<lv::engine::RectTransform*>(element->messageDispaly->transform())) {
+    text->SetAnchorMin({0, 0});
+    text->SetAnchorMax({1, 1});
+    text->SetSizeDelta({0, 0});
+  }
+  element->messageDispaly->SetFontSize(24);
+  element->messageDispaly->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  GameObject* icon = GameObject::Create("Icon", object->transform());
+  setting_page::Place(icon->AddComponent<lv::engine::RectTransform>(), {1, 0.5f}, {-8, 0}, {36, 36});
+  element->itemIcon = icon->AddComponent<ui::Image>();
+  element->itemIcon->SetRaycastTarget(false);
+  icon->SetActive(false);
   object->SetActive(false);
   return element;
 }
@@ -177,7 +214,7 @@ std::vector<std::string> AnnounceMessagePanel::ShownTexts() const {
   std::vector<std::pair<int, std::string>> shown;
   for (const lv::engine::Ref<AnnounceMessageElement>& element : announceMessageElementList) {
     if (element && element->messageDispaly) {
-      shown.emplace_back(element->transform()->GetSiblingIndex(), element->messageDispaly->text());
+      shown.emplace_back(element->transform()->GetSiblingIndex(), element->shownMessage);
     }
   }
   std::sort(shown.begin(), shown.end());

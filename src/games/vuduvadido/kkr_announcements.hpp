@@ -32,8 +32,9 @@ class AnnouncementManager {
 
   // Three spaces and the inline sprite of the item's icon.
   static std::string GetItemIconFormat(std::string_view name);
-  // The line of an announcement: the name, " : " and the key's text; formatted, the text with the
-  // name in its place; the item's icon after it when there is an item.
+  // The line of an announcement: the name, " : " and the key's text (the text alone without a
+  // name); formatted, the text with the name in its place; the item's icon after it when there is
+  // an item.
   static std::string ComposeLine(const std::string& userName, const std::string& messageId, bool useFormat,
                                  const std::string& itemId);
   // A quick-chat line: the name, " : " and the phrase of the wheel's table.
@@ -45,6 +46,10 @@ class AnnouncementManager {
 class AnnounceMessageElement final : public lv::engine::Cloneable<AnnounceMessageElement> {
  public:
   lv::engine::Ref<lv::engine::ui::Text> messageDispaly;
+  // The item's icon a line ends with (its sprite tag), shown after the text; hidden without one.
+  lv::engine::Ref<lv::engine::ui::Image> itemIcon;
+  // The whole line as composed (with its sprite tag), masked by the profanity filter.
+  std::string shownMessage;
   std::function<void(AnnounceMessageElement*)> onDisabled;
   std::string poolName;
   float lifeTime = 0;
@@ -85,7 +90,7 @@ class AnnounceMessagePanel final : public lv::engine::Cloneable<AnnounceMessageP
                                                SortOption sortOption = SortOption::None);
   // Every line shown back to the idle ones at once.
   void Clearlogs();
-  // The texts shown, top first.
+  // The lines shown, top first, as composed (an item's sprite tag kept).
   std::vector<std::string> ShownTexts() const;
   // The idle lines of the pool.
   std::size_t IdleCount() const;

@@ -38,6 +38,8 @@ void KKRBuildAvatarIcon(lv::engine::Transform* parent, lv::engine::Ref<KKRAvatar
   lv::engine::GameObject* picture = lv::engine::GameObject::Create("Picture", face->transform());
   picture->AddComponent<lv::engine::RectTransform>();
   icon->image = picture->AddComponent<lv::engine::ui::RawImage>();
+  // Nothing shows until the player's picture has come.
+  icon->image->SetColor({0, 0, 0, 0});
   icon->loading = lv::engine::GameObject::Create("Loading", face->transform());
   icon->loading->SetActive(false);
   made = icon;

@@ -20,6 +20,7 @@
 #include "games/vuduvadido/vuduvadido_town.hpp"
 #include "localization/localization_system.hpp"
 #include "ui/sound/sound_manager.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
@@ -60,6 +61,16 @@ RewardSlot* KKREndCard(const std::string& name, Transform* parent) {
   card->rewardImage = KKREndImage("Reward", object->transform());
   card->amountText = setting_page::MakeText("Amount", object->transform());
   card->selectImage = KKREndGroup("Selected", object->transform(), false);
+  // Face down until the card is dealt: the colours of no item (a plain white picture would stand
+  // for a missing one).
+  const auto [frame, tier] = ItemUtils::GetNonItemColor();
+  card->frameTierImage->SetColor(frame);
+  card->tierImage->SetColor(tier);
+  // The card takes the press; its frame, tier, picture and amount only show on it.
+  for (ui::Graphic* shown : std::initializer_list<ui::Graphic*>{card->frameTierImage.Get(), card->tierImage.Get(),
+                                                                card->rewardImage.Get(), card->amountText.Get()}) {
+    shown->SetRaycastTarget(false);
+  }
   return card;
 }
 
@@ -148,6 +159,13 @@ void KKRLogsPanel::SetPlayerActivity(KKRActivityType activity) {
     if (rows[i]->countText) rows[i]->countText->SetText(std::to_string(Counter(rows[i]->logData, activity)));
     rows[i]->transform()->SetSiblingIndex(static_cast<int>(i));
   }
+  for (LogsPlayerBox* row : rows) PlaceRow(*row->transform());
+}
+
+void KKRLogsPanel::PlaceRow(Transform& row) {
+  const int rank = row.GetSiblingIndex();
+  setting_page::Place(setting_page::RectOf(row.gameObject()), {0, 1},
+                      {static_cast<float>(rank % 2) * 590, -static_cast<float>(rank / 2) * 118}, {570, 108});
 }
 
 void KKRLogsPanel::ShowActionLogs() {
@@ -240,7 +258,51 @@ GameObject* RewardPlayerBox::Build(Transform* parent) {
     box->rewardSlot.emplace_back(KKREndCard("Card " + std::to_string(i + 1), box->rewardGroup->transform()));
     box->bonusSlot.emplace_back(KKREndCard("Bonus " + std::to_string(i + 1), box->bonusGroup->transform()));
   }
+  box->LayOut(kRowSize);
   return root;
+}
+
+void RewardPlayerBox::LayOut(lv::engine::Vector2 size) {
+  const float side = size.y - 16;
+  if (lv::engine::RectTransform* rect = setting_page::RectOf(gameObject())) {
+    rect->SetSizeDelta(size);
+  }
+  Transform* at = transform();
+  for (const char* mark : {"Face", "Escaped", "Dead"}) {
+    if (Transform* part = at->Find(mark)) setting_page::PlacePart(part, {0, 0.5f}, {8, 0}, {side, side});
+  }
+  if (Transform* picture = at->Find("Face/Picture")) setting_page::Fill(setting_page::RectOf(picture->gameObject()));
+  const float nameWidth = size.x * 0.18f;
+  setting_page::PlacePart(nameText.Get(), {0, 0.5f}, {size.y + 8, 0}, {nameWidth, std::min(56.0f, side)});
+  if (nameText) {
+    nameText->SetFontSize(static_cast<int>(std::min(34.0f, side * 0.4f)));
+    nameText->SetAlignment(ui::TextAnchor::MiddleLeft);
+  }
+  // A card stands upright, a little narrower than high; the bonus cards are smaller.
+  const lv::engine::Vector2 card{side * 0.8f, side};
+  const lv::engine::Vector2 bonus{side * 0.48f, side * 0.6f};
+  const auto row = [](GameObject* group, const std::vector<lv::engine::Ref<RewardSlot>>& cards,
+                      lv::engine::Vector2 anchor, lv::engine::Vector2 offset, lv::engine::Vector2 cardSize) {
+    const float step = cardSize.x + 16;
+    setting_page::Place(setting_page::RectOf(group), anchor, offset,
+                        {static_cast<float>(cards.size()) * step - 16, cardSize.y});
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+      RewardSlot* shown = cards[i].Get();
+      if (shown == nullptr) continue;
+      setting_page::Place(setting_page::RectOf(shown->gameObject()), {0, 0.5f}, {static_cast<float>(i) * step, 0},
+                          cardSize);
+      setting_page::Fill(setting_page::RectOf(shown->rewardButton.Get()));
+      setting_page::Fill(setting_page::RectOf(shown->frameTierImage.Get()));
+      setting_page::Fill(setting_page::RectOf(shown->tierImage.Get()), cardSize.y * 0.04f);
+      setting_page::Fill(setting_page::RectOf(shown->rewardImage.Get()), cardSize.y * 0.14f);
+      setting_page::PlacePart(shown->amountText.Get(), {1, 0}, {-4, 2}, {cardSize.x * 0.7f, cardSize.y * 0.3f});
+      shown->amountText->SetFontSize(static_cast<int>(cardSize.y * 0.18f));
+      shown->amountText->SetAlignment(ui::TextAnchor::LowerRight);
+      setting_page::Fill(setting_page::RectOf(shown->selectImage.Get()));
+    }
+  };
+  row(rewardGroup.Get(), rewardSlot, {0, 0.5f}, {size.y + nameWidth + 32, 0}, card);
+  row(bonusGroup.Get(), bonusSlot, {1, 0.5f}, {-8, 0}, bonus);
 }
 
 void RewardPlayerBox::Initialize(const KKRPlayerRuntimeInfo& info) {
@@ -359,6 +421,11 @@ void KKRRewardPanel::SetEndGameInfo(const EndGameInfoMessage& info) {
       }
       if (player.state == KKRPlayerState::Disconnected) continue;
       GameObject* made = RewardPlayerBox::Build(onlinPlayerRewardBoxContainer.Get());
+      // One under the other from the top of the others' column.
+      setting_page::Place(
+          setting_page::RectOf(made), {0.5f, 1},
+          {0, -static_cast<float>(createdOnlinePlayerRewardBox.size()) * (RewardPlayerBox::kRowSize.y + 8)},
+          RewardPlayerBox::kRowSize);
       auto* box = made->GetComponent<RewardPlayerBox>();
       box->Initialize(player);
       KKRShowAvatarIcon(showAvatar, box->characterIconUI.Get(), id);

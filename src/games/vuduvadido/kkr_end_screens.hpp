@@ -14,6 +14,7 @@
 
 #include "protocol/vuduvadido_records.hpp"
 #include "engine/component.hpp"
+#include "engine/math.hpp"
 #include "engine/object.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/widgets_fwd.hpp"
@@ -63,6 +64,8 @@ class KKRLogsPanel final : public lv::engine::Cloneable<KKRLogsPanel> {
   void ClearLogs();
   // The rows ranked for the activity, highest counter first.
   void SetPlayerActivity(KKRActivityType activity);
+  // A row in the place of its rank (its index among its holder's children), two by two.
+  static void PlaceRow(lv::engine::Transform& row);
   bool Showing() const { return step_.has_value(); }
 
  protected:
@@ -113,8 +116,13 @@ class RewardPlayerBox final : public lv::engine::Cloneable<RewardPlayerBox> {
   lv::engine::Ref<lv::engine::ui::Text> nameText;
   lv::engine::Ref<KKRAvatarIconUI> characterIconUI;
 
-  // The box's template (four cards, four bonus cards), also the local player's box.
+  // The box's template (four cards, four bonus cards), also the local player's box; laid out at
+  // kRowSize, one of the other players' rows.
+  static constexpr lv::engine::Vector2 kRowSize{1500, 80};
   static lv::engine::GameObject* Build(lv::engine::Transform* parent);
+  // Lays the box out at `size`: the face at the left, the name beside it, the four cards in a row
+  // after them and the bonus cards at the right.
+  void LayOut(lv::engine::Vector2 size);
 
   void Initialize(const KKRPlayerRuntimeInfo& info);
   void AddListener(std::function<void(std::int32_t)> picked);

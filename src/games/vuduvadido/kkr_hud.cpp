@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "content/addressable_helper.hpp"
@@ -17,6 +18,7 @@
 #include "engine/player_loop.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "games/party/party_game_camera.hpp"
 #include "games/party/party_game_localize_key.hpp"
@@ -25,6 +27,7 @@
 #include "localization/localization_system.hpp"
 #include "social/chat/profanity_checker.hpp"
 #include "ui/sound/sound_manager.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "ui_state/navigator_state.hpp"
 
@@ -66,6 +69,18 @@ ui::Image* KKRHudFill(const std::string& name, Transform* parent) {
 
 std::string KKRHudPartyText(std::string_view key) { return LocalizationSystem::GetPartyGameLocalized(key); }
 
+// The HUD's places on the 1920 x 1080 canvas: its distance from the screen's edges, a player's
+// slot (the face, the name over the health bar) and the step from one slot to the next below it.
+constexpr float kHudInset = 40;
+constexpr lv::engine::Vector2 kSlotSize{440, 100};
+constexpr float kSlotStep = 112;
+// The round buttons at the lower right: the interact button, the quick chat above it; the
+// settings button and the ghost's mark at the upper right; a status box's side.
+constexpr float kInteractSide = 200;
+constexpr float kQuickChatSide = 130;
+constexpr float kCornerSide = 110;
+constexpr float kStatusSide = 80;
+
 }  // namespace
 
 // ---- KKRPlayerHUD
@@ -76,16 +91,37 @@ GameObject* KKRPlayerHUD::Build(const std::string& prefabName) {
   auto* slot = root->AddComponent<KKRPlayerHUD>();
   Transform* at = root->transform();
   slot->PrefabName = prefabName;
+  setting_page::Place(setting_page::RectOf(root), {0, 1}, {0, 0}, kSlotSize);
+  // A dark plate the slot's parts stand on; a press anywhere on it points the camera at the player.
   slot->selectButton = setting_page::MakeButton("Select", at);
-  slot->nameText = setting_page::MakeText("Name", at);
+  setting_page::Fill(setting_page::RectOf(slot->selectButton.Get()));
+  if (auto* plate = slot->selectButton->GetComponent<ui::Image>()) plate->SetColor({0.08f, 0.08f, 0.12f, 0.7f});
+  // The face at the left, the name over the health bar beside it.
   KKRBuildAvatarIcon(at, slot->characterIconUI);
+  if (Transform* face = at->Find("Face")) {
+    setting_page::PlacePart(face, {0, 0.5f}, {10, 0}, {kSlotSize.y - 20, kSlotSize.y - 20});
+    if (Transform* picture = face->Find("Picture")) setting_page::Fill(setting_page::RectOf(picture->gameObject()));
+  }
+  // The name labels the plate.
+  slot->nameText = setting_page::MakeText("Name", slot->selectButton->transform());
+  setting_page::PlacePart(slot->nameText.Get(), {0, 1}, {kSlotSize.y, -8}, {kSlotSize.x - kSlotSize.y - 16, 44});
   slot->hpDelayImage = KKRHudFill("HpDelay", at);
+  slot->hpDelayImage->SetColor({0.95f, 0.75f, 0.3f, 1});
   slot->hpImage = KKRHudFill("Hp", at);
+  slot->hpImage->SetColor({0.35f, 0.85f, 0.4f, 1});
+  for (ui::Image* bar : {slot->hpDelayImage.Get(), slot->hpImage.Get()}) {
+    setting_page::PlacePart(bar, {0, 0}, {kSlotSize.y, 14}, {kSlotSize.x - kSlotSize.y - 16, 26});
+  }
+  // The down and escaped marks over the face.
   slot->deadImage = KKRHudImage("Dead", at);
   slot->deadImage->gameObject()->SetActive(false);
   slot->escapeImage = KKRHudImage("Escape", at);
   slot->escapeImage->gameObject()->SetActive(false);
   slot->disconnectIcon = KKRHudGroup("Disconnect", at, false);
+  for (lv::engine::Component* mark : std::initializer_list<lv::engine::Component*>{
+           slot->deadImage.Get(), slot->escapeImage.Get(), slot->disconnectIcon->transform()}) {
+    setting_page::PlacePart(mark, {0, 0.5f}, {10, 0}, {kSlotSize.y - 20, kSlotSize.y - 20});
+  }
   return root;
 }
 
@@ -368,6 +404,9 @@ void KKRMainGamePanel::GeneratePlayerHUDSlots(const std::map<std::string, KKRPla
     GameObject* object = AddressableHelper::InstantiateTemplate(prefabName, playerHUDContain.Get());
     KKRPlayerHUD* slot = object != nullptr ? object->GetComponent<KKRPlayerHUD>() : nullptr;
     if (slot == nullptr) return;
+    // One below the other from the top of the players' column, the local player's first.
+    setting_page::Place(setting_page::RectOf(object), {0, 1},
+                        {0, -kSlotStep * static_cast<float>(playerHUDSlot.size())}, kSlotSize);
     slot->manager = manager;
     slot->Initialize(info, prefabName);
     playerHUDSlot[info.userId] = slot;
@@ -554,21 +593,27 @@ void KKRCipherMissionPanel::CipherMissionFailed() {
 }
 
 // ---- VuduvAdidoUIManager
+namespace {
 
-VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
-  GameObject* root = GameObject::Create("VuduvAdidoUIManager", parent);
-  root->AddComponent<lv::engine::RectTransform>();
-  auto* manager = root->AddComponent<VuduvAdidoUIManager>();
-  Transform* at = root->transform();
-
+// The main panel: the HUD in play, its slots, status boxes, overlays, ghost and towers.
+KKRMainGamePanel* KKRBuildMainPanel(Transform* at, VuduvAdidoUIManager* manager) {
   GameObject* main = KKRHudGroup("KKRMainGamePanel", at, false);
   auto* panel = main->AddComponent<KKRMainGamePanel>();
   Transform* in = main->transform();
   panel->manager = manager;
   panel->gameplayDisplay = KKRHudGroup("Gameplay", in, false);
   Transform* play = panel->gameplayDisplay->transform();
+  // The HUD at the screen's edges, the house between them clear: the players' slots down the upper
+  // left with the player's status boxes under them, the lit flame towers, the match's ghost and the
+  // settings button along the top right, the interact button at the lower right with the quick
+  // chat above it, and the bag along the bottom (its own panel).
+  setting_page::Fill(setting_page::RectOf(panel->gameplayDisplay.Get()));
   panel->searchButton = setting_page::MakeButton("Interact", play);
+  setting_page::PlacePart(panel->searchButton.Get(), {1, 0}, {-kHudInset, kHudInset}, {kInteractSide, kInteractSide});
   panel->searchCooldownImage = KKRHudFill("InteractCooldown", panel->searchButton->transform());
+  setting_page::Fill(setting_page::RectOf(panel->searchCooldownImage.Get()));
+  panel->searchCooldownImage->SetColor({0, 0, 0, 0.5f});
+  panel->searchCooldownImage->SetRaycastTarget(false);
   panel->effectBackgroundDisplay = KKRHudGroup("EffectBackground", play, false);
   panel->rootEffectRectTransform = KKRHudGroup("StatusEffects", play, true)->GetComponent<lv::engine::RectTransform>();
   Transform* statuses = panel->rootEffectRectTransform->transform();
@@ -577,8 +622,16 @@ VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
     auto* box = object->AddComponent<KKRStatusBox>();
     box->imageTimerfill = KKRHudFill("Timer", object->transform());
     box->durationText = setting_page::MakeText("Duration", object->transform());
+    setting_page::Fill(setting_page::RectOf(box->imageTimerfill.Get()));
+    setting_page::Fill(setting_page::RectOf(box->durationText.Get()));
+    // Side by side from the left of the status row.
+    setting_page::Place(setting_page::RectOf(object), {0, 1},
+                        {static_cast<float>(statuses->childCount() - 1) * (kStatusSide + 10), 0},
+                        {kStatusSide, kStatusSide});
     return lv::engine::Ref<KKRStatusBox>(box);
   };
+  setting_page::Place(panel->rootEffectRectTransform.Get(), {0, 1}, {kHudInset, -kHudInset - 4 * kSlotStep - 16},
+                      {8 * (kStatusSide + 10), kStatusSide});
   panel->increaseSearchDisplay = statusBox("PotionSearchSpeed");
   panel->reduceSearchDisplay = statusBox("ReduceSearch");
   panel->increaseMoveSpeedDisplay = statusBox("PotionMoveSpeed");
@@ -588,7 +641,9 @@ VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
   panel->frozenAuraDisplay = statusBox("FrozenAura");
   panel->babyGhostTouchDisplay = statusBox("BabyGhostTouch");
   panel->settingButton = setting_page::MakeButton("Setting", in);
+  setting_page::PlacePart(panel->settingButton.Get(), {1, 1}, {-kHudInset, -kHudInset}, {kCornerSide, kCornerSide});
   panel->playerHUDContain = KKRHudGroup("Players", in, true)->transform();
+  setting_page::PlacePart(panel->playerHUDContain.Get(), {0, 1}, {kHudInset, -kHudInset}, {kSlotSize.x, 4 * kSlotStep});
   panel->coolFilterDisplay = KKRHudGroup("CoolFilter", in, false);
   panel->generatorDisplay = KKRHudGroup("GeneratorOut", in, false);
   panel->blindDisplay = KKRHudGroup("Blind", in, false);
@@ -599,13 +654,130 @@ VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
   Transform* ghost = panel->ghostInfoObject->transform();
   panel->randomGhost = KKRHudGroup("RandomGhost", ghost, false);
   panel->ghostIcon = KKRHudImage("GhostIcon", ghost);
-  for (int i = 0; i < 6; ++i) panel->difficultyImage.emplace_back(KKRHudGroup("Skull " + std::to_string(i + 1), ghost, false));
+  // Left of the settings button: the ghost's mark, its difficulty's skulls in a row under it.
+  setting_page::PlacePart(panel->ghostInfoObject->transform(), {1, 1}, {-kHudInset - kCornerSide - 24, -kHudInset},
+                          {kCornerSide, kCornerSide});
+  setting_page::Fill(setting_page::RectOf(panel->ghostIcon.Get()));
+  setting_page::Fill(setting_page::RectOf(panel->randomGhost.Get()));
+  for (int i = 0; i < 6; ++i) {
+    GameObject* skull = KKRHudGroup("Skull " + std::to_string(i + 1), ghost, false);
+    setting_page::Place(setting_page::RectOf(skull), {0, 0}, {static_cast<float>(i) * 19, -24}, {17, 17});
+    panel->difficultyImage.emplace_back(skull);
+  }
+  // The lit towers left of the ghost, one icon each.
   GameObject* towers = KKRHudGroup("FlameTowers", in, true);
+  setting_page::Place(setting_page::RectOf(towers), {1, 1}, {-kHudInset - 2 * (kCornerSide + 24), -kHudInset - 25},
+                      {4 * 70, 60});
   for (int i = 0; i < 4; ++i) {
     ui::Image* icon = KKRHudImage("FlameTower " + std::to_string(i + 1), towers->transform());
+    setting_page::PlacePart(icon, {1, 0.5f}, {-static_cast<float>(i) * 70, 0}, {60, 60});
     icon->gameObject()->SetActive(false);
     panel->flameTowerSlot.emplace_back(icon);
   }
+  return panel;
+}
+
+KKRLogsPanel* KKRBuildLogsPanel(Transform* at) {
+  // The play logs' slideshow: a plate at the bottom of the result screen (over it: the panel
+  // comes after the result's), the activity's title and picture over the players' rows.
+  GameObject* logs = KKRHudGroup("KKRLogsPanel", at, false);
+  auto* logsPanel = logs->AddComponent<KKRLogsPanel>();
+  GameObject* plate = KKRHudGroup("Plate", logs->transform(), true);
+  setting_page::Place(setting_page::RectOf(plate), {0.5f, 0}, {0, kHudInset}, {1200, 330});
+  plate->AddComponent<ui::Image>()->SetColor({0.12f, 0.13f, 0.2f, 1});
+  Transform* onPlate = plate->transform();
+  logsPanel->titleText = setting_page::MakeText("Title", onPlate);
+  setting_page::PlacePart(logsPanel->titleText.Get(), {0.5f, 1}, {60, -14}, {600, 50});
+  logsPanel->titleText->SetFontSize(30);
+  logsPanel->titleText->SetAlignment(ui::TextAnchor::MiddleLeft);
+  logsPanel->activityImage = KKRHudImage("Activity", onPlate);
+  setting_page::PlacePart(logsPanel->activityImage.Get(), {0.5f, 1}, {-300, -10}, {60, 60});
+  // The players' rows under the title, two by two in their rank's order.
+  GameObject* rows = KKRHudGroup("Rows", onPlate, true);
+  setting_page::Place(setting_page::RectOf(rows), {0.5f, 0}, {0, 15}, {1160, 230});
+  for (int i = 0; i < 4; ++i) {
+    GameObject* row = KKRHudGroup("Row " + std::to_string(i + 1), rows->transform(), false);
+    KKRLogsPanel::PlaceRow(*row->transform());
+    auto* box = row->AddComponent<LogsPlayerBox>();
+    box->nameText = setting_page::MakeText("Name", row->transform());
+    setting_page::PlacePart(box->nameText.Get(), {0, 0.5f}, {110, 0}, {330, 50});
+    box->nameText->SetFontSize(26);
+    box->nameText->SetAlignment(ui::TextAnchor::MiddleLeft);
+    KKRBuildAvatarIcon(row->transform(), box->playerAvatarUi);
+    if (Transform* face = row->transform()->Find("Face")) {
+      setting_page::PlacePart(face, {0, 0.5f}, {0, 0}, {96, 96});
+      if (Transform* picture = face->Find("Picture")) setting_page::Fill(setting_page::RectOf(picture->gameObject()));
+    }
+    box->countText = setting_page::MakeText("Count", row->transform());
+    setting_page::PlacePart(box->countText.Get(), {1, 0.5f}, {-10, 0}, {100, 50});
+    box->countText->SetFontSize(30);
+    logsPanel->logPlayerBox.emplace_back(box);
+  }
+  return logsPanel;
+}
+
+KKRRewardPanel* KKRBuildRewardPanel(Transform* at, KKRLogsPanel* logsPanel) {
+  GameObject* reward = KKRHudGroup("KKRRewardPanel", at, false);
+  auto* rewards = reward->AddComponent<KKRRewardPanel>();
+  Transform* rat = reward->transform();
+  // The result over the whole screen, on its opaque sheet: the mission's result at the top, the
+  // rank, the ghost and the difficulty under it with the bonus and the currency won, the local
+  // player's box with its four cards, the others' boxes under it, the logs' plate at the bottom.
+  GameObject* sheet = GameObject::Create("Sheet", rat);
+  setting_page::Fill(sheet->AddComponent<lv::engine::RectTransform>());
+  sheet->AddComponent<ui::Image>()->SetColor({0.05f, 0.06f, 0.09f, 1});
+  rewards->winElement = KKRHudGroup("Win", rat, false);
+  rewards->failElement = KKRHudGroup("Fail", rat, false);
+  rewards->missionResultText = setting_page::MakeText("Title", rat);
+  setting_page::PlacePart(rewards->missionResultText.Get(), {0.5f, 1}, {0, -30}, {900, 70});
+  rewards->missionResultText->SetFontSize(44);
+  rewards->missionResultText->SetAlignment(ui::TextAnchor::MiddleCenter);
+  rewards->rankImage = KKRHudImage("Rank", rat);
+  setting_page::PlacePart(rewards->rankImage.Get(), {0.5f, 1}, {-520, -120}, {110, 110});
+  rewards->ghostImage = KKRHudImage("Ghost", rat);
+  setting_page::PlacePart(rewards->ghostImage.Get(), {0.5f, 1}, {-390, -120}, {110, 110});
+  rewards->difficultyText = setting_page::MakeText("Difficulty", rat);
+  setting_page::PlacePart(rewards->difficultyText.Get(), {0.5f, 1}, {-140, -124}, {300, 50});
+  rewards->difficultyText->SetFontSize(30);
+  rewards->difficultyText->SetAlignment(ui::TextAnchor::MiddleCenter);
+  GameObject* skulls = KKRHudGroup("Levels", rat, true);
+  setting_page::Place(setting_page::RectOf(skulls), {0.5f, 1}, {-140, -184}, {6 * 44, 40});
+  for (int i = 0; i < 6; ++i) {
+    GameObject* level = KKRHudGroup("Level " + std::to_string(i + 1), skulls->transform(), false);
+    setting_page::Place(setting_page::RectOf(level), {0, 0.5f}, {static_cast<float>(i) * 44, 0}, {40, 40});
+    rewards->difficulties.emplace_back(level);
+  }
+  rewards->bonusLabel = setting_page::MakeText("BonusLabel", rat);
+  setting_page::PlacePart(rewards->bonusLabel.Get(), {0.5f, 1}, {160, -124}, {240, 50});
+  rewards->bonusLabel->SetFontSize(28);
+  rewards->bonusLabel->SetAlignment(ui::TextAnchor::MiddleCenter);
+  rewards->currencyRewardText = setting_page::MakeText("Currency", rat);
+  setting_page::PlacePart(rewards->currencyRewardText.Get(), {0.5f, 1}, {160, -180}, {240, 50});
+  rewards->currencyRewardText->SetFontSize(28);
+  rewards->currencyRewardText->SetAlignment(ui::TextAnchor::MiddleCenter);
+  rewards->rewardStateText = setting_page::MakeText("State", rat);
+  setting_page::PlacePart(rewards->rewardStateText.Get(), {0.5f, 1}, {530, -150}, {420, 50});
+  rewards->rewardStateText->SetFontSize(28);
+  rewards->rewardStateText->SetAlignment(ui::TextAnchor::MiddleCenter);
+  rewards->localPlayerReward = RewardPlayerBox::Build(rat)->GetComponent<RewardPlayerBox>();
+  setting_page::PlacePart(rewards->localPlayerReward.Get(), {0.5f, 1}, {0, -244}, {1500, 180});
+  rewards->localPlayerReward->LayOut({1500, 180});
+  rewards->onlinPlayerRewardBoxContainer = KKRHudGroup("OtherPlayers", rat, true)->transform();
+  setting_page::PlacePart(rewards->onlinPlayerRewardBoxContainer.Get(), {0.5f, 1}, {0, -440},
+                          {RewardPlayerBox::kRowSize.x, 3 * (RewardPlayerBox::kRowSize.y + 8)});
+  rewards->logsPanel = logsPanel;
+  return rewards;
+}
+
+}  // namespace
+
+VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
+  GameObject* root = GameObject::Create("VuduvAdidoUIManager", parent);
+  root->AddComponent<lv::engine::RectTransform>();
+  auto* manager = root->AddComponent<VuduvAdidoUIManager>();
+  Transform* at = root->transform();
+
+  KKRMainGamePanel* panel = KKRBuildMainPanel(at, manager);
   manager->mainPanel_ = panel;
 
   GameObject* option = KKRHudGroup("VuduvAdidoOptionPanel", at, false);
@@ -636,41 +808,26 @@ VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
   machine->decipherAlertText = setting_page::MakeText("Text", machine->decipherAlertPopup->transform());
   manager->cipherMissionPanel_ = machine;
 
-  GameObject* logs = KKRHudGroup("KKRLogsPanel", at, false);
-  auto* logsPanel = logs->AddComponent<KKRLogsPanel>();
-  logsPanel->titleText = setting_page::MakeText("Title", logs->transform());
-  logsPanel->activityImage = KKRHudImage("Activity", logs->transform());
-  for (int i = 0; i < 4; ++i) {
-    GameObject* row = KKRHudGroup("Row " + std::to_string(i + 1), logs->transform(), false);
-    auto* box = row->AddComponent<LogsPlayerBox>();
-    box->nameText = setting_page::MakeText("Name", row->transform());
-    KKRBuildAvatarIcon(row->transform(), box->playerAvatarUi);
-    box->countText = setting_page::MakeText("Count", row->transform());
-    logsPanel->logPlayerBox.emplace_back(box);
-  }
+  KKRLogsPanel* logsPanel = KKRBuildLogsPanel(at);
   manager->logsPanel_ = logsPanel;
 
-  GameObject* reward = KKRHudGroup("KKRRewardPanel", at, false);
-  auto* rewards = reward->AddComponent<KKRRewardPanel>();
-  Transform* rat = reward->transform();
-  rewards->winElement = KKRHudGroup("Win", rat, false);
-  rewards->failElement = KKRHudGroup("Fail", rat, false);
-  rewards->missionResultText = setting_page::MakeText("Title", rat);
-  rewards->rankImage = KKRHudImage("Rank", rat);
-  rewards->ghostImage = KKRHudImage("Ghost", rat);
-  rewards->difficultyText = setting_page::MakeText("Difficulty", rat);
-  for (int i = 0; i < 6; ++i) rewards->difficulties.emplace_back(KKRHudGroup("Level " + std::to_string(i + 1), rat, false));
-  rewards->bonusLabel = setting_page::MakeText("BonusLabel", rat);
-  rewards->currencyRewardText = setting_page::MakeText("Currency", rat);
-  rewards->rewardStateText = setting_page::MakeText("State", rat);
-  rewards->localPlayerReward = RewardPlayerBox::Build(rat)->GetComponent<RewardPlayerBox>();
-  rewards->onlinPlayerRewardBoxContainer = KKRHudGroup("OtherPlayers", rat, true)->transform();
-  rewards->logsPanel = logsPanel;
-  manager->rewardBoardPanel_ = rewards;
+  manager->rewardBoardPanel_ = KKRBuildRewardPanel(at, logsPanel);
+  // The logs' plate over the result.
+  logsPanel->transform()->SetAsLastSibling();
 
   GameObject* log = KKRHudGroup("AnnounceMessagePanel", at, true);
   auto* announcements = log->AddComponent<AnnounceMessagePanel>();
+  // The round's lines one under the other at the top of the screen, between the players' slots
+  // and the ghost, the pinned one first.
   announcements->container = KKRHudGroup("Lines", log->transform(), true)->transform();
+  setting_page::PlacePart(announcements->container.Get(), {0.5f, 1}, {0, -kHudInset}, {760, 6 * 44});
+  auto* lines = announcements->container->gameObject()->AddComponent<ui::VerticalLayoutGroup>();
+  lines->SetChildAlignment(ui::TextAnchor::UpperCenter);
+  lines->SetSpacing(4);
+  lines->SetChildControlWidth(true);
+  lines->SetChildControlHeight(false);
+  lines->SetChildForceExpandWidth(true);
+  lines->SetChildForceExpandHeight(false);
   announcements->messageElementPrefab = AnnounceMessagePanel::BuildTemplate(log->transform());
   manager->announceMessagePanel_ = announcements;
 
@@ -691,6 +848,10 @@ VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
   GameObject* open = KKRHudGroup("QuickChatActivateButton", panel->gameplayDisplay->transform(), true);
   auto* opener = open->AddComponent<QuickChatActivateButton>();
   opener->openButton = setting_page::MakeButton("QuickChat", open->transform());
+  setting_page::Place(setting_page::RectOf(open), {1, 0},
+                      {-kHudInset - (kInteractSide - kQuickChatSide) / 2, kHudInset + kInteractSide + 30},
+                      {kQuickChatSide, kQuickChatSide});
+  setting_page::Fill(setting_page::RectOf(opener->openButton.Get()));
   opener->panel = chat;
   manager->chatWeelButton_ = opener;
 

@@ -15,6 +15,7 @@
 #include "engine/ui/text.hpp"
 #include "games/vuduvadido/kkr_characters.hpp"
 #include "games/vuduvadido/kkr_game_manager.hpp"
+#include "ui/widgets/rect_of.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
@@ -41,6 +42,12 @@ ui::Image* KKRBagImage(const std::string& name, Transform* parent) {
 void KKRBagActive(GameObject* object, bool value) {
   if (object != nullptr && object->activeSelf() != value) object->SetActive(value);
 }
+
+// The bag's cells on the 1920 x 1080 canvas: a cell's side, the step to the next, and the gap
+// between the groups of a row.
+constexpr float kCellSide = 90;
+constexpr float kCellStep = 100;
+constexpr float kGroupGap = 20;
 
 constexpr std::array<const char*, 4> kKeyIds{"item011", "item012", "item013", "item014"};
 constexpr std::array<const char*, 3> kPotionIds{"item015", "item016", "item017"};
@@ -210,27 +217,48 @@ void ItemPopup::Update() {
 VuduvAdidoInventoryPanel* VuduvAdidoInventoryPanel::Build(Transform* parent) {
   GameObject* root = KKRBagGroup("VuduvAdidoInventoryPanel", parent, true);
   auto* panel = root->AddComponent<VuduvAdidoInventoryPanel>();
-  auto cells = [root](const std::string& group, int amount, bool withAmount) {
+  // Along the bottom of the screen, between the chat at the left and the interact button at the
+  // right: the mystic items' row over the keys, the code's digits and the potions.
+  constexpr float kWidth = 11 * kCellStep + 2 * kGroupGap;
+  setting_page::Place(setting_page::RectOf(root), {0.5f, 0}, {0, 40}, {kWidth, 2 * kCellStep});
+  auto cells = [root](const std::string& group, int amount, bool withAmount, lv::engine::Vector2 anchor,
+                      lv::engine::Vector2 at) {
     std::vector<lv::engine::Ref<ItemSlotBox>> made;
     GameObject* row = KKRBagGroup(group, root->transform(), true);
+    setting_page::Place(setting_page::RectOf(row), anchor, at,
+                        {static_cast<float>(amount) * kCellStep - (kCellStep - kCellSide), kCellSide});
     for (int i = 0; i < amount; ++i) {
       GameObject* object = KKRBagGroup(group + " " + std::to_string(i + 1), row->transform(), true);
+      setting_page::Place(setting_page::RectOf(object), {0, 0.5f}, {static_cast<float>(i) * kCellStep, 0},
+                          {kCellSide, kCellSide});
       auto* cell = object->AddComponent<ItemSlotBox>();
       cell->imageBg = object->AddComponent<ui::Image>();
+      cell->imageBg->SetColor(cell->defaultBgColor);
+      // The whole cell takes the press; the item's picture shows on it.
       cell->useButton = setting_page::MakeButton("Use", object->transform());
+      setting_page::Fill(setting_page::RectOf(cell->useButton.Get()));
+      if (auto* face = cell->useButton->GetComponent<ui::Image>()) face->SetColor({1, 1, 1, 0});
       cell->imageIcon = KKRBagImage("Icon", object->transform());
+      setting_page::Fill(setting_page::RectOf(cell->imageIcon.Get()), 8);
+      cell->imageIcon->SetRaycastTarget(false);
       cell->cooldownImageFill = KKRBagImage("Cooldown", object->transform());
+      setting_page::Fill(setting_page::RectOf(cell->cooldownImageFill.Get()));
       cell->cooldownImageFill->SetType(ui::Image::Type::Filled);
-      if (withAmount) cell->textAmount = setting_page::MakeText("Amount", object->transform());
+      cell->cooldownImageFill->SetRaycastTarget(false);
+      if (withAmount) {
+        cell->textAmount = setting_page::MakeText("Amount", object->transform());
+        setting_page::PlacePart(cell->textAmount.Get(), {1, 0}, {-4, 2}, {40, 30});
+      }
       cell->invalideMask = KKRBagGroup("Mask", object->transform(), true);
+      setting_page::Fill(setting_page::RectOf(cell->invalideMask.Get()));
       made.emplace_back(cell);
     }
     return made;
   };
-  panel->mysticItemBoxs = cells("Mystic", 10, false);
-  panel->keyItemBoxs = cells("Keys", 4, false);
-  panel->ciphNumberItemBoxs = cells("Digits", 4, false);
-  panel->consumableItemBoxs = cells("Potions", 3, true);
+  panel->mysticItemBoxs = cells("Mystic", 10, false, {0.5f, 1}, {0, 0});
+  panel->keyItemBoxs = cells("Keys", 4, false, {0, 0}, {0, 0});
+  panel->ciphNumberItemBoxs = cells("Digits", 4, false, {0, 0}, {4 * kCellStep + kGroupGap, 0});
+  panel->consumableItemBoxs = cells("Potions", 3, true, {0, 0}, {8 * (kCellStep) + 2 * kGroupGap, 0});
   return panel;
 }
 

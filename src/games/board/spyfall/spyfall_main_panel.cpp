@@ -246,8 +246,26 @@ void SpyfallMainPanel::LayOut(SpyfallMainPanel& panel) {
     sheet->SetColor(setting_page::kSheetColor);
     bar->gameObject()->AddComponent<setting_page::ArrangeLater>();
   }
-  Label(panel.HintPanel->titleTextLabel.Get(), 28);
-  Label(panel.HintPanel->keywordText.Get(), 28);
+  // The typed hint: the title and the player's word on the bar's first line, the field across it
+  // under them with the letters left and the send button at its right.
+  {
+    SpyfallHintPanel& hint = *panel.HintPanel;
+    constexpr float kLine = 80;
+    constexpr float kSend = 96;
+    constexpr float kCount = 110;
+    At(Label(hint.titleTextLabel.Get(), 28, ui::TextAnchor::MiddleLeft), {0, 1}, {kMargin, -12}, {700, 48});
+    At(Label(hint.keywordText.Get(), 28, ui::TextAnchor::MiddleRight), {1, 1}, {-kMargin, -12}, {420, 48});
+    const float field = kGridSize.x - 2 * kMargin - kSend - kCount - 2 * kCardGap;
+    At(hint.inputField.Get(), {0, 0}, {kMargin, kMargin}, {field, kLine});
+    if (ui::InputField* typing = hint.inputField.Get();
+        typing != nullptr && typing->GetComponent<ui::Image>() == nullptr) {
+      typing->gameObject()->AddComponent<ui::Image>()->SetColor({0.2f, 0.22f, 0.3f, 1});
+      if (ui::Text* typed = typing->textComponent()) Over(Label(typed, 28, ui::TextAnchor::MiddleLeft), 14);
+    }
+    At(Label(hint.countText.Get(), 22, ui::TextAnchor::MiddleRight), {0, 0}, {kMargin + field + kCardGap, kMargin},
+       {kCount, kLine});
+    At(hint.ButtonSentHint.Get(), {1, 0}, {-kMargin, kMargin}, {kSend, kLine});
+  }
   Label(panel.HintVoicePanel->titleTextLabel.Get(), 28);
 
   // The statements and choices over the grid; the option smaller, in the screen's middle.
@@ -298,8 +316,11 @@ SpyfallMainPanel* SpyfallMainPanel::Build(lv::engine::Transform* parent) {
     slot->playerProfile = profile;
     slot->playerAvatarUI = MakeRawImage("Avatar", profile->transform());
     slot->textName = setting_page::MakeText("Name", profile->transform());
+    // The own card's mark and the voted-out player's, each the content's icon of its name.
     slot->imageOwner = MakeImage("Owner", card->transform());
+    slot->imageOwner->SetSprite("Owner");
     slot->imageOutcast = MakeImage("Outcast", card->transform());
+    slot->imageOutcast->SetSprite("Outcast");
     GameObject* lobby = Holder("Lobby", card->transform());
     slot->lobbyElement = lobby;
     slot->textReady = setting_page::MakeText("Ready", lobby->transform());

@@ -1,16 +1,19 @@
-// The world's store: each request committed whole before it answers or rolled back whole, the
-// world's own collections refused to clients, the state file of earlier versions imported once, a
-// damaged or emptied store refused by name and moved aside on request, one world on a folder at a
-// time, a full disk named to the player and the operator.
+// The world's store: each request committed whole before it answers or rolled back whole (those
+// that only read beside each other), the world's own collections refused to clients, the state
+// file of earlier versions imported once, a damaged or emptied store refused by name and moved
+// aside on request, one world on a folder at a time, a full disk named to the player and the
+// operator.
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -128,6 +131,53 @@ TEST(WorldStore, AProcedureThatFailsAfterItsFirstWriteLeavesNothing) {
   const json::object info = PlayerRecords(reopened).Read(userId);
   EXPECT_FALSE(info.at("items").as_object().contains("clw00001__")) << "no half of a failed procedure is stored";
   EXPECT_EQ(IntMember(info.at("rewardCount").as_object(), "bindAccount"), 0) << "the committed claim is stored";
+}
+
+// A procedure that only reads answers while another one that reads is open; one that changes the
+// world runs first beside them, is taken back at its first change and runs again, once, in the
+// turn (after the reads open), and in the turn at once from then on.
+TEST(WorldStore, ProceduresThatReadAnswerBesideEachOtherAndOneThatChangesRunsAgainInTheTurn) {
+  lv::test::TempDataDir dir;
+  std::promise<void> opened;
+  std::promise<void> go;
+  const std::shared_future<void> goes = go.get_future().share();
+  std::atomic<int> payRuns{0};
+  StoreTestWorld stored(dir.Path() / "server-state.db", StoreTestMasterdata(), StoreTestRules(), [&](World& world) {
+    world.AddProcedure("test_reads_held", [&](const Call& call) -> json::value {
+      PlayerRecords(call.world.Server()).Read(call.userId);
+      opened.set_value();
+      goes.wait();
+      return json::object{};
+    });
+    world.AddProcedure("test_reads_then_pays", [&](const Call& call) -> json::value {
+      ++payRuns;
+      PlayerRecords records(call.world.Server());
+      json::object wallet = records.Wallet(call.userId);
+      wallet["currency01"] = IntMember(wallet, "currency01") + 1;
+      records.WriteWallet(call.userId, wallet);
+      return json::object{};
+    });
+  });
+  const gs::Session session = stored.server.AuthenticateCustom("side-by-side-player", std::nullopt, true, {});
+  const std::int64_t before = IntMember(PlayerRecords(stored.server).Wallet(session.UserId), "currency01");
+  std::future<Reply> held = std::async(std::launch::async, [&] { return stored.Call(session, "test_reads_held"); });
+  opened.get_future().wait();
+  std::future<Reply> now = std::async(std::launch::async, [&] { return stored.Call(session, "now"); });
+  const bool nowAnswered = now.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  EXPECT_TRUE(nowAnswered) << "a read waited for another read's end";
+  std::future<Reply> pays =
+      std::async(std::launch::async, [&] { return stored.Call(session, "test_reads_then_pays"); });
+  EXPECT_EQ(pays.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+      << "a change ran beside an open read";
+  go.set_value();
+  EXPECT_TRUE(held.get().ok);
+  EXPECT_TRUE(now.get().ok);
+  EXPECT_TRUE(pays.get().ok);
+  EXPECT_EQ(payRuns.load(), 2) << "run beside the reads, then again in the turn";
+  EXPECT_TRUE(stored.Call(session, "test_reads_then_pays").ok);
+  EXPECT_EQ(payRuns.load(), 3) << "a procedure that changed the world runs in the turn at once";
+  EXPECT_EQ(IntMember(PlayerRecords(stored.server).Wallet(session.UserId), "currency01"), before + 2)
+      << "each call paid once";
 }
 
 TEST(WorldStore, TheStoreReadsBackExactlyWhatTheServerHeld) {

@@ -252,11 +252,11 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
   // refuses or fails. The server has one transaction of its turn open at a time, so the procedures
   // that change something, the match requests and the clock's steps change the world one after
   // another, and no lock of the world's is held: its commit is written with those of the requests
-  // waiting behind it, when some are. A procedure that has never changed anything runs in a shared
-  // transaction, beside the others that read (when no clock step changes the world); its first
-  // change takes it back whole (the
-  // notifications it held with it, those of the steps kept when it was past them) and it runs
-  // again in the turn, as it does from then on.
+  // waiting behind it, when some are. A procedure that changed nothing when it last ran runs in a
+  // shared transaction, beside the others that read (when no clock step changes the world); its
+  // first change takes it back whole (the notifications it held with it, those of the steps kept
+  // when it was past them) and it runs again in the turn, as it does until a run of it changes
+  // nothing.
   std::atomic<bool>& changes = changes_.at(name);
   // The notifications the clock's steps held, once they ran.
   std::optional<std::size_t> stepsHeld;
@@ -315,6 +315,10 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
         kept.PermissionRead = gs::kStorageNoRead;
         kept.PermissionWrite = gs::kStorageNoWrite;
         server_.AdminWriteStorage(context.userId, {kept});
+      }
+      // A procedure that changed nothing this time runs beside the others that read next time.
+      if (procedure && turn == gs::LocalServer::Turn::Own && !procedure->Changed()) {
+        changes.store(false, std::memory_order_relaxed);
       }
       if (procedure) procedure->Commit();
       if (const std::optional<std::string> refused = commit()) return ErrorReply(ReplyCode::Internal, *refused);

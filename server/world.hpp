@@ -211,7 +211,8 @@ class World {
   std::map<std::string, std::int64_t> gameStarts_;  // user id -> the session's start, Unix seconds
   std::map<std::string, bool> underMatchLock_;      // name -> a match look-up, run outside mutex_
   std::map<std::string, bool> once_;            // name -> answers a repeated request id from its store
-  // name -> the procedure changed the world once: it runs in the server's turn, not beside others
+  // name -> the procedure changed the world when it last ran: it runs in the server's turn, not
+  // beside the others that read
   std::map<std::string, std::atomic<bool>> changes_;
   std::vector<AccountSetUp> setUps_;
   std::vector<AnswerStep> answerSteps_;

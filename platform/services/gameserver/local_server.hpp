@@ -426,10 +426,14 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
     void Commit();
     // Ends it, putting its changes back.
     void Rollback();
+    // Whether it changed a row so far (a transaction made inside it counts with it); never for a
+    // shared one.
+    bool Changed() const;
 
    private:
     LocalServer& server_;
     bool open_ = true;
+    std::size_t level_ = 0;  // its place in the thread's transaction of the turn (0: shared)
   };
   // A change of state kept beside the server's (a map of the world's own) is made in the turn:
   // in a shared transaction of the calling thread this throws NeedsTurn.

@@ -689,6 +689,14 @@ LocalServer::Core::LetGo::~LetGo() {
 LocalServer::Transaction::Transaction(LocalServer& server, Turn turn) : server_(server) {
   std::unique_lock lock(server_.mutex_);
   server_.Enter(lock, turn);
+  if (server_.core_->ReaderOfThisThread() == nullptr) level_ = server_.core_->savepoints.size();
+}
+
+bool LocalServer::Transaction::Changed() const {
+  std::lock_guard lock(server_.mutex_);
+  const Core& core = *server_.core_;
+  if (!open_ || level_ == 0 || core.savepoints.size() < level_) return false;
+  return core.journal.size() > core.savepoints[level_ - 1];
 }
 
 LocalServer::Transaction::~Transaction() {

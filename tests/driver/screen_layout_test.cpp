@@ -429,12 +429,18 @@ class ScreenLayoutTest : public test::ClientRunFixture {
         for (const std::string& fault : test::CoverFaults(root, 0)) ADD_FAILURE() << name << ": " << fault;
       }
     }
+    BackToMainGame(name);
+  }
+
+  // The popups hidden and back, a node at a time, to the main game.
+  void BackToMainGame(const std::string& from) {
+    SceneNavigator* navigator = SceneNavigator::Instance();
     navigator->HideAllPopups();
     for (int tries = 0; tries < 5 && !AtMainGame(); ++tries) {
       navigator->Back();
       Frames([] { return AtMainGame(); }, 300);
     }
-    ASSERT_TRUE(AtMainGame()) << "back from " << name;
+    ASSERT_TRUE(AtMainGame()) << "back from " << from;
   }
 
   // Another player's profile as the community list opens it when a row is tapped: the list stays
@@ -465,12 +471,7 @@ class ScreenLayoutTest : public test::ClientRunFixture {
       Compare(name, report, {}, shape.empty());
       for (const std::string& fault : test::CoverFaults(root, 0)) ADD_FAILURE() << name << ": " << fault;
     }
-    navigator->HideAllPopups();
-    for (int tries = 0; tries < 5 && !AtMainGame(); ++tries) {
-      navigator->Back();
-      Frames([] { return AtMainGame(); }, 300);
-    }
-    ASSERT_TRUE(AtMainGame()) << "back from " << name;
+    BackToMainGame(name);
   }
 
   // A screen of several pages shows one at a time: each of the others is shown as a tap on its

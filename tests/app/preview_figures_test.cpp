@@ -108,10 +108,6 @@ class PreviewFiguresTest : public test::ClientRunFixture {
     return !NavigatorState::IsAlphaOverlayShown() && !NavigatorState::IsClearOverlayShown() &&
            !NavigatorState::IsClearOverlayNetworkShown() && !NavigatorState::IsLoadingShown();
   }
-  bool Frames(const std::function<bool()>& done, int frames) {
-    for (int i = 0; i < frames && !done(); ++i) Tick();
-    return done();
-  }
 };
 
 TEST_F(PreviewFiguresTest, EachPreviewShowsThePlayersLookInsideItsFrameAndClearOfTheButtons) {

@@ -96,6 +96,12 @@ class ClientRunFixture : public RoadFixture {
     for (const auto& line : lines) all += line + "\n";
     return all;
   }
+  // Ticks until done or `frames` frames have passed, without the script's answers (a popup stays
+  // open to be looked at).
+  bool Frames(const std::function<bool()>& done, int frames) {
+    for (int i = 0; i < frames && !done(); ++i) Tick();
+    return done();
+  }
 
   bool overNetwork = false;
   // Over the network, the key the device signs its voice log-in with (empty: the world's).

@@ -30,14 +30,6 @@ namespace {
 
 class ProfileScreenRoadTest : public test::ClientRunFixture {
  protected:
-  bool Frames(const std::function<bool()>& done, int frames) {
-    for (int i = 0; i < frames; ++i) {
-      if (done()) return true;
-      Tick();
-    }
-    return done();
-  }
-
   static Profile::UserProfileScene* ShownProfile() {
     SceneNavigator* navigator = SceneNavigator::Instance();
     if (navigator->IsStackEmpty() || navigator->GetCurrentNode().node != Node::UserProfile) return nullptr;

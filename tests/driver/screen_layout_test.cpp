@@ -323,16 +323,6 @@ struct Report {
 
 class ScreenLayoutTest : public test::ClientRunFixture {
  protected:
-  // Ticks until done or `frames` frames have passed, without the script's answers (a popup
-  // stays open to be looked at).
-  bool Frames(const std::function<bool()>& done, int frames) {
-    for (int i = 0; i < frames; ++i) {
-      if (done()) return true;
-      Tick();
-    }
-    return done();
-  }
-
   // Ticks until no overlay of an opening or a request stands (the world answers on its threads),
   // for at most a few seconds.
   void Settle() {
@@ -667,6 +657,11 @@ struct Shape {
   int height;
 };
 constexpr Shape kShapes[] = {{"Wide16x9", 1920, 1080}, {"Tablet4x3", 1440, 1080}, {"Tall19x9", 2340, 1080}};
+// Whether the shape is the reference canvas's, and what a screen's name takes on the others.
+bool IsReference(const Shape& shape) { return shape.width == kShapes[0].width && shape.height == kShapes[0].height; }
+std::string SuffixOf(const Shape& shape) {
+  return IsReference(shape) ? std::string() : std::string(" at ") + shape.name;
+}
 
 // The screen's size for the test's span, the reference one again after it.
 class ScreenShape {
@@ -684,8 +679,8 @@ class ScreenLayoutShapeTest : public ScreenLayoutTest, public ::testing::WithPar
 TEST_P(ScreenLayoutShapeTest, EveryNodeAndPopupIsLaidOutOnTheScreen) {
   const Shape& shape = GetParam();
   const ScreenShape sized(shape);
-  const bool reference = shape.width == kShapes[0].width && shape.height == kShapes[0].height;
-  const std::string suffix = reference ? std::string() : std::string(" at ") + shape.name;
+  const bool reference = IsReference(shape);
+  const std::string suffix = SuffixOf(shape);
   Start();
   ASSERT_TRUE(RunRoad()) << Lines();
   ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
@@ -850,8 +845,8 @@ class ArcadeScreenLayoutTest : public ScreenLayoutTest, public ::testing::WithPa
 TEST_P(ArcadeScreenLayoutTest, EveryArcadeGameScreenIsLaidOutOnTheScreen) {
   const Shape& shape = GetParam();
   const ScreenShape sized(shape);
-  const bool reference = shape.width == kShapes[0].width && shape.height == kShapes[0].height;
-  const std::string suffix = reference ? std::string() : std::string(" at ") + shape.name;
+  const bool reference = IsReference(shape);
+  const std::string suffix = SuffixOf(shape);
   Start();
   ASSERT_TRUE(RunRoad()) << Lines();
   ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();

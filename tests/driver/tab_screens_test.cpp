@@ -82,13 +82,6 @@ class TabScreensTest : public test::ClientRunFixture {
     ASSERT_TRUE(RunRoad()) << Lines();
     ASSERT_EQ(MainGameController::StartupOutcome(), true) << Lines();
   }
-  bool Frames(const std::function<bool()>& done, int frames) {
-    for (int i = 0; i < frames; ++i) {
-      if (done()) return true;
-      Tick();
-    }
-    return done();
-  }
 };
 
 // The achievements as the quest screen opens on them: a tab per type of the player's active

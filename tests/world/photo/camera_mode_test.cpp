@@ -26,6 +26,7 @@
 #include "minigame/gathering_spot.hpp"
 #include "minigame/selfie_controller.hpp"
 #include "room/furniture/base_furniture_object.hpp"
+#include "services/gameserver/local_server.hpp"
 #include "minigame/minigame_furniture.hpp"
 #include "tests/world/photo/photo_fixture.hpp"
 #include "world/world_town.hpp"
@@ -135,8 +136,14 @@ TEST_F(CameraModeTest, TheSelfiePointsComeFromTheConfigurationAndAPhotoAsksForTh
   EXPECT_EQ(selfies->selfiePoints.maxSelfiePointCap, cap);
   EXPECT_EQ(selfies->selfiePoints.CurrentSelfiePoint(), cap) << "a new player has claimed nothing";
   EXPECT_TRUE(SelfieArea::ActiveSelfieFurnitureIds().empty());
-  Capture(*panel);
-  EXPECT_TRUE(NavigatorState::IsClearOverlayShown()) << "the check runs behind the clear overlay";
+  {
+    // The world's open transaction holds the check (sent from a worker) while the overlay is looked
+    // at, whatever the machine's load.
+    lv::services::gameserver::LocalServer::Transaction hold(server);
+    Capture(*panel);
+    EXPECT_TRUE(NavigatorState::IsClearOverlayShown()) << "the check runs behind the clear overlay";
+    hold.Commit();
+  }
   ASSERT_TRUE(TickUntilReal([] { return !NavigatorState::IsClearOverlayShown(); }));
   if (cap > 0) {
     EXPECT_EQ(SelfieArea::ActiveSelfieFurnitureIds().size(), 3u) << "the town's selfie points, active every hour";

@@ -7,12 +7,27 @@ if(LV_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
       ${LV_CCACHE})
 endif()
 
+# Libraries link with mold, which compresses their large debug lines on every core. Programs link
+# with lld where it is installed: mold 1.10 can spin for ever on a program's frame-table index
+# (.eh_frame_hdr; one test program of the game did so at each link, while GNU ld and lld linked
+# the same objects in a second), and a test program holds little more than its own sources.
 find_program(LV_MOLD mold)
+find_program(LV_LLD ld.lld)
+set(LV_PROGRAM_LINKER "")
+if(LV_LLD)
+  set(LV_PROGRAM_LINKER lld)
+elseif(LV_MOLD)
+  set(LV_PROGRAM_LINKER mold)
+endif()
+set(lv_is_program "$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>")
 if(LV_MOLD)
-  add_link_options(-fuse-ld=mold)
-  # The static initialisers (.text.startup) stay together, as GNU ld keeps them: mold would spread
-  # them over the whole code, and a start would fault in a page of code for each of them.
-  add_link_options("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-Wl,-z,keep-text-section-prefix>")
+  add_link_options("$<$<NOT:${lv_is_program}>:-fuse-ld=mold>")
+endif()
+if(LV_PROGRAM_LINKER)
+  add_link_options("$<${lv_is_program}:-fuse-ld=${LV_PROGRAM_LINKER}>")
+  # The static initialisers (.text.startup) stay together, as GNU ld keeps them: mold and lld would
+  # spread them over the whole code, and a start would fault in a page of code for each of them.
+  add_link_options("$<${lv_is_program}:-Wl,-z,keep-text-section-prefix>")
 endif()
 
 add_compile_options(-Wall -Wextra -Werror=unused-result -Wno-missing-field-initializers)

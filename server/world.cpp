@@ -2,6 +2,8 @@
 #include "server/world.hpp"
 #include "server/world_rules.hpp"
 
+#include <atomic>
+#include <cstddef>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -110,6 +112,9 @@ World::~World() {
 }
 
 std::uint64_t World::CountGachaPull() {
+  // A pull drawn is not given back: a procedure that only read so far runs in the turn first, so
+  // that it draws once.
+  server_.ClaimTurn();
   if (const std::optional<std::uint64_t> pull = server_.NextInSequence("gacha_pulls")) return *pull;
   return ++gachaPulls_;
 }
@@ -124,6 +129,7 @@ void World::AddProcedure(std::string_view name, Procedure procedure) {
   if (!procedures_.emplace(std::string(name), std::move(procedure)).second) {
     throw std::logic_error("The procedure \"" + std::string(name) + "\" is added twice");
   }
+  changes_[std::string(name)];
 }
 
 void World::AddOnceProcedure(std::string_view name, Procedure procedure) {
@@ -139,7 +145,12 @@ void World::AddMatchProcedure(std::string_view name, Procedure procedure) {
 void World::AddAnswerStep(AnswerStep step) { answerSteps_.push_back(std::move(step)); }
 void World::AddCallStep(CallStep step) { callSteps_.push_back(std::move(step)); }
 
-void World::AddClockStep(ClockStep step) { clockSteps_.push_back(std::move(step)); }
+void World::AddClockStep(ClockStep step) {
+  clockSteps_.push_back(std::move(step));
+  stepsChange_ = true;
+}
+
+void World::AddReadingClockStep(ClockStep step) { clockSteps_.push_back(std::move(step)); }
 
 void World::AdvanceClock() {
   if (clockSteps_.empty()) return;
@@ -150,7 +161,7 @@ void World::AdvanceClock() {
   gs::LocalServer::Transaction transaction(server_);
   // The steps ran at this second already (a frame's loop calls in many times a second).
   const std::int64_t now = server_.Now();
-  if (now != clockStepsAt_) RunClockSteps(now);
+  if (now != clockStepsAt_.load(std::memory_order_relaxed)) RunClockSteps(now);
   try {
     transaction.Commit();
   } catch (const std::exception& e) {
@@ -159,7 +170,7 @@ void World::AdvanceClock() {
 }
 
 void World::RunClockSteps(std::int64_t now) {
-  clockStepsAt_ = now;
+  clockStepsAt_.store(now, std::memory_order_relaxed);
   for (const ClockStep& step : clockSteps_) {
     // Inside the caller's transaction: a step that fails takes back only its own changes.
     gs::LocalServer::Transaction transaction(server_);
@@ -236,81 +247,105 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
   // only when it commits: a match's handlers take the world's lock under the realtime lock, so
   // nothing under the world's lock, nor in a transaction, may wait for the realtime lock.
   gs::LocalServer::HeldDeliveries held(server_);
-  // A match look-up takes the realtime lock, which a match request holds while it waits for a
-  // transaction, and may wait for another process's answer: it writes nothing and runs outside one,
-  // beside the other look-ups (each takes its own turn where two must not race).
   // The request is one transaction: the clock's steps at its time, then the procedure, whose
   // changes are committed before it answers, or taken back whole (the steps' kept) when it
-  // refuses or fails. The server has one transaction open at a time, so the procedures, the match
-  // requests and the clock's steps change the world one after another, and no lock of the world's
-  // is held: its commit is written with those of the requests waiting behind it, when some are.
-  std::optional<gs::LocalServer::Transaction> transaction;
-  std::optional<gs::LocalServer::Transaction> procedure;
-  if (!matchLookUp) {
-    transaction.emplace(server_);
-    if (!clockSteps_.empty()) RunClockSteps(context.now);
-    procedure.emplace(server_);
-  }
-  // Commits the request's transaction; the store's refusal, when it refused it.
-  const auto commit = [&]() -> std::optional<std::string> {
-    if (!transaction) return std::nullopt;
-    try {
-      const gs::GroupedCommits grouped;
-      transaction->Commit();
-    } catch (const gs::ApiResponseException& refused) {
-      // Everything is rolled back, and the player is told why (a full disk says so).
-      held.Discard();
-      return refused.Message();
+  // refuses or fails. The server has one transaction of its turn open at a time, so the procedures
+  // that change something, the match requests and the clock's steps change the world one after
+  // another, and no lock of the world's is held: its commit is written with those of the requests
+  // waiting behind it, when some are. A procedure that changed nothing when it last ran runs in a
+  // shared transaction, beside the others that read (when no clock step changes the world); its
+  // first change takes it back whole (the notifications it held with it, those of the steps kept
+  // when it was past them) and it runs again in the turn, as it does until a run of it changes
+  // nothing.
+  std::atomic<bool>& changes = changes_.at(name);
+  // The notifications the clock's steps held, once they ran.
+  std::optional<std::size_t> stepsHeld;
+  const auto answerIn = [&](gs::LocalServer::Turn turn) -> std::string {
+    // A match look-up takes the realtime lock, which a match request holds while it waits for a
+    // transaction, and may wait for another process's answer: it writes nothing and runs outside one,
+    // beside the other look-ups (each takes its own turn where two must not race).
+    std::optional<gs::LocalServer::Transaction> transaction;
+    std::optional<gs::LocalServer::Transaction> procedure;
+    if (!matchLookUp) {
+      transaction.emplace(server_, turn);
+      if (!clockSteps_.empty()) RunClockSteps(context.now);
+      stepsHeld = held.Count();
+      procedure.emplace(server_);
     }
-    return std::nullopt;
-  };
-  // The procedure's changes taken back, the steps' kept.
-  const auto takeBack = [&] {
-    if (procedure) procedure->Rollback();
-    held.Discard();
-    (void)commit();
-  };
-  try {
-    if (once) {
-      const boost::json::object kept = StoredObject(server_, kRequestAnswers, name, context.userId);
-      if (TextMember(kept, "requestId") == context.requestId) {
-        if (procedure) procedure->Rollback();
-        if (const std::optional<std::string> refused = commit()) return ErrorReply(ReplyCode::Internal, *refused);
-        return TextMember(kept, "answer");
+    // Commits the request's transaction; the store's refusal, when it refused it.
+    const auto commit = [&]() -> std::optional<std::string> {
+      if (!transaction) return std::nullopt;
+      try {
+        const gs::GroupedCommits grouped;
+        transaction->Commit();
+      } catch (const gs::ApiResponseException& refused) {
+        // Everything is rolled back, and the player is told why (a full disk says so).
+        held.Discard();
+        return refused.Message();
       }
+      return std::nullopt;
+    };
+    // The procedure's changes taken back, the steps' kept.
+    const auto takeBack = [&] {
+      if (procedure) procedure->Rollback();
+      held.Discard();
+      (void)commit();
+    };
+    try {
+      if (once) {
+        const boost::json::object kept = StoredObject(server_, kRequestAnswers, name, context.userId);
+        if (TextMember(kept, "requestId") == context.requestId) {
+          if (procedure) procedure->Rollback();
+          if (const std::optional<std::string> refused = commit()) return ErrorReply(ReplyCode::Internal, *refused);
+          return TextMember(kept, "answer");
+        }
+      }
+      if (badPayload) throw *badPayload;
+      const Call call{context.userId, context.now, payload, *this, &context.session, object ? &*object : nullptr};
+      for (const CallStep& step : callSteps_) step(call);
+      boost::json::value data = it->second(call);
+      for (const AnswerStep& step : answerSteps_) step(call, data);
+      std::string answer;
+      if (once) {
+        answer = OkReply(data);
+        gs::StorageObjectWrite kept;
+        kept.Collection = std::string(kRequestAnswers);
+        kept.Key = name;
+        kept.Value = boost::json::serialize(boost::json::object{{"requestId", context.requestId}, {"answer", answer}});
+        kept.PermissionRead = gs::kStorageNoRead;
+        kept.PermissionWrite = gs::kStorageNoWrite;
+        server_.AdminWriteStorage(context.userId, {kept});
+      }
+      // A procedure that changed nothing this time runs beside the others that read next time.
+      if (procedure && turn == gs::LocalServer::Turn::Own && !procedure->Changed()) {
+        changes.store(false, std::memory_order_relaxed);
+      }
+      if (procedure) procedure->Commit();
+      if (const std::optional<std::string> refused = commit()) return ErrorReply(ReplyCode::Internal, *refused);
+      // The answer of a procedure not kept is encoded outside its transaction.
+      if (!once) answer = OkReply(data);
+      return answer;
+    } catch (const Refusal& refusal) {
+      takeBack();
+      return ErrorReply(refusal.Code(), refusal.what());
+    } catch (const gs::RpcError&) {
+      takeBack();
+      throw;  // the call itself fails, as the procedure asked
+    } catch (const std::exception& error) {
+      takeBack();
+      lv::engine::Debug::LogError("The procedure " + name + " failed: " + error.what());
+      return ErrorReply(ReplyCode::Internal, "The request could not be carried out");
     }
-    if (badPayload) throw *badPayload;
-    const Call call{context.userId, context.now, payload, *this, &context.session, object ? &*object : nullptr};
-    for (const CallStep& step : callSteps_) step(call);
-    boost::json::value data = it->second(call);
-    for (const AnswerStep& step : answerSteps_) step(call, data);
-    std::string answer;
-    if (once) {
-      answer = OkReply(data);
-      gs::StorageObjectWrite kept;
-      kept.Collection = std::string(kRequestAnswers);
-      kept.Key = name;
-      kept.Value = boost::json::serialize(boost::json::object{{"requestId", context.requestId}, {"answer", answer}});
-      kept.PermissionRead = gs::kStorageNoRead;
-      kept.PermissionWrite = gs::kStorageNoWrite;
-      server_.AdminWriteStorage(context.userId, {kept});
+  };
+  if (!matchLookUp && !stepsChange_ && !changes.load(std::memory_order_relaxed)) {
+    try {
+      return answerIn(gs::LocalServer::Turn::Shared);
+    } catch (const gs::LocalServer::NeedsTurn&) {
+      changes.store(true, std::memory_order_relaxed);
+      held.Discard(stepsHeld.value_or(0));
     }
-    if (procedure) procedure->Commit();
-    if (const std::optional<std::string> refused = commit()) return ErrorReply(ReplyCode::Internal, *refused);
-    // The answer of a procedure not kept is encoded outside its transaction.
-    if (!once) answer = OkReply(data);
-    return answer;
-  } catch (const Refusal& refusal) {
-    takeBack();
-    return ErrorReply(refusal.Code(), refusal.what());
-  } catch (const gs::RpcError&) {
-    takeBack();
-    throw;  // the call itself fails, as the procedure asked
-  } catch (const std::exception& error) {
-    takeBack();
-    lv::engine::Debug::LogError("The procedure " + name + " failed: " + error.what());
-    return ErrorReply(ReplyCode::Internal, "The request could not be carried out");
   }
+  return answerIn(gs::LocalServer::Turn::Own);
 }
 
 World::LookUpTurn::LookUpTurn(World& world, std::string key) : world_(world), key_(std::move(key)) {
@@ -325,6 +360,11 @@ World::LookUpTurn::~LookUpTurn() {
     world_.lookUpsRunning_.erase(key_);
   }
   world_.lookUpDone_.notify_all();
+}
+
+void World::NoteGameStart(const std::string& userId, std::int64_t now) {
+  server_.ClaimTurn();
+  gameStarts_[userId] = now;
 }
 
 void World::ChangeUnderWorldLock(const std::function<void()>& change) {

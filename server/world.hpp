@@ -2,7 +2,8 @@
 // World: the game's server side over the local game server. Each feature adds its remote
 // procedures (by name, one registry) and the set-up a new account needs; Install hands them to the
 // server. A procedure acts for the caller's own account (the session's user, never an id of the
-// payload) and answers in the reply envelope; one request changes the world at a time.
+// payload) and answers in the reply envelope; one request changes the world at a time (those that
+// only read run beside each other).
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -60,11 +61,13 @@ using AccountSetUp = std::function<void(World&, const std::string& userId, std::
 // a feature adds to every answer that gave the caller something).
 using AnswerStep = std::function<void(const Call&, boost::json::value& data)>;
 // Runs before every procedure, inside its transaction (what a feature notes of the caller's records
-// to compare with after the answer).
+// to compare with after the answer). The steps of a procedure that only reads run beside those of
+// others (Answer): what a step keeps of its own is kept per thread or under a lock of its own.
 using CallStep = std::function<void(const Call&)>;
 // Runs as the world's clock moves on (World::AdvanceClock), under the world's lock inside a
 // transaction: what a feature does at a time of the clock rather than at a request (an hour's new
-// set of spots told to the online players).
+// set of spots told to the online players). The procedures run the steps too, those that only read
+// beside each other: what a step keeps of its own is atomic or under a lock of its own.
 using ClockStep = std::function<void(World&, std::int64_t now)>;
 
 class World {
@@ -124,6 +127,10 @@ class World {
   void AddAnswerStep(AnswerStep step);
   void AddCallStep(CallStep step);
   void AddClockStep(ClockStep step);
+  // A clock step that changes nothing of the server's state (it may tell the players something):
+  // the procedures that only read run it beside each other. With any other step added, every
+  // procedure runs in the server's turn.
+  void AddReadingClockStep(ClockStep step);
   // Runs the clock steps at the server's time, unless they ran at its present second already: the
   // world process's loop and the client's frame loop call it; every procedure runs them first as
   // well, so a world without a loop keeps up. A failing step is logged and the others run.
@@ -184,7 +191,7 @@ class World {
   std::uint64_t CountGachaPull();
   // The start of the account's play session as the world saw it ("trigger_game_start"), kept in
   // memory for the world's run; none before the account's first start.
-  void NoteGameStart(const std::string& userId, std::int64_t now) { gameStarts_[userId] = now; }
+  void NoteGameStart(const std::string& userId, std::int64_t now);
   std::optional<std::int64_t> GameStartOf(const std::string& userId) const {
     const auto found = gameStarts_.find(userId);
     if (found == gameStarts_.end()) return std::nullopt;
@@ -204,12 +211,16 @@ class World {
   std::map<std::string, std::int64_t> gameStarts_;  // user id -> the session's start, Unix seconds
   std::map<std::string, bool> underMatchLock_;      // name -> a match look-up, run outside mutex_
   std::map<std::string, bool> once_;            // name -> answers a repeated request id from its store
+  // name -> the procedure changed the world when it last ran: it runs in the server's turn, not
+  // beside the others that read
+  std::map<std::string, std::atomic<bool>> changes_;
   std::vector<AccountSetUp> setUps_;
   std::vector<AnswerStep> answerSteps_;
   std::vector<CallStep> callSteps_;
   std::vector<ClockStep> clockSteps_;
+  bool stepsChange_ = false;  // a step added may change the world
   // The server's second the clock steps last ran at.
-  std::int64_t clockStepsAt_ = std::numeric_limits<std::int64_t>::min();
+  std::atomic<std::int64_t> clockStepsAt_{std::numeric_limits<std::int64_t>::min()};
   void RunClockSteps(std::int64_t now);
   void InstallMatches();
   void UninstallMatches();

@@ -378,7 +378,7 @@ void AddMinigameFeature(World& world) {
   AddProcedure<ProcedureId::RpcGetSelfiePoints>(world, &LatestSelfiePoints);
   AddProcedure<ProcedureId::RpcDoSelfie>(world, &DoSelfie);
   auto announcer = std::make_shared<SelfieHourAnnouncer>();
-  world.AddClockStep([announcer](World& w, std::int64_t now) { announcer->Advance(w, now); });
+  world.AddReadingClockStep([announcer](World& w, std::int64_t now) { announcer->Advance(w, now); });
 }
 
 }  // namespace Lumaville::Server

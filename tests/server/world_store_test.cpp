@@ -1,16 +1,19 @@
-// The world's store: each request committed whole before it answers or rolled back whole, the
-// world's own collections refused to clients, the state file of earlier versions imported once, a
-// damaged or emptied store refused by name and moved aside on request, one world on a folder at a
-// time, a full disk named to the player and the operator.
+// The world's store: each request committed whole before it answers or rolled back whole (those
+// that only read beside each other), the world's own collections refused to clients, the state
+// file of earlier versions imported once, a damaged or emptied store refused by name and moved
+// aside on request, one world on a folder at a time, a full disk named to the player and the
+// operator.
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -128,6 +131,70 @@ TEST(WorldStore, AProcedureThatFailsAfterItsFirstWriteLeavesNothing) {
   const json::object info = PlayerRecords(reopened).Read(userId);
   EXPECT_FALSE(info.at("items").as_object().contains("clw00001__")) << "no half of a failed procedure is stored";
   EXPECT_EQ(IntMember(info.at("rewardCount").as_object(), "bindAccount"), 0) << "the committed claim is stored";
+}
+
+// A procedure that only reads answers while another one that reads is open; one that changes the
+// world runs first beside them, is taken back at its first change and runs again, once, in the
+// turn (after the reads open), and in the turn at once while its runs change something; a run of
+// it that changes nothing puts it beside the reads again.
+TEST(WorldStore, ProceduresThatReadAnswerBesideEachOtherAndOneThatChangesRunsAgainInTheTurn) {
+  lv::test::TempDataDir dir;
+  // What the held read tells and waits for, one pair a call.
+  struct Hold {
+    std::promise<void> opened;
+    std::promise<void> go;
+  };
+  std::atomic<Hold*> hold{nullptr};
+  std::atomic<int> payRuns{0};
+  StoreTestWorld stored(dir.Path() / "server-state.db", StoreTestMasterdata(), StoreTestRules(), [&](World& world) {
+    world.AddProcedure("test_reads_held", [&](const Call& call) -> json::value {
+      PlayerRecords(call.world.Server()).Read(call.userId);
+      Hold* held = hold.load();
+      held->opened.set_value();
+      held->go.get_future().wait();
+      return json::object{};
+    });
+    // Pays one coin unless the payload says not to.
+    world.AddProcedure("test_reads_then_pays", [&](const Call& call) -> json::value {
+      ++payRuns;
+      PlayerRecords records(call.world.Server());
+      json::object wallet = records.Wallet(call.userId);
+      if (call.payload.empty()) {
+        wallet["currency01"] = IntMember(wallet, "currency01") + 1;
+        records.WriteWallet(call.userId, wallet);
+      }
+      return json::object{};
+    });
+  });
+  const gs::Session session = stored.server.AuthenticateCustom("side-by-side-player", std::nullopt, true, {});
+  const std::int64_t before = IntMember(PlayerRecords(stored.server).Wallet(session.UserId), "currency01");
+  // Runs `call` while the held read is open: whether it answered before the read ended.
+  const auto whileAReadIsOpen = [&](const std::string& name, const std::string& payload) {
+    Hold held;
+    hold = &held;
+    std::future<Reply> reading =
+        std::async(std::launch::async, [&] { return stored.Call(session, "test_reads_held"); });
+    held.opened.get_future().wait();
+    std::future<Reply> called = std::async(std::launch::async, [&] { return stored.Call(session, name, payload); });
+    const bool beside =
+        called.wait_for(std::chrono::milliseconds(name == "now" ? 10'000 : 100)) == std::future_status::ready;
+    held.go.set_value();
+    EXPECT_TRUE(reading.get().ok);
+    EXPECT_TRUE(called.get().ok) << name;
+    return beside;
+  };
+  EXPECT_TRUE(whileAReadIsOpen("now", "")) << "a read waited for another read's end";
+  EXPECT_FALSE(whileAReadIsOpen("test_reads_then_pays", "")) << "a change ran beside an open read";
+  EXPECT_EQ(payRuns.load(), 2) << "run beside the reads, then again in the turn";
+  EXPECT_TRUE(stored.Call(session, "test_reads_then_pays").ok);
+  EXPECT_EQ(payRuns.load(), 3) << "a procedure that changed the world runs in the turn at once";
+  EXPECT_TRUE(stored.Call(session, "test_reads_then_pays", "{\"pay\":false}").ok);
+  EXPECT_EQ(payRuns.load(), 4);
+  EXPECT_TRUE(whileAReadIsOpen("test_reads_then_pays", "{\"pay\":false}"))
+      << "a procedure whose last run changed nothing waited for an open read";
+  EXPECT_EQ(payRuns.load(), 5);
+  EXPECT_EQ(IntMember(PlayerRecords(stored.server).Wallet(session.UserId), "currency01"), before + 2)
+      << "each call that pays paid once";
 }
 
 TEST(WorldStore, TheStoreReadsBackExactlyWhatTheServerHeld) {

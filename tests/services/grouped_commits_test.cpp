@@ -6,7 +6,8 @@
 // meanwhile leaves the commit before it kept. Transactions that waited for another share one look
 // at what other processes on the store changed; on a store other processes share, they take the
 // turn in the order they asked for it, and one asked for while a commit is written begins after
-// it, with a look of its own.
+// it, with a look of its own. Shared transactions read beside each other, and wait for the commits
+// of what they read.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -235,8 +236,8 @@ TEST_F(GroupedCommitsTest, TransactionsEndedWhileACommitIsWrittenAreWrittenToget
 }
 
 // Every thread waiting for the turn or for its commit is woken at last, however the transactions
-// before it ended: committed alone or grouped, taken back, or as a server call of its own (which
-// ends with the lock held, where a transaction ends by letting it go).
+// before it ended: committed alone or grouped, taken back, a shared one that read, or as a server
+// call of its own (which ends with the lock held, where a transaction ends by letting it go).
 TEST_F(GroupedCommitsTest, ManyThreadsEndingEveryWayAllEndWithTheirCommitsWritten) {
   constexpr int kThreads = 12;
   constexpr int kRounds = 40;
@@ -245,7 +246,7 @@ TEST_F(GroupedCommitsTest, ManyThreadsEndingEveryWayAllEndWithTheirCommitsWritte
     threads.push_back(std::async(std::launch::async, [this, t] {
       for (int round = 0; round < kRounds; ++round) {
         const std::string key = std::to_string(t) + "-" + std::to_string(round);
-        switch ((t + round) % 4) {
+        switch ((t + round) % 5) {
           case 0: {
             LocalServer::Transaction transaction(server);
             server.AdminWriteStorage("", {Note(key, "{}")});
@@ -263,6 +264,16 @@ TEST_F(GroupedCommitsTest, ManyThreadsEndingEveryWayAllEndWithTheirCommitsWritte
             LocalServer::Transaction transaction(server);
             server.AdminWriteStorage("", {Note(key + "-taken-back", "{}")});
             transaction.Rollback();
+            server.AdminWriteStorage("", {Note(key, "{}")});
+            break;
+          }
+          case 3: {
+            // A read beside the others, then the write in the turn.
+            {
+              LocalServer::Transaction reading(server, LocalServer::Turn::Shared);
+              (void)Stored(server, key);
+              reading.Commit();
+            }
             server.AdminWriteStorage("", {Note(key, "{}")});
             break;
           }
@@ -461,6 +472,115 @@ TEST_F(GroupedCommitsTest, OnASharedStoreAFollowLooksAtOtherProcessesChangesOnly
   EXPECT_EQ(store->looks.load(), before + 1);
   EXPECT_EQ(store->looksWhileWriting.load(), 0);
 }
+
+// ---- shared transactions: reads beside each other
+
+// A shared transaction on a thread of its own that reads the note, tells `opened`, waits for `go`
+// and commits; whether its commit was refused.
+std::future<bool> ReadsHeld(LocalServer& server, const std::string& key, std::promise<void>& opened,
+                            std::shared_future<void> go) {
+  return std::async(std::launch::async, [&server, key, &opened, go] {
+    LocalServer::Transaction transaction(server, LocalServer::Turn::Shared);
+    EXPECT_TRUE(Stored(server, key).has_value()) << key;
+    opened.set_value();
+    go.wait();
+    try {
+      transaction.Commit();
+    } catch (const ApiResponseException& refused) {
+      EXPECT_NE(std::string(refused.what()).find("disk is full"), std::string::npos) << refused.what();
+      return true;
+    }
+    return false;
+  });
+}
+
+TEST_F(GroupedCommitsTest, SharedTransactionsReadBesideEachOtherAndOneOfTheTurnWaitsForTheirEnd) {
+  server.AdminWriteStorage("", {Note("note", "{\"n\":1}")});
+  std::promise<void> opened;
+  std::promise<void> go;
+  std::future<bool> held = ReadsHeld(server, "note", opened, go.get_future().share());
+  opened.get_future().wait();
+  // Another shared one reads and ends while the first is open.
+  std::future<std::optional<std::string>> beside = std::async(std::launch::async, [this] {
+    LocalServer::Transaction transaction(server, LocalServer::Turn::Shared);
+    std::optional<std::string> read = Stored(server, "note");
+    transaction.Commit();
+    return read;
+  });
+  ASSERT_EQ(beside.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+      << "a read waited for another read's end";
+  EXPECT_EQ(beside.get(), "{\"n\":1}");
+  // A change waits: the open one reads the state as it began.
+  std::future<Ended> change = Writes("note", {}, "{\"n\":2}");
+  EXPECT_EQ(change.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+      << "a change ran beside an open read";
+  go.set_value();
+  EXPECT_FALSE(held.get());
+  EXPECT_FALSE(change.get().refused);
+  EXPECT_EQ(Stored(server, "note"), "{\"n\":2}");
+}
+
+TEST_F(GroupedCommitsTest, ASharedTransactionsFirstChangeThrowsAndSoDoesEveryUseOfItUntilItsEnd) {
+  server.AdminWriteStorage("", {Note("note", "{}")});
+  const std::size_t commits = store->Commits().size();
+  {
+    LocalServer::Transaction transaction(server, LocalServer::Turn::Shared);
+    EXPECT_TRUE(Stored(server, "note").has_value());
+    EXPECT_THROW(server.AdminWriteStorage("", {Note("changed", "{}")}), LocalServer::NeedsTurn);
+    // A caller that swallowed it keeps nothing: every change throws it, and so does the commit.
+    EXPECT_THROW(server.AdminDeleteStorage({{"notes", "note", "", ""}}), LocalServer::NeedsTurn);
+    EXPECT_THROW(LocalServer::Transaction inner(server), LocalServer::NeedsTurn);
+    EXPECT_THROW(transaction.Commit(), LocalServer::NeedsTurn);
+  }
+  {
+    // Taken back, it ends without a throw.
+    LocalServer::Transaction transaction(server, LocalServer::Turn::Shared);
+    EXPECT_THROW(server.ClaimTurn(), LocalServer::NeedsTurn);
+    EXPECT_NO_THROW(transaction.Rollback());
+  }
+  EXPECT_FALSE(Stored(server, "changed"));
+  EXPECT_TRUE(Stored(server, "note"));
+  EXPECT_EQ(store->Commits().size(), commits);
+  // Run again in the turn, it changes the state; a shared one nested in it is of the turn.
+  LocalServer::Transaction transaction(server);
+  {
+    LocalServer::Transaction nested(server, LocalServer::Turn::Shared);
+    EXPECT_NO_THROW(server.ClaimTurn());
+    server.AdminWriteStorage("", {Note("changed", "{}")});
+    nested.Commit();
+  }
+  transaction.Commit();
+  EXPECT_TRUE(store->Written("changed"));
+  EXPECT_NO_THROW(server.ClaimTurn()) << "outside a transaction";
+}
+
+// A shared transaction that read what a commit being written holds answers once it is written, and
+// fails with it when the store refuses it; one that began with everything written does not wait.
+TEST_F(GroupedCommitsTest, ASharedTransactionAnswersOnceTheCommitsItReadAreWrittenAndFailsWithThem) {
+  for (const bool refuse : {false, true}) {
+    SCOPED_TRACE(refuse ? "refused" : "written");
+    const std::string key = refuse ? "refused" : "written";
+    store->Hold();
+    std::future<Ended> written = Writes(key);
+    ASSERT_TRUE(store->AwaitHeld());
+    std::promise<void> opened;
+    std::promise<void> go;
+    go.set_value();
+    std::future<bool> read = ReadsHeld(server, key, opened, go.get_future().share());
+    opened.get_future().wait();
+    EXPECT_EQ(read.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+        << "answered before the commit it read was written";
+    if (refuse) store->RefuseNext();
+    store->Release();
+    EXPECT_EQ(written.get().refused, refuse);
+    EXPECT_EQ(read.get(), refuse) << "answered as kept though what it read was refused";
+    EXPECT_EQ(Stored(server, key).has_value(), !refuse);
+  }
+  LocalServer::Transaction transaction(server, LocalServer::Turn::Shared);
+  EXPECT_TRUE(Stored(server, "written").has_value());
+  transaction.Commit();
+}
+
 // A number of the store's sequence is drawn while a commit is written when the store keeps its
 // sequences on a connection of their own; otherwise only once that commit is written.
 TEST(GroupedCommitsApart, ASequenceKeptApartIsDrawnWhileACommitIsWrittenAndAnyOtherAfterIt) {

@@ -1,6 +1,7 @@
 #pragma once
 // LocalServer: the game server in process, with real state, so the client, its tests and the
 // embedded world run with no network; it also records requests and fails on demand.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -403,9 +404,20 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // of other threads and their server-side changes wait for its end; the thread's own calls join
   // it, and a transaction made inside another joins the outer one (ended without a commit, it
   // takes back only its own changes). Each request is such a transaction of its own.
+  //
+  // A Shared one only reads: it runs beside the other shared ones (never beside one of the turn,
+  // which waits for them to end, nor one of a store other processes share: it is one of the turn
+  // there), and its first change, or a ClaimTurn, throws NeedsTurn. Every change after that (and
+  // every transaction or request joining it) throws it again, and so does its Commit: the caller
+  // takes it back and runs it again as a transaction of the turn. It answers once the commits of
+  // the transactions it read are written, and fails as they do when the store refused one.
+  enum class Turn { Own, Shared };
+  // Not a failure (no std::exception): the shared transaction that threw it is taken back whole and
+  // run again in the turn.
+  struct NeedsTurn {};
   class Transaction {
    public:
-    explicit Transaction(LocalServer& server);
+    explicit Transaction(LocalServer& server, Turn turn = Turn::Own);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -414,11 +426,18 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
     void Commit();
     // Ends it, putting its changes back.
     void Rollback();
+    // Whether it changed a row so far (a transaction made inside it counts with it); never for a
+    // shared one.
+    bool Changed() const;
 
    private:
     LocalServer& server_;
     bool open_ = true;
+    std::size_t level_ = 0;  // its place in the thread's transaction of the turn (0: shared)
   };
+  // A change of state kept beside the server's (a map of the world's own) is made in the turn:
+  // in a shared transaction of the calling thread this throws NeedsTurn.
+  void ClaimTurn();
 
   // ---- the store
   enum class StoreStart {
@@ -637,7 +656,11 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
     ~HeldDeliveries();
     HeldDeliveries(const HeldDeliveries&) = delete;
     HeldDeliveries& operator=(const HeldDeliveries&) = delete;
-    void Discard() { held_.clear(); }
+    // Drops those held after the first `from`.
+    void Discard(std::size_t from = 0) {
+      held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(std::min(from, held_.size())), held_.end());
+    }
+    std::size_t Count() const { return held_.size(); }
 
    private:
     friend class LocalServer;
@@ -674,8 +697,10 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // Enters the calling thread's transaction (waiting while another thread's is open) and leaves
   // it; the server's lock is held, and let go while the outermost's commit is written (Leave
   // returns once it is, and throws the store's refusal when it was refused).
-  void Enter(std::unique_lock<std::mutex>& lock);
+  void Enter(std::unique_lock<std::mutex>& lock, Turn turn = Turn::Own);
   void Leave(bool commit, std::unique_lock<std::mutex>& lock);
+  // A shared transaction's end: the commits it read are waited for.
+  void LeaveShared(bool commit, std::unique_lock<std::mutex>& lock);
   // Writes the group of ended transactions waiting (none open): the lock is let go while the store
   // writes it. Never throws: the group's members are told the store's refusal.
   void WritePending(std::unique_lock<std::mutex>& lock);

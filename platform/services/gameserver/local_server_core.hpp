@@ -343,6 +343,7 @@ struct LocalServer::Core {
   // lock go (a thread woken while it is held would only block on it again).
   struct Wakes {
     bool txFree = false;
+    bool readers = false;  // the threads waiting to begin a shared transaction
     bool groupEnded = false;
     std::vector<std::shared_ptr<CommitGroup>> groups;  // each member of each
   };
@@ -389,6 +390,38 @@ struct LocalServer::Core {
   // began stands on it, as it stands on everything committed before it was asked for.
   std::uint64_t transactionsAsked = 0;
   std::uint64_t askedBeforeChangesRead = 0;
+  // The shared transactions open, by their threads: they only read, beside each other, while no
+  // transaction of the turn is open (one waits for them to end). Each stands on the transactions
+  // ended before it began: it answers once their commits are written, and fails when one of them
+  // was refused.
+  struct Reader {
+    int depth = 1;
+    bool needsTurn = false;      // it tried a change: it is taken back and run again in the turn
+    std::uint64_t standsOn = 0;  // the transactions ended with a commit to write before it began
+    std::uint64_t doneAtBegin = 0;
+    std::uint64_t refusalsAtBegin = 0;
+  };
+  std::map<std::thread::id, Reader> readers;
+  // The threads waiting to begin a shared transaction, told when a transaction of the turn ends.
+  std::condition_variable readersMay;
+  std::size_t readersWaiting = 0;
+  // Transactions of the turn ended so far: a reader that waited through one of their ends begins
+  // even while others wait for the turn, so reads and writes take turns under load.
+  std::uint64_t turnsEnded = 0;
+  // The transactions ended with a commit to write, counted as each ends; those whose commits the
+  // store has written (or refused) so far; and the refusals.
+  std::uint64_t commitsAsked = 0;
+  std::uint64_t commitsDone = 0;
+  std::uint64_t refusals = 0;
+  std::optional<ApiResponseException> lastRefusal;
+  // The calling thread's shared transaction, or null.
+  Reader* ReaderOfThisThread() {
+    if (readers.empty()) return nullptr;
+    const auto it = readers.find(std::this_thread::get_id());
+    return it == readers.end() ? nullptr : &it->second;
+  }
+  // No transaction is open, shared or not.
+  bool NoneOpen() const { return savepoints.empty() && readers.empty(); }
 
   std::int64_t Now() const;
   std::uint64_t NextSeq() { return ++data.seq; }

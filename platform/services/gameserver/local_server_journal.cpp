@@ -1,6 +1,7 @@
 // LocalServer's transactions: each change records the row's value from before it, so a
 // transaction that fails puts the rows back, and one that commits writes exactly those rows to the
-// store. One thread's transaction is open at a time; the others' requests wait for its end.
+// store. One thread's transaction of the turn is open at a time, or shared ones that only read
+// beside each other; the others' requests wait for their end.
 #include <boost/json.hpp>
 
 #include <algorithm>
@@ -176,6 +177,11 @@ bool JournalRowUnchanged(const detail::Data& data, const RowId& row, const detai
 }  // namespace
 
 void LocalServer::Core::Touch(RowId row) {
+  if (Reader* reader = ReaderOfThisThread()) {
+    // A shared transaction changes nothing: it is run again in the turn.
+    reader->needsTurn = true;
+    throw NeedsTurn{};
+  }
   if (savepoints.empty()) return;  // a change outside a transaction: the whole state is written
   detail::RowValue old;
   switch (row.kind) {
@@ -347,7 +353,13 @@ GroupedCommits::~GroupedCommits() {
 }
 bool GroupedCommits::OnThisThread() { return tGroupedCommits; }
 
-void LocalServer::Enter(std::unique_lock<std::mutex>& lock) {
+void LocalServer::Enter(std::unique_lock<std::mutex>& lock, Turn turn) {
+  if (Core::Reader* reader = core_->ReaderOfThisThread()) {
+    // Joins the thread's shared transaction; once it tried a change, nothing more of it runs.
+    if (reader->needsTurn) throw NeedsTurn{};
+    ++reader->depth;
+    return;
+  }
   const auto me = std::this_thread::get_id();
   const std::uint64_t asked = ++core_->transactionsAsked;
   const bool nested = !core_->savepoints.empty() && core_->txOwner == me;
@@ -355,13 +367,32 @@ void LocalServer::Enter(std::unique_lock<std::mutex>& lock) {
   // alone a look costs nothing, and a thread that finds the turn free takes it (waking a waiting
   // thread to take a turn left free would hold every transaction for a wake-up).
   const bool inOrder = core_->store && core_->store->SharedWithOthers();
+  if (!nested && !inOrder && turn == Turn::Shared) {
+    // Beside the other shared ones, once no transaction of the turn is open; while one waits for
+    // the turn, after the end of one of the turn's since this one asked (reads and writes take
+    // turns). No look at other processes' changes: none writes this store.
+    const std::uint64_t arrived = core_->turnsEnded;
+    const auto mayBegin = [&] {
+      return core_->savepoints.empty() && (core_->entering == 0 || core_->turnsEnded != arrived);
+    };
+    if (!mayBegin()) {
+      ++core_->readersWaiting;
+      core_->readersMay.wait(lock, mayBegin);
+      --core_->readersWaiting;
+    }
+    Core::Reader& reader = core_->readers[me];
+    reader.standsOn = core_->commitsAsked;
+    reader.doneAtBegin = core_->commitsDone;
+    reader.refusalsAtBegin = core_->refusals;
+    return;
+  }
   if (!nested && inOrder) {
     // A transaction begins with what other processes on the store committed before it was asked
     // for: a look begun since then has read it (with many waiting, one look serves them all, and
     // those it serves begin while the commits before them are written). One that needs a look of
     // its own waits for the commits ahead of it, which the look is to stand on.
     const auto mayBegin = [&] {
-      return core_->savepoints.empty() && (core_->turnQueue.empty() || core_->turnQueue.begin()->first == asked) &&
+      return core_->NoneOpen() && (core_->turnQueue.empty() || core_->turnQueue.begin()->first == asked) &&
              (asked <= core_->askedBeforeChangesRead || (!core_->writing && !core_->pendingGroup));
     };
     if (!mayBegin()) {
@@ -380,9 +411,9 @@ void LocalServer::Enter(std::unique_lock<std::mutex>& lock) {
     }
     if (asked > core_->askedBeforeChangesRead) core_->ReadOthersChanges();
   } else if (!nested) {
-    if (!core_->savepoints.empty()) {
+    if (!core_->NoneOpen()) {
       ++core_->entering;
-      txFree_.wait(lock, [&] { return core_->savepoints.empty(); });
+      txFree_.wait(lock, [&] { return core_->NoneOpen(); });
       --core_->entering;
     }
     // No other process writes the store: a look finds nothing, and is made only when nothing of
@@ -406,6 +437,10 @@ void LocalServer::Leave(bool commit, std::unique_lock<std::mutex>& lock) {
       if (now) Core::WakeNow(server);
     }
   } waking{*this, !std::exchange(core.wakeAfterLock, false)};
+  if (core.ReaderOfThisThread() != nullptr) {
+    LeaveShared(commit, lock);
+    return;
+  }
   const std::size_t mark = core.savepoints.back();
   const std::size_t eventMark = core.groupEventMarks.back();
   core.savepoints.pop_back();
@@ -416,6 +451,8 @@ void LocalServer::Leave(bool commit, std::unique_lock<std::mutex>& lock) {
   }
   if (!core.savepoints.empty()) return;
   core.txOwner = {};
+  ++core.turnsEnded;
+  if (core.readersWaiting > 0) core.wakes.readers = true;
   if (std::optional<ApiResponseException> refused = std::move(core.refusedUnder)) {
     // A commit this transaction stood on was refused while it was open: it fails with it, and every
     // row comes back as the store holds it.
@@ -444,6 +481,7 @@ void LocalServer::Leave(bool commit, std::unique_lock<std::mutex>& lock) {
     if (!core.pendingGroup) core.pendingGroup = std::make_shared<Core::CommitGroup>();
     mine = core.pendingGroup;
     ++mine->members;
+    ++core.commitsAsked;
     // Others wait to begin: under GroupedCommits its commit is written with theirs, by the last of
     // them to end; any other is written as soon as the commit before it is.
     if (!GroupedCommits::OnThisThread() || core.entering == 0 || mine->members >= Core::kGroupLimit) {
@@ -477,6 +515,31 @@ void LocalServer::Leave(bool commit, std::unique_lock<std::mutex>& lock) {
   if (mine && mine->failure) throw ApiResponseException(*mine->failure);
 }
 
+void LocalServer::LeaveShared(bool commit, std::unique_lock<std::mutex>& lock) {
+  Core& core = *core_;
+  const auto found = core.readers.find(std::this_thread::get_id());
+  if (--found->second.depth > 0) return;
+  const Core::Reader ended = found->second;
+  core.readers.erase(found);
+  if (core.readers.empty()) Core::PassTurnLater(*this);
+  if (ended.needsTurn) {
+    if (commit) throw NeedsTurn{};
+    return;
+  }
+  if (!commit) return;
+  // What it read is kept once the commits of the transactions it stood on are written: it answers
+  // then, and fails when one was refused (its rows were put back).
+  while (core.commitsDone < ended.standsOn) {
+    if (!core.writing) HandPending();
+    Core::WakeNow(*this);
+    core.groupEnded.wait(lock);
+  }
+  if (ended.standsOn > ended.doneAtBegin && core.refusals != ended.refusalsAtBegin) {
+    throw ApiResponseException(
+        core.lastRefusal.value_or(ApiResponseException(GrpcCode::Internal, "Internal Server Error")));
+  }
+}
+
 void LocalServer::WritePending(std::unique_lock<std::mutex>& lock) {
   Core& core = *core_;
   std::shared_ptr<Core::CommitGroup> group = std::move(core.pendingGroup);
@@ -488,6 +551,7 @@ void LocalServer::WritePending(std::unique_lock<std::mutex>& lock) {
   std::vector<Core::GroupEvent> events;
   core.TakeGroupEvents(events);
   const std::uint64_t asked = core.transactionsAsked;
+  const std::uint64_t through = core.commitsAsked;
   std::exception_ptr fault;
   try {
     const detail::PreparedCommit commit = core.PrepareCommit(count);
@@ -504,6 +568,7 @@ void LocalServer::WritePending(std::unique_lock<std::mutex>& lock) {
   }
   core.writing.reset();
   if (!fault) {
+    core.commitsDone = through;
     core.DropCommitted(count);
     // What the transactions changed is kept: their membership events may be posted now.
     for (auto& event : events) core.committedGroupEvents.push_back(std::move(event));
@@ -511,7 +576,7 @@ void LocalServer::WritePending(std::unique_lock<std::mutex>& lock) {
     // transactions asked for when it was sent): taken in now, it spares them a look of their own.
     // Over changes of this process's not yet written it is not taken, and the next look reads anew.
     if (core.store->ChangesListedWithCommit()) {
-      if (core.journal.empty() && core.savepoints.empty()) {
+      if (core.journal.empty() && core.NoneOpen()) {
         core.ReadOthersChanges(asked);
       } else {
         core.store->ForgetChangesListed();
@@ -545,6 +610,10 @@ void LocalServer::WritePending(std::unique_lock<std::mutex>& lock) {
       core.refusedUnder.emplace(refusal);
     }
     group->failure.emplace(refusal);
+    // Every transaction ended so far is taken back: those that read them fail.
+    core.commitsDone = core.commitsAsked;
+    ++core.refusals;
+    core.lastRefusal.emplace(refusal);
   }
   group->ended = true;
   core.wakes.groups.push_back(std::move(group));
@@ -565,9 +634,9 @@ void LocalServer::HandPending() {
 }
 
 void LocalServer::AwaitQuiet(std::unique_lock<std::mutex>& lock) {
-  while (!core_->savepoints.empty() || !core_->StoreIdle() || core_->pendingGroup) {
+  while (!core_->NoneOpen() || !core_->StoreIdle() || core_->pendingGroup) {
     if (core_->savepoints.empty()) HandPending();
-    if (!core_->savepoints.empty()) {
+    if (!core_->NoneOpen()) {
       txFree_.wait(lock);
     } else {
       core_->groupEnded.wait(lock);
@@ -591,6 +660,7 @@ void LocalServer::Core::WakeNow(LocalServer& server) {
   Core& core = *server.core_;
   const Wakes wakes = std::exchange(core.wakes, {});
   if (wakes.txFree) server.txFree_.notify_one();
+  if (wakes.readers) core.readersMay.notify_all();
   if (wakes.groupEnded) core.groupEnded.notify_all();
   for (const auto& woken : wakes.groups) woken->done.notify_all();
 }
@@ -601,6 +671,7 @@ void LocalServer::Core::WakeAfter(LocalServer& server, std::unique_lock<std::mut
   const Wakes wakes = std::exchange(core.wakes, {});
   lock.unlock();
   if (wakes.txFree) server.txFree_.notify_one();
+  if (wakes.readers) core.readersMay.notify_all();
   if (wakes.groupEnded) core.groupEnded.notify_all();
   for (const auto& woken : wakes.groups) woken->done.notify_all();
 }
@@ -615,9 +686,17 @@ LocalServer::Core::LetGo::~LetGo() {
   WakeAfter(server_, lock_);
 }
 
-LocalServer::Transaction::Transaction(LocalServer& server) : server_(server) {
+LocalServer::Transaction::Transaction(LocalServer& server, Turn turn) : server_(server) {
   std::unique_lock lock(server_.mutex_);
-  server_.Enter(lock);
+  server_.Enter(lock, turn);
+  if (server_.core_->ReaderOfThisThread() == nullptr) level_ = server_.core_->savepoints.size();
+}
+
+bool LocalServer::Transaction::Changed() const {
+  std::lock_guard lock(server_.mutex_);
+  const Core& core = *server_.core_;
+  if (!open_ || level_ == 0 || core.savepoints.size() < level_) return false;
+  return core.journal.size() > core.savepoints[level_ - 1];
 }
 
 LocalServer::Transaction::~Transaction() {
@@ -642,6 +721,14 @@ void LocalServer::Transaction::Rollback() {
   open_ = false;
   const Core::LetGo letGo(server_, lock);
   server_.Leave(false, lock);
+}
+
+void LocalServer::ClaimTurn() {
+  std::lock_guard lock(mutex_);
+  if (Core::Reader* reader = core_->ReaderOfThisThread()) {
+    reader->needsTurn = true;
+    throw NeedsTurn{};
+  }
 }
 
 void LocalServer::RegisterServerCollection(const std::string& collection, const std::string& key) {

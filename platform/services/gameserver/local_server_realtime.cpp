@@ -1571,7 +1571,7 @@ IStatus LocalServer::SocketFollowUsers(const std::string& sessionId,
                                      [&](const std::string& id) { return !core_->data.accounts.count(id); }) ||
                          std::any_of(usernames.begin(), usernames.end(),
                                      [&](const std::string& name) { return !core_->data.byUsername.count(name); });
-    if (unknown && core_->savepoints.empty() && core_->StoreIdle() && !core_->pendingGroup) {
+    if (unknown && core_->NoneOpen() && core_->StoreIdle() && !core_->pendingGroup) {
       core_->ReadOthersChanges();
     }
     for (const auto& id : userIds) {
@@ -1727,8 +1727,7 @@ std::string LocalServer::SendNotification(const std::string& userId, const std::
     // A player made by another process on the store since this one last looked (outside any
     // transaction: an open one began with what was committed before it, and so did those whose
     // commits are still to be written).
-    if (!core_->data.accounts.count(userId) && core_->savepoints.empty() && core_->StoreIdle() &&
-        !core_->pendingGroup) {
+    if (!core_->data.accounts.count(userId) && core_->NoneOpen() && core_->StoreIdle() && !core_->pendingGroup) {
       core_->ReadOthersChanges();
     }
     if (!core_->data.accounts.count(userId)) Fail(GrpcCode::NotFound, "User not found.");

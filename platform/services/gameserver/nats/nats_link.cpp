@@ -118,13 +118,18 @@ void NatsLink::Serve(const std::string& subject, Responder responder) {
 }
 
 void NatsLink::OpenDirectory(const std::string& bucket, std::chrono::seconds ttl) {
-  Check(natsConnection_JetStream(&jetStream_, connection_, nullptr), "NATS JetStream");
+  jsOptions options;
+  jsOptions_Init(&options);
+  options.Wait = kDirectoryWait.count();
+  Check(natsConnection_JetStream(&jetStream_, connection_, &options), "NATS JetStream");
   if (js_KeyValue(&directory_, jetStream_, bucket.c_str()) == NATS_OK) return;
   kvConfig config;
   kvConfig_Init(&config);
   config.Bucket = bucket.c_str();
   config.History = 1;
   config.TTL = std::chrono::duration_cast<std::chrono::nanoseconds>(ttl).count();
+  // Leases outlive no process: kept in memory, a renewal never waits for the server's disk.
+  config.StorageType = js_MemoryStorage;
   const natsStatus made = js_CreateKeyValue(&directory_, jetStream_, &config);
   if (made == NATS_OK) return;
   // Another process made it meanwhile.

@@ -50,6 +50,8 @@ class NatsLink {
   // gets none).
   void Serve(const std::string& subject, Responder responder);
 
+  // How long one of the directory's reads or writes waits for the NATS server's answer.
+  static constexpr std::chrono::milliseconds kDirectoryWait{5000};
   // The directory `bucket` of leases of `ttl` (made when missing): a name is held by one holder
   // at a time, and lapses `ttl` after its holder last claimed or renewed it.
   void OpenDirectory(const std::string& bucket, std::chrono::seconds ttl);

@@ -11,6 +11,9 @@
 
 namespace lv::services::gameserver::nats {
 
+// A renewal that times out, and the next, still come before the lease lapses.
+static_assert(kMatchLease > 2 * kMatchLeaseRenewal + NatsLink::kDirectoryWait);
+
 namespace {
 
 // Twelve random hexadecimal digits.

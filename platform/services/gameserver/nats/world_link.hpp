@@ -18,10 +18,12 @@ namespace lv::services::gameserver::nats {
 class NatsLink;
 
 // The directory's bucket, how long a lease in it lasts, and how often a process renews its own
-// (LocalServer::KeepMatchLeases): a process gone for a lease's time has lost its matches.
+// (LocalServer::KeepMatchLeases): a process gone for a lease's time has lost its matches. A lease
+// outlasts a renewal that times out and the next one, so that a busy machine's slow answer does
+// not end a living process's matches.
 inline constexpr const char* kMatchDirectory = "lumaville-matches";
-inline constexpr std::chrono::seconds kMatchLease{6};
-inline constexpr std::chrono::seconds kMatchLeaseRenewal{2};
+inline constexpr std::chrono::seconds kMatchLease{15};
+inline constexpr std::chrono::seconds kMatchLeaseRenewal{3};
 // How long a join waits for the process that holds the match.
 inline constexpr std::chrono::milliseconds kJoinTimeout{3000};
 

@@ -237,7 +237,7 @@ StoredDocument UpdateProfile(const Call& call, const ProfileUpdateRecord& update
   if (update.gender && (*update.gender < 0 || *update.gender > 2)) {
     throw Refusal(ReplyCode::BadRequest, "The payload does not fit: gender: expected 0 to 2");
   }
-  const json::object payload = call.PayloadObject();
+  const json::object& payload = call.PayloadObject();
   PlayerRecords records(call.world.Server());
   json::object record = records.Read(call.userId);
   // The client sends every field back with each update: a value the profile holds already (stored

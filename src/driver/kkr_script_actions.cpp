@@ -891,6 +891,29 @@ Task<void> KkrQuickChat(KkrMove move) {
   move.print("Quick chat: " + (move.game->Lines().empty() ? std::string() : move.game->Lines().back()));
 }
 
+// One of the HUD's panels opened and left open to be looked at (the option panel by the settings
+// button, the cipher machine as its furniture opens it, the quick-chat wheel by its button), or the
+// open one closed.
+Task<void> KkrPanel(KkrMove move) {
+  KKRGameRoot* root = KKRGameRoot::Root;
+  VuduvAdidoUIManager* hud = root != nullptr ? root->UIManager.Get() : nullptr;
+  const std::string what = move.Size() == 3 ? move.words[2] : std::string();
+  if (hud == nullptr || (what != "option" && what != "cipher" && what != "chat" && what != "close")) {
+    move.print("A panel is option, cipher or chat, or close");
+    co_return;
+  }
+  if (what == "option" && hud->mainPanel() != nullptr) hud->mainPanel()->settingButton->Click();
+  if (what == "cipher") move.game->OpenCipherPanel();
+  if (what == "chat" && hud->chatWeelButton() != nullptr) hud->chatWeelButton()->openButton->Click();
+  if (what == "close") {
+    if (hud->optionPanel() != nullptr && hud->optionPanel()->gameObject()->activeSelf()) hud->optionPanel()->Close();
+    if (hud->chatWeelPanel() != nullptr) hud->chatWeelPanel()->Active(false);
+    if (hud->cipherMissionPanel() != nullptr && hud->cipherMissionPanel()->IsOpen()) hud->cipherMissionPanel()->Close();
+  }
+  hud->Follow(*move.game);
+  move.print("Panel shown: " + hud->ShownScreen());
+}
+
 Task<void> KkrHud(KkrMove move) {
   if (move.Size() != 2) {
     move.NotAMove();
@@ -999,12 +1022,12 @@ using KkrMoveRun = Task<void> (*)(KkrMove move);
 
 KkrMoveRun MoveOf(std::string_view word) {
   static constexpr std::pair<std::string_view, KkrMoveRun> kMoves[] = {
-      {"await", &KkrAwaitLine}, {"walk", &KkrWalk}, {"circle", &KkrCircle}, {"ghosts", &KkrGhosts},
-      {"revive", &KkrRevive}, {"search", &KkrSearch}, {"repair", &KkrRepair}, {"hide", &KkrHide},
-      {"torch", &KkrTorch}, {"use", &KkrUse}, {"cipher", &KkrCipher}, {"escape", &KkrEscape},
-      {"play", &KkrPlay}, {"pick", &KkrPick}, {"interact", &KkrInteract}, {"door", &KkrDoor},
-      {"chat", &KkrQuickChat}, {"hud", &KkrHud}, {"sound", &KkrSound}, {"lobby", &KkrLobby},
-      {"bag", &KkrBag}, {"buffs", &KkrBuffs}, {"dev", &KkrDeveloper},
+      {"await", &KkrAwaitLine}, {"walk", &KkrWalk},     {"circle", &KkrCircle},     {"ghosts", &KkrGhosts},
+      {"revive", &KkrRevive},   {"search", &KkrSearch}, {"repair", &KkrRepair},     {"hide", &KkrHide},
+      {"torch", &KkrTorch},     {"use", &KkrUse},       {"cipher", &KkrCipher},     {"escape", &KkrEscape},
+      {"play", &KkrPlay},       {"pick", &KkrPick},     {"interact", &KkrInteract}, {"door", &KkrDoor},
+      {"chat", &KkrQuickChat},  {"hud", &KkrHud},       {"sound", &KkrSound},       {"lobby", &KkrLobby},
+      {"bag", &KkrBag},         {"buffs", &KkrBuffs},   {"dev", &KkrDeveloper},     {"panel", &KkrPanel},
   };
   for (const auto& [known, run] : kMoves) {
     if (known == word) return run;

@@ -3,7 +3,8 @@
 // popup, and the layout check looks at what it shows (nothing outside the screen, no two buttons
 // over each other, no button without a label or an icon, no text past its box, no placeholder text
 // or picture). The table below names every node; a node the client gains later fails the test
-// until it is named here. The arcade games' own screens, which no node names, have their table too.
+// until it is named here. The arcade games' own screens and the party games' panels, which no node
+// names, have their tables too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,6 +47,13 @@
 #include "games/arcade/arcade_game_launcher.hpp"
 #include "games/arcade/arcade_panels.hpp"
 #include "games/arcade/meow_vs_bo/meow_vs_bo_manager.hpp"
+#include "games/arcade/arcade_scene_view.hpp"
+#include "games/rudirudivove/mtf_game_root.hpp"
+#include "games/rudirudivove/mtf_panels.hpp"
+#include "games/rudirudivove/mtf_reward_panel.hpp"
+#include "games/rudirudivove/mtf_ui_manager.hpp"
+#include "games/vuduvadido/kkr_game_manager.hpp"
+#include "games/vuduvadido/kkr_hud.hpp"
 #include "inventory/craft_machine.hpp"
 #include "mail/mail_panel.hpp"
 #include "social/community/gift_const.hpp"
@@ -860,6 +868,111 @@ TEST_P(ArcadeScreenLayoutTest, EveryArcadeGameScreenIsLaidOutOnTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ArcadeScreenLayoutTest, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
+
+// The party games' panels over their play, which no node of the navigator names: VuduvAdido's
+// option panel, cipher machine and quick-chat wheel, and RuDiruDivove's result with its cards.
+enum class PartyScreen { VuduvAdidoOption, VuduvAdidoCipher, VuduvAdidoQuickChat, RuDiruDivoveResult };
+
+struct PartyGameScreen {
+  PartyScreen screen;
+  const char* name;
+  std::vector<LayoutFault> known = {};
+};
+
+const std::vector<PartyGameScreen>& PartyGameScreens() {
+  static const std::vector<PartyGameScreen> screens = {
+      {PartyScreen::VuduvAdidoOption, "VuduvAdido option panel"},
+      {PartyScreen::VuduvAdidoCipher, "VuduvAdido cipher machine"},
+      {PartyScreen::VuduvAdidoQuickChat, "VuduvAdido quick-chat wheel"},
+      {PartyScreen::RuDiruDivoveResult, "RuDiruDivove result"},
+  };
+  return screens;
+}
+
+class PartyScreenLayoutTest : public ScreenLayoutTest, public ::testing::WithParamInterface<Shape> {
+ protected:
+  void CheckParty(PartyScreen screen, const lv::engine::GameObject* shown, const std::string& suffix, bool reference) {
+    const auto row = std::find_if(PartyGameScreens().begin(), PartyGameScreens().end(),
+                                  [screen](const PartyGameScreen& s) { return s.screen == screen; });
+    ASSERT_NE(row, PartyGameScreens().end());
+    const std::string name = row->name + suffix;
+    ASSERT_TRUE(shown != nullptr && shown->activeInHierarchy()) << name << " is not shown";
+    Ticks(10);
+    Report report;
+    report.Add(test::CheckLayout(shown, ScreenSize(), Icons()));
+    Compare(name, report, row->known, reference);
+  }
+};
+
+TEST_P(PartyScreenLayoutTest, EveryPartyGamePanelIsLaidOutOnTheScreen) {
+  const Shape& shape = GetParam();
+  const ScreenShape sized(shape);
+  const bool reference = IsReference(shape);
+  const std::string suffix = SuffixOf(shape);
+  Start();
+  ASSERT_TRUE(RunRoad()) << Lines();
+
+  // VuduvAdido's HUD in a round of two, its panels on their canvas.
+  KKRMainGamePanel::RegisterTemplates();
+  lv::engine::GameObject* house = lv::engine::GameObject::Create("VuduvAdido");
+  VuduvAdidoUIManager* hud = VuduvAdidoUIManager::Build(house->transform());
+  hud->Initialize();
+  KKRGameManager game;
+  game.SetLocalPlayer("me");
+  game.SetPlayerName("me", "Albina");
+  game.SetPlayerName("you", "Bruno");
+  game.DefaultPlayerStats.hp = 100;
+  game.OnServerPush(671, "2");
+  game.OnServerPush(671, "3");
+  game.OnServerPush(631, R"({"randomZone":[1,2,3,4,5,6]})");
+  for (const char* id : {"you", "me"}) {
+    game.OnServerPush(632, std::string(R"({"playerId":")") + id + R"(","posX":0,"posY":0,"stat":{"hp":100}})");
+  }
+  hud->Follow(game);
+  ArcadeSceneView::ShowPanels(hud->gameObject());
+  ASSERT_TRUE(hud->mainPanel()->settingButton->Click());
+  CheckParty(PartyScreen::VuduvAdidoOption, hud->optionPanel()->gameObject(), suffix, reference);
+  hud->optionPanel()->Close();
+  game.OpenCipherPanel();
+  hud->Follow(game);
+  CheckParty(PartyScreen::VuduvAdidoCipher, hud->cipherMissionPanel()->gameObject(), suffix, reference);
+  hud->cipherMissionPanel()->Close();
+  hud->Follow(game);
+  ASSERT_TRUE(hud->chatWeelButton()->openButton->Click());
+  CheckParty(PartyScreen::VuduvAdidoQuickChat, hud->chatWeelPanel()->gameObject(), suffix, reference);
+  hud->chatWeelPanel()->Active(false);
+  lv::engine::Object::DestroyImmediate(house);
+
+  // RuDiruDivove's result with a row and the face-down cards for each of three players.
+  lv::engine::GameObject* field = lv::engine::GameObject::Create("MTFGameRoot");
+  auto* root = field->AddComponent<MTFGameRoot>();
+  MTFTemplates::Register();
+  MTFUIManager* ui = MTFUIManager::Build(field->transform(), root);
+  ui->Initialize();
+  std::vector<MTFPlayerRuntimeInfo> players;
+  for (const auto& [id, name] : {std::pair<const char*, const char*>{"me", "Mali"}, {"you", "Yuri"}, {"zed", "Zara"}}) {
+    root->characterManager.Ensure(id, name, std::string_view(id) == "me");
+    MTFPlayerRuntimeInfo info(id);
+    info.role = eMTFPlayerRole::RoleHider;
+    info.score = static_cast<std::int32_t>(10 * (players.size() + 1));
+    info.rank = static_cast<std::int32_t>(3 - players.size());
+    info.GenerateSkill();
+    players.push_back(std::move(info));
+  }
+  root->rewardPanel = std::make_unique<MTFRewardPanel>(*root);
+  root->rewardPanel->Open();
+  root->rewardPanel->SetupPlayerSlotDisplay(players);
+  CheckParty(PartyScreen::RuDiruDivoveResult, ui->rewardView->gameObject(), suffix, reference);
+  for (const std::string& fault : test::CoverFaults(ui->rewardView->gameObject(), 0)) {
+    ADD_FAILURE() << "RuDiruDivove result" << suffix << ": " << fault;
+  }
+  root->rewardPanel->Close();
+  lv::engine::Object::DestroyImmediate(field);
+  std::cout << "Layout faults still known:\n" << summary_.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, PartyScreenLayoutTest, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/extensions.hpp"
 #include "data/item_utils.hpp"
@@ -336,6 +337,140 @@ TEST_F(KKRHudTest, InPlayTheHudStandsAtTheScreensEdgesOnEveryShape) {
       const test::ScreenRect below = test::ScreenBox(setting_page::RectOf(Slot(other)));
       EXPECT_LE(below.top, first.bottom) << "the local player's slot first, " << other << "'s under it";
     }
+  }
+  lv::engine::Screen::SetResolution(1920, 1080);
+}
+
+// The panels opened over the play: the option panel and the cipher machine each on a card in the
+// middle of the screen over a shade that takes the play's taps, and the quick-chat wheel as a ring
+// of its phrases left of the interact button, on a screen of each shape; every button labelled or
+// with its icon, none over another, nothing off the screen.
+TEST_F(KKRHudTest, TheOptionPanelTheCipherMachineAndTheQuickChatWheelStandOnTheirCardsAndRing) {
+  Play();
+  ArcadeSceneView::ShowPanels(hud->gameObject());
+  const test::IconTable icons = [](std::string_view name) -> std::optional<bool> {
+    if (name == "Close" || name == "Submit" || name == "Interact" || name == "QuickChat" || name == "Setting") {
+      return true;
+    }
+    return std::nullopt;
+  };
+  const auto box = [](const lv::engine::Component* part) {
+    return test::ScreenBox(setting_page::RectOf(const_cast<lv::engine::Component*>(part)));
+  };
+  const auto inside = [](const test::ScreenRect& part, const test::ScreenRect& card) {
+    return part.left >= card.left && part.right <= card.right && part.bottom >= card.bottom && part.top <= card.top;
+  };
+  const auto centre = [](const test::ScreenRect& r) {
+    return lv::engine::Vector2{(r.left + r.right) / 2, (r.bottom + r.top) / 2};
+  };
+  const auto check = [&](lv::engine::Component* panelShown, lv::engine::Vector2 screen) {
+    for (const test::LayoutFinding& finding : test::CheckLayout(panelShown->gameObject(), screen, icons)) {
+      ADD_FAILURE() << finding.path << ": " << finding.detail;
+    }
+  };
+  // The card in the middle of the screen, the shade under it over the whole screen.
+  const auto onCard = [&](lv::engine::Component* panelShown, lv::engine::Vector2 screen) {
+    const lv::engine::Transform* at = panelShown->transform();
+    EXPECT_TRUE(at->childCount() >= 2 && at->GetChild(0)->gameObject()->name() == "Shade");
+    const lv::engine::Transform* card = at->Find("Card");
+    EXPECT_NE(card, nullptr);
+    if (card == nullptr) return test::ScreenRect{};
+    const test::ScreenRect shade = box(at->GetChild(0));
+    EXPECT_TRUE(shade.left <= 0 && shade.bottom <= 0 && shade.right >= screen.x && shade.top >= screen.y);
+    const test::ScreenRect shown = box(card);
+    EXPECT_NEAR(centre(shown).x, screen.x / 2, 1);
+    EXPECT_NEAR(centre(shown).y, screen.y / 2, 1);
+    return shown;
+  };
+  struct Shape {
+    int width;
+    int height;
+  };
+  for (const Shape shape : {Shape{1920, 1080}, Shape{1440, 1080}, Shape{2340, 1080}}) {
+    lv::engine::Screen::SetResolution(shape.width, shape.height);
+    SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
+    const lv::engine::Vector2 screen{static_cast<float>(shape.width), static_cast<float>(shape.height)};
+
+    // The option panel: the header at the top, the close button at the corner, resume over leave.
+    VuduvAdidoOptionPanel* options = hud->optionPanel();
+    ASSERT_TRUE(panel->settingButton->Click());
+    Ticks(3);
+    ASSERT_TRUE(options->gameObject()->activeInHierarchy());
+    check(options, screen);
+    const test::ScreenRect card = onCard(options, screen);
+    const test::ScreenRect header = box(options->headerText.Get());
+    const test::ScreenRect close = box(options->closeButton.Get());
+    const test::ScreenRect resume = box(options->resumeButton.Get());
+    const test::ScreenRect leave = box(options->leaveButton.Get());
+    for (const test::ScreenRect& part : {header, close, resume, leave}) EXPECT_TRUE(inside(part, card));
+    EXPECT_GT(close.left, centre(card).x);
+    EXPECT_GT(close.bottom, resume.top);
+    EXPECT_LE(resume.top, header.bottom);
+    EXPECT_LE(leave.top, resume.bottom);
+    ASSERT_TRUE(options->closeButton->Click());
+    EXPECT_FALSE(options->gameObject()->activeSelf());
+
+    // The cipher machine: the four columns side by side, each its up key over its digit's window
+    // over its down key; the submit key under them, the wrong code's alert between.
+    KKRCipherMissionPanel* cipher = hud->cipherMissionPanel();
+    game.OpenCipherPanel();
+    hud->Follow(game);
+    cipher->CipherMissionFailed();
+    Ticks(3);
+    ASSERT_TRUE(cipher->gameObject()->activeInHierarchy());
+    check(cipher, screen);
+    const test::ScreenRect machine = onCard(cipher, screen);
+    const test::ScreenRect submit = box(cipher->buttonSummit.Get());
+    const test::ScreenRect alert = box(cipher->decipherAlertPopup->transform());
+    float right = machine.left;
+    for (const auto& slot : cipher->slots) {
+      const test::ScreenRect up = box(slot->buttonUp.Get());
+      const test::ScreenRect digit = box(slot->textNumber.Get());
+      const test::ScreenRect down = box(slot->buttonDown.Get());
+      for (const test::ScreenRect& part : {up, digit, down}) EXPECT_TRUE(inside(part, machine));
+      EXPECT_GE(up.left, right) << slot->gameObject()->name() << " beside the one before";
+      EXPECT_LE(digit.top, up.bottom);
+      EXPECT_LE(down.top, digit.bottom);
+      EXPECT_NEAR(centre(up).x, centre(down).x, 1);
+      EXPECT_GE(down.bottom, alert.top);
+      right = up.right;
+    }
+    EXPECT_TRUE(inside(submit, machine));
+    EXPECT_GE(alert.bottom, submit.top);
+    ASSERT_TRUE(cipher->buttonClsoe->Click());
+    hud->Follow(game);
+
+    // The wheel: its phrases round its header and close button, all at one distance from its
+    // middle, each in its own direction; the ring left of the interact button.
+    QuickChatPanel* wheel = hud->chatWeelPanel();
+    ASSERT_TRUE(hud->chatWeelButton()->openButton->Click());
+    Ticks(3);
+    ASSERT_TRUE(wheel->gameObject()->activeInHierarchy());
+    check(wheel, screen);
+    const test::ScreenRect ring = test::ScreenBox(wheel->windownTransform.Get());
+    const lv::engine::Vector2 middle = centre(ring);
+    EXPECT_LE(ring.right, box(panel->searchButton.Get()).left);
+    EXPECT_LE(ring.right, box(hud->chatWeelButton()->openButton.Get()).left);
+    EXPECT_TRUE(inside(box(wheel->headerDisplay.Get()), ring));
+    EXPECT_TRUE(inside(box(wheel->closeButton.Get()), ring));
+    std::vector<float> angles;
+    std::optional<float> radius;
+    for (const auto& phrase : wheel->messageElementBox) {
+      const test::ScreenRect at = box(phrase->selectButton.Get());
+      EXPECT_TRUE(inside(at, ring)) << phrase->id;
+      const float dx = centre(at).x - middle.x;
+      const float dy = centre(at).y - middle.y;
+      const float distance = std::hypot(dx, dy);
+      if (!radius) radius = distance;
+      EXPECT_NEAR(distance, *radius, 2) << phrase->id;
+      EXPECT_GT(distance, ring.Height() / 4) << phrase->id << " stands on the ring, not in its middle";
+      angles.push_back(std::atan2(dy, dx));
+    }
+    std::sort(angles.begin(), angles.end());
+    for (std::size_t i = 1; i < angles.size(); ++i)
+      EXPECT_GT(angles[i] - angles[i - 1], 0.5f) << "each phrase its own direction";
+    ASSERT_TRUE(wheel->closeButton->Click());
+    EXPECT_FALSE(wheel->IsOpen());
   }
   lv::engine::Screen::SetResolution(1920, 1080);
 }
@@ -817,7 +952,13 @@ TEST_F(KKREndScreensTest, TheLogsRankThePlayersStillHereAndThePickedCardShowsThe
   End("4");
   KKRLogsPanel* logs = hud->logsPanel();
   EXPECT_TRUE(logs->gameObject()->activeSelf());
-  EXPECT_EQ(logs->titleText->text(), "EXPOLOER");
+  // Each activity's title is its text, not its name.
+  const auto titled = [logs](const char* activity) {
+    EXPECT_EQ(logs->titleText->text(), LocalizationSystem::GetKKRLocalized(activity));
+    EXPECT_NE(logs->titleText->text(), activity);
+    EXPECT_EQ(logs->activityImage->sprite(), std::string(KKRLogsPanel::IMAGE_PATH) + activity);
+  };
+  titled("EXPOLOER");
   std::vector<std::string> rows;
   for (const auto& box : logs->logPlayerBox) {
     if (box->Inited()) rows.push_back(box->userId);
@@ -833,7 +974,11 @@ TEST_F(KKREndScreensTest, TheLogsRankThePlayersStillHereAndThePickedCardShowsThe
   // The cards and their pick countdown wait for the slideshow's ten seconds.
   EXPECT_FALSE(rewards->localPlayerReward->rewardGroup->activeSelf());
   EXPECT_FALSE(rewards->randomRewardTimer.has_value());
-  Ticks(605, 1.0 / 60);
+  for (const char* activity : {"ENGINEER", "CONSUMER", "SAINT", "SLEEPER"}) {
+    Ticks(121, 1.0 / 60);
+    titled(activity);
+  }
+  Ticks(121, 1.0 / 60);
   EXPECT_FALSE(logs->gameObject()->activeSelf());
   EXPECT_TRUE(rewards->localPlayerReward->rewardGroup->activeSelf());
   ASSERT_TRUE(rewards->randomRewardTimer.has_value());

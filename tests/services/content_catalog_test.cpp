@@ -389,6 +389,11 @@ TEST(ContentShippedFolder, EverySpriteHasPixelsOrAnIcon) {
   for (const char* button : {"Profile", "OpenMenu", "RoomEditor", "Send", "Show", "OpenChat"}) {
     EXPECT_TRUE(icons.contains(button)) << button;
   }
+  // RuDiruDivove's skill buttons show each skill's icon.
+  for (int n = 1; n <= 6; ++n) {
+    const std::string skill = "Partygames/MTF/Sprite/UI/Singles/skill000" + std::to_string(n);
+    EXPECT_TRUE(icons.contains(skill)) << skill;
+  }
   // The scratch card's ten symbols are told apart: a line of three alike shows among the others.
   std::set<std::string> symbolGlyphs;
   for (int n = 0; n < 10; ++n) {

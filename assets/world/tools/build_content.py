@@ -1551,6 +1551,13 @@ VUDUVADIDO_GLYPHS = {
 }
 
 
+# RuDiruDivove's skills on their buttons: the hiders' block, dash and spray, the seekers' scan,
+# sprint and camera.
+RUDIRUDIVOVE_GLYPHS = {"Partygames/MTF/Sprite/UI/Singles/" + skill: (glyph, tint) for skill, glyph, tint in (
+    ("skill0001", "\U0001F6E1", "#D7E3F4"), ("skill0002", "\U0001F4A8", "#E0F4FF"), ("skill0003", "\U0001F4A6", "#D8F0FF"),
+    ("skill0004", "\U0001F4E1", "#FFF1C2"), ("skill0005", "\U0001F3C3", "#CFF3D0"), ("skill0006", "\U0001F4F7", "#EDE7F6"))}
+
+
 # Spyfall's card marks: the player's own card and the voted-out player's cross.
 SPYFALL_GLYPHS = {"Owner": ("\U0001F464", "#CFE8FF"), "Outcast": ("\u274C", "#F4D7D7")}
 
@@ -1597,7 +1604,7 @@ def sprite_icons(assets):
         table.setdefault(name, {"glyph": glyph, "tint": "#00000000"})
     for name, (glyph, tint) in BOARD_GAME_GLYPHS.items():
         table.setdefault(name, {"glyph": glyph, "tint": tint})
-    for name, (glyph, tint) in {**VUDUVADIDO_GLYPHS, **SPYFALL_GLYPHS}.items():
+    for name, (glyph, tint) in {**VUDUVADIDO_GLYPHS, **RUDIRUDIVOVE_GLYPHS, **SPYFALL_GLYPHS}.items():
         table.setdefault(name, {"glyph": glyph, "tint": tint})
     return {"address": "SpriteIcons", "type": "DataAsset", "value": {"Icons": dict(sorted(table.items()))}}
 

@@ -277,10 +277,14 @@ void MTFRewardPlayerSlot::Close() { mtf_ui::Active(graphic.Get(), false); }
 // ---- MTFRewardView
 
 MTFRewardView* MTFRewardView::Build(Transform* parent) {
-  GameObject* object = mtf_ui::Box("MTFRewardPanel", parent, {0.03f, 0.03f, 0.97f, 0.97f}, false);
+  // The result over the whole screen on its opaque sheet: the field, the chat and the menu stay
+  // under it.
+  GameObject* object = mtf_ui::Box("MTFRewardPanel", parent, {0, 0, 1, 1}, false);
   auto* view = object->AddComponent<MTFRewardView>();
   Transform* at = object->transform();
-  mtf_ui::Fill("Back", at, {0, 0, 1, 1}, Color(0.02f, 0.03f, 0.06f, 0.9f));
+  mtf_ui::Fill("Back", at, {0, 0, 1, 1}, Color(0.02f, 0.03f, 0.06f, 1));
+  // The state, the owner's cards and the rows inside the sheet's margins.
+  at = mtf_ui::Box("Content", at, {0.03f, 0.03f, 0.97f, 0.97f}, true)->transform();
   view->rewardStateText = mtf_ui::Label("State", at, {0, 0.92f, 1, 1}, 30, kMtfRewardGold, ui::TextAnchor::MiddleCenter);
   GameObject* owner = mtf_ui::Box("Owner", at, {0.02f, 0.74f, 0.98f, 0.91f}, true);
   view->ownerRewardDisplay = mtf_ui::Take<MTFRewardPlayerSlot>(MTFTemplates::kRewardOwnerRow, owner->transform());

@@ -177,7 +177,8 @@ void KKRLogsPanel::ShowActionLogs() {
 void KKRLogsPanel::ShowStep() {
   const KKRActivityType activity = logsOrder[*step_];
   const std::string name = ActivityName(activity);
-  if (titleText) titleText->SetText(name);
+  // The title is the activity's VuduvAdido text, whose key is the activity's name.
+  if (titleText) titleText->SetText(LocalizationSystem::GetKKRLocalized(name));
   lv::engine::Debug::Log("Logs => " + name);
   if (activityImage) activityImage->SetSprite(std::string(IMAGE_PATH) + name);
   SetPlayerActivity(activity);

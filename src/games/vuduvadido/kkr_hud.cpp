@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
+#include <numbers>
+#include <string>
 #include <utility>
 
 #include "content/addressable_helper.hpp"
@@ -677,6 +680,151 @@ KKRMainGamePanel* KKRBuildMainPanel(Transform* at, VuduvAdidoUIManager* manager)
   return panel;
 }
 
+// A panel over the whole screen that takes the play's taps while it shows: a dark shade on the
+// screen (the root's first child), and a centred card of `size` on it, returned.
+Transform* KKRHudCard(GameObject* root, lv::engine::Vector2 size) {
+  setting_page::Fill(setting_page::RectOf(root));
+  ui::Image* shade = KKRHudImage("Shade", root->transform());
+  setting_page::Fill(setting_page::RectOf(shade));
+  shade->SetColor({0, 0, 0, 0.6f});
+  ui::Image* card = KKRHudImage("Card", root->transform());
+  setting_page::PlacePart(card, {0.5f, 0.5f}, {0, 0}, size);
+  card->SetColor({0.12f, 0.13f, 0.2f, 1});
+  return card->transform();
+}
+
+// A label over the whole of its button.
+ui::Text* KKRHudButtonLabel(const std::string& name, ui::Button* button, float fontSize) {
+  ui::Text* label = setting_page::MakeText(name, button->transform());
+  setting_page::Fill(setting_page::RectOf(label), 8);
+  label->SetFontSize(fontSize);
+  label->SetAlignment(ui::TextAnchor::MiddleCenter);
+  return label;
+}
+
+// The card's close button at its upper right corner, drawn by its icon.
+ui::Button* KKRHudCloseButton(Transform* card) {
+  ui::Button* close = setting_page::MakeButton("Close", card);
+  setting_page::PlacePart(close, {1, 1}, {-16, -16}, {80, 80});
+  return close;
+}
+
+// The option panel: a card in the middle of the screen, its header at the top with the close
+// button at its corner, the resume and leave buttons one under the other.
+VuduvAdidoOptionPanel* KKRBuildOptionPanel(Transform* at) {
+  GameObject* option = KKRHudGroup("VuduvAdidoOptionPanel", at, false);
+  auto* options = option->AddComponent<VuduvAdidoOptionPanel>();
+  Transform* card = KKRHudCard(option, {720, 460});
+  options->headerText = setting_page::MakeText("Header", card);
+  setting_page::PlacePart(options->headerText.Get(), {0.5f, 1}, {0, -26}, {480, 70});
+  options->headerText->SetFontSize(40);
+  options->headerText->SetAlignment(ui::TextAnchor::MiddleCenter);
+  options->closeButton = KKRHudCloseButton(card);
+  options->resumeButton = setting_page::MakeButton("Resume", card);
+  setting_page::PlacePart(options->resumeButton.Get(), {0.5f, 1}, {0, -140}, {480, 110});
+  if (auto* face = options->resumeButton->GetComponent<ui::Image>()) face->SetColor({0.3f, 0.62f, 0.38f, 1});
+  options->resumeText = KKRHudButtonLabel("ResumeLabel", options->resumeButton.Get(), 34);
+  options->leaveButton = setting_page::MakeButton("Leave", card);
+  setting_page::PlacePart(options->leaveButton.Get(), {0.5f, 1}, {0, -290}, {480, 110});
+  if (auto* face = options->leaveButton->GetComponent<ui::Image>()) face->SetColor({0.72f, 0.3f, 0.3f, 1});
+  options->leaveText = KKRHudButtonLabel("LeaveLabel", options->leaveButton.Get(), 34);
+  return options;
+}
+
+// The cipher machine: a card in the middle of the screen with a column a digit, the digit's up
+// key, its display window and its down key one under the other, the four columns side by side;
+// the submit key under them, the close button at the card's corner and the wrong code's alert
+// between the keys and the submit key.
+KKRCipherMissionPanel* KKRBuildCipherPanel(Transform* at) {
+  constexpr lv::engine::Vector2 kCard{760, 700};
+  constexpr lv::engine::Vector2 kKey{140, 90};
+  constexpr float kDisplay = 150;
+  constexpr float kColumnStep = 160;
+  GameObject* cipher = KKRHudGroup("KKRCipherMissionPanel", at, false);
+  auto* machine = cipher->AddComponent<KKRCipherMissionPanel>();
+  Transform* card = KKRHudCard(cipher, kCard);
+  const float columnsWidth = 4 * kColumnStep - (kColumnStep - kKey.x);
+  for (int i = 0; i < 4; ++i) {
+    GameObject* wheel = KKRHudGroup("Wheel " + std::to_string(i + 1), card, true);
+    setting_page::Place(setting_page::RectOf(wheel), {0.5f, 1},
+                        {-columnsWidth / 2 + kKey.x / 2 + static_cast<float>(i) * kColumnStep, -110},
+                        {kKey.x, 2 * kKey.y + kDisplay + 20});
+    auto* slot = wheel->AddComponent<KKRCipherMahcineSlot>();
+    slot->buttonUp = setting_page::MakeButton("Up", wheel->transform());
+    setting_page::PlacePart(slot->buttonUp.Get(), {0.5f, 1}, {0, 0}, kKey);
+    KKRHudButtonLabel("Arrow", slot->buttonUp.Get(), 40)->SetText("\u25B2");
+    // The digit over its display window, between its keys.
+    ui::Image* display = KKRHudImage("Display", wheel->transform());
+    setting_page::PlacePart(display, {0.5f, 0.5f}, {0, 0}, {kKey.x, kDisplay});
+    display->SetColor({0.03f, 0.04f, 0.06f, 1});
+    slot->textNumber = setting_page::MakeText("Number", wheel->transform());
+    setting_page::PlacePart(slot->textNumber.Get(), {0.5f, 0.5f}, {0, 0}, {kKey.x - 20, kDisplay - 20});
+    slot->textNumber->SetFontSize(80);
+    slot->textNumber->SetAlignment(ui::TextAnchor::MiddleCenter);
+    slot->textNumber->SetColor({0.45f, 1, 0.55f, 1});
+    slot->buttonDown = setting_page::MakeButton("Down", wheel->transform());
+    setting_page::PlacePart(slot->buttonDown.Get(), {0.5f, 0}, {0, 0}, kKey);
+    KKRHudButtonLabel("Arrow", slot->buttonDown.Get(), 40)->SetText("\u25BC");
+    for (ui::Button* key : {slot->buttonUp.Get(), slot->buttonDown.Get()}) {
+      if (auto* face = key->GetComponent<ui::Image>()) face->SetColor({0.3f, 0.34f, 0.46f, 1});
+    }
+    machine->slots.emplace_back(slot);
+  }
+  machine->buttonSummit = setting_page::MakeButton("Submit", card);
+  setting_page::PlacePart(machine->buttonSummit.Get(), {0.5f, 0}, {0, 30}, {320, 100});
+  machine->buttonClsoe = KKRHudCloseButton(card);
+  machine->decipherAlertPopup = KKRHudGroup("DecipherAlert", card, false);
+  setting_page::Place(setting_page::RectOf(machine->decipherAlertPopup.Get()), {0.5f, 0}, {0, 146}, {columnsWidth, 60});
+  machine->decipherAlertPopup->AddComponent<ui::Image>()->SetColor({0.55f, 0.12f, 0.12f, 1});
+  machine->decipherAlertText = setting_page::MakeText("Text", machine->decipherAlertPopup->transform());
+  setting_page::Fill(setting_page::RectOf(machine->decipherAlertText.Get()), 6);
+  machine->decipherAlertText->SetFontSize(30);
+  machine->decipherAlertText->SetAlignment(ui::TextAnchor::MiddleCenter);
+  return machine;
+}
+
+// The quick-chat wheel: a ring of the phrases' buttons about its header and its close button,
+// the wheel's rectangle anchored at the screen's lower right where its opener moves it.
+QuickChatPanel* KKRBuildQuickChatWheel(Transform* at) {
+  constexpr float kRadius = 230;
+  constexpr lv::engine::Vector2 kPhrase{230, 64};
+  constexpr lv::engine::Vector2 kRing{2 * kRadius + kPhrase.x + 20, 2 * kRadius + kPhrase.y + 20};
+  GameObject* wheel = KKRHudGroup("QuickChatPanel", at, false);
+  setting_page::Fill(setting_page::RectOf(wheel));
+  auto* chat = wheel->AddComponent<QuickChatPanel>();
+  ui::Image* ring = KKRHudImage("Ring", wheel->transform());
+  setting_page::PlacePart(ring, {1, 0}, {0, 0}, kRing);
+  ring->SetColor({0.05f, 0.06f, 0.09f, 0.55f});
+  chat->windownTransform = setting_page::RectOf(ring);
+  Transform* inRing = ring->transform();
+  chat->headerDisplay = setting_page::MakeText("Header", inRing);
+  setting_page::PlacePart(chat->headerDisplay.Get(), {0.5f, 0.5f}, {0, 40}, {260, 50});
+  chat->headerDisplay->SetFontSize(30);
+  chat->headerDisplay->SetAlignment(ui::TextAnchor::MiddleCenter);
+  chat->closeButton = setting_page::MakeButton("Close", inRing);
+  setting_page::PlacePart(chat->closeButton.Get(), {0.5f, 0.5f}, {0, -40}, {80, 80});
+  // The phrases round the ring from its top, clockwise.
+  const std::size_t count = std::size(QuickChatPanel::kPhraseIds);
+  for (std::size_t i = 0; i < count; ++i) {
+    const char* id = QuickChatPanel::kPhraseIds[i];
+    const double angle =
+        std::numbers::pi / 2 - 2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(count);
+    GameObject* row = KKRHudGroup(id, inRing, true);
+    setting_page::Place(setting_page::RectOf(row), {0.5f, 0.5f},
+                        {kRadius * static_cast<float>(std::cos(angle)), kRadius * static_cast<float>(std::sin(angle))},
+                        kPhrase);
+    auto* box = row->AddComponent<QuickChatElementBox>();
+    box->id = id;
+    box->selectButton = setting_page::MakeButton("Select", row->transform());
+    setting_page::Fill(setting_page::RectOf(box->selectButton.Get()));
+    if (auto* face = box->selectButton->GetComponent<ui::Image>()) face->SetColor({0.9f, 0.93f, 0.98f, 1});
+    box->messageText = KKRHudButtonLabel("Phrase", box->selectButton.Get(), 22);
+    box->messageText->SetColor({0.1f, 0.1f, 0.14f, 1});
+    chat->messageElementBox.emplace_back(box);
+  }
+  return chat;
+}
+
 KKRLogsPanel* KKRBuildLogsPanel(Transform* at) {
   // The play logs' slideshow: a plate at the bottom of the result screen (over it: the panel
   // comes after the result's), the activity's title and picture over the players' rows.
@@ -780,33 +928,8 @@ VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
   KKRMainGamePanel* panel = KKRBuildMainPanel(at, manager);
   manager->mainPanel_ = panel;
 
-  GameObject* option = KKRHudGroup("VuduvAdidoOptionPanel", at, false);
-  auto* options = option->AddComponent<VuduvAdidoOptionPanel>();
-  Transform* oat = option->transform();
-  options->headerText = setting_page::MakeText("Header", oat);
-  options->resumeButton = setting_page::MakeButton("Resume", oat);
-  options->resumeText = setting_page::MakeText("ResumeLabel", options->resumeButton->transform());
-  options->leaveButton = setting_page::MakeButton("Leave", oat);
-  options->leaveText = setting_page::MakeText("LeaveLabel", options->leaveButton->transform());
-  options->closeButton = setting_page::MakeButton("Close", oat);
-  manager->optionPanel_ = options;
-
-  GameObject* cipher = KKRHudGroup("KKRCipherMissionPanel", at, false);
-  auto* machine = cipher->AddComponent<KKRCipherMissionPanel>();
-  Transform* cat = cipher->transform();
-  for (int i = 0; i < 4; ++i) {
-    GameObject* wheel = KKRHudGroup("Wheel " + std::to_string(i + 1), cat, true);
-    auto* slot = wheel->AddComponent<KKRCipherMahcineSlot>();
-    slot->buttonUp = setting_page::MakeButton("Up", wheel->transform());
-    slot->textNumber = setting_page::MakeText("Number", wheel->transform());
-    slot->buttonDown = setting_page::MakeButton("Down", wheel->transform());
-    machine->slots.emplace_back(slot);
-  }
-  machine->buttonSummit = setting_page::MakeButton("Submit", cat);
-  machine->buttonClsoe = setting_page::MakeButton("Close", cat);
-  machine->decipherAlertPopup = KKRHudGroup("DecipherAlert", cat, false);
-  machine->decipherAlertText = setting_page::MakeText("Text", machine->decipherAlertPopup->transform());
-  manager->cipherMissionPanel_ = machine;
+  manager->optionPanel_ = KKRBuildOptionPanel(at);
+  manager->cipherMissionPanel_ = KKRBuildCipherPanel(at);
 
   KKRLogsPanel* logsPanel = KKRBuildLogsPanel(at);
   manager->logsPanel_ = logsPanel;
@@ -831,19 +954,7 @@ VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
   announcements->messageElementPrefab = AnnounceMessagePanel::BuildTemplate(log->transform());
   manager->announceMessagePanel_ = announcements;
 
-  GameObject* wheel = KKRHudGroup("QuickChatPanel", at, false);
-  auto* chat = wheel->AddComponent<QuickChatPanel>();
-  chat->headerDisplay = setting_page::MakeText("Header", wheel->transform());
-  chat->closeButton = setting_page::MakeButton("Close", wheel->transform());
-  chat->windownTransform = wheel->GetComponent<lv::engine::RectTransform>();
-  for (const char* id : QuickChatPanel::kPhraseIds) {
-    GameObject* row = KKRHudGroup(id, wheel->transform(), true);
-    auto* box = row->AddComponent<QuickChatElementBox>();
-    box->id = id;
-    box->selectButton = setting_page::MakeButton("Select", row->transform());
-    box->messageText = setting_page::MakeText("Phrase", box->selectButton->transform());
-    chat->messageElementBox.emplace_back(box);
-  }
+  QuickChatPanel* chat = KKRBuildQuickChatWheel(at);
   manager->chatWeelPanel_ = chat;
   GameObject* open = KKRHudGroup("QuickChatActivateButton", panel->gameplayDisplay->transform(), true);
   auto* opener = open->AddComponent<QuickChatActivateButton>();
@@ -852,6 +963,9 @@ VuduvAdidoUIManager* VuduvAdidoUIManager::Build(Transform* parent) {
                       {-kHudInset - (kInteractSide - kQuickChatSide) / 2, kHudInset + kInteractSide + 30},
                       {kQuickChatSide, kQuickChatSide});
   setting_page::Fill(setting_page::RectOf(opener->openButton.Get()));
+  // The wheel opens at the left of the interact button and the quick chat, above the bag.
+  opener->windowX = -kHudInset - kInteractSide - 40;
+  opener->windowY = kHudInset + 220;
   opener->panel = chat;
   manager->chatWeelButton_ = opener;
 

@@ -30,6 +30,7 @@
 #include "support/engine_fixture.hpp"
 #include "support/log_capture.hpp"
 #include "support/game/local_save_store.hpp"
+#include "support/game/screen_layout_check.hpp"
 #include "support/temp_data_dir.hpp"
 
 namespace Lumaville::test {
@@ -418,6 +419,17 @@ TEST_F(MTFRewardPanelTest, TheLocalRewardIsMergedOnceWhetherTheRewardsComeBefore
     EXPECT_EQ(view().ownerRewardDisplay->textCoin->text(), "+150");
     panel->Close();
   }
+}
+
+// The result stands over the whole screen on its opaque sheet: nothing of the field, the chat or
+// the menu under it shows through, and what it shows stands on the sheet.
+TEST_F(MTFRewardPanelTest, TheResultCoversTheScreenOnItsOpaqueSheet) {
+  panel->Open();
+  panel->SetupPlayerSlotDisplay(infos);
+  Push680(Rewards(true));
+  Ticks(3);
+  ASSERT_TRUE(view().gameObject()->activeInHierarchy());
+  for (const std::string& fault : test::CoverFaults(view().gameObject(), 0)) ADD_FAILURE() << fault;
 }
 
 TEST_F(MTFRewardPanelTest, EachPlayerKeepsOneRowAcrossBothSetUpsAndAPlayerWithoutARewardLosesIt) {

@@ -199,7 +199,7 @@ void LayOutResult(ArcadeGameResultPanel& result) {
     result.rewardNotifyParent = row;
   }
   if (lv::engine::RectTransform* row = setting_page::RectOf(result.rewardNotifyParent.Get())) {
-    setting_page::Place(row, kMiddle, {0, -10}, {kResultCard.x - 100, 90});
+    setting_page::Place(row, kMiddle, {0, 12}, {kResultCard.x - 100, 72});
   }
   if (GameObject* loading = result.loadingIcon.Get())
     setting_page::Place(setting_page::RectOf(loading), kMiddle, {0, -10}, {80, 80});

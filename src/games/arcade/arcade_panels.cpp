@@ -277,7 +277,7 @@ void ArcadeGameResultPanel::ListRewards() {
     lv::engine::Object::Destroy(old);
   }
   constexpr float kEntryWidth = 220;
-  constexpr float kEntryHeight = 80;
+  constexpr float kEntryHeight = 72;
   const lv::engine::Vector2 middle{0.5f, 0.5f};
   const float first = -(static_cast<float>(shownRewards_.size()) - 1) * kEntryWidth / 2;
   for (std::size_t i = 0; i < shownRewards_.size(); ++i) {

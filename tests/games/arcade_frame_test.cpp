@@ -173,6 +173,10 @@ TEST_F(ArcadeFrameTest, APlayAsksForItsTicketAndItsScoreIsPaidByTheWorld) {
   EXPECT_EQ(TicketsOnServer(), 2) << "the claim took one ticket";
   EXPECT_EQ(PlayerData::Inventory.GetItemAmount("mat00443__"), 2) << "the answer reached the player's bag";
   EXPECT_EQ(Ui().infomationElement->ticketText->text(), "2") << "the bar shows the ticket the claim took";
+  // A ticket the player gets meanwhile (the record read again in full) shows too.
+  SetTicket({{"amount", 5}});
+  EXPECT_EQ(Ui().infomationElement->ticketText->text(), "5");
+  SetTicket({{"amount", 2}});
   EXPECT_EQ(WorldMint(), mint + 30) << "the world paid the score's tier";
   EXPECT_EQ(PlayerHub::Wallet().Mint(), mint + 30) << "the wallet holds the new total before the count-up ends";
   EXPECT_TRUE(result.ShownRewards().empty()) << "the rewards wait for the count-up";

@@ -13,6 +13,7 @@
 #include "town/main_scene_pause.hpp"
 #include "content/additive_scene_handler.hpp"
 #include "engine/game_object.hpp"
+#include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "games/arcade/arcade_external_game_manager.hpp"
@@ -21,6 +22,8 @@
 #include "localization/localization_system.hpp"
 #include "net/realtime/match_message_receiver.hpp"
 #include "player/player_data.hpp"
+#include "player/player_hub.hpp"
+#include "player/wallet.hpp"
 #include "server/player_records.hpp"
 #include "tests/games/arcade_world_fixture.hpp"
 #include "world/input/raycast_controller.hpp"
@@ -73,6 +76,9 @@ void BuildDuckScene() {
   ui->resultPanel->title = Label(result, "Title");
   ui->resultPanel->closeButton = Button(result, "Close");
   ui->resultPanel->playAgainButton = Button(result, "Again");
+  GameObject* rewards = GameObject::Create("Rewards");
+  rewards->transform()->SetParent(result->transform());
+  ui->resultPanel->rewardNotifyParent = rewards;
   ui->alertPopup = Part<ArcadeAlertPopup>(root, "Alert");
   GameObject* alert = ui->alertPopup->gameObject();
   ui->alertPopup->title = Label(alert, "Title");
@@ -92,6 +98,9 @@ class ArcadeFrameTest : public test::ArcadeWorldFixture {
   DuckGame* Start() { return StartGame<DuckGame>("ard00006"); }
   std::int64_t TicketsOnServer() { return Tickets("mat00443__"); }
   void SetTicket(boost::json::object item) { SetItem("mat00443__", std::move(item)); }
+  std::int64_t WorldMint() {
+    return Server::IntMember(Server::PlayerRecords(server).Wallet(session.UserId), "currency01");
+  }
 };
 
 TEST_F(ArcadeFrameTest, TheLauncherHoldsOneGameAndGivesTheWorldBackWhenItUnloads) {
@@ -158,14 +167,33 @@ TEST_F(ArcadeFrameTest, APlayAsksForItsTicketAndItsScoreIsPaidByTheWorld) {
   EXPECT_FALSE(Ui().mainGamePanel->gameObject()->activeSelf());
   ArcadeGameResultPanel& result = *Ui().resultPanel;
   EXPECT_TRUE(result.gameObject()->activeSelf());
+  const std::int64_t mint = WorldMint();
   game->GetAndShowReward(250).Forget();
   ASSERT_TRUE(TickUntilReal([&result] { return result.IsDraining(); }));
   EXPECT_EQ(TicketsOnServer(), 2) << "the claim took one ticket";
   EXPECT_EQ(PlayerData::Inventory.GetItemAmount("mat00443__"), 2) << "the answer reached the player's bag";
-  // The first press of continue only skips the count-up to its total.
+  EXPECT_EQ(Ui().infomationElement->ticketText->text(), "2") << "the bar shows the ticket the claim took";
+  // A ticket the player gets meanwhile (the record read again in full) shows too.
+  SetTicket({{"amount", 5}});
+  EXPECT_EQ(Ui().infomationElement->ticketText->text(), "5");
+  SetTicket({{"amount", 2}});
+  EXPECT_EQ(WorldMint(), mint + 30) << "the world paid the score's tier";
+  EXPECT_EQ(PlayerHub::Wallet().Mint(), mint + 30) << "the wallet holds the new total before the count-up ends";
+  EXPECT_TRUE(result.ShownRewards().empty()) << "the rewards wait for the count-up";
+  // The first press of continue only skips the count-up to its total, and the card lists the
+  // score's rewards (250 reaches the tier of 100: 30 mint).
   ASSERT_TRUE(result.playAgainButton->Click());
   EXPECT_FALSE(result.IsDraining());
   EXPECT_NE(result.textScore->text().find("250"), std::string::npos) << result.textScore->text();
+  ASSERT_EQ(result.ShownRewards().size(), 1u);
+  EXPECT_EQ(result.ShownRewards()[0].icon, "UI[icon_cur_currency01]");
+  EXPECT_EQ(result.ShownRewards()[0].amount, 30);
+  lv::engine::Transform* row = result.rewardNotifyParent->transform();
+  ASSERT_EQ(row->childCount(), 1);
+  const auto* amount = row->GetChild(0)->Find("Amount");
+  ASSERT_NE(amount, nullptr);
+  EXPECT_EQ(amount->gameObject()->GetComponent<lv::engine::ui::Text>()->text(), "+30");
+  EXPECT_EQ(PlayerHub::Wallet().Mint(), mint + 30) << "listing the rewards pays nothing twice";
   EXPECT_EQ(game->state.Current(), ArcadeGameState::Victory);
   // The second continues to the next introduction, which shows the tickets left.
   ASSERT_TRUE(result.playAgainButton->Click());

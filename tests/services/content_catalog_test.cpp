@@ -408,6 +408,14 @@ TEST(ContentShippedFolder, EverySpriteHasPixelsOrAnIcon) {
   ASSERT_TRUE(items.is_object());
   EXPECT_GT(items.as_object().size(), 100u);
   for (const auto& [id, item] : items.as_object()) EXPECT_TRUE(icons.contains(id)) << std::string(id) << " has no icon";
+  // The arcade tokens show as tickets, neither as the materials' glyph nor as the mint that the
+  // result card lists beside them, and the golden one apart.
+  const auto glyphOf = [&icons](const char* id) { return std::string(icons.at(id).at("glyph").as_string()); };
+  const auto tintOf = [&icons](const char* id) { return std::string(icons.at(id).at("tint").as_string()); };
+  EXPECT_NE(glyphOf("mat00277__"), glyphOf("mat00001__"));
+  EXPECT_NE(glyphOf("mat00277__"), glyphOf("icon_cur_currency01"));
+  EXPECT_EQ(glyphOf("mat00443__"), glyphOf("mat00277__"));
+  EXPECT_NE(tintOf("mat00443__"), tintOf("mat00277__"));
 }
 
 // The work board's running job: a cover for each career tier a job names ("wb_cover_0000" for tier

@@ -1439,6 +1439,9 @@ ICON_GLYPHS = [
 ] + [(r"^wb_cover_%04d$" % n, glyph, tint) for n, (glyph, tint) in enumerate(WORK_BOARD_COVERS)] + [
     (r"event_songkran$", "\U0001F4A6", "#CFF0FF"), (r"event_loykratong$", "\U0001F3EE", "#FFE0C2"),
     (r"event_newyear$", "\U0001F386", "#E3DBFF"),
+    # The arcade machines' tokens as tickets (the coin is the mint's), the golden machines' in gold,
+    # before the other materials.
+    (r"^mat00277__$", "\U0001F39F", "#DCE6F2"), (r"^mat00443__$", "\U0001F39F", "#FFE08A"),
     # Items by the three letters of their category.
     (r"cht\d", "\U0001F3A9", "#F2D9D9"), (r"csh\d", "\U0001F455", "#D6EBFA"), (r"clw\d", "\U0001F456", "#D3D8F0"),
     (r"cse\d", "\U0001F45F", "#EADFD3"), (r"cwg\d", "\U0001FABD", "#F0F4FF"), (r"cbg\d", "\U0001F45C", "#F4E3D0"),

@@ -14,7 +14,9 @@
 #include "net/realtime/match_message_receiver.hpp"
 #include "net/realtime/network_service.hpp"
 #include "net/shared_request_records.hpp"
+#include "player/inventory.hpp"
 #include "player/player_data.hpp"
+#include "player/player_hub.hpp"
 #include "player/reward_set_data.hpp"
 #include "town/main_scene_pause.hpp"
 
@@ -52,6 +54,9 @@ void ArcadeExternalGameManagerBase::StartFrame() {
   ArcadeGameLauncher::SetRunningGame(this);
   pauseConnection_ = MainScenePause::OnPauseCallback().Add([this] { OnPause(); });
   socketClosedConnection_ = NetworkService::nakamaService().AddOnSocketClosedListener([this] { OnSocketClosed(); });
+  inventoryConnection_ = PlayerData::Inventory.OnInventoryUpdated.Add([this](const ItemInstanceMap& changed) {
+    if (changed.ContainsKey(TicketId())) ShowTicketCount();
+  });
   Setup();
 }
 
@@ -60,6 +65,7 @@ void ArcadeExternalGameManagerBase::EndFrame() {
   if (ArcadeGameLauncher::RunningGame() == this) ArcadeGameLauncher::SetRunningGame(nullptr);
   pauseConnection_.Disconnect();
   socketClosedConnection_.Disconnect();
+  inventoryConnection_.Disconnect();
   if (ownsRpcErrorHook_) OpCodeRpcExecute::onError = nullptr;
   ownsRpcErrorHook_ = false;
 }
@@ -73,6 +79,12 @@ void ArcadeExternalGameManagerBase::IntroductionEnter() {
   if (panels == nullptr) return;
   if (ArcadeIntroductionPanel* intro = panels->introductionPanel.Get()) intro->Open();
   if (ArcadeInfomationElement* info = panels->infomationElement.Get()) info->SetDisplayTicket(TicketId());
+}
+
+void ArcadeExternalGameManagerBase::ShowTicketCount() {
+  ArcadeExternalUIManager* panels = Panels();
+  ArcadeInfomationElement* info = panels ? panels->infomationElement.Get() : nullptr;
+  if (info != nullptr) info->SetTicketDisplay(PlayerData::Inventory.GetItemAmount(TicketId()));
 }
 
 void ArcadeExternalGameManagerBase::IntroductionExit() {
@@ -185,6 +197,9 @@ Task<std::shared_ptr<RewardSetData>> ArcadeExternalGameManagerBase::RequestClaim
   if (answer.playerInfo.IsEmpty()) co_return nullptr;
   // An answer that comes after the scene has gone is still the player's: it is merged all the same.
   PlayerData::UpdatePlayerInfoData(answer.playerInfo, answer.rewardSet);
+  // The wallet's new totals at once: the result card lists the gains, and a game left before the
+  // count-up ends has been paid all the same.
+  if (answer.rewardSet) PlayerHub::TakeRewardWallet(*answer.rewardSet);
   FirebaseAnalyticsManager::LogEventArcade(gameId, score);
   co_return answer.rewardSet ? answer.rewardSet : std::make_shared<RewardSetData>();
 }

@@ -68,8 +68,12 @@ class ArcadeExternalGameManagerBase : public lv::core::WithLifetime {
   void EndFrame();
 
  private:
+  // The bar's ticket count follows the bag: the claim's answer takes the play's ticket.
+  void ShowTicketCount();
+
   lv::Connection pauseConnection_;
   lv::Connection socketClosedConnection_;
+  lv::Connection inventoryConnection_;
   bool ownsRpcErrorHook_ = false;
 };
 

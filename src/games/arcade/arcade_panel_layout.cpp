@@ -192,6 +192,15 @@ void LayOutResult(ArcadeGameResultPanel& result) {
   PlaceText(result.title.Get(), kMiddle, {0, 200}, {kResultCard.x - 200, 90}, 56, ui::TextAnchor::MiddleCenter);
   PlaceText(result.textScore.Get(), kMiddle, {0, 80}, {kResultCard.x - 100, 70}, 40, ui::TextAnchor::MiddleCenter);
   PlaceText(result.textReward.Get(), kMiddle, {0, -10}, {kResultCard.x - 100, 60}, 34, ui::TextAnchor::MiddleCenter);
+  // The score's rewards in a row under the score, where the claim's loading icon stood.
+  if (!result.rewardNotifyParent) {
+    GameObject* row = GameObject::Create("Rewards", result.transform());
+    row->AddComponent<lv::engine::RectTransform>();
+    result.rewardNotifyParent = row;
+  }
+  if (lv::engine::RectTransform* row = setting_page::RectOf(result.rewardNotifyParent.Get())) {
+    setting_page::Place(row, kMiddle, {0, 12}, {kResultCard.x - 100, 72});
+  }
   if (GameObject* loading = result.loadingIcon.Get())
     setting_page::Place(setting_page::RectOf(loading), kMiddle, {0, -10}, {80, 80});
   if (ExternalPanel* window = result.window.Get()) setting_page::Fill(setting_page::RectOf(window));

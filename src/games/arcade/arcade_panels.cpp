@@ -9,9 +9,12 @@
 #include <fmt/format.h>
 
 #include "content/item_icon_name.hpp"
+#include "content/sprite_loader.hpp"
 #include "core/main_game_message.hpp"
 #include "data/sfx_data.hpp"
 #include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/transform.hpp"
 #include "engine/shown.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -19,9 +22,11 @@
 #include "games/arcade/arcade_town.hpp"
 #include "localization/localization_system.hpp"
 #include "player/player_data.hpp"
-#include "player/reward_display.hpp"
 #include "player/reward_set_data.hpp"
+#include "player/wallet.hpp"
 #include "ui/sound/sound_manager.hpp"
+#include "ui/widgets/rect_of.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 
 namespace Lumaville {
 
@@ -132,6 +137,7 @@ ArcadeGameResultPanel::ArcadeGameResultPanel(const ArcadeGameResultPanel& other)
       textNextButtonLabel(other.textNextButtonLabel),
       rewardField(other.rewardField),
       loadingIcon(other.loadingIcon),
+      rewardNotifyParent(other.rewardNotifyParent),
       window(other.window),
       closeButton(other.closeButton),
       playAgainButton(other.playAgainButton),
@@ -196,6 +202,8 @@ void ArcadeGameResultPanel::HideLoadingIcon() { SetShown(loadingIcon, false); }
 void ArcadeGameResultPanel::ShowRewardSet(std::int32_t score, std::shared_ptr<RewardSetData> rewardSet) {
   totalScore_ = score;
   rewardSetData_ = std::move(rewardSet);
+  shownRewards_.clear();
+  ListRewards();
   HideReward();
   SetScore(0);
   ShowWindow();
@@ -230,10 +238,64 @@ void ArcadeGameResultPanel::StopDraingingTransition() {
   ShowRewardPanel();
 }
 
+std::vector<ArcadeGameResultPanel::ShownReward> ArcadeGameResultPanel::RewardsOf(const RewardSetData& rewardSet) {
+  std::vector<ShownReward> rewards;
+  if (rewardSet.WalletChangeSet) {
+    for (const auto& [currency, gain] : Wallet::FromJson(*rewardSet.WalletChangeSet)) {
+      std::string icon;
+      if (gain >= 1 && SpriteLoader::GetCurrencySpriteKey(currency, "", icon))
+        rewards.push_back({std::move(icon), gain});
+    }
+  }
+  if (rewardSet.Items) {
+    for (const auto& [itemId, instance] : *rewardSet.Items) {
+      if (instance && instance->amount >= 1) rewards.push_back({ItemIconName(itemId), instance->amount});
+    }
+  }
+  return rewards;
+}
+
+// The world pays a score in currencies as well as items: the card lists both.
 void ArcadeGameResultPanel::ShowRewardPanel() {
-  if (totalScore_ < kRewardPopupMinScore || !rewardSetData_ || !rewardSetData_->Items || rewardSetData_->Items->empty()) return;
+  if (totalScore_ < kRewardPopupMinScore || !rewardSetData_) return;
+  std::vector<ShownReward> rewards = RewardsOf(*rewardSetData_);
+  if (rewards.empty()) return;
   ++rewardPopupsShown_;
-  RewardSetDisplay::ShowRewardFromData(*rewardSetData_);
+  shownRewards_ = std::move(rewards);
+  ListRewards();
+  ShowReward();
+}
+
+// The row's entries side by side around its middle, each the icon with its amount beside it.
+void ArcadeGameResultPanel::ListRewards() {
+  lv::engine::GameObject* row = rewardNotifyParent.Get();
+  if (row == nullptr) return;
+  lv::engine::Transform* parent = row->transform();
+  while (parent->childCount() > 0) {
+    lv::engine::GameObject* old = parent->GetChild(parent->childCount() - 1)->gameObject();
+    old->transform()->SetParent(nullptr);
+    lv::engine::Object::Destroy(old);
+  }
+  constexpr float kEntryWidth = 220;
+  constexpr float kEntryHeight = 72;
+  const lv::engine::Vector2 middle{0.5f, 0.5f};
+  const float first = -(static_cast<float>(shownRewards_.size()) - 1) * kEntryWidth / 2;
+  for (std::size_t i = 0; i < shownRewards_.size(); ++i) {
+    lv::engine::GameObject* entry = lv::engine::GameObject::Create("Reward", parent);
+    auto* rect = entry->AddComponent<lv::engine::RectTransform>();
+    setting_page::Place(rect, middle, {first + static_cast<float>(i) * kEntryWidth, 0}, {kEntryWidth, kEntryHeight});
+    lv::engine::GameObject* icon = lv::engine::GameObject::Create("Icon", entry->transform());
+    setting_page::Place(icon->AddComponent<lv::engine::RectTransform>(), {0, 0.5f}, {0, 0},
+                        {kEntryHeight, kEntryHeight});
+    icon->AddComponent<lv::engine::ui::Image>()->SetSprite(shownRewards_[i].icon);
+    lv::engine::GameObject* amount = lv::engine::GameObject::Create("Amount", entry->transform());
+    setting_page::Place(amount->AddComponent<lv::engine::RectTransform>(), {1, 0.5f}, {0, 0},
+                        {kEntryWidth - kEntryHeight - 12, kEntryHeight});
+    auto* text = amount->AddComponent<lv::engine::ui::Text>();
+    text->SetFontSize(36);
+    text->SetAlignment(lv::engine::ui::TextAnchor::MiddleLeft);
+    text->SetText("+" + std::to_string(shownRewards_[i].amount));
+  }
 }
 
 void ArcadeGameResultPanel::Continuous() {

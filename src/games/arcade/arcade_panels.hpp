@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/lifetime.hpp"
 #include "core/mono_singleton.hpp"
@@ -148,6 +149,8 @@ class ArcadeGameResultPanel : public lv::engine::Cloneable<ArcadeGameResultPanel
   lv::engine::Ref<lv::engine::ui::Text> textNextButtonLabel;
   lv::engine::Ref<lv::engine::GameObject> rewardField;
   lv::engine::Ref<lv::engine::GameObject> loadingIcon;
+  // The row on the card where the score's rewards are listed, an icon and "+amount" each.
+  lv::engine::Ref<lv::engine::GameObject> rewardNotifyParent;
   lv::engine::Ref<ExternalPanel> window;
   lv::engine::Ref<lv::engine::ui::Button> closeButton;
   lv::engine::Ref<lv::engine::ui::Button> playAgainButton;
@@ -164,7 +167,15 @@ class ArcadeGameResultPanel : public lv::engine::Cloneable<ArcadeGameResultPanel
   void HideWindow();
   void ShowLoadingIcon();
   void HideLoadingIcon();
-  // Counts the score up from 0 in the window, then shows the rewards (scores of 100 and more).
+  // One reward the card lists: its icon's sprite and the amount received.
+  struct ShownReward {
+    std::string icon;
+    std::int64_t amount = 0;
+  };
+  // The rewards of a set as the card lists them: the currencies gained, then the items received.
+  static std::vector<ShownReward> RewardsOf(const RewardSetData& rewardSet);
+
+  // Counts the score up from 0 in the window, then lists the rewards (scores of 100 and more).
   void ShowRewardSet(std::int32_t score, std::shared_ptr<RewardSetData> rewardSet);
   // The play-again button: skips a running count-up, otherwise continues.
   void Continuous();
@@ -174,8 +185,9 @@ class ArcadeGameResultPanel : public lv::engine::Cloneable<ArcadeGameResultPanel
 
   bool IsDraining() const { return draining_ != nullptr; }
   std::int32_t TotalScore() const { return totalScore_; }
-  // How many times the reward popup was shown (tests read it).
+  // How many times the rewards were listed, and the last list (tests read them).
   std::int32_t RewardPopupsShown() const { return rewardPopupsShown_; }
+  const std::vector<ShownReward>& ShownRewards() const { return shownRewards_; }
 
  protected:
   void Start() override;
@@ -185,11 +197,13 @@ class ArcadeGameResultPanel : public lv::engine::Cloneable<ArcadeGameResultPanel
   lv::engine::Task<void> ScoreToRewardDraining(lv::engine::CancellationToken token);
   void StopDraingingTransition();
   void ShowRewardPanel();
+  void ListRewards();
   void BindButtons();
 
   ArcadePanelBinding binding_;
 
   std::shared_ptr<RewardSetData> rewardSetData_;
+  std::vector<ShownReward> shownRewards_;
   std::unique_ptr<lv::engine::CancellationTokenSource> draining_;
   std::int32_t totalScore_ = 0;
   std::int32_t rewardPopupsShown_ = 0;

@@ -288,14 +288,14 @@ void MvbLayOutPlay(MeowVsBoMainGamePanel& main) {
   }
 }
 
-// The duel's winner in the result's card, under the score: Meow's or Bo's face.
+// The duel's winner in the result's card, under the score and its rewards: Meow's or Bo's face.
 void MvbLayOutResult(MeowVsBoResultPanel& result) {
   const std::pair<GameObject*, std::string_view> winners[] = {{result.imageMeowWin.Get(), "arcade_meow"},
                                                               {result.imageBoWin.Get(), "arcade_bo"}};
   for (const auto& [winner, sprite] : winners) {
     if (winner == nullptr) continue;
-    arcade_layout::PlacePicture(winner->GetComponent<lv::engine::ui::Image>(), sprite, {0.5f, 0.5f}, {0, -80},
-                                {130, 130});
+    arcade_layout::PlacePicture(winner->GetComponent<lv::engine::ui::Image>(), sprite, {0.5f, 0.5f}, {0, -88},
+                                {100, 100});
   }
 }
 

@@ -34,6 +34,7 @@
 #include "engine/game_object.hpp"
 #include "engine/ui/image.hpp"
 #include "mail/noti_point_controller.hpp"
+#include "mail/notice_banner_panel.hpp"
 #include "engine/scene_manager.hpp"
 #include "net/realtime/network_service.hpp"
 #include "social/club/club_manager.hpp"
@@ -283,6 +284,13 @@ bool ClientRoad::AnswerPromptScreen(ScriptReader& reader) {
     if (NavigatorState::IsAlphaOverlayShown()) return false;
     // Past the start-up, banners or the tarot an action opened are that action's panel.
     if (outcomeShown_ && actionLast_) return false;
+    // The player closes what he sees: not while the fade between scenes still covers the screen,
+    // nor banners whose pages are not made yet.
+    if (SceneFadeCovers(*navigator)) return false;
+    if (const auto* banners = dynamic_cast<const NoticeBannerPanel*>(top.nodeObject);
+        banners != nullptr && !banners->BannersShown()) {
+      return false;
+    }
     if (top.node == Node::DailyTarot) return AskToClose("Daily tarot", *top.nodeObject, reader);
     // As the banners' close cross does: the next group, or the panel closed after the last one.
     NavigationNode* banners = top.nodeObject;

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "app/settings/delete_account.hpp"
+#include "app/settings/setting_account.hpp"
 #include "app/settings/setting_menu_button.hpp"
 #include "app/settings/setting_panel.hpp"
 #include "app/settings/setting_panel_type.hpp"
@@ -118,11 +120,22 @@ Started StartSaveAvatar(const ScriptLine& line) {
 }
 
 // `settings PAGE`: the open settings panel's button of that page (`Display`, `SFX`, `Systems`, ...)
-// pressed, as a tap on it presses it.
+// pressed, as a tap on it presses it. `settings delete`: the shown account page's delete-account
+// button pressed, which asks for the confirmation.
 Started StartSetting(const ScriptLine& line) {
   if (line.Size() != 2) return std::nullopt;
   SettingPanel* panel = lv::engine::Object::FindObjectOfType<SettingPanel>();
   if (panel == nullptr) return ScriptSay(line.print, "No settings panel open");
+  if (line.words[1] == "delete") {
+    const SettingPanel::Page* page = panel->GetPage(SettingPanelType::Account);
+    auto* account = page != nullptr ? dynamic_cast<SettingAccount*>(page->controller.get()) : nullptr;
+    lv::engine::ui::Button* button = account != nullptr ? account->deleteAccount.accountDeletionButton.Get() : nullptr;
+    if (button == nullptr || panel->currentSettingPanelType() != SettingPanelType::Account) {
+      return ScriptSay(line.print, "No account page shown");
+    }
+    button->onClick.Invoke();
+    return ScriptSay(line.print, "Account deletion asked for");
+  }
   std::string pages;
   for (const auto& [type, entry] : panel->menuButtonDict) {
     const std::string_view name = SettingPanelTypeName(type);

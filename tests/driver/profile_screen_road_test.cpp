@@ -1,11 +1,15 @@
 // The own profile as a player meets it in the running client: the HUD's player card opens it, the
-// figure stands in its frame, each field reads its caption and its value, the store button beside
+// figure stands alone in its frame, an empty collection slot draws nothing in its frame, each field
+// reads its caption and its value, the store button beside
 // the moon shows its picture, the visit's menu opens beneath its button only when tapped, and the
 // header's close button goes back to the HUD.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+
+#include <boost/json.hpp>
 
 #include "app/hud/ui_main_game.hpp"
 #include "app/main_scene/main_game_controller.hpp"
@@ -16,8 +20,11 @@
 #include "engine/transform.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/raw_image.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
+#include "services/content/assets.hpp"
+#include "services/content/content_system.hpp"
 #include "social/profile/user_profile_scene.hpp"
 #include "support/game/screen_layout_check.hpp"
 #include "ui/navigation/node.hpp"
@@ -41,6 +48,22 @@ class ProfileScreenRoadTest : public test::ClientRunFixture {
     return found != nullptr ? found->gameObject()->GetComponent<lv::engine::ui::Text>() : nullptr;
   }
 };
+
+// Whether the content's icon table ("SpriteIcons") draws a glyph for the sprite.
+bool DrawsAGlyph(const std::string& sprite) {
+  namespace content = lv::services::content;
+  content::ContentSystem* system = content::ContentSystem::Current();
+  if (system == nullptr || sprite.empty()) return false;
+  content::AssetHandle<content::DataAsset> handle = system->LoadAsset<content::DataAsset>("SpriteIcons");
+  const std::shared_ptr<const content::DataAsset> data = handle.WaitForCompletion();
+  system->Release(handle);
+  const boost::json::value* icons = data ? data->value().if_contains("Icons") : nullptr;
+  const boost::json::value* entry =
+      icons != nullptr && icons->is_object() ? icons->get_object().if_contains(sprite) : nullptr;
+  const boost::json::value* glyph =
+      entry != nullptr && entry->is_object() ? entry->get_object().if_contains("glyph") : nullptr;
+  return glyph != nullptr && glyph->is_string() && !glyph->get_string().empty();
+}
 
 bool Holds(const test::ScreenRect& outer, const test::ScreenRect& inner) {
   constexpr float kSlack = 1;
@@ -79,6 +102,29 @@ TEST_F(ProfileScreenRoadTest, ThePlayerCardOpensTheOwnProfileWhoseCloseButtonGoe
       << "figure " << figureBox.left << "," << figureBox.bottom << " to " << figureBox.right << "," << figureBox.top
       << " in the frame " << frameBox.left << "," << frameBox.bottom << " to " << frameBox.right << "," << frameBox.top;
   EXPECT_GT(figureBox.Height(), frameBox.Height() * 0.8f) << "the figure is sized to its frame";
+  // It stands there alone: no posed picture of the avatar beside it.
+  const lv::engine::Transform* pose = panel->Find("Avatar/AvatarImage");
+  ASSERT_NE(pose, nullptr);
+  const auto* posePicture = pose->gameObject()->GetComponent<lv::engine::ui::RawImage>();
+  ASSERT_NE(posePicture, nullptr);
+  EXPECT_FALSE(posePicture->enabled() && posePicture->hasTexture()) << "the avatar stands twice in its frame";
+
+  // An empty collection slot is its frame with nothing drawn in it.
+  int emptySlots = 0;
+  for (const char* row : {"FavoriteItems", "TrophyItems", "CloseFriends", "DonateItems"}) {
+    SCOPED_TRACE(row);
+    const lv::engine::Transform* holder = panel->Find(row);
+    ASSERT_NE(holder, nullptr);
+    for (const lv::engine::Transform* slot : holder->children()) {
+      const lv::engine::Transform* empty = slot->Find("Empty");
+      if (empty == nullptr || !empty->gameObject()->activeInHierarchy()) continue;
+      const auto* picture = empty->gameObject()->GetComponent<lv::engine::ui::Image>();
+      if (picture == nullptr || !picture->enabled()) continue;
+      ++emptySlots;
+      EXPECT_FALSE(DrawsAGlyph(picture->sprite())) << slot->gameObject()->name() << " shows " << picture->sprite();
+    }
+  }
+  EXPECT_GT(emptySlots, 0) << "a new player's collections are empty";
 
   // Each field reads what it is and what the player chose.
   for (const char* field : {"Career", "PersonalityType", "Status", "SexualOrientation", "DateBirth", "BloodType"}) {

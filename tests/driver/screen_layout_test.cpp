@@ -23,6 +23,8 @@
 #include "app/hud/ui_main_game.hpp"
 #include "app/main_scene/main_game_controller.hpp"
 #include "app/detail/common_detail_panel.hpp"
+#include "app/settings/delete_account.hpp"
+#include "app/settings/setting_account.hpp"
 #include "app/settings/setting_menu_button.hpp"
 #include "app/settings/setting_panel.hpp"
 #include "app/settings/setting_panel_type.hpp"
@@ -488,7 +490,52 @@ class ScreenLayoutTest : public test::ClientRunFixture {
       Report report;
       report.Add(test::CheckLayout(RootOf(navigator->GetCurrentNode()), ScreenSize(), Icons()));
       Compare(page, report, screen.known, reference);
+      if (type == SettingPanelType::Account) CheckDeletionConfirmation(*panel, page, reference);
     }
+  }
+
+  // The account page's deletion asks on a card across the screen's middle: its title above what to
+  // type, the field below and its two buttons at the bottom, all on the card.
+  void CheckDeletionConfirmation(SettingPanel& panel, const std::string& page, bool reference) {
+    const std::string name = page + "'s deletion confirmation";
+    const SettingPanel::Page* shown = panel.GetPage(SettingPanelType::Account);
+    auto* account = shown != nullptr ? dynamic_cast<SettingAccount*>(shown->controller.get()) : nullptr;
+    ASSERT_NE(account, nullptr) << name;
+    Setting::DeleteAccount& deletion = account->deleteAccount;
+    ASSERT_NE(deletion.accountDeletionButton, nullptr) << name;
+    deletion.accountDeletionButton->onClick.Invoke();
+    Ticks(30);
+    lv::engine::GameObject* popup = deletion.popupGameObject.Get();
+    ASSERT_TRUE(popup != nullptr && popup->activeInHierarchy()) << name << " did not open";
+    Report report;
+    report.Add(test::CheckLayout(popup, ScreenSize(), Icons()));
+    Compare(name, report, {}, reference);
+    const auto box = [popup](const char* path) {
+      const auto* found = dynamic_cast<const lv::engine::RectTransform*>(popup->transform()->Find(path));
+      return found != nullptr ? test::ScreenBox(found) : test::ScreenRect{};
+    };
+    const test::ScreenRect card = box("Card");
+    ASSERT_FALSE(card.Empty()) << name << " has no card";
+    EXPECT_NEAR(card.left + card.right, ScreenSize().x, 2) << name << ": the card is not across the middle";
+    const auto within = [&card](const test::ScreenRect& part) {
+      return !part.Empty() && part.left >= card.left && part.right <= card.right && part.bottom >= card.bottom &&
+             part.top <= card.top;
+    };
+    const test::ScreenRect title = box("Card/Title");
+    const test::ScreenRect message = box("Card/Message");
+    const test::ScreenRect field = box("Card/ConfirmText");
+    const test::ScreenRect cancel = box("Card/ClosePopup");
+    const test::ScreenRect confirm = box("Card/ConfirmDelete");
+    for (const test::ScreenRect& part : {title, message, field, cancel, confirm}) {
+      EXPECT_TRUE(within(part)) << name << ": a part stands off the card";
+    }
+    EXPECT_GE(title.bottom, message.top - 1) << name;
+    EXPECT_GE(message.bottom, field.top - 1) << name;
+    EXPECT_GE(field.bottom, std::max(cancel.top, confirm.top) - 1) << name;
+    EXPECT_LE(cancel.right, confirm.left) << name << ": the buttons side by side";
+    deletion.HidePopup();
+    Ticks(2);
+    EXPECT_FALSE(popup->activeSelf()) << name;
   }
 
   void ShowPopup(Popup popup) {

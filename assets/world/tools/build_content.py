@@ -103,6 +103,36 @@ DUEL_SPRITES = (["icon_" + c for c in ("none", "rock", "paper", "scissors")]
 DETAIL_ICONS = ["icon_vip", "icon_poppular_vote", "icon_gachapon"] + ["icon_pop_icon_%02d" % n for n in range(4)]
 
 
+# The save-avatar frames: a band round the picture in the frame's colour, a light line inside it,
+# a dot at each corner in its second colour, and a clear middle where the avatar stands.
+AVATAR_FRAMES = {1: ("#F4EFE4", "#C9A66B"), 2: ("#F7B6C8", "#FFFFFF"), 3: ("#7FB8F0", "#FFE27A"),
+                 4: ("#8CCB7E", "#F6F1D5")}
+
+
+def avatar_frame(number, w=54, h=96, band=4):
+    main, accent = AVATAR_FRAMES[number]
+    colour = tuple(int(main[i:i + 2], 16) for i in (1, 3, 5)) + (255,)
+    dot = tuple(int(accent[i:i + 2], 16) for i in (1, 3, 5)) + (255,)
+    line = tuple(min(255, c + 40) for c in colour[:3]) + (255,)
+    raw = bytearray()
+    for y in range(h):
+        for x in range(w):
+            edge = min(x, y, w - 1 - x, h - 1 - y)
+            corner = min(x, w - 1 - x) < band and min(y, h - 1 - y) < band
+            if corner and (min(x, w - 1 - x) - band // 2) ** 2 + (min(y, h - 1 - y) - band // 2) ** 2 <= (band // 2) ** 2:
+                px = dot
+            elif edge < band - 2:
+                px = colour
+            elif edge < band:
+                px = line
+            else:
+                px = (0, 0, 0, 0)
+            raw += bytes(px)
+    name = "frame_avatar_%02d" % number
+    return {"address": "frame_avatar/%s.png" % name, "type": "Sprite", "name": name, "x": 0, "y": 0, "width": w,
+            "height": h, "pixelsPerUnit": 100, "pixels": base64.b64encode(bytes(raw)).decode("ascii")}
+
+
 def atlas(address, names, w=64, h=64):
     sprites = [sprite(n, w, h, x=(i % 8) * w, y=(i // 8) * h) for i, n in enumerate(names)]
     return {"address": address, "type": "SpriteAtlas", "name": address, "sprites": sprites}
@@ -1187,7 +1217,7 @@ ASSETS = {
                # The photo mode's frames, one picture each under "frame/" + the frame id + ".png".
                [loose("frame/frame_photo_%02d.png" % n, 256, 144, 400) for n in (1, 2, 3)] +
                # The save-avatar panel's four frames, drawn over the whole 1080 x 1920 picture.
-               [loose("frame_avatar/frame_avatar_%02d.png" % n, 108, 192, 400) for n in (1, 2, 3, 4)],
+               [avatar_frame(n) for n in (1, 2, 3, 4)],
     "g_Scene": [scene("StartGame", "StartGame"), scene("MainGame", "MainGame"),
                 scene("SceneNavigator/Minigame.scene", "Minigame"),
                 scene("SceneNavigator/CreateCharacter.scene", "CreateCharacter"),

@@ -4,13 +4,18 @@
 #include <exception>
 #include <utility>
 
+#include "ui/widgets/labelled_button.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "base/json/json.hpp"
 #include "core/ui_alert_popup_data.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/math.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/text.hpp"
 #include "net/network_api.hpp"
 #include "net/realtime/network_service.hpp"
 #include "player/player_data.hpp"
@@ -61,6 +66,17 @@ lv::engine::Task<bool> Deactivate(DeleteAccount::DeactivateRequest request) {
   co_await CleanUpLocalAccount();
   co_return true;
 }
+
+// The confirmation card's size and colours.
+constexpr lv::engine::Vector2 kCardSize{900, 480};
+constexpr lv::engine::Vector2 kButtonSize{300, 80};
+constexpr float kFieldWidth = 520;
+constexpr lv::engine::Color kVeilColor{0.05f, 0.06f, 0.1f, 0.85f};
+constexpr lv::engine::Color kCardColor{0.2f, 0.23f, 0.32f, 1};
+constexpr lv::engine::Color kFieldColor{0.92f, 0.93f, 0.96f, 1};
+constexpr lv::engine::Color kInkColor{0.12f, 0.14f, 0.2f, 1};
+constexpr lv::engine::Color kHintColor{0.45f, 0.48f, 0.55f, 1};
+constexpr lv::engine::Color kDeleteColor{0.72f, 0.22f, 0.2f, 1};
 
 }  // namespace
 
@@ -139,9 +155,51 @@ void DeleteAccount::Build(lv::engine::Transform* parent) {
   lv::engine::GameObject* popup = setting_page::MakePage("DeleteAccountPopup", parent);
   popup->SetActive(false);
   popupGameObject = popup;
-  textInput = setting_page::MakeInput("ConfirmText", popup->transform());
-  confirmDeleteButton = setting_page::MakeButton("ConfirmDelete", popup->transform());
-  closePopupButton = setting_page::MakeButton("ClosePopup", popup->transform());
+  // A veil over the page that takes its taps, and on it a card in the middle: the title, what to
+  // type, the field and the two ways out.
+  using lv::engine::ui::TextAnchor;
+  auto* popupRect = popup->GetComponent<lv::engine::RectTransform>();
+  setting_page::Fill(popupRect);
+  popup->AddComponent<lv::engine::ui::Image>()->SetColor(kVeilColor);
+  lv::engine::GameObject* card = setting_page::MakePage("Card", popup->transform());
+  setting_page::Place(card->GetComponent<lv::engine::RectTransform>(), {0.5f, 0.5f}, {0, 0}, kCardSize);
+  card->AddComponent<lv::engine::ui::Image>()->SetColor(kCardColor);
+  lv::engine::Transform* at = card->transform();
+  lv::engine::ui::Text* title = setting_page::MakeKeyText("Title", "game_setting_delete_account", at, 40);
+  setting_page::Place(title->rectTransform(), {0.5f, 1}, {0, -32}, {kCardSize.x - 80, 60});
+  title->SetAlignment(TextAnchor::MiddleCenter);
+  lv::engine::ui::Text* words = setting_page::MakeKeyText("Message", "game_setting_delete_account_desc", at, 28);
+  setting_page::Place(words->rectTransform(), {0.5f, 1}, {0, -110}, {kCardSize.x - 100, 100});
+  words->SetAlignment(TextAnchor::MiddleCenter);
+  words->SetHorizontalOverflow(lv::engine::ui::HorizontalWrapMode::Wrap);
+  lv::engine::ui::InputField* field = setting_page::MakeInput("ConfirmText", at);
+  setting_page::Place(field->rectTransform(), {0.5f, 1}, {0, -236}, {kFieldWidth, 70});
+  auto* face = field->gameObject()->AddComponent<lv::engine::ui::Image>();
+  face->SetColor(kFieldColor);
+  field->SetTargetGraphic(face);
+  if (lv::engine::ui::Text* typed = field->textComponent()) {
+    setting_page::Fill(typed->rectTransform(), 12);
+    typed->SetFontSize(30);
+    typed->SetColor(kInkColor);
+    typed->SetAlignment(TextAnchor::MiddleCenter);
+  }
+  // The field shows the text to type, faintly, until the player types.
+  lv::engine::ui::Text* hint =
+      setting_page::MakeKeyText("Placeholder", "confirm_delete_message", field->transform(), 30);
+  setting_page::Fill(hint->rectTransform(), 12);
+  hint->SetColor(kHintColor);
+  hint->SetAlignment(TextAnchor::MiddleCenter);
+  field->SetPlaceholder(hint);
+  textInput = field;
+  closePopupButton = setting_page::MakeButton("ClosePopup", at);
+  setting_page::Place(closePopupButton->rectTransform(), {0.5f, 0}, {-(kButtonSize.x / 2 + 20), 36}, kButtonSize);
+  setting_page::LabelWithKey(closePopupButton->transform(), "cancel", 28);
+  confirmDeleteButton = setting_page::MakeButton("ConfirmDelete", at);
+  setting_page::Place(confirmDeleteButton->rectTransform(), {0.5f, 0}, {kButtonSize.x / 2 + 20, 36}, kButtonSize);
+  setting_page::LabelWithKey(confirmDeleteButton->transform(), "game_setting_delete_account", 28);
+  if (auto* image = confirmDeleteButton->gameObject()->GetComponent<lv::engine::ui::Image>()) {
+    image->SetColor(kDeleteColor);
+  }
 }
 
 }  // namespace Lumaville::Setting

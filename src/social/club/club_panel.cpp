@@ -536,6 +536,7 @@ void BuildMember(ClubPanel& panel, RectTransform* root) {
   node->onlineStatusText = PlacedLabel("Online", r, {1, 1}, {-12, -12}, {104, 32}, 20, TextAnchor::MiddleCenter);
   node->kickButton = PopupParts::PushButton("Kick", r, nullptr, {104, 52});
   PlaceAt(node->kickButton.Get(), {1, 0}, {-12, 12}, {104, 52});
+  setting_page::LabelWithKey(node->kickButton->transform(), "club_kick", 22);
   RectTransform* drop = PopupParts::Rect("RoleDropDown", r, {180, 56});
   setting_page::Place(drop, {0, 0.5f}, {346, 0}, {180, 56});
   auto* dropdown = drop->gameObject()->AddComponent<lv::engine::ui::Dropdown>();

@@ -1,5 +1,6 @@
 #include "social/profile/profile_avatar.hpp"
 
+#include <string>
 #include <utility>
 
 #include "avatar/build/avatar_skin_load_controller.hpp"
@@ -79,7 +80,14 @@ lv::engine::Task<void> Avatar::InitializeAsync() {
 
 lv::engine::Task<void> Avatar::SetValueAsync() {
   if (!TargetProfileData::Metadata.AvatarData || !cancellationTokenSource) co_return;
-  ShowFigure(*TargetProfileData::Metadata.AvatarData);
+  // One avatar stands in the frame: the figure in its worn parts where the screen has one, the
+  // picture rendered in the profile pose only where it has none.
+  if (ShowFigure(*TargetProfileData::Metadata.AvatarData)) {
+    ReturnPose(avatarRawImage.Get());
+    std::string vfxName = GetPlayerProfileFrameVfx(TargetProfileData::SkillMeta);
+    co_await SetAvatarVfx(std::move(vfxName));
+    co_return;
+  }
   const lv::engine::CancellationToken token = cancellationTokenSource->Token();
   const lv::engine::Ref<Avatar> self(this);
   std::shared_ptr<lv::engine::RenderTexture> texture =
@@ -114,13 +122,15 @@ lv::engine::Task<void> Avatar::SetAvatarVfx(std::string vfxName) {
   shown->avatarVfxObject = made->gameObject();
 }
 
-void Avatar::ShowFigure(const AvatarData& look) {
+bool Avatar::ShowFigure(const AvatarData& look) {
   namespace ui_figure = ::Orvenic::Hollowmere::Avatar::ui_figure;
   if (!figure) figure = gameObject()->GetComponentInChildren<::Orvenic::Hollowmere::Avatar::AvatarUiManager>(true);
-  if (!figure) return;
+  if (!figure) return false;
   ::Orvenic::Hollowmere::Avatar::AvatarUiManager* shown =
       ui_figure::Fit(gameObject(), figure, ui_figure::SizeToFit(kFrameSize), {0.5f, 0.5f}, "Profile");
-  if (shown != nullptr) shown->ReplaceAvatarDataAsync(AvatarDataV2::From(look), false).Forget();
+  if (shown == nullptr) return false;
+  shown->ReplaceAvatarDataAsync(AvatarDataV2::From(look), false).Forget();
+  return true;
 }
 
 void Avatar::Dispose() {

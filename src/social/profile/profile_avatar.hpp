@@ -1,6 +1,7 @@
 #pragma once
-// The profile screen's avatar: the shown player's figure in its worn parts, fitted to its frame, and
-// the avatar rendered in the profile pose, with the profile-frame effect its active skills grant.
+// The profile screen's avatar: the shown player's figure in its worn parts, fitted to its frame (or,
+// where the screen has no figure, the avatar rendered in the profile pose), with the profile-frame
+// effect its active skills grant.
 // It displays only. Main thread.
 #include <memory>
 #include <optional>
@@ -71,8 +72,8 @@ class Avatar : public lv::engine::Cloneable<Avatar, BaseProfileComponent> {
   using VfxTemplate = Orvenic::Hollowmere::Addressable::InstantiateAsset<lv::engine::RectTransform>;
   void ClearTexture();
   void ReleaseVfx();
-  // The shown player's look on the figure in the component's frame (nothing without one).
-  void ShowFigure(const AvatarData& look);
+  // The shown player's look on the figure in the component's frame; false when it has none.
+  bool ShowFigure(const AvatarData& look);
 
   std::optional<lv::engine::CancellationTokenSource> cancellationTokenSource;
   std::shared_ptr<VfxTemplate> vfxInstantiate;

@@ -369,8 +369,9 @@ void LayOutCollections(Transform* panel) {
                           {kSlotSize, kSlotSize});
       Stretch(slot, "Placeholder");
       Stretch(slot, "Empty", 6);
+      // An empty slot is its tinted frame with nothing in it.
       Art(slot, "Placeholder", "Background");
-      Art(slot, "Empty", "NoItem");
+      Art(slot, "Empty", "Border");
       for (const char* picture : {"Icon", "SpineIcon", "Trophy", "Avatar"}) Stretch(slot, picture, 8);
       if (ui::Text* name = Words(slot, "Name")) {
         setting_page::Place(name->rectTransform(), {0.5f, 0}, {0, 2}, {kSlotSize, 24});

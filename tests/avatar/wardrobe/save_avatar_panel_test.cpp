@@ -1,10 +1,14 @@
 // The save-avatar panel on the embedded world's content: the capture avatar in the player's look
-// under the capture camera with the first frame in front of it, the frames cycled both ways, the
+// under the capture camera with the first frame in front of it (each frame the content's picture),
+// the frames cycled both ways, the
 // still picture's target given back at the next capture and at closing (with the camera's own),
 // and the gallery save refused and granted.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,7 @@
 #include "avatar/emotes/emotional_panel.hpp"
 #include "avatar/wardrobe/save_avatar_panel.hpp"
 #include "core/export_file.hpp"
+#include "core/photo_sprite.hpp"
 #include "engine/camera.hpp"
 #include "engine/gallery.hpp"
 #include "engine/renderer.hpp"
@@ -99,6 +104,22 @@ TEST_F(SaveAvatarPanelTest, OpeningPutsTheCaptureAvatarInThePlayersLookUnderTheC
   EXPECT_EQ(frame->size(), Vector2(10.8f, 19.2f)) << "over the whole picture";
   EXPECT_EQ(frame->transform()->parent(), camera->transform());
   EXPECT_EQ(frame->transform()->localPosition(), Vector3(0, 0, 2));
+  // Each frame is the content's picture: a band of its own colour round the edge and a clear middle
+  // where the avatar stands.
+  std::set<std::uint32_t> bands;
+  for (const PhotoSprite& sprite : panel.frameList) {
+    ASSERT_TRUE(sprite && sprite->texture());
+    SCOPED_TRACE(sprite->name);
+    const lv::engine::Texture2D& picture = *sprite->texture();
+    const std::vector<lv::engine::Color32> pixels = picture.GetPixels32();
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(picture.width() * picture.height()));
+    const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * picture.width() + x)]; };
+    const lv::engine::Color32 edge = at(0, picture.height() / 2);
+    EXPECT_EQ(edge.a, 255) << "no band at the edge";
+    EXPECT_EQ(at(picture.width() / 2, picture.height() / 2).a, 0) << "the middle is covered";
+    bands.insert((std::uint32_t{edge.r} << 16) | (std::uint32_t{edge.g} << 8) | edge.b);
+  }
+  EXPECT_EQ(bands.size(), 4u) << "frames alike";
 }
 
 TEST_F(SaveAvatarPanelTest, TheFrameButtonsCycleTheFourFramesBothWays) {

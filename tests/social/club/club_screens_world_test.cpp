@@ -21,6 +21,7 @@
 #include "engine/ui/rect_transform_utility.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "localization/localization_system.hpp"
 #include "net/realtime/game_database_storage.hpp"
 #include "player/inventory.hpp"
 #include "player/player_data.hpp"
@@ -290,6 +291,12 @@ TEST_F(ClubScreensWorldTest, TheMembersPageShowsTheTabsNamesAndEachFigureUnderIt
     ASSERT_NE(shade, nullptr) << "an offline row looks as an online one";
     EXPECT_GT(shade->color().a, 0.1f);
     ASSERT_TRUE(node->kickButton->gameObject()->activeSelf()) << "the head may remove a member";
+    // The kick button reads its text, not its object's name.
+    const lv::engine::Transform* kickLabel = node->kickButton->transform()->Find("Label");
+    ASSERT_NE(kickLabel, nullptr) << "the kick button has no label";
+    const auto* kickWords = kickLabel->gameObject()->GetComponent<lv::engine::ui::Text>();
+    ASSERT_NE(kickWords, nullptr);
+    EXPECT_EQ(kickWords->text(), LocalizationSystem::GetText("club_kick"));
     EXPECT_GT(node->kickButton->transform()->GetSiblingIndex(),
               node->offlineOverlayObject->transform()->GetSiblingIndex());
   }

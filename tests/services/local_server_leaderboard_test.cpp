@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -191,6 +194,107 @@ TEST_F(LeaderboardTest, DeleteRemovesTheCallersRecord) {
             (std::vector<std::string>{"P0:1"}));
   ExpectApiError([&] { server.WriteLeaderboardRecord(players[0], "board", 1, 0, "[1]"); },
                  GrpcCode::InvalidArgument, "Metadata must be a JSON object.");
+}
+
+// A board as the players see it: each owner's score pair and when it was reached, ranked by one
+// pass over every record.
+struct BoardModel {
+  struct Entry {
+    std::int64_t score, subscore;
+    std::uint64_t reached;
+  };
+  LeaderboardSortOrder order;
+  std::map<std::string, Entry> entries;
+  std::uint64_t clock = 0;
+
+  void Set(const std::string& owner, std::int64_t score, std::int64_t subscore) {
+    auto it = entries.find(owner);
+    if (it == entries.end() || it->second.score != score || it->second.subscore != subscore) {
+      entries[owner] = {score, subscore, ++clock};
+    }
+  }
+  bool Before(const Entry& a, const Entry& b) const {
+    const bool desc = order == LeaderboardSortOrder::Descending;
+    if (a.score != b.score) return desc ? a.score > b.score : a.score < b.score;
+    if (a.subscore != b.subscore) return desc ? a.subscore > b.subscore : a.subscore < b.subscore;
+    return a.reached < b.reached;
+  }
+  std::int64_t Rank(const std::string& owner) const {
+    std::int64_t rank = 1;
+    for (const auto& [other, entry] : entries) rank += other != owner && Before(entry, entries.at(owner));
+    return rank;
+  }
+  std::string Leader() const {
+    for (const auto& [owner, entry] : entries) {
+      if (Rank(owner) == 1) return owner;
+    }
+    return "";
+  }
+};
+
+// Random writes, removals and transactions taken back over boards of both orders, with few score
+// values so that ties are common: every write answers the rank the pass over the board gives, and
+// the listing's leader and ranks stay the model's, also once the world is read back from its file.
+TEST_F(LeaderboardTest, RanksOfWritesRemovalsAndTakenBackChangesAreThoseOfAPassOverTheBoard) {
+  MakePlayers(40);
+  std::mt19937 random(20270103);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "ranked_boards.json";
+  for (const auto order : {LeaderboardSortOrder::Descending, LeaderboardSortOrder::Ascending}) {
+    const std::string board = order == LeaderboardSortOrder::Descending ? "high" : "low";
+    server.CreateLeaderboard(board, order, LeaderboardOperator::Set, false);
+    BoardModel model{order, {}};
+    const auto expectListing = [&](LocalServer& from, const BoardModel& expected, const std::string& when) {
+      std::vector<std::string> owners;
+      for (const auto& [owner, entry] : expected.entries) owners.push_back(owner);
+      const auto list = from.ListLeaderboardRecords(players[0], board, owners, 1, "");
+      ASSERT_EQ(list.OwnerRecords.size(), expected.entries.size()) << when;
+      for (const LeaderboardRecord& r : list.OwnerRecords) EXPECT_EQ(r.Rank, expected.Rank(r.OwnerId)) << when;
+      if (expected.entries.empty()) return;
+      ASSERT_EQ(list.Records.size(), 1u) << when;
+      EXPECT_EQ(list.Records[0].OwnerId, expected.Leader()) << when;
+    };
+    const auto change = [&](BoardModel& into, int step) {
+      const int player = pick(static_cast<int>(players.size()));
+      const std::string& owner = players[player].UserId;
+      if (pick(5) == 0) {
+        server.DeleteLeaderboardRecord(players[player], board);
+        into.entries.erase(owner);
+        return;
+      }
+      const std::int64_t score = pick(6) - 2, subscore = pick(3);
+      const LeaderboardRecord written = server.WriteLeaderboardRecord(players[player], board, score, subscore, "");
+      into.Set(owner, score, subscore);
+      EXPECT_EQ(written.Rank, into.Rank(owner)) << board << ", step " << step;
+    };
+    for (int step = 0; step < 400; ++step) {
+      if (pick(8) == 0) {
+        // A few changes in one transaction, then taken back: the board is as it was before it.
+        BoardModel inside = model;
+        {
+          LocalServer::Transaction transaction(server);
+          for (int i = 0, n = 1 + pick(4); i < n; ++i) change(inside, step);
+          transaction.Rollback();
+        }
+        expectListing(server, model, board + ", taken back at step " + std::to_string(step));
+      } else {
+        change(model, step);
+      }
+      now += pick(2);
+    }
+    expectListing(server, model, board + ", at the end");
+    server.SaveToFile(file);
+    LocalServer read;
+    read.SetClock([this] { return now; });
+    ASSERT_TRUE(read.LoadFromFile(file));
+    expectListing(read, model, board + ", read back");
+    // A write to the board read back ranks as the pass does.
+    const std::string& owner = players[0].UserId;
+    const LeaderboardRecord written = read.WriteLeaderboardRecord(players[0], board, 3, 5, "");
+    model.Set(owner, 3, 5);
+    EXPECT_EQ(written.Rank, model.Rank(owner));
+  }
+  std::filesystem::remove(file);
 }
 
 }  // namespace

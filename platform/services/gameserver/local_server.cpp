@@ -1622,6 +1622,7 @@ bool LocalServer::CreateLeaderboard(const std::string& id, LeaderboardSortOrder 
   detail::BoardRec board;
   board.id = id;
   board.order = order;
+  board.records.SetOrder(order);
   board.op = op;
   board.authoritative = authoritative;
   board.createTime = core_->Now();

@@ -137,13 +137,53 @@ struct BoardRecordRec {
   bool operator==(const BoardRecordRec&) const = default;
 };
 
+// A board's records by owner, with the board's order of them kept beside them (score, subscore,
+// then who reached them first), so that a record's rank costs a logarithmic walk, not a pass over
+// the board. Every change goes through Put and Erase, which keep the two together.
+class BoardRecords {
+ public:
+  using Map = std::map<std::string, BoardRecordRec>;
+  using const_iterator = Map::const_iterator;
+
+  explicit BoardRecords(LeaderboardSortOrder order = LeaderboardSortOrder::Descending);
+  BoardRecords(const BoardRecords& other);
+  BoardRecords(BoardRecords&& other) noexcept;
+  BoardRecords& operator=(const BoardRecords& other);
+  BoardRecords& operator=(BoardRecords&& other) noexcept;
+  ~BoardRecords();
+
+  const_iterator begin() const { return byOwner_.begin(); }
+  const_iterator end() const { return byOwner_.end(); }
+  const_iterator find(const std::string& ownerId) const { return byOwner_.find(ownerId); }
+  std::size_t count(const std::string& ownerId) const { return byOwner_.count(ownerId); }
+  std::size_t size() const { return byOwner_.size(); }
+  bool empty() const { return byOwner_.empty(); }
+
+  // The order the records rank in; a change of it ranks them all again.
+  void SetOrder(LeaderboardSortOrder order);
+  LeaderboardSortOrder Order() const { return order_; }
+  // The record becomes the owner's, in place of the one held; the one now held.
+  const BoardRecordRec& Put(const std::string& ownerId, BoardRecordRec record);
+  // Adds the owner's record; false (and nothing changed) when the owner holds one.
+  bool Insert(const std::string& ownerId, BoardRecordRec record);
+  void Erase(const std::string& ownerId);
+  // 1 and the number of records that rank before the one held (by its score, subscore and seq).
+  std::int64_t RankOf(const BoardRecordRec& record) const;
+
+ private:
+  class Ranks;
+  LeaderboardSortOrder order_;
+  Map byOwner_;
+  std::unique_ptr<Ranks> ranks_;
+};
+
 struct BoardRec {
   std::string id;
   LeaderboardSortOrder order = LeaderboardSortOrder::Descending;
   LeaderboardOperator op = LeaderboardOperator::Best;
   bool authoritative = false;
   std::int64_t createTime = 0;
-  std::map<std::string, BoardRecordRec> records;  // by owner id
+  BoardRecords records;  // by owner id, ranked in `order`
 };
 
 // Everything the state file holds.

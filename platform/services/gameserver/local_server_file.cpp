@@ -334,6 +334,7 @@ void DataReader::Board(const json::value& value, std::size_t i) {
   b.op = static_cast<LeaderboardOperator>(in.IntIn("operator", 0, 2));
   b.authoritative = in.Bool("authoritative");
   b.createTime = in.Int("create_time");
+  b.records.SetOrder(b.order);
   const auto& records = in.Array("records");
   for (std::size_t j = 0; j < records.size(); ++j) {
     In r(records[j], Item(in.Path("records"), j));
@@ -351,7 +352,7 @@ void DataReader::Board(const json::value& value, std::size_t i) {
     rec.updateTime = r.Int("update_time");
     rec.seq = r.Count("seq");
     seq_ = std::max(seq_, rec.seq);
-    if (!b.records.emplace(rec.ownerId, rec).second) Bad(r.Where(), "repeats an owner");
+    if (!b.records.Insert(rec.ownerId, rec)) Bad(r.Where(), "repeats an owner");
   }
   if (!data_.boards.emplace(b.id, std::move(b)).second) Bad(in.Path("id"), "repeats a board");
 }

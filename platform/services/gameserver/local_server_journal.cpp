@@ -106,9 +106,9 @@ void JournalRestore(detail::Data& data, detail::JournalEntry& entry) {
       auto board = data.boards.find(row.a);
       if (board == data.boards.end()) break;
       if (auto* old = std::get_if<detail::BoardRecordRec>(&entry.old)) {
-        board->second.records[row.b] = std::move(*old);
+        board->second.records.Put(row.b, std::move(*old));
       } else {
-        board->second.records.erase(row.b);
+        board->second.records.Erase(row.b);
       }
       break;
     }
@@ -269,6 +269,7 @@ void LocalServer::Core::ReadOthersChanges(std::uint64_t served) {
           data.boards.erase(change.row.a);
         } else if (auto it = data.boards.find(change.row.a); it != data.boards.end()) {
           board->records = std::move(it->second.records);
+          board->records.SetOrder(board->order);
           it->second = std::move(*board);
         } else {
           data.boards.emplace(change.row.a, std::move(*board));

@@ -2,7 +2,12 @@
 // order (ties go to whoever reached the score first), pages both ways and windows around an owner.
 #include <boost/json.hpp>
 
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
+
 #include <algorithm>
+#include <compare>
+#include <functional>
 #include <set>
 
 #include "services/gameserver/local_server_core.hpp"
@@ -12,6 +17,7 @@ namespace lv::services::gameserver {
 namespace json = boost::json;
 using detail::BoardRec;
 using detail::BoardRecordRec;
+using detail::BoardRecords;
 using detail::Fail;
 
 namespace {
@@ -38,15 +44,6 @@ std::vector<const BoardRecordRec*> Ranked(const BoardRec& board) {
   for (auto& [owner, rec] : board.records) out.push_back(&rec);
   std::sort(out.begin(), out.end(), [&](auto* a, auto* b) { return Before(*a, *b, board.order); });
   return out;
-}
-
-// The record's rank, 1 for the first: one pass over the board, no sort of it.
-std::int64_t RankOf(const BoardRec& board, const BoardRecordRec& record) {
-  std::int64_t rank = 1;
-  for (const auto& [owner, other] : board.records) {
-    if (&other != &record && Before(other, record, board.order)) ++rank;
-  }
-  return rank;
 }
 
 LeaderboardRecord ToRecord(const BoardRec& board, const BoardRecordRec& r, std::int64_t rank) {
@@ -89,7 +86,106 @@ LeaderboardRecordList Page(const BoardRec& board, const std::vector<const BoardR
   return list;
 }
 
+// A record's place in the board's order as a key that sorts ascending: a descending board's
+// scores turned over by their bits' complement (an order-reversing map of every int64, with no
+// overflow), then the seq, then the owner, which only keeps keys of equal seqs apart.
+struct RankKey {
+  std::int64_t score = 0;
+  std::int64_t subscore = 0;
+  std::uint64_t seq = 0;
+  std::string ownerId;
+  auto operator<=>(const RankKey&) const = default;
+};
+
+RankKey KeyOf(const BoardRecordRec& r, LeaderboardSortOrder order, std::string ownerId) {
+  const bool desc = order == LeaderboardSortOrder::Descending;
+  return {desc ? ~r.score : r.score, desc ? ~r.subscore : r.subscore, r.seq, std::move(ownerId)};
+}
+
 }  // namespace
+
+namespace detail {
+
+class BoardRecords::Ranks {
+ public:
+  using Tree = __gnu_pbds::tree<RankKey, __gnu_pbds::null_type, std::less<RankKey>, __gnu_pbds::rb_tree_tag,
+                                __gnu_pbds::tree_order_statistics_node_update>;
+  Tree tree;
+};
+
+BoardRecords::BoardRecords(LeaderboardSortOrder order) : order_(order), ranks_(std::make_unique<Ranks>()) {}
+
+BoardRecords::BoardRecords(const BoardRecords& other)
+    : order_(other.order_), byOwner_(other.byOwner_), ranks_(std::make_unique<Ranks>(*other.ranks_)) {}
+
+BoardRecords::BoardRecords(BoardRecords&& other) noexcept
+    : order_(other.order_), byOwner_(std::move(other.byOwner_)), ranks_(std::move(other.ranks_)) {
+  // The one moved from is left empty and still usable.
+  other.byOwner_.clear();
+  other.ranks_ = std::make_unique<Ranks>();
+}
+
+BoardRecords& BoardRecords::operator=(const BoardRecords& other) {
+  if (this != &other) *this = BoardRecords(other);
+  return *this;
+}
+
+BoardRecords& BoardRecords::operator=(BoardRecords&& other) noexcept {
+  if (this == &other) return *this;
+  order_ = other.order_;
+  byOwner_ = std::move(other.byOwner_);
+  ranks_ = std::move(other.ranks_);
+  other.byOwner_.clear();
+  other.ranks_ = std::make_unique<Ranks>();
+  return *this;
+}
+
+BoardRecords::~BoardRecords() = default;
+
+void BoardRecords::SetOrder(LeaderboardSortOrder order) {
+  if (order == order_) return;
+  auto ranks = std::make_unique<Ranks>();
+  for (const auto& [owner, record] : byOwner_) ranks->tree.insert(KeyOf(record, order, owner));
+  order_ = order;
+  ranks_ = std::move(ranks);
+}
+
+const BoardRecordRec& BoardRecords::Put(const std::string& ownerId, BoardRecordRec record) {
+  RankKey key = KeyOf(record, order_, ownerId);
+  auto [it, created] = byOwner_.try_emplace(ownerId);
+  if (!created) {
+    RankKey held = KeyOf(it->second, order_, ownerId);
+    if (held != key) {
+      ranks_->tree.erase(held);
+      ranks_->tree.insert(std::move(key));
+    }
+  } else {
+    ranks_->tree.insert(std::move(key));
+  }
+  it->second = std::move(record);
+  return it->second;
+}
+
+bool BoardRecords::Insert(const std::string& ownerId, BoardRecordRec record) {
+  if (byOwner_.count(ownerId)) return false;
+  Put(ownerId, std::move(record));
+  return true;
+}
+
+void BoardRecords::Erase(const std::string& ownerId) {
+  auto it = byOwner_.find(ownerId);
+  if (it == byOwner_.end()) return;
+  ranks_->tree.erase(KeyOf(it->second, order_, ownerId));
+  byOwner_.erase(it);
+}
+
+std::int64_t BoardRecords::RankOf(const BoardRecordRec& record) const {
+  // The keys before the record's score, subscore and seq: the lowest owner id ("") comes before
+  // every other owner with all three the same, so none of those counts, the record itself neither.
+  return static_cast<std::int64_t>(ranks_->tree.order_of_key(KeyOf(record, order_, ""))) + 1;
+}
+
+}  // namespace detail
 
 BoardRec& LocalServer::Core::BoardOf(const std::string& boardId) {
   auto it = data.boards.find(boardId);
@@ -193,12 +289,14 @@ LeaderboardRecord LocalServer::Core::WriteRecord(const std::string& boardId,
   if (auto held = board.records.find(ownerId); held != board.records.end() && board.op == LeaderboardOperator::Set &&
                                                held->second.score == score && held->second.subscore == subscore &&
                                                held->second.metadata == meta && held->second.username == username) {
-    return ToRecord(board, held->second, RankOf(board, held->second));
+    board.records.SetOrder(board.order);
+    return ToRecord(board, held->second, board.records.RankOf(held->second));
   }
   std::int64_t now = Now();
   Touch({detail::RowKind::BoardRecord, boardId, ownerId, {}});
-  auto [it, created] = board.records.try_emplace(ownerId);
-  auto& rec = it->second;
+  const auto held = board.records.find(ownerId);
+  const bool created = held == board.records.end();
+  BoardRecordRec rec = created ? BoardRecordRec{} : held->second;
   bool take = created;
   std::int64_t newScore = score, newSub = subscore;
   if (!created) {
@@ -229,9 +327,11 @@ LeaderboardRecord LocalServer::Core::WriteRecord(const std::string& boardId,
   }
   rec.username = username;
   ++rec.numScore;
+  board.records.SetOrder(board.order);
+  const BoardRecordRec& stored = board.records.Put(ownerId, std::move(rec));
   Changed();
 
-  return ToRecord(board, rec, RankOf(board, rec));
+  return ToRecord(board, stored, board.records.RankOf(stored));
 }
 
 void LocalServer::Core::DeleteRecord(const std::string& boardId, const std::string& ownerId) {
@@ -241,7 +341,7 @@ void LocalServer::Core::DeleteRecord(const std::string& boardId, const std::stri
   }
   if (!board.records.count(ownerId)) return;
   Touch({detail::RowKind::BoardRecord, boardId, ownerId, {}});
-  board.records.erase(ownerId);
+  board.records.Erase(ownerId);
   Changed();
 }
 

@@ -514,7 +514,7 @@ std::optional<std::vector<JournalEntry>> Store::ReadChanges() {
             break;
           case RowKind::BoardRecord:
             if (!read.boards.empty() && !read.boards.begin()->second.records.empty()) {
-              value = std::move(read.boards.begin()->second.records.begin()->second);
+              value = read.boards.begin()->second.records.begin()->second;
             }
             break;
           case RowKind::Revoked:

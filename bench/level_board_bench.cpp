@@ -1,0 +1,67 @@
+// The CPU of one player-record write (what "update_profile" writes once it has read the record:
+// the record, the account's metadata and the level board "rank_level") with 50, 10,000 and
+// 100,000 other players on the level board, the writer in the middle of it; the world in memory,
+// with no store (the seeded board is kept in the temporary folder for the next run). A write's
+// rank follows the board's own order, so its cost grows with the log of the board, not its size.
+#include <benchmark/benchmark.h>
+
+#include <boost/json.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "engine/debug.hpp"
+#include "server/player_records.hpp"
+#include "services/gameserver/local_server.hpp"
+
+namespace {
+
+namespace gs = lv::services::gameserver;
+namespace json = boost::json;
+
+constexpr const char* kBoard = "rank_level";
+
+void BM_PlayerRecordWriteOnLevelBoard(benchmark::State& state) {
+  lv::engine::Debug::SetConsoleEnabled(false);
+  const int others = static_cast<int>(state.range(0));
+  gs::LocalServer server;
+  // The board is seeded once and kept in a state file beside the benchmark's runs, so that a world
+  // that ranks a write with a pass over the board reads the same board instead of seeding it.
+  const std::filesystem::path seeded =
+      std::filesystem::temp_directory_path() / ("lv_level_board_bench_" + std::to_string(others) + ".json");
+  if (!std::filesystem::exists(seeded) || !server.LoadFromFile(seeded)) {
+    server.CreateLeaderboard(kBoard, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Set, true);
+    std::mt19937 random(7);
+    gs::LocalServer::Transaction seeding(server);
+    for (int i = 0; i < others; ++i) {
+      const gs::Session player =
+          server.AuthenticateCustom("level-board-player-" + std::to_string(i), std::nullopt, true, {});
+      server.AdminWriteLeaderboardRecord(kBoard, player.UserId, 1 + static_cast<std::int64_t>(random() % 100),
+                                         static_cast<std::int64_t>(random() % 1000), R"({"career":"","gender":0})");
+    }
+    seeding.Commit();
+    server.SaveToFile(seeded);
+  }
+  const gs::Session writer = server.AuthenticateCustom("level-board-writer", std::nullopt, true, {});
+  Lumaville::Server::PlayerRecords records(server);
+  json::object info{{"profile", json::object{{"gender", 1}}},
+                    {"career", "car_0001"},
+                    {"baseLevel", json::object{{"level", 50}, {"exp", 0}}}};
+  std::int64_t exp = 0;
+  for (auto _ : state) {
+    // A new exp each time: the record moves on the board and is ranked again.
+    info["baseLevel"].as_object()["exp"] = ++exp;
+    benchmark::DoNotOptimize(records.Write(writer.UserId, info));
+  }
+  state.counters["board"] = static_cast<double>(others + 1);
+}
+BENCHMARK(BM_PlayerRecordWriteOnLevelBoard)
+    ->ArgName("others")
+    ->Arg(50)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -159,7 +159,33 @@ TEST_F(BubbleChatPictureTest, ThePlateFitsItsLineAndALongLineWrapsAtAReadableWid
   }
 }
 
-TEST_F(BubbleChatPictureTest, ASickerOrSymbolShowsWithoutThePlate) {
+TEST_F(BubbleChatPictureTest, APanelOpenedOverTheTownHidesTheBubbleBehindIt) {
+  // A panel as the navigator opens one: seen by the main camera or over the screen, on the
+  // interface's sorting layer, its sheet across the whole screen.
+  for (const auto mode :
+       {lv::engine::ui::RenderMode::ScreenSpaceCamera, lv::engine::ui::RenderMode::ScreenSpaceOverlay}) {
+    SCOPED_TRACE(mode == lv::engine::ui::RenderMode::ScreenSpaceCamera ? "camera" : "overlay");
+    auto* panel = GameObject::Create("Panel");
+    panel->AddComponent<lv::engine::RectTransform>();
+    auto* canvas = panel->AddComponent<lv::engine::ui::Canvas>();
+    canvas->SetRenderMode(mode);
+    canvas->SetWorldCamera(lv::engine::Ref<lv::engine::Camera>(camera));
+    canvas->SetSortingLayerName("UI");
+    auto* sheet = GameObject::Create("Sheet", panel->transform());
+    auto* rect = sheet->AddComponent<lv::engine::RectTransform>();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
+    sheet->AddComponent<lv::engine::ui::Image>()->SetColor({0.1f, 0.1f, 0.1f, 1});
+    Say("Under the panel");
+    const auto frame = Draw();
+    EXPECT_EQ(Find(frame, Plate()).count, 0);
+    EXPECT_EQ(FindText(frame).count, 0);
+    lv::engine::Object::DestroyImmediate(panel);
+  }
+}
+
+TEST_F(BubbleChatPictureTest, AnNpcSymbolShowsWithoutThePlate) {
   bubble->ShowNpcSprite("icon_Quest_Active");
   const auto frame = Draw();
   EXPECT_EQ(Find(frame, Plate()).count, 0);

@@ -18,11 +18,11 @@ using lv::engine::Ref;
 
 namespace {
 
-// The banner across the top middle of the screen, below the HUD's top row: a dark rounded plate
+// The banner across the top middle of the screen, clear of the panels' corners: a dark rounded plate
 // with the sender's name in its upper left corner and the line across it, in canvas units.
-constexpr lv::engine::Vector2 kBannerSize{1100, 96};
-constexpr float kBannerBelowTop = 200;
-constexpr float kPadding = 18;
+constexpr lv::engine::Vector2 kBannerSize{900, 84};
+constexpr float kBannerBelowTop = 8;
+constexpr float kPadding = 14;
 constexpr float kNameFontSize = 20;
 constexpr float kLineFontSize = 28;
 constexpr lv::engine::Color kPlateColor{0.1f, 0.12f, 0.18f, 0.85f};

@@ -34,6 +34,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/rect_transform_utility.hpp"
+#include "engine/ui/rounded_plate.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/toggle.hpp"
@@ -575,6 +576,12 @@ struct CanvasRenderer::Impl {
     cairo_fill(cr);
   }
 
+  void FillRoundedRect(double x, double y, double w, double h, double r, Color color) {
+    RoundedRect(cr, x, y, w, h, r);
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a);
+    cairo_fill(cr);
+  }
+
   // Paints the surface's part (u0, v0)-(u1, v1) (texture coordinates, v upwards) over the box
   // (x, y, w, h), tinted: each pixel multiplied by the colour.
   void PaintPicture(cairo_surface_t* picture, double x, double y, double w, double h, Color color, Rect uv = {0, 0, 1, 1},
@@ -740,6 +747,10 @@ struct CanvasRenderer::Impl {
       // A button without a sprite or a text: its label's picture (its object's name), fitted.
       picture = PictureFor(image.gameObject()->name());
       label = picture != nullptr;
+    }
+    if (!picture && !image.hasSprite() && image.material() == ui::kRoundedPlateMaterial) {
+      FillRoundedRect(x, y, w, h, std::min(w, h) / 4, color);
+      return;
     }
     if (!picture) {
       DrawPlaceholder(image, image.sprite(), x, y, w, h, color);

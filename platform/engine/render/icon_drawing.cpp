@@ -16,6 +16,8 @@ std::uint8_t IconUnpremultiply(std::uint32_t c, std::uint32_t a) {
   return a == 0 ? 0 : static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
 }
 
+}  // namespace
+
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   cairo_new_sub_path(cr);
   cairo_arc(cr, x + w - r, y + r, r, -std::numbers::pi / 2, 0);
@@ -24,8 +26,6 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
   cairo_arc(cr, x + r, y + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
   cairo_close_path(cr);
 }
-
-}  // namespace
 
 Color32 TintOfName(std::string_view name) {
   std::uint32_t h = 2166136261u;

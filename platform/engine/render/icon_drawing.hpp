@@ -10,7 +10,12 @@
 #include "engine/math.hpp"
 #include "engine/render/canvas_renderer.hpp"
 
+typedef struct _cairo cairo_t;
+
 namespace lv::engine::render {
+
+// Adds to the path a rectangle whose corners are rounded by r (a tile's, a plate's).
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 
 // The families icons are drawn in: colour emoji first, then the Latin and Thai faces.
 inline constexpr const char* kIconFonts = "Noto Color Emoji, DejaVu Sans, Loma";

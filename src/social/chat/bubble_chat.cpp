@@ -1,5 +1,6 @@
 #include "social/chat/bubble_chat.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/transform.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rounded_plate.hpp"
 #include "engine/ui/text.hpp"
 #include "social/chat/chat_box.hpp"
 
@@ -24,14 +26,26 @@ using InGameColor::InGameColorConst;
 
 namespace {
 
-// The bubble's canvas: its size in canvas units, the text's size and margin, its scale and the
-// height of its middle above the character's feet (over the name).
-constexpr float kWidth = 360;
-constexpr float kHeight = 110;
-constexpr float kPadding = 12;
+// The bubble's canvas, in canvas units: the widest its text runs before it wraps, the margin of
+// the plate around the text, the text's size (the names' size), the side of a sticker or symbol,
+// its scale, and the height of its lower edge above the character's feet (just over the name).
+constexpr float kMaxTextWidth = 320;
+constexpr float kPadding = 14;
 constexpr float kFontSize = 24;
+// A drawn line's height for the text's size (the face's ascent and descent with its gap).
+constexpr float kLineHeight = 1.2f * kFontSize;
+constexpr float kSymbolSide = 110;
 constexpr float kCanvasScale = 0.01f;
-constexpr float kAboveFeet = 2.75f;
+constexpr float kAboveFeet = 2.25f;
+
+// Anchors the object at the bottom middle of its parent, growing upwards from there.
+void StandOnBottom(lv::engine::GameObject* object) {
+  auto* rect = object->GetComponent<lv::engine::RectTransform>();
+  rect->SetAnchorMin({0.5f, 0});
+  rect->SetAnchorMax({0.5f, 0});
+  rect->SetPivot({0.5f, 0});
+  rect->SetAnchoredPosition({0, 0});
+}
 
 // Fills the parent's rectangle, `inset` from each edge.
 void Stretch(lv::engine::GameObject* object, float inset = 0) {
@@ -118,9 +132,24 @@ void BubbleChat::ShowTextLayout() {
   if (auto* bg = bgImage.Get()) bg->SetEnabled(true);
   // The bubble fits its text in the same frame.
   if (lv::engine::GameObject* root = chatObject.Get()) UILayoutGroupUtils::RefreshLayoutGroupsImmediateAndRecursive(root);
+  FitText();
+}
+
+void BubbleChat::FitText() {
+  lv::engine::GameObject* root = chatObject.Get();
+  lv::engine::ui::Text* text = messageText.Get();
+  if (root == nullptr || text == nullptr) return;
+  auto* plate = root->GetComponent<lv::engine::RectTransform>();
+  if (plate == nullptr) return;
+  // One line as wide as the text, or lines of the widest run when it is longer.
+  const float width = std::min(std::ceil(text->preferredWidth()) + 1, kMaxTextWidth);
+  plate->SetSizeDelta({width + 2 * kPadding, kLineHeight + 2 * kPadding});
+  const int lines = std::max(text->lineCount(), 1);
+  plate->SetSizeDelta({width + 2 * kPadding, std::ceil(static_cast<float>(lines) * kLineHeight) + 2 * kPadding});
 }
 
 void BubbleChat::ShowPictureLayout() {
+  FitPicture();
   SetActiveIfDiffers(chatObject.Get(), true);
   SetActiveIfDiffers(symbolImage, true);
   SetActiveIfDiffers(messageText, false);
@@ -135,8 +164,15 @@ lv::engine::Task<void> BubbleChat::HideAfter(Ref<BubbleChat> self, float duratio
   self->HideAllComponent();
 }
 
+void BubbleChat::FitPicture() {
+  lv::engine::GameObject* root = chatObject.Get();
+  auto* plate = root != nullptr ? root->GetComponent<lv::engine::RectTransform>() : nullptr;
+  if (plate != nullptr) plate->SetSizeDelta({kSymbolSide, kSymbolSide});
+}
+
 void BubbleChat::ShowNpcSprite(const std::string& sprite) {
   if (!chatObject) return;
+  FitPicture();
   SetSprite(sprite);
   isShowSprite = true;
   SetActiveIfDiffers(chatObject.Get(), true);
@@ -192,24 +228,22 @@ void BubbleChat::SetSprite(const std::string& sprite) {
 void BubbleChat::OnDestroy() { TryCancelShowMessage(true); }
 
 BubbleChat* BubbleChat::Build(lv::engine::Transform* parent) {
-  // A canvas of its own in the world above the character's name, facing the camera: a unit of it is
-  // a hundredth of a world unit.
+  // A canvas of its own in the world over the character's name, facing the camera: a unit of it is
+  // a hundredth of a world unit. The plate stands on the canvas's lower edge and fits what it shows.
   lv::engine::GameObject* holder = setting_page::MakePage("BubbleChat", parent);
   holder->SetLayer(lv::engine::LayerMask::NameToLayer("NameText"));
   holder->AddComponent<lv::engine::ui::Canvas>()->SetRenderMode(lv::engine::ui::RenderMode::WorldSpace);
   // A canvas made on an active object first took the screen's placement: it gets its own again.
-  auto* rect = holder->GetComponent<lv::engine::RectTransform>();
-  rect->SetAnchorMin({0.5f, 0.5f});
-  rect->SetAnchorMax({0.5f, 0.5f});
-  rect->SetPivot({0.5f, 0.5f});
-  rect->SetSizeDelta({kWidth, kHeight});
+  StandOnBottom(holder);
+  holder->GetComponent<lv::engine::RectTransform>()->SetSizeDelta({kMaxTextWidth + 2 * kPadding, kSymbolSide});
   holder->transform()->SetLocalPosition({0, kAboveFeet, 0});
   holder->transform()->SetLocalScale({kCanvasScale, kCanvasScale, kCanvasScale});
   auto* bubble = holder->AddComponent<BubbleChat>();
   lv::engine::GameObject* root = setting_page::MakePage("ChatObject", holder->transform());
-  Stretch(root);
+  StandOnBottom(root);
   bubble->chatObject = root;
   bubble->bgImage = root->AddComponent<lv::engine::ui::Image>();
+  bubble->bgImage->SetMaterial(std::string(lv::engine::ui::kRoundedPlateMaterial));
   bubble->bgImage->SetEnabled(false);
   bubble->bgImage->SetRaycastTarget(false);
   bubble->messageText = setting_page::MakeText("Message", root->transform());
@@ -217,9 +251,10 @@ BubbleChat* BubbleChat::Build(lv::engine::Transform* parent) {
   bubble->messageText->SetFontSize(kFontSize);
   bubble->messageText->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   bubble->messageText->SetHorizontalOverflow(lv::engine::ui::HorizontalWrapMode::Wrap);
+  bubble->messageText->SetVerticalOverflow(lv::engine::ui::VerticalWrapMode::Overflow);
   bubble->messageText->SetRaycastTarget(false);
   lv::engine::GameObject* symbol = setting_page::MakePage("Symbol", root->transform());
-  symbol->GetComponent<lv::engine::RectTransform>()->SetSizeDelta({kHeight, kHeight});
+  Stretch(symbol);
   bubble->symbolImage = symbol->AddComponent<lv::engine::ui::Image>();
   bubble->symbolImage->SetRaycastTarget(false);
   bubble->messageText->gameObject()->SetActive(false);

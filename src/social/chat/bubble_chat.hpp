@@ -2,7 +2,8 @@
 // BubbleChat: the speech bubble over a character. It shows a chat line (text or sticker) for three
 // seconds plus the sender's chat-effect bonus, an NPC's talk line for the caller's time, or an
 // NPC's persistent symbol, which comes back when a line ends. A new line replaces the one on show
-// at once (its pending auto-hide is cancelled first, NPC lines included). Main thread.
+// at once (its pending auto-hide is cancelled first, NPC lines included). A line shows on a plate
+// with rounded corners that fits it, wrapped once it runs wider than a short sentence. Main thread.
 #include <memory>
 #include <string>
 
@@ -66,6 +67,9 @@ class BubbleChat : public lv::engine::Cloneable<BubbleChat>, public ChatBubbleVi
   void SetColors(lv::engine::Color boxColor, lv::engine::Color textColor);
   void ShowTextLayout();
   void ShowPictureLayout();
+  // The plate as wide as the text up to its widest run, as high as its lines; the picture's square.
+  void FitText();
+  void FitPicture();
   static lv::engine::Task<void> HideAfter(lv::engine::Ref<BubbleChat> self, float duration,
                                           lv::engine::CancellationToken token);
 

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/transform.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/text.hpp"
 #include "social/chat/megaphone_handle.hpp"
@@ -48,6 +51,22 @@ class MegaphoneDisplayTest : public lv::test::EngineFixture {
   lv::engine::GameObject* object = nullptr;
   MegaphoneMessageDisplay* display = nullptr;
 };
+
+TEST_F(MegaphoneDisplayTest, ALineRunsAcrossTheBannerOnAPlateInAReadableSize) {
+  // On a full-screen parent, as the navigator canvas holds it.
+  auto* screen = lv::engine::GameObject::Create("Screen");
+  auto* rect = screen->AddComponent<lv::engine::RectTransform>();
+  rect->SetSizeDelta({1920, 1080});
+  object->transform()->SetParent(screen->transform(), false);
+  display->OnReceiveMegaphone("", "The wedding of Albina and Bruno is announced!", true);
+  EXPECT_EQ(display->messageText->lineCount(), 1) << "not a narrow column";
+  EXPECT_GE(display->messageText->fontSize(), 24);
+  auto* plate = object->GetComponent<lv::engine::ui::Image>();
+  ASSERT_NE(plate, nullptr);
+  EXPECT_GT(plate->color().a, 0.5f) << "the line reads on its own plate over the town";
+  object->transform()->SetParent(nullptr, false);
+  lv::engine::Object::DestroyImmediate(screen);
+}
 
 TEST_F(MegaphoneDisplayTest, LinesShowOneAfterTheOtherInArrivalOrder) {
   display->OnReceiveMegaphone("Malee", "one", false);

@@ -42,6 +42,23 @@ lv::engine::RectTransform* Stretched(lv::engine::GameObject* object, lv::engine:
   return rect;
 }
 
+// The picture's rectangle at its aspect ratio in the card: inside it, or covering it; left as it is
+// while the card has no size yet.
+void FitPicture(lv::engine::RectTransform* rect, const BannerCard::AspectFitter& fitter) {
+  if (rect == nullptr || !(fitter.aspectRatio > 0)) return;
+  const lv::engine::Vector2 room = rect->ParentRect().size();
+  if (!(room.x > 0) || !(room.y > 0)) return;
+  const bool inside = fitter.mode == BannerCard::AspectMode::FitInParent;
+  const bool wider = fitter.aspectRatio > room.x / room.y;
+  const lv::engine::Vector2 size = wider == inside ? lv::engine::Vector2{room.x, room.x / fitter.aspectRatio}
+                                                   : lv::engine::Vector2{room.y * fitter.aspectRatio, room.y};
+  // Still anchored to the whole card, so that it stays in its middle.
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({1, 1});
+  rect->SetAnchoredPosition({0, 0});
+  rect->SetSizeDelta(size - room);
+}
+
 }  // namespace
 
 BannerCard* BannerCard::Create(lv::engine::Transform* parent, const std::string& name) {
@@ -215,6 +232,8 @@ Task<std::pair<bool, lv::engine::Transform*>> BannerCard::LoadImage(Ref<BannerCa
   if (toHide != nullptr) toHide->SetActive(false);
   fitter->mode = card->fitInParent ? AspectMode::FitInParent : AspectMode::EnvelopeParent;
   fitter->aspectRatio = width / height;
+  if (target != nullptr && card->fitsPicture)
+    FitPicture(dynamic_cast<lv::engine::RectTransform*>(target->transform()), *fitter);
   co_return Result{true, target != nullptr ? target->transform() : nullptr};
 }
 

@@ -52,6 +52,9 @@ class BannerCard : public lv::engine::Behaviour {
   lv::engine::Ref<lv::engine::ui::Text> label;
   // The picture fits inside the card when true, covers it when false.
   bool fitInParent = true;
+  // Whether the picture's rectangle takes its aspect ratio in the card (a card of a pager); left
+  // stretched over the card otherwise (a card in a grid's cell).
+  bool fitsPicture = false;
   std::optional<Orvenic::Hollowmere::Addressable::PinAsset<lv::services::content::Sprite>> pinAsset;
   std::optional<lv::engine::CancellationTokenSource> cancellation;
 

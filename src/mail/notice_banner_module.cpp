@@ -13,6 +13,7 @@
 #include "engine/application.hpp"
 #include "engine/debug.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/video_player.hpp"
 #include "mail/mail_town.hpp"
@@ -27,9 +28,14 @@ void NoticeBannerModule::ClearAll() {
   for (auto& banner : banners) {
     if (BannerCard* card = banner.Get()) lv::engine::Object::Destroy(card->gameObject());
   }
+  for (auto& dot : dots) {
+    if (lv::engine::ui::Image* image = dot.Get()) lv::engine::Object::Destroy(image->gameObject());
+  }
+  dots.clear();
   banners.clear();
   shownBannerIds.clear();
   currentPage = 0;
+  ShowCurrentPage();
 }
 
 bool NoticeBannerModule::CheckDisplayCondition(const RawBannerData& banner) {
@@ -65,6 +71,7 @@ lv::engine::Task<bool> NoticeBannerModule::InitBanners(std::optional<std::vector
     if (!CheckDisplayCondition(banner)) continue;
     BannerCard* card = BannerCard::Create(content.Get(), banner.id);
     if (lv::engine::ui::Text* label = card->label.Get()) label->SetText(banner.name);
+    card->fitsPicture = paged;
     std::function<void()> firstPicture = banners.empty() ? std::move(onSuccessLoadFirstImage) : std::function<void()>();
     banners.emplace_back(card);
     shownBannerIds.push_back(banner.id);
@@ -75,12 +82,53 @@ lv::engine::Task<bool> NoticeBannerModule::InitBanners(std::optional<std::vector
   if (!alive) co_return false;
   this->onPageIdChange = std::move(onPageIdChange);
   currentPage = banners.empty() ? 0 : std::clamp(focusPageId, 0, static_cast<int>(banners.size()) - 1);
+  MakeDots();
+  ShowCurrentPage();
   co_return !banners.empty();
 }
 
 void NoticeBannerModule::ShowPage(int page) {
   currentPage = banners.empty() ? 0 : std::clamp(page, 0, static_cast<int>(banners.size()) - 1);
+  ShowCurrentPage();
   if (onPageIdChange) onPageIdChange(currentPage);
+}
+
+namespace {
+
+constexpr lv::engine::Color kDotColor{0.45f, 0.48f, 0.58f, 1};
+constexpr lv::engine::Color kCurrentDotColor{1.0f, 0.78f, 0.3f, 1};
+
+}  // namespace
+
+void NoticeBannerModule::MakeDots() {
+  lv::engine::Transform* parent = pageDots.Get();
+  if (parent == nullptr || banners.size() < 2) return;
+  const float step = kDotSize + kDotSpacing;
+  const float first = -step * static_cast<float>(banners.size() - 1) / 2;
+  for (std::size_t i = 0; i < banners.size(); ++i) {
+    lv::engine::GameObject* dot = lv::engine::GameObject::Create("PageDot" + std::to_string(i + 1), parent);
+    auto* rect = dot->AddComponent<lv::engine::RectTransform>();
+    rect->SetAnchoredPosition({first + step * static_cast<float>(i), 0});
+    rect->SetSizeDelta({kDotSize, kDotSize});
+    auto* image = dot->AddComponent<lv::engine::ui::Image>();
+    image->SetRaycastTarget(false);
+    dots.emplace_back(image);
+  }
+}
+
+void NoticeBannerModule::ShowCurrentPage() {
+  for (std::size_t i = 0; i < banners.size(); ++i) {
+    if (BannerCard* card = banners[i].Get(); card != nullptr && paged) {
+      card->gameObject()->SetActive(static_cast<int>(i) == currentPage);
+    }
+  }
+  for (std::size_t i = 0; i < dots.size(); ++i) {
+    if (lv::engine::ui::Image* dot = dots[i].Get())
+      dot->SetColor(static_cast<int>(i) == currentPage ? kCurrentDotColor : kDotColor);
+  }
+  const int last = static_cast<int>(banners.size()) - 1;
+  if (lv::engine::ui::Button* previous = previousButton.Get()) previous->gameObject()->SetActive(currentPage > 0);
+  if (lv::engine::ui::Button* next = nextButton.Get()) next->gameObject()->SetActive(currentPage < last);
 }
 
 BannerCard* NoticeBannerModule::CardOf(const std::string& bannerId) const {

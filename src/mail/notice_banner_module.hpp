@@ -2,8 +2,11 @@
 // NoticeBannerModule: the pages of notice banners of one or more groups. It makes one BannerCard
 // page (an object named after the banner, labelled by the banner's name) under its content for
 // every active banner of the groups that this player may see, in the notice container's order, and
-// starts each card's picture without waiting for it. The banners come from the game database's
-// notice container. Main thread.
+// starts each card's picture without waiting for it. A paged module shows one page at a time, the
+// others hidden in the same place (otherwise every page shows, its content placing them). Under
+// the page dots' parent (when given) each page has its dot, the current one lit; the previous and
+// next arrows (when given) go to the neighbouring pages and show only where there is one. The
+// banners come from the game database's notice container. Main thread.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +26,13 @@ struct RawBannerData;
 class NoticeBannerModule : public lv::core::WithLifetime {
  public:
   lv::engine::Ref<lv::engine::Transform> content;  // the pages' parent
+  // One page at a time.
+  bool paged = false;
+  lv::engine::Ref<lv::engine::Transform> pageDots;  // the dots' parent; none: no dots
+  lv::engine::Ref<lv::engine::ui::Button> previousButton;
+  lv::engine::Ref<lv::engine::ui::Button> nextButton;
+  // One dot per page (only with two pages or more), in the pages' order.
+  std::vector<lv::engine::Ref<lv::engine::ui::Image>> dots;
   std::vector<lv::engine::Ref<BannerCard>> banners;
   std::vector<std::string> shownBannerIds;
   int currentPage = 0;
@@ -49,6 +59,9 @@ class NoticeBannerModule : public lv::core::WithLifetime {
   void RefreshPanelSize() {}
   // Goes to the page (clamped to the pages made) and tells onPageIdChange.
   void ShowPage(int page);
+  // The pages' dots' size and spacing on the canvas.
+  static constexpr float kDotSize = 24;
+  static constexpr float kDotSpacing = 20;
   // The card made for the banner of that id; null when none shows.
   BannerCard* CardOf(const std::string& bannerId) const;
 
@@ -59,6 +72,11 @@ class NoticeBannerModule : public lv::core::WithLifetime {
   // "TARGET.ACTION[.ARGUMENT]" of the client's link actions ("store.open[.SHOP]" opens the store),
   // and any other does nothing. What goes wrong is logged and ends the attempt.
   static void GotoContent(const std::string& contentLink);
+
+ private:
+  // The current page shown and the others hidden, its dot lit and the arrows where they lead.
+  void ShowCurrentPage();
+  void MakeDots();
 };
 
 }  // namespace Lumaville

@@ -15,7 +15,10 @@
 #include "data/notice_data_container.hpp"
 #include "engine/debug.hpp"
 #include "engine/game_object.hpp"
+#include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
 #include "mail/banner_card.hpp"
 #include "player/local_save_manager.hpp"
 #include "core/web_picture_cache.hpp"
@@ -87,7 +90,7 @@ void NoticeBannerPanel::WhenOpen() {
   ClearBannerCaches();
   if (!groupIds.empty() && sequence.currentGroup.empty()) sequence.currentGroup = groupIds.front();
   bannersShown_ = false;
-  if (module.content.Get() == nullptr && popup != nullptr) module.content = popup;
+  BuildPager();
   OpenFirstGroup(AliveToken(), this).Forget();
 }
 
@@ -131,6 +134,70 @@ lv::engine::Task<void> NoticeBannerPanel::OpenFirstGroup(lv::core::LifetimeToken
     });
   }
   panel->bannersShown_ = true;
+}
+
+namespace {
+
+constexpr lv::engine::Color kArrowColor{0.24f, 0.27f, 0.38f, 1};
+
+lv::engine::RectTransform* PagerPart(const std::string& name, lv::engine::Transform* parent, lv::engine::Vector2 anchor,
+                                     lv::engine::Vector2 offset, lv::engine::Vector2 size) {
+  auto* rect = lv::engine::GameObject::Create(name, parent)->AddComponent<lv::engine::RectTransform>();
+  rect->SetAnchorMin(anchor);
+  rect->SetAnchorMax(anchor);
+  rect->SetPivot(anchor);
+  rect->SetAnchoredPosition(offset);
+  rect->SetSizeDelta(size);
+  return rect;
+}
+
+lv::engine::ui::Button* PagerArrow(const std::string& name, const std::string& glyph, lv::engine::Transform* parent,
+                                   lv::engine::Vector2 anchor, lv::engine::Vector2 offset) {
+  lv::engine::RectTransform* rect =
+      PagerPart(name, parent, anchor, offset, {NoticeBannerPanel::kArrowWidth, NoticeBannerPanel::kArrowHeight});
+  auto* image = rect->gameObject()->AddComponent<lv::engine::ui::Image>();
+  image->SetColor(kArrowColor);
+  auto* button = rect->gameObject()->AddComponent<lv::engine::ui::Button>();
+  button->SetTargetGraphic(image);
+  lv::engine::RectTransform* label =
+      PagerPart("Label", rect, {0.5f, 0.5f}, {0, 0}, {NoticeBannerPanel::kArrowWidth, NoticeBannerPanel::kArrowHeight});
+  auto* text = label->gameObject()->AddComponent<lv::engine::ui::Text>();
+  text->SetText(glyph);
+  text->SetFontSize(64);
+  text->SetColor(lv::engine::Color::white());
+  text->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  text->SetRaycastTarget(false);
+  return button;
+}
+
+}  // namespace
+
+void NoticeBannerPanel::BuildPager() {
+  if (module.content.Get() != nullptr || popup == nullptr) return;
+  // The banner between the arrows, below the close cross and above the dots.
+  const float side = kArrowWidth + 2 * kClosablePanelMargin;
+  auto* pages = lv::engine::GameObject::Create("Pages", popup)->AddComponent<lv::engine::RectTransform>();
+  pages->SetAnchorMin({0, 0});
+  pages->SetAnchorMax({1, 1});
+  pages->SetOffsetMin({side, kDotsBand});
+  pages->SetOffsetMax({-side, -(kClosablePanelCloseSize.y + 2 * kClosablePanelMargin)});
+  module.content = pages;
+  module.paged = true;
+  module.pageDots = PagerPart("PageDots", popup, {0.5f, 0}, {0, (kDotsBand - NoticeBannerModule::kDotSize) / 2},
+                              {pages->rect().width, NoticeBannerModule::kDotSize});
+  const lv::core::LifetimeToken self = AliveToken();
+  lv::engine::ui::Button* previous = PagerArrow("Previous", "<", popup, {0, 0.5f}, {kClosablePanelMargin, 0});
+  previous->onClick.AddListener([self, this] {
+    if (self) module.ShowPage(module.currentPage - 1);
+  });
+  lv::engine::ui::Button* next = PagerArrow("Next", ">", popup, {1, 0.5f}, {-kClosablePanelMargin, 0});
+  next->onClick.AddListener([self, this] {
+    if (self) module.ShowPage(module.currentPage + 1);
+  });
+  module.previousButton = previous;
+  module.nextButton = next;
+  previous->gameObject()->SetActive(false);
+  next->gameObject()->SetActive(false);
 }
 
 void NoticeBannerPanel::OpenNextBannerGroupOrClose() {

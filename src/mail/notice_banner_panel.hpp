@@ -7,7 +7,9 @@
 // a group without active banners closes the panel silently, which runs it too. Where the sequence
 // stands (the group, the page, the close action) lives for the run in a NoticeBannerSequence on the
 // navigator's object and goes back to the start on the game's restart. Every opening first prunes
-// the banners' picture cache to the pictures of banners that have not ended. Main thread.
+// the banners' picture cache to the pictures of banners that have not ended. The current banner
+// fills the middle of the sheet, below the close cross; arrows at its sides go to the previous and
+// next banner of the group and a row of dots below it tells which of them shows. Main thread.
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,12 +71,20 @@ class NoticeBannerPanel : public NavigationNode, public lv::core::WithLifetime {
   bool BannersShown() const { return bannersShown_; }
   bool Switching() const { return switching_; }
 
+  // The pager's parts on the sheet, on the 1920 x 1080 canvas.
+  static constexpr float kArrowWidth = 96;
+  static constexpr float kArrowHeight = 160;
+  static constexpr float kDotsBand = 72;
+
   // The panel's template under its node's address (composition root).
   static void RegisterTemplate();
 
  private:
   static lv::engine::Task<void> OpenFirstGroup(lv::core::LifetimeToken alive, NoticeBannerPanel* panel);
   static lv::engine::Task<void> OpenNextGroup(lv::core::LifetimeToken alive, NoticeBannerPanel* panel);
+
+  // The banners' place, their dots and arrows on the sheet, made on the first opening.
+  void BuildPager();
 
   bool bannersShown_ = false;
   bool switching_ = false;

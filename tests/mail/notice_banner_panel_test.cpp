@@ -1,7 +1,8 @@
 // The notice banners' panel through the navigator: the active groups one after another, each close
 // moving on and the last one closing the panel and running the opener's action once; a later
 // opening in the same run starts at the group shown last, a restart starts again at the first; a
-// group with no active banner closes the panel silently and runs the action too.
+// group with no active banner closes the panel silently and runs the action too; the banners of a
+// group show one at a time, large on the sheet, with their dots and the arrows between them.
 #include "mail/notice_banner_panel.hpp"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,11 @@
 #include "data/base_data_container.hpp"
 #include "data/game_database.hpp"
 #include "data/notice_data_container.hpp"
+#include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
+#include "engine/rect_transform.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
 #include "mail/banner_card.hpp"
 #include "ui/navigation/navigator_fixture.hpp"
 
@@ -108,6 +113,47 @@ TEST_F(NoticeBannerPanelTest, TheGroupsFollowEachOtherAndTheLastCloseRunsTheActi
   ASSERT_NE(sequence, nullptr);
   EXPECT_EQ(sequence->currentGroup, "");
   EXPECT_EQ(sequence->currentPageId, 0);
+}
+
+TEST_F(NoticeBannerPanelTest, TheCurrentBannerFillsTheSheetAndTheArrowsGoBetweenTheBanners) {
+  NoticeBannerPanel* panel = Open();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(panel->module.banners.size(), 2u);
+  // The screens' arrangement of widgets made after the build runs over its first frames: the
+  // group's cards, alike but for their numbers, must keep their places and sizes all the same.
+  Ticks(120);
+  const auto card = [panel](int page) { return panel->module.banners[static_cast<std::size_t>(page)].Get(); };
+  const auto shows = [&card](int page) { return card(page)->gameObject()->activeInHierarchy(); };
+  const auto size = [&card](int page) {
+    return dynamic_cast<lv::engine::RectTransform*>(card(page)->transform())->rect().size();
+  };
+  ASSERT_NE(panel->popup, nullptr);
+  const lv::engine::Vector2 sheet = panel->popup->rect().size();
+  EXPECT_TRUE(shows(0));
+  EXPECT_FALSE(shows(1));
+  EXPECT_GT(size(0).x, sheet.x * 0.6f);
+  EXPECT_GT(size(0).y, sheet.y * 0.6f);
+  ASSERT_EQ(panel->module.dots.size(), 2u);
+  lv::engine::ui::Button* previous = panel->module.previousButton.Get();
+  lv::engine::ui::Button* next = panel->module.nextButton.Get();
+  ASSERT_TRUE(previous != nullptr && next != nullptr);
+  EXPECT_FALSE(previous->gameObject()->activeSelf());
+  ASSERT_TRUE(next->gameObject()->activeSelf());
+  const lv::engine::Color lit = panel->module.dots[0]->color();
+  EXPECT_NE(lit, panel->module.dots[1]->color());
+
+  next->onClick.Invoke();
+  Ticks(5);
+  EXPECT_FALSE(shows(0));
+  EXPECT_TRUE(shows(1));
+  EXPECT_EQ(size(1), size(0));
+  EXPECT_EQ(panel->module.dots[1]->color(), lit);
+  EXPECT_TRUE(previous->gameObject()->activeSelf());
+  EXPECT_FALSE(next->gameObject()->activeSelf());
+  EXPECT_EQ(NoticeBannerSequence::Current()->currentPageId, 1) << "the page shown is remembered";
+  previous->onClick.Invoke();
+  EXPECT_TRUE(shows(0));
+  EXPECT_EQ(NoticeBannerSequence::Current()->currentPageId, 0);
 }
 
 TEST_F(NoticeBannerPanelTest, AGroupWithoutActiveBannersClosesThePanelSilentlyAndRunsTheAction) {

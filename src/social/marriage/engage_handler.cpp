@@ -45,7 +45,14 @@ lv::engine::Task<void> SendProposal(std::int64_t opcode, std::string userId) {
 }
 
 void ShowRewards(const std::shared_ptr<RewardSetData>& rewardSetData) {
-  if (rewardSetData) RewardSetDisplay::ShowRewardPopup(rewardSetData, {}, true, true, false);
+  if (!rewardSetData) return;
+  // A set that gives nothing (a registration moves no item) opens no empty reward notice; its
+  // wallet is still taken.
+  if (!RewardSetDisplay::ShouldDisplayPopup(*rewardSetData)) {
+    PlayerHub::TakeRewardWallet(*rewardSetData);
+    return;
+  }
+  RewardSetDisplay::ShowRewardPopup(rewardSetData, {}, true, true, false);
 }
 
 }  // namespace

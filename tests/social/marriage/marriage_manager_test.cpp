@@ -4,6 +4,7 @@
 // couple-bed activity.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +19,10 @@
 #include "player/marry_records.hpp"
 #include "player/player_data.hpp"
 #include "player/player_hub.hpp"
+#include "social/marriage/engage_handler.hpp"
+#include "data/item_instance.hpp"
+#include "player/reward_set_data.hpp"
+#include "player/reward_display.hpp"
 #include "protocol/masterdata_bundle.hpp"
 #include "server/masterdata_world.hpp"
 #include "server/player_records.hpp"
@@ -216,6 +221,41 @@ TEST_F(MarriageWorldTest, ADivorceMakesBothSingleAndOneWithoutItsPriceChangesNot
   EXPECT_EQ(wife.at("marry").at("State"), 0);
   EXPECT_TRUE(Server::StoredObject(server, "MarryMetadata", coupleId + ":MarryInfo", "").empty());
   EXPECT_EQ(NavigatorState::AlertPopup().alertPopupData().message, LocalizationSystem::GetText("marriage_divorce_success"));
+}
+
+// An accepted engagement's or registration's reward set opens the reward notice only when it gives
+// something: a set of the wallet's totals alone (a registration moves no item) opens none, and its
+// wallet is still taken.
+TEST_F(MarriageWorldTest, AnAcceptedRequestsRewardNoticeOpensOnlyForASetThatGivesSomething) {
+  struct Shown : IRewardDisplay {
+    int popups = 0;
+    void ShowRewardPopup(const std::shared_ptr<RewardSetData>&, std::function<void()>, bool, bool, bool) override {
+      ++popups;
+    }
+  };
+  const auto shown = std::make_shared<Shown>();
+  RewardSetDisplay::SetDisplay(shown);
+  const auto accept = [this](std::shared_ptr<RewardSetData> set) {
+    lv::engine::Task<void> done = MarriageManager::Engage().OnAcceptComplete(nullptr, std::move(set));
+    ASSERT_TRUE(Drive(done));
+    done.GetResult();
+  };
+
+  auto totalsOnly = std::make_shared<RewardSetData>();
+  totalsOnly->Items = std::make_shared<ItemInstanceMap>();
+  totalsOnly->UpdatedWallet = std::make_shared<json::object>(json::object{{"currency02", 777}});
+  accept(totalsOnly);
+  EXPECT_EQ(shown->popups, 0);
+  EXPECT_EQ(PlayerHub::Wallet().Moon(), 777);
+
+  auto withRing = std::make_shared<RewardSetData>();
+  withRing->Items = std::make_shared<ItemInstanceMap>();
+  auto ring = std::make_shared<ItemInstance>("eis00080__");
+  ring->amount = 1;
+  (*withRing->Items)["eis00080__"] = ring;
+  accept(withRing);
+  EXPECT_EQ(shown->popups, 1);
+  RewardSetDisplay::SetDisplay(nullptr);
 }
 
 // The marriage NPCs' features by the player's state and whether the partner's record (as the

@@ -67,15 +67,13 @@ class BubbleChatPictureTest : public test::ChatUiFixture {
     return renderer.ReadFrame();
   }
 
-  // The pixels near a colour (laid over black at its opacity).
-  static Extent Find(const lv::engine::render::Frame& frame, lv::engine::Color colour, int tolerance = 6) {
-    const auto channel = [&](float c) { return static_cast<int>(c * colour.a * 255 + 0.5f); };
-    const int r = channel(colour.r), g = channel(colour.g), b = channel(colour.b);
+  // The extent of the pixels that pass `keep`.
+  template <typename Keep>
+  static Extent FindWhere(const lv::engine::render::Frame& frame, Keep keep) {
     Extent e;
     for (int y = 0; y < frame.height; ++y) {
       for (int x = 0; x < frame.width; ++x) {
-        const Color32 p = frame.At(x, y);
-        if (std::abs(p.r - r) > tolerance || std::abs(p.g - g) > tolerance || std::abs(p.b - b) > tolerance) continue;
+        if (!keep(frame.At(x, y))) continue;
         e.left = std::min(e.left, x);
         e.right = std::max(e.right, x);
         e.top = std::min(e.top, y);
@@ -85,21 +83,17 @@ class BubbleChatPictureTest : public test::ChatUiFixture {
     }
     return e;
   }
+  // The pixels near a colour (laid over black at its opacity).
+  static Extent Find(const lv::engine::render::Frame& frame, lv::engine::Color colour, int tolerance = 6) {
+    const auto channel = [&](float c) { return static_cast<int>(c * colour.a * 255 + 0.5f); };
+    const int r = channel(colour.r), g = channel(colour.g), b = channel(colour.b);
+    return FindWhere(frame, [&](const Color32& p) {
+      return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+    });
+  }
   // The pixels brighter than the plate: the white text.
   static Extent FindText(const lv::engine::render::Frame& frame) {
-    Extent e;
-    for (int y = 0; y < frame.height; ++y) {
-      for (int x = 0; x < frame.width; ++x) {
-        const Color32 p = frame.At(x, y);
-        if (p.r < 200 || p.g < 200 || p.b < 200) continue;
-        e.left = std::min(e.left, x);
-        e.right = std::max(e.right, x);
-        e.top = std::min(e.top, y);
-        e.bottom = std::max(e.bottom, y);
-        ++e.count;
-      }
-    }
-    return e;
+    return FindWhere(frame, [](const Color32& p) { return p.r >= 200 && p.g >= 200 && p.b >= 200; });
   }
 
   lv::engine::Color Plate() const { return {test::kBubbleSelf.r, test::kBubbleSelf.g, test::kBubbleSelf.b, 0.7f}; }

@@ -20,6 +20,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "mail/banner_card.hpp"
+#include "ui/widgets/setting_page_widgets.hpp"
 #include "player/local_save_manager.hpp"
 #include "core/web_picture_cache.hpp"
 #include "ui/navigation/navigation_internal.hpp"
@@ -142,31 +143,23 @@ constexpr lv::engine::Color kArrowColor{0.24f, 0.27f, 0.38f, 1};
 
 lv::engine::RectTransform* PagerPart(const std::string& name, lv::engine::Transform* parent, lv::engine::Vector2 anchor,
                                      lv::engine::Vector2 offset, lv::engine::Vector2 size) {
-  auto* rect = lv::engine::GameObject::Create(name, parent)->AddComponent<lv::engine::RectTransform>();
-  rect->SetAnchorMin(anchor);
-  rect->SetAnchorMax(anchor);
-  rect->SetPivot(anchor);
-  rect->SetAnchoredPosition(offset);
-  rect->SetSizeDelta(size);
+  auto* rect = setting_page::MakePage(name, parent)->GetComponent<lv::engine::RectTransform>();
+  setting_page::Place(rect, anchor, offset, size);
   return rect;
 }
 
 lv::engine::ui::Button* PagerArrow(const std::string& name, const std::string& glyph, lv::engine::Transform* parent,
                                    lv::engine::Vector2 anchor, lv::engine::Vector2 offset) {
-  lv::engine::RectTransform* rect =
-      PagerPart(name, parent, anchor, offset, {NoticeBannerPanel::kArrowWidth, NoticeBannerPanel::kArrowHeight});
-  auto* image = rect->gameObject()->AddComponent<lv::engine::ui::Image>();
-  image->SetColor(kArrowColor);
-  auto* button = rect->gameObject()->AddComponent<lv::engine::ui::Button>();
-  button->SetTargetGraphic(image);
-  lv::engine::RectTransform* label =
-      PagerPart("Label", rect, {0.5f, 0.5f}, {0, 0}, {NoticeBannerPanel::kArrowWidth, NoticeBannerPanel::kArrowHeight});
-  auto* text = label->gameObject()->AddComponent<lv::engine::ui::Text>();
+  lv::engine::ui::Button* button = setting_page::MakeButton(name, parent);
+  setting_page::Place(button->GetComponent<lv::engine::RectTransform>(), anchor, offset,
+                      {NoticeBannerPanel::kArrowWidth, NoticeBannerPanel::kArrowHeight});
+  if (auto* image = button->GetComponent<lv::engine::ui::Image>()) image->SetColor(kArrowColor);
+  lv::engine::ui::Text* text = setting_page::MakeText("Label", button->transform());
+  setting_page::Fill(text->rectTransform());
   text->SetText(glyph);
   text->SetFontSize(64);
   text->SetColor(lv::engine::Color::white());
   text->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
-  text->SetRaycastTarget(false);
   return button;
 }
 

@@ -97,15 +97,14 @@ void NoticeBannerPanel::WhenOpen() {
 
 lv::engine::Task<void> NoticeBannerPanel::OpenFirstGroup(lv::core::LifetimeToken alive, NoticeBannerPanel* panel) {
   NoticeBannerSequence& sequence = SequenceOf();
-  const lv::core::LifetimeToken self = alive;
   // No active banner in the group: the panel closes silently once its opening has ended.
   auto noData = std::make_shared<bool>(false);
   auto onNoData = [noData] { *noData = true; };
-  auto onPage = [self, panel](int page) {
-    if (self) panel->UpdateCurrentPageId(page);
+  auto onPage = [alive, panel](int page) {
+    if (alive) panel->UpdateCurrentPageId(page);
   };
-  auto onFirstPicture = [self, panel] {
-    if (self) panel->SetCloseButtonActive(true);
+  auto onFirstPicture = [alive, panel] {
+    if (alive) panel->SetCloseButtonActive(true);
   };
   panel->module.ClearAll();
   const bool shown = co_await panel->module.InitBanners(sequence.currentGroup, std::move(onNoData), sequence.currentPageId,
@@ -124,14 +123,14 @@ lv::engine::Task<void> NoticeBannerPanel::OpenFirstGroup(lv::core::LifetimeToken
   }
   if (lv::engine::ui::Button* button = panel->noBannerCloseButton.Get()) {
     button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([self, panel] {
-      if (self) panel->OnClose();
+    button->onClick.AddListener([alive, panel] {
+      if (alive) panel->OnClose();
     });
   }
   if (panel->closeButton != nullptr) {
     panel->closeButton->onClick.RemoveAllListeners();
-    panel->closeButton->onClick.AddListener([self, panel] {
-      if (self) panel->OpenNextBannerGroupOrClose();
+    panel->closeButton->onClick.AddListener([alive, panel] {
+      if (alive) panel->OpenNextBannerGroupOrClose();
     });
   }
   panel->bannersShown_ = true;
@@ -216,12 +215,11 @@ lv::engine::Task<void> NoticeBannerPanel::OpenNextGroup(lv::core::LifetimeToken 
     co_await lv::engine::NextFrame();
     if (alive) {
       panel->module.ClearAll();
-      const lv::core::LifetimeToken self = alive;
-      auto onNoData = [self, panel] {
-        if (self) panel->OnCloseSilent();
+      auto onNoData = [alive, panel] {
+        if (alive) panel->OnCloseSilent();
       };
-      auto onFirstPicture = [self, panel] {
-        if (self) panel->SetCloseButtonActive(true);
+      auto onFirstPicture = [alive, panel] {
+        if (alive) panel->SetCloseButtonActive(true);
       };
       std::string group = SequenceOf().currentGroup;
       co_await panel->module.InitBanners(std::move(group), std::move(onNoData), 0, nullptr, std::move(onFirstPicture));

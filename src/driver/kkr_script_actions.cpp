@@ -1,6 +1,7 @@
 #include "driver/kkr_script_actions.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -26,6 +27,34 @@ namespace Lumaville {
 
 using lv::engine::Task;
 using Clock = std::chrono::steady_clock;
+
+// Beside someone who stands by a corner, a touch of the corner's door would take the player through
+// it into the next room, and she would stand there instead of beside him.
+KKRPoint BesideTowardsTheMiddle(const KKRHouse& house, KKRPoint at, float step) {
+  const KKRRoom* room = house.RoomAt(at);
+  if (room == nullptr) return KKRPoint{at.x + step, at.z};
+  const float dx = room->at.x - at.x;
+  const float dz = room->at.z - at.z;
+  const float distance = Distance(at, room->at);
+  if (distance < step) return KKRPoint{at.x + (dx >= 0 ? step : -step), at.z};
+  // The door's sphere and the body's capsule (its radius half a unit) with a margin between them.
+  constexpr float kClear = VuduvAdidoRoomManager::kDoorRadius + 0.5f + 0.25f;
+  const float corner = house.ZoneSize() * VuduvAdidoRoomManager::kDoorPlace;
+  const auto byADoor = [&](KKRPoint p) {
+    for (const float sx : {-1.f, 1.f}) {
+      for (const float sz : {-1.f, 1.f}) {
+        if (Distance(p, KKRPoint{room->at.x + sx * corner, room->at.z + sz * corner}) < kClear) return true;
+      }
+    }
+    return false;
+  };
+  KKRPoint beside{at.x + dx * step / distance, at.z + dz * step / distance};
+  for (float along = step; byADoor(beside) && along + 0.25f < distance;) {
+    along += 0.25f;
+    beside = KKRPoint{at.x + dx * along / distance, at.z + dz * along / distance};
+  }
+  return beside;
+}
 
 namespace {
 
@@ -316,7 +345,7 @@ std::string DescribeHud() {
     const KKRPlayerHUD* slot = slots->children()[i]->gameObject()->GetComponent<KKRPlayerHUD>();
     if (slot == nullptr || !slot->hpImage) continue;
     text += "; " + (slot->nameText ? slot->nameText->text() : slot->playerInfo.userId) + " " +
-            std::to_string(static_cast<int>(slot->hpImage->fillAmount() * 100 + 0.5f)) + "%";
+            std::to_string(std::lround(slot->hpImage->fillAmount() * 100)) + "%";
     if (slot->deadImage && slot->deadImage->gameObject()->activeSelf()) text += " down";
     if (slot->escapeImage && slot->escapeImage->gameObject()->activeSelf()) text += " escaped";
     if (slot->disconnectIcon && slot->disconnectIcon->activeSelf()) text += " gone";
@@ -404,18 +433,6 @@ Task<void> WalkNextToTheGhostsRoom(ScriptPrint print, std::chrono::seconds limit
     co_await lv::engine::Delay(std::chrono::milliseconds(200), true);
   }
   print("The ghost is in no room");
-}
-
-// A step from `at` towards the middle of its room: beside someone who stands by a corner, the player
-// stays clear of the corner's door, whose touch would take her through it into the next room.
-KKRPoint BesideTowardsTheMiddle(const KKRHouse& house, KKRPoint at, float step) {
-  const KKRRoom* room = house.RoomAt(at);
-  if (room == nullptr) return KKRPoint{at.x + step, at.z};
-  const float dx = room->at.x - at.x;
-  const float dz = room->at.z - at.z;
-  const float distance = Distance(at, room->at);
-  if (distance < step) return KKRPoint{at.x + (dx >= 0 ? step : -step), at.z};
-  return KKRPoint{at.x + dx * step / distance, at.z + dz * step / distance};
 }
 
 // The first baby ghost in the house (clones of the boss left out), or none.
@@ -562,7 +579,7 @@ Task<void> SendTheBossAway(ScriptPrint print, bool hell) {
     for (std::size_t i = 0; i < kHellCasts; ++i) {
       game = Game();
       if (game == nullptr) co_return;
-      const std::string item = items[i];
+      const std::string& item = items[i];
       const std::int32_t castsBefore = game->CircleCasts();
       game->CastCircle(item);
       // The world answers each cast with its push; the item stays in the bag.

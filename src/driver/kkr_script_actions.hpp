@@ -31,6 +31,13 @@
 
 namespace Lumaville {
 
+class KKRHouse;
+struct KKRPoint;
+
 lv::engine::Task<void> PlayVuduvAdido(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit);
+
+// Where a walk beside someone standing at `at` ends: `step` from him towards the middle of his room,
+// and further while the body there would touch one of the room's corner doors.
+KKRPoint BesideTowardsTheMiddle(const KKRHouse& house, KKRPoint at, float step);
 
 }  // namespace Lumaville

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/json/json.hpp"
+#include "driver/kkr_script_actions.hpp"
 #include "data/records/vuduvadido/vuduvadido_messages.hpp"
 #include "engine/game_object.hpp"
 #include "engine/prefab_registry.hpp"
@@ -250,6 +251,28 @@ TEST_F(KKRRoomsTest, AMoveIntoAnotherRoomArrivesThereAndTellsTheOthers) {
   peers.clear();
   ASSERT_TRUE(game.WalkTo(KKRPoint{41, 1}));
   EXPECT_TRUE(peers.empty());
+}
+
+// A scripted walk beside someone who stands in a corner of his room, as far in it as a ghost comes
+// (two units from its walls), ends beside him and clear of the corner's door: a touch of the door
+// would take the player on into the next room.
+TEST_F(KKRRoomsTest, AWalkBesideSomeoneInACornerStaysInHisRoom) {
+  StartWithLocal();
+  game.OnServerPush(631, R"({"randomZone":[3,1,2,4,5,6]})");
+  ASSERT_EQ(game.LocalRoom()->id, "1");
+  for (const KKRPoint corner : {KKRPoint{-6, 6}, KKRPoint{6, 6}, KKRPoint{-6, -6}, KKRPoint{6, -6}}) {
+    const KKRPoint someone{20 + corner.x, corner.z};
+    const KKRPoint beside = BesideTowardsTheMiddle(game.House(), someone, 0.5f);
+    ASSERT_TRUE(game.WalkTo(beside));
+    Ticks(3);
+    EXPECT_EQ(rooms->currentRoom->id, "1") << corner.x << "," << corner.z;
+    EXPECT_EQ(game.LocalRoom()->id, "1") << corner.x << "," << corner.z;
+    // Near enough for a ghost's blow.
+    EXPECT_LE(Distance(beside, someone), 1.5f) << corner.x << "," << corner.z;
+    game.WalkTo(KKRPoint{20, 0});
+    Ticks(3);
+  }
+  EXPECT_EQ(LinesWith("Came through a door"), 0);
 }
 
 TEST_F(KKRRoomsTest, ALockedDoorSaysSoAtEveryTouchAndAnotherPlayerNeverOpensADoor) {

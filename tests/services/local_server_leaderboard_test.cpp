@@ -2,6 +2,7 @@
 // and the window around an owner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -230,26 +231,154 @@ struct BoardModel {
     }
     return "";
   }
+  // The owners in the board's order, by a sort of the whole board.
+  std::vector<std::string> Ranked() const {
+    std::vector<std::string> out;
+    for (const auto& [owner, entry] : entries) out.push_back(owner);
+    std::sort(out.begin(), out.end(),
+              [&](const std::string& a, const std::string& b) { return Before(entries.at(a), entries.at(b)); });
+    return out;
+  }
+  // The number of owners that rank before a place, and of those that do not rank after it.
+  std::size_t CountBefore(const Entry& place) const {
+    return static_cast<std::size_t>(
+        std::count_if(entries.begin(), entries.end(), [&](const auto& e) { return Before(e.second, place); }));
+  }
+  std::size_t CountNotAfter(const Entry& place) const {
+    return static_cast<std::size_t>(
+        std::count_if(entries.begin(), entries.end(), [&](const auto& e) { return !Before(place, e.second); }));
+  }
 };
 
+// A cursor a listing answered, with the place in the board of the record it was made at.
+struct HeldCursor {
+  std::string cursor;
+  bool next;
+  BoardModel::Entry at;
+};
+
+// Every page of a board (each limit, from the first page on by the next cursors, and back by each
+// page's previous cursor), every window around an owner and the pages of cursors kept from the
+// board as it was before (their records since moved or removed) are those of a sort of the board.
+// The cursors the board answers are added to `held`, a few of them in place of older ones.
+void ExpectPagesAndWindows(LocalServer& from, const Session& caller, const std::string& board,
+                           const BoardModel& expected, const std::string& when, std::vector<HeldCursor>& held,
+                           std::mt19937& random) {
+  const std::vector<std::string> ranked = expected.Ranked();
+  const std::size_t n = ranked.size();
+  // Expects the list to be the records at places [begin, end) with the cursors out of it, and
+  // keeps those cursors.
+  const auto expectPage = [&](const LeaderboardRecordList& list, std::size_t begin, std::size_t end,
+                              const std::string& what) {
+    end = std::min(end, n);
+    begin = std::min(begin, end);
+    ASSERT_EQ(list.Records.size(), end - begin) << when << ", " << what;
+    for (std::size_t i = begin; i < end; ++i) {
+      const LeaderboardRecord& r = list.Records[i - begin];
+      const BoardModel::Entry& entry = expected.entries.at(ranked[i]);
+      EXPECT_EQ(r.OwnerId, ranked[i]) << when << ", " << what << ", place " << i;
+      EXPECT_EQ(r.Rank, static_cast<std::int64_t>(i) + 1) << when << ", " << what;
+      EXPECT_EQ(r.Score, entry.score) << when << ", " << what;
+      EXPECT_EQ(r.Subscore, entry.subscore) << when << ", " << what;
+    }
+    EXPECT_EQ(!list.NextCursor.empty(), end < n && end > begin) << when << ", " << what;
+    EXPECT_EQ(!list.PrevCursor.empty(), begin > 0 && end > begin) << when << ", " << what;
+    const auto keep = [&](const std::string& cursor, bool next, std::size_t place) {
+      if (cursor.empty()) return;
+      HeldCursor c{cursor, next, expected.entries.at(ranked[place])};
+      if (held.size() < 48) {
+        held.push_back(std::move(c));
+      } else if (random() % 8 == 0) {
+        held[random() % held.size()] = std::move(c);
+      }
+    };
+    keep(list.NextCursor, true, end - 1);
+    keep(list.PrevCursor, false, begin);
+  };
+
+  for (const int limit : {1, 2, 5, 100}) {
+    const std::string pages = "pages of " + std::to_string(limit);
+    auto size = static_cast<std::size_t>(limit);
+    std::string cursor;
+    std::size_t begin = 0;
+    for (std::size_t walked = 0; walked <= n; ++walked) {
+      const LeaderboardRecordList page = from.ListLeaderboardRecords(caller, board, {}, limit, cursor);
+      expectPage(page, begin, begin + size, pages + " from " + std::to_string(begin));
+      if (!page.PrevCursor.empty()) {
+        expectPage(from.ListLeaderboardRecords(caller, board, {}, limit, page.PrevCursor),
+                   begin > size ? begin - size : 0, begin, pages + " back from " + std::to_string(begin));
+      }
+      if (page.NextCursor.empty()) break;
+      cursor = page.NextCursor;
+      begin += size;
+    }
+
+    for (std::size_t at = 0; at < n; ++at) {
+      const LeaderboardRecordList window = from.ListLeaderboardRecordsAroundOwner(caller, board, ranked[at], limit);
+      std::size_t first = at > size / 2 ? at - size / 2 : 0;
+      const std::size_t last = std::min(n, first + size);
+      first = last > size ? last - size : 0;
+      const std::string what = "window of " + std::to_string(limit) + " around " + std::to_string(at);
+      expectPage(window, first, last, what);
+      ASSERT_EQ(window.OwnerRecords.size(), 1u) << when << ", " << what;
+      EXPECT_EQ(window.OwnerRecords[0].OwnerId, ranked[at]) << when << ", " << what;
+      EXPECT_EQ(window.OwnerRecords[0].Rank, static_cast<std::int64_t>(at) + 1) << when << ", " << what;
+    }
+  }
+
+  const std::vector<HeldCursor> before = held;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    for (const int limit : {1, 3}) {
+      const auto size = static_cast<std::size_t>(limit);
+      const LeaderboardRecordList page = from.ListLeaderboardRecords(caller, board, {}, limit, before[i].cursor);
+      const std::string what = "kept cursor " + std::to_string(i) + " (" + (before[i].next ? "next" : "prev") +
+                               ") with " + std::to_string(limit);
+      if (before[i].next) {
+        const std::size_t begin = expected.CountNotAfter(before[i].at);
+        expectPage(page, begin, begin + size, what);
+      } else {
+        const std::size_t end = expected.CountBefore(before[i].at);
+        expectPage(page, end > size ? end - size : 0, end, what);
+      }
+    }
+  }
+}
+
 // Random writes, removals and transactions taken back over boards of both orders, with few score
-// values so that ties are common: every write answers the rank the pass over the board gives, and
-// the listing's leader and ranks stay the model's, also once the world is read back from its file.
+// values so that ties are common: every write answers the rank the pass over the board gives, the
+// listing's leader and owners' ranks stay the model's, and so do its pages and windows, also once
+// the world is read back from its file.
 TEST_F(LeaderboardTest, RanksOfWritesRemovalsAndTakenBackChangesAreThoseOfAPassOverTheBoard) {
   MakePlayers(40);
   std::mt19937 random(20270103);
+  std::mt19937 keeping(7);
   const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "ranked_boards.json";
   for (const auto order : {LeaderboardSortOrder::Descending, LeaderboardSortOrder::Ascending}) {
     const std::string board = order == LeaderboardSortOrder::Descending ? "high" : "low";
     server.CreateLeaderboard(board, order, LeaderboardOperator::Set, false);
     BoardModel model{order, {}};
+    std::vector<HeldCursor> held;
     const auto expectListing = [&](LocalServer& from, const BoardModel& expected, const std::string& when) {
-      std::vector<std::string> owners;
-      for (const auto& [owner, entry] : expected.entries) owners.push_back(owner);
+      // Every player asked for, one twice: those with a record, once each and in the order asked.
+      std::vector<std::string> owners, holding;
+      for (const Session& player : players) owners.push_back(player.UserId);
+      owners.push_back(players[0].UserId);
+      for (const Session& player : players) {
+        if (expected.entries.count(player.UserId)) holding.push_back(player.UserId);
+      }
       const auto list = from.ListLeaderboardRecords(players[0], board, owners, 1, "");
-      ASSERT_EQ(list.OwnerRecords.size(), expected.entries.size()) << when;
-      for (const LeaderboardRecord& r : list.OwnerRecords) EXPECT_EQ(r.Rank, expected.Rank(r.OwnerId)) << when;
+      ASSERT_EQ(list.OwnerRecords.size(), holding.size()) << when;
+      for (std::size_t i = 0; i < holding.size(); ++i) {
+        EXPECT_EQ(list.OwnerRecords[i].OwnerId, holding[i]) << when;
+        EXPECT_EQ(list.OwnerRecords[i].Rank, expected.Rank(holding[i])) << when;
+      }
+      ExpectPagesAndWindows(from, players[0], board, expected, when, held, keeping);
+      for (const Session& player : players) {
+        if (expected.entries.count(player.UserId)) continue;
+        EXPECT_TRUE(from.ListLeaderboardRecordsAroundOwner(players[0], board, player.UserId, 5).Records.empty())
+            << when;
+      }
       if (expected.entries.empty()) return;
       ASSERT_EQ(list.Records.size(), 1u) << when;
       EXPECT_EQ(list.Records[0].OwnerId, expected.Leader()) << when;
@@ -279,6 +408,7 @@ TEST_F(LeaderboardTest, RanksOfWritesRemovalsAndTakenBackChangesAreThoseOfAPassO
         expectListing(server, model, board + ", taken back at step " + std::to_string(step));
       } else {
         change(model, step);
+        if (step % 20 == 0) expectListing(server, model, board + ", at step " + std::to_string(step));
       }
       now += pick(2);
     }

@@ -138,8 +138,9 @@ struct BoardRecordRec {
 };
 
 // A board's records by owner, with the board's order of them kept beside them (score, subscore,
-// then who reached them first), so that a record's rank costs a logarithmic walk, not a pass over
-// the board. Every change goes through Put and Erase, which keep the two together.
+// then who reached them first), so that a record's rank, and the place a page or a window starts
+// at, cost a logarithmic walk, not a pass over the board. Every change goes through Put and Erase,
+// which keep the two together.
 class BoardRecords {
  public:
   using Map = std::map<std::string, BoardRecordRec>;
@@ -169,6 +170,14 @@ class BoardRecords {
   void Erase(const std::string& ownerId);
   // 1 and the number of records that rank before the one held (by its score, subscore and seq).
   std::int64_t RankOf(const BoardRecordRec& record) const;
+  // The place in the order (0 the first) of the record an iterator of this board holds.
+  std::size_t PlaceOf(const_iterator held) const;
+  // The number of records that rank before a place in the order (a score, subscore and seq), and
+  // the number that do not rank after it (those before and any held at it).
+  std::size_t CountBefore(const BoardRecordRec& place) const;
+  std::size_t CountNotAfter(const BoardRecordRec& place) const;
+  // The records at places [begin, end) of the order, in it; fewer where the board ends first.
+  std::vector<const BoardRecordRec*> Ranked(std::size_t begin, std::size_t end) const;
 
  private:
   class Ranks;

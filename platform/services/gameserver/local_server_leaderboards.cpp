@@ -1,5 +1,6 @@
 // LocalServer's leaderboards: one record per owner, ranked by score then subscore in the board's
-// order (ties go to whoever reached the score first), pages both ways and windows around an owner.
+// order (ties go to whoever reached the score first), pages both ways and windows around an owner,
+// each found in the board's order of its records.
 #include <boost/json.hpp>
 
 #include <ext/pb_ds/assoc_container.hpp>
@@ -22,28 +23,12 @@ using detail::Fail;
 
 namespace {
 
-// True when a ranks above b.
-bool Before(const BoardRecordRec& a, const BoardRecordRec& b, LeaderboardSortOrder order) {
-  bool desc = order == LeaderboardSortOrder::Descending;
-  if (a.score != b.score) return desc ? a.score > b.score : a.score < b.score;
-  if (a.subscore != b.subscore) return desc ? a.subscore > b.subscore : a.subscore < b.subscore;
-  return a.seq < b.seq;
-}
-
 // True when the score pair (a) is strictly better than (b), ignoring who came first.
 bool Better(std::int64_t aScore, std::int64_t aSub, std::int64_t bScore, std::int64_t bSub,
             LeaderboardSortOrder order) {
   bool desc = order == LeaderboardSortOrder::Descending;
   if (aScore != bScore) return desc ? aScore > bScore : aScore < bScore;
   return aSub != bSub && (desc ? aSub > bSub : aSub < bSub);
-}
-
-std::vector<const BoardRecordRec*> Ranked(const BoardRec& board) {
-  std::vector<const BoardRecordRec*> out;
-  out.reserve(board.records.size());
-  for (auto& [owner, rec] : board.records) out.push_back(&rec);
-  std::sort(out.begin(), out.end(), [&](auto* a, auto* b) { return Before(*a, *b, board.order); });
-  return out;
 }
 
 LeaderboardRecord ToRecord(const BoardRec& board, const BoardRecordRec& r, std::int64_t rank) {
@@ -73,16 +58,16 @@ std::int64_t Signed(const json::value& v) {
   Fail(GrpcCode::InvalidArgument, "Malformed cursor was used.");
 }
 
-// The page of ranked records in [begin, end) with the cursors that lead out of it.
-LeaderboardRecordList Page(const BoardRec& board, const std::vector<const BoardRecordRec*>& ranked,
-                           std::size_t begin, std::size_t end) {
+// The page of the records at places [begin, end) of the board's order with the cursors that lead
+// out of it.
+LeaderboardRecordList Page(const BoardRec& board, std::size_t begin, std::size_t end) {
   LeaderboardRecordList list;
-  for (std::size_t i = begin; i < end; ++i) {
-    list.Records.push_back(ToRecord(board, *ranked[i], static_cast<std::int64_t>(i) + 1));
+  const std::vector<const BoardRecordRec*> ranked = board.records.Ranked(begin, end);
+  for (std::size_t i = 0; i < ranked.size(); ++i) {
+    list.Records.push_back(ToRecord(board, *ranked[i], static_cast<std::int64_t>(begin + i) + 1));
   }
-  if (end < ranked.size() && end > begin)
-    list.NextCursor = PositionCursor("next", *ranked[end - 1]);
-  if (begin > 0 && end > begin) list.PrevCursor = PositionCursor("prev", *ranked[begin]);
+  if (end < board.records.size() && end > begin) list.NextCursor = PositionCursor("next", *ranked.back());
+  if (begin > 0 && end > begin) list.PrevCursor = PositionCursor("prev", *ranked.front());
   return list;
 }
 
@@ -100,6 +85,11 @@ struct RankKey {
 RankKey KeyOf(const BoardRecordRec& r, LeaderboardSortOrder order, std::string ownerId) {
   const bool desc = order == LeaderboardSortOrder::Descending;
   return {desc ? ~r.score : r.score, desc ? ~r.subscore : r.subscore, r.seq, std::move(ownerId)};
+}
+
+// True when two keys hold the same place in the order, whoever their owners.
+bool SamePlace(const RankKey& a, const RankKey& b) {
+  return a.score == b.score && a.subscore == b.subscore && a.seq == b.seq;
 }
 
 }  // namespace
@@ -182,7 +172,35 @@ void BoardRecords::Erase(const std::string& ownerId) {
 std::int64_t BoardRecords::RankOf(const BoardRecordRec& record) const {
   // The keys before the record's score, subscore and seq: the lowest owner id ("") comes before
   // every other owner with all three the same, so none of those counts, the record itself neither.
-  return static_cast<std::int64_t>(ranks_->tree.order_of_key(KeyOf(record, order_, ""))) + 1;
+  return static_cast<std::int64_t>(CountBefore(record)) + 1;
+}
+
+std::size_t BoardRecords::PlaceOf(const_iterator held) const {
+  return ranks_->tree.order_of_key(KeyOf(held->second, order_, held->first));
+}
+
+std::size_t BoardRecords::CountBefore(const BoardRecordRec& place) const {
+  // The lowest owner id ("") comes before every key at the place itself.
+  return ranks_->tree.order_of_key(KeyOf(place, order_, ""));
+}
+
+std::size_t BoardRecords::CountNotAfter(const BoardRecordRec& place) const {
+  // Those before it, then those held at it: one at most, unless a board read in holds records of
+  // the same seq.
+  const RankKey at = KeyOf(place, order_, "");
+  std::size_t count = ranks_->tree.order_of_key(at);
+  for (auto it = ranks_->tree.lower_bound(at); it != ranks_->tree.end() && SamePlace(*it, at); ++it) ++count;
+  return count;
+}
+
+std::vector<const BoardRecordRec*> BoardRecords::Ranked(std::size_t begin, std::size_t end) const {
+  std::vector<const BoardRecordRec*> out;
+  if (begin >= end || begin >= byOwner_.size()) return out;
+  out.reserve(std::min(end, byOwner_.size()) - begin);
+  for (auto it = ranks_->tree.find_by_order(begin); it != ranks_->tree.end() && out.size() < end - begin; ++it) {
+    out.push_back(&byOwner_.at(it->ownerId));
+  }
+  return out;
 }
 
 }  // namespace detail
@@ -199,13 +217,13 @@ LeaderboardRecordList LocalServer::Core::ListRecords(const std::string& boardId,
   const auto& board = BoardOf(boardId);
   for (auto& id : ownerIds) detail::RequireSystemId(id);
   if (limit != 0) limit = detail::PageLimit(limit, 100);
-  auto ranked = Ranked(board);
+  const BoardRecords& records = board.records;
 
   LeaderboardRecordList list;
   if (limit > 0) {
     std::size_t begin = 0, end = 0;
     if (cursor.empty()) {
-      end = std::min<std::size_t>(ranked.size(), limit);
+      end = std::min<std::size_t>(records.size(), limit);
     } else {
       auto a = detail::ReadCursor(cursor, "board", 5);
       if (!a[1].is_string()) Fail(GrpcCode::InvalidArgument, "Malformed cursor was used.");
@@ -213,32 +231,25 @@ LeaderboardRecordList LocalServer::Core::ListRecords(const std::string& boardId,
       at.score = Signed(a[2]);
       at.subscore = Signed(a[3]);
       at.seq = static_cast<std::uint64_t>(Signed(a[4]));
-      // The first record that ranks after the position, or the first that does not rank before it.
-      auto after = std::upper_bound(ranked.begin(), ranked.end(), &at,
-                                    [&](auto* x, auto* y) { return Before(*x, *y, board.order); });
-      auto notBefore = std::lower_bound(ranked.begin(), ranked.end(), &at, [&](auto* x, auto* y) {
-        return Before(*x, *y, board.order);
-      });
+      // The next page starts at the first record that ranks after the position, the previous one
+      // ends before the first that does not rank before it.
       if (a[1].as_string() == "next") {
-        begin = static_cast<std::size_t>(after - ranked.begin());
-        end = std::min<std::size_t>(ranked.size(), begin + limit);
+        begin = records.CountNotAfter(at);
+        end = std::min<std::size_t>(records.size(), begin + limit);
       } else if (a[1].as_string() == "prev") {
-        end = static_cast<std::size_t>(notBefore - ranked.begin());
+        end = records.CountBefore(at);
         begin = end > static_cast<std::size_t>(limit) ? end - limit : 0;
       } else {
         Fail(GrpcCode::InvalidArgument, "Malformed cursor was used.");
       }
     }
-    list = Page(board, ranked, begin, end);
+    list = Page(board, begin, end);
   }
   std::set<std::string> seen;
   for (auto& id : ownerIds) {
     if (!seen.insert(id).second) continue;
-    for (std::size_t i = 0; i < ranked.size(); ++i) {
-      if (ranked[i]->ownerId == id) {
-        list.OwnerRecords.push_back(ToRecord(board, *ranked[i], static_cast<std::int64_t>(i) + 1));
-        break;
-      }
+    if (auto held = records.find(id); held != records.end()) {
+      list.OwnerRecords.push_back(ToRecord(board, held->second, static_cast<std::int64_t>(records.PlaceOf(held)) + 1));
     }
   }
   return list;
@@ -249,17 +260,15 @@ LeaderboardRecordList LocalServer::Core::ListAroundOwner(const std::string& boar
   const auto& board = BoardOf(boardId);
   detail::RequireSystemId(ownerId);
   limit = detail::PageLimit(limit, 100);
-  auto ranked = Ranked(board);
-  auto it =
-      std::find_if(ranked.begin(), ranked.end(), [&](auto* r) { return r->ownerId == ownerId; });
-  if (it == ranked.end()) return {};
-  auto at = static_cast<std::size_t>(it - ranked.begin());
+  const auto held = board.records.find(ownerId);
+  if (held == board.records.end()) return {};
+  const std::size_t at = board.records.PlaceOf(held);
   auto size = static_cast<std::size_t>(limit);
   std::size_t begin = at > size / 2 ? at - size / 2 : 0;
-  std::size_t end = std::min(ranked.size(), begin + size);
+  std::size_t end = std::min(board.records.size(), begin + size);
   begin = end > size ? end - size : 0;
-  auto list = Page(board, ranked, begin, end);
-  list.OwnerRecords.push_back(ToRecord(board, **it, static_cast<std::int64_t>(at) + 1));
+  auto list = Page(board, begin, end);
+  list.OwnerRecords.push_back(ToRecord(board, held->second, static_cast<std::int64_t>(at) + 1));
   return list;
 }
 

@@ -7,9 +7,9 @@
 #include <ext/pb_ds/tree_policy.hpp>
 
 #include <algorithm>
-#include <compare>
 #include <functional>
 #include <set>
+#include <tuple>
 
 #include "services/gameserver/local_server_core.hpp"
 
@@ -79,7 +79,10 @@ struct RankKey {
   std::int64_t subscore = 0;
   std::uint64_t seq = 0;
   std::string ownerId;
-  auto operator<=>(const RankKey&) const = default;
+  bool operator==(const RankKey&) const = default;
+  bool operator<(const RankKey& other) const {
+    return std::tie(score, subscore, seq, ownerId) < std::tie(other.score, other.subscore, other.seq, other.ownerId);
+  }
 };
 
 RankKey KeyOf(const BoardRecordRec& r, LeaderboardSortOrder order, std::string ownerId) {
@@ -147,10 +150,10 @@ const BoardRecordRec& BoardRecords::Put(const std::string& ownerId, BoardRecordR
     RankKey held = KeyOf(it->second, order_, ownerId);
     if (held != key) {
       ranks_->tree.erase(held);
-      ranks_->tree.insert(std::move(key));
+      ranks_->tree.insert(key);
     }
   } else {
-    ranks_->tree.insert(std::move(key));
+    ranks_->tree.insert(key);
   }
   it->second = std::move(record);
   return it->second;

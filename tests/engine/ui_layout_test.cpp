@@ -148,7 +148,8 @@ TEST_F(Layouts, VerticalGroupWithAFitterSizesItsPanel) {
 }
 
 TEST_F(Layouts, TextReportsThePreferredSizeOfItsShownLines) {
-  // A label of font size 10 in a rectangle `width` wide; each line is 10 high.
+  // A label of font size 10 in a rectangle `width` wide; each line is as high as a line drawn in
+  // its font: more than the size (the face's ascent and descent), less than a third more.
   const auto label = [this](const std::string& text, bool rich = true, float width = 1000) {
     auto* made = Box("Label", root, 0, 0, width, 10)->gameObject()->AddComponent<Text>();
     made->SetFontSize(10);
@@ -164,12 +165,15 @@ TEST_F(Layouts, TextReportsThePreferredSizeOfItsShownLines) {
   EXPECT_FLOAT_EQ(label("<b></b>")->preferredHeight(), 0) << "tags alone show nothing";
 
   Text* one = label("abcdef");
+  const float line = one->preferredHeight();
   EXPECT_GT(one->preferredWidth(), 0);
-  EXPECT_FLOAT_EQ(one->preferredHeight(), 10);
+  EXPECT_GT(line, 10);
+  EXPECT_LT(line, 13.3f);
+  EXPECT_FLOAT_EQ(label("x")->preferredHeight(), line) << "every line of one font is as high";
   EXPECT_GT(width("abcdefabcdef"), 1.9f * one->preferredWidth()) << "twice the letters, about twice as wide";
   Text* narrow = label("abcdef", true, 20);
   EXPECT_GE(narrow->lineCount(), 2) << "wider than its rectangle: it wraps";
-  EXPECT_FLOAT_EQ(narrow->preferredHeight(), 10.0f * static_cast<float>(narrow->lineCount()));
+  EXPECT_NEAR(narrow->preferredHeight(), line * static_cast<float>(narrow->lineCount()), 0.01f);
   EXPECT_FLOAT_EQ(narrow->preferredWidth(), one->preferredWidth()) << "the width is the unwrapped text's";
   for (const char* text : {"Hello, Lumaville", "1,250,000", "Moon Ticket 88"}) {
     Text* fitted = label(text, true, label(text)->preferredWidth());
@@ -177,9 +181,9 @@ TEST_F(Layouts, TextReportsThePreferredSizeOfItsShownLines) {
   }
 
   EXPECT_FLOAT_EQ(width("ab\ncdef"), width("cdef")) << "the widest line";
-  EXPECT_FLOAT_EQ(label("ab\ncdef")->preferredHeight(), 20);
+  EXPECT_NEAR(label("ab\ncdef")->preferredHeight(), 2 * line, 0.01f);
   EXPECT_FLOAT_EQ(width("one<br>three"), width("three"));
-  EXPECT_FLOAT_EQ(label("one<br>three")->preferredHeight(), 20);
+  EXPECT_NEAR(label("one<br>three")->preferredHeight(), 2 * line, 0.01f);
   EXPECT_FLOAT_EQ(width("<color=#FF0000>ab</color>c"), width("abc")) << "a colour takes no room";
   EXPECT_GT(width("<b>ab</b>"), width("ab")) << "bold letters are wider";
   EXPECT_GT(width("<b>ab</b>", false), width("<b>ab</b>")) << "rich text off: tags are text";
@@ -209,7 +213,8 @@ TEST_F(Layouts, ALayoutElementOutranksTheTextItHoldsAndAFitterSizesALabel) {
   fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
   Tick();  // the UI pass fits it
   EXPECT_FLOAT_EQ(rect->rect().width, hello);
-  EXPECT_FLOAT_EQ(rect->rect().height, 20);
+  EXPECT_FLOAT_EQ(rect->rect().height, label->preferredHeight());
+  EXPECT_GT(rect->rect().height, 20) << "a line drawn in the font is taller than its size";
   label->SetText("hello there");
   Tick();
   EXPECT_FLOAT_EQ(rect->rect().width, label->preferredWidth());

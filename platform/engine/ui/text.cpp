@@ -158,7 +158,13 @@ int Text::lineCount() const {
   return wrap ? MeasureLabel(*this, width, true).lines : static_cast<int>(ShownLines().size());
 }
 
-float Text::preferredHeight() const { return static_cast<float>(lineCount()) * fontSize_ * lineSpacing_; }
+float Text::preferredHeight() const {
+  if (GetParsedText().empty()) return 0;
+  const RectTransform* rect = dynamic_cast<const RectTransform*>(transform());
+  const float width = rect ? rect->rect().width : 0;
+  const bool wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap && width > 0;
+  return MeasureLabel(*this, width, wrap).height;
+}
 
 int Text::characterCount() const { return static_cast<int>(Utf16Length(GetParsedText())); }
 

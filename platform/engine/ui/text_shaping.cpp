@@ -252,6 +252,7 @@ LabelExtent MeasureLabel(const Text& text, float width, bool wrap) {
   pango_layout_get_extents(layout, nullptr, &logical);
   LabelExtent extent;
   extent.width = static_cast<float>(logical.width) / PANGO_SCALE;
+  extent.height = static_cast<float>(logical.height) / PANGO_SCALE;
   extent.lines = pango_layout_get_line_count(layout);
   g_object_unref(layout);
   if (kept.size() >= kMaxKept) kept.clear();

@@ -29,10 +29,12 @@ void UseLabelFontOptions(PangoContext* context);
 // and their alignment on a fresh layout.
 void SetUpLabelLayout(PangoLayout* layout, const Text& text, double width, bool wrap);
 
-// The label as laid out at one unit a pixel: the width of its widest line and its line count,
-// unwrapped (`wrap` false) or broken into lines of `width`.
+// The label as laid out at one unit a pixel: the width of its widest line, the height of its lines
+// as drawn (the font's line height, with the label's line spacing) and their count, unwrapped
+// (`wrap` false) or broken into lines of `width`.
 struct LabelExtent {
   float width = 0;
+  float height = 0;
   int lines = 0;
 };
 LabelExtent MeasureLabel(const Text& text, float width, bool wrap);

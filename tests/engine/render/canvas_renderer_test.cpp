@@ -554,6 +554,43 @@ TEST_F(CanvasRendererTest, ALabelMeasuresAsWideAsItsGlyphsAreDrawn) {
   }
 }
 
+// A label measures as high as the view draws its lines: a second line stands a measured line's
+// height below the first, small and large, in the Latin and the Thai face.
+TEST_F(CanvasRendererTest, ALabelMeasuresAsHighAsItsLinesAreDrawn) {
+  const auto inkRows = [this](const std::string& text, float size) {
+    Text* label = Label("Measured", 50, 50, 900, 400, text, size);
+    label->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    ui::Canvas::ForceUpdateCanvases();
+    renderer.Draw(1000, 500);
+    const Frame f = renderer.ReadFrame();
+    int top = f.height;
+    int bottom = -1;
+    for (int y = 0; y < f.height; ++y) {
+      for (int x = 0; x < f.width; ++x) {
+        const Color32 p = f.At(x, y);
+        if (p.r > 40 || p.g > 40 || p.b > 40) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      }
+    }
+    const float measured = label->preferredHeight();
+    Object::DestroyImmediate(label->gameObject());
+    return std::make_pair(bottom + 1 - top, measured);
+  };
+  for (const float size : {20.f, 40.f}) {
+    for (const char* mark : {"H", "\xE0\xB8\x94"}) {  // a capital, and the Thai letter do
+      SCOPED_TRACE(std::string(mark) + " at " + std::to_string(size));
+      const auto [one, oneMeasured] = inkRows(mark, size);
+      const auto [two, twoMeasured] = inkRows(std::string(mark) + "\n" + mark, size);
+      ASSERT_GT(one, 0) << "the label drew nothing";
+      const float drawnLine = static_cast<float>(two - one);
+      EXPECT_NEAR(twoMeasured, 2 * oneMeasured, 0.01f);
+      EXPECT_NEAR(oneMeasured, drawnLine, 1.5f) << "a measured line is as high as the line drawn";
+    }
+  }
+}
+
 TEST_F(CanvasRendererTest, AnOutlinedLabelReadsOnABackgroundOfItsOwnColour) {
   // White figures on a white tile: only their border tells them from it.
   ImageBox("Tile", root, 100, 100, 120, 60)->SetColor(Color::white());

@@ -279,6 +279,7 @@ lv::engine::Task<void> WeddingController::SetupSpouseData() {
   spouseDics.clear();
   const std::string partner = PartnerId();
   const lv::core::LifetimeToken alive = AliveToken();
+  const int wedding = arrivals_;
   std::string name;
   std::exception_ptr failure;
   try {
@@ -288,7 +289,8 @@ lv::engine::Task<void> WeddingController::SetupSpouseData() {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!alive) co_return;
+  // The name of a wedding the player has left since fills no table of the next.
+  if (!alive || wedding != arrivals_) co_return;
   if (failure) lv::engine::Debug::LogWarning("The partner's name is not known: " + lv::DescribeException(failure, "unknown error"));
   AddSpouseData(SpouseOrder01_Key, PlayerData::UserId, PlayerData::Name);
   AddSpouseData(SpouseOrder02_Key, partner, std::move(name));
@@ -351,8 +353,9 @@ lv::engine::Task<void> WeddingController::IsPrepareToBeginWeddingCeremony() {
   // Marked at once: a second readiness while the start is being sent starts nothing more.
   isCeremonyStarted = true;
   const lv::core::LifetimeToken alive = AliveToken();
+  const int wedding = arrivals_;
   co_await SendStateToAllClient(WeddingResponseType::StartWeddingCeremony);
-  if (!alive) co_return;
+  if (!alive || wedding != arrivals_) co_return;
   isCeremonyStarted = false;
   StartWeddingCuremony();
   PlayBubbleDialogeWeddingEvent().Forget();
@@ -407,8 +410,12 @@ bool WeddingController::IsPartnerPresent() const {
 lv::engine::Task<void> WeddingController::PlayBubbleDialogeWeddingEvent() {
   if (isCeremonyFinished) co_return;
   const lv::core::LifetimeToken alive = AliveToken();
+  // The ceremony belongs to the wedding it started in: once the player has arrived in a wedding
+  // again, it sends and shows nothing more.
+  const int wedding = arrivals_;
+  const auto left = [this, wedding] { return wedding != arrivals_; };
   co_await lv::engine::Delay(kFirstLineDelayMs);
-  if (!alive) co_return;
+  if (!alive || left()) co_return;
   std::vector<DialogueWeddingData> lines;
   lines = MarriageTown::Database().WeddingDialogueDataContainer().DialogueList();
   for (const DialogueWeddingData& line : lines) {
@@ -419,12 +426,12 @@ lv::engine::Task<void> WeddingController::PlayBubbleDialogeWeddingEvent() {
       co_return;
     }
     co_await SendPlayDialogueMessage(line);
-    if (!alive) co_return;
+    if (!alive || left()) co_return;
     co_await lv::engine::Delay(static_cast<std::int64_t>(line.duration) * 1000);
-    if (!alive) co_return;
+    if (!alive || left()) co_return;
   }
   co_await SendStateToAllClient(WeddingResponseType::FinishedCeremony);
-  if (!alive) co_return;
+  if (!alive || left()) co_return;
   FinishWeddingCuremony().Forget();
 }
 
@@ -438,9 +445,10 @@ lv::engine::Task<void> WeddingController::SendPlayDialogueMessage(DialogueWeddin
   data.emplace(OperationHashKey::Value3,
                MatchValue::Of(lv::json::WriteText(second != spouseDics.end() ? second->second : none)));
   const lv::core::LifetimeToken alive = AliveToken();
+  const int wedding = arrivals_;
   MatchData sent = data;
   co_await SendMessageToAllClient(std::move(sent));
-  if (!alive) co_return;
+  if (!alive || wedding != arrivals_) co_return;
   ++sentLines_;
   PlayDialogue(data);
 }
@@ -519,8 +527,14 @@ void WeddingController::PlayerPlayBubbleDialogue(const std::string& text, const 
 lv::engine::Task<void> WeddingController::FinishWeddingCuremony() {
   GenerateVfx();
   const lv::core::LifetimeToken alive = AliveToken();
+  const int wedding = arrivals_;
   co_await lv::engine::Delay(kEffectsMs);
   if (!alive) co_return;
+  if (wedding != arrivals_) {
+    // The player has arrived in another wedding meanwhile: only the effects go.
+    ReturnParticle();
+    co_return;
+  }
   ClearWeddingCuremony();
   isCeremonyFinished = true;
   isTravelToParty = true;

@@ -153,6 +153,8 @@ class WeddingController : public lv::core::WithLifetime {
   lv::ScopedConnection userLeave_;
   std::vector<std::string> shownLines_;
   int sentLines_ = 0;
+  // Counts the arrivals; a task of the ceremony that finds it changed after a wait belongs to a
+  // wedding the player has left and stops.
   int arrivals_ = 0;
 };
 

@@ -2,7 +2,8 @@
 // from it in a new server, a request that fails takes back what it changed (in memory and in the
 // store), the file is the owner's alone, a damaged row is refused by the file's name and the row's,
 // an empty store where a world was is refused, commits a damaged log lost are told by their number,
-// and a full disk refuses a change by name while the server goes on.
+// the log stays within its size while the commits go on, and a full disk refuses a change by name
+// while the server goes on.
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
@@ -477,6 +478,36 @@ TEST_F(LocalServerStore, ACommitWritesOnlyTheRowsWhoseValueItChanged) {
   LocalServer next;
   next.OpenStore(file);
   EXPECT_EQ(next.AdminGetAccount(userId)->Wallet, R"({"coins":6})");
+}
+
+// The log is checkpointed while the commits go on: however much they write, it stays within its
+// size (twice the pages between checkpoints, some 32 MiB, and a commit), and every commit comes
+// back from the store.
+TEST_F(LocalServerStore, TheLogStaysWithinItsSizeWhileTheCommitsGoOn) {
+  const std::filesystem::path log = file.string() + "-wal";
+  // Every page of a row's value changes at each write (SQLite writes only the pages that do).
+  const auto value = [](int n) {
+    return "{\"n\":" + std::to_string(n) + ",\"filler\":\"" + std::string(60 * 1024, static_cast<char>('a' + n % 26)) +
+           "\"}";
+  };
+  constexpr int kCommits = 1200;  // some 70 MiB of pages
+  std::uintmax_t largest = 0;
+  {
+    LocalServer server;
+    server.OpenStore(file);
+    for (int n = 0; n < kCommits; ++n) {
+      server.AdminWriteStorage("", {StorageObjectWrite{"notes", "k" + std::to_string(n % 8), value(n), "", 2, 0}});
+      largest = std::max(largest, std::filesystem::file_size(log));
+    }
+  }
+  EXPECT_LE(largest, std::uintmax_t{33} * 1024 * 1024);
+  LocalServer next;
+  ASSERT_EQ(next.OpenStore(file), LocalServer::StoreStart::Loaded);
+  for (int n = kCommits - 8; n < kCommits; ++n) {
+    const auto found = next.AdminReadStorage({{"notes", "k" + std::to_string(n % 8), "", ""}});
+    ASSERT_EQ(found.size(), 1u) << n;
+    EXPECT_EQ(found.front().Value, value(n)) << n;
+  }
 }
 
 // A close that leaves every commit in the file records the file's stamp, and the next open takes

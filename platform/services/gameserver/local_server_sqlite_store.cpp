@@ -9,6 +9,7 @@
 #include <boost/json.hpp>
 
 #include <array>
+#include <condition_variable>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -22,7 +23,12 @@
 #include <iterator>
 #include <memory>
 #include <map>
+#include <mutex>
+#include <stdexcept>
+#include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 #include "engine/debug.hpp"
 #include "services/gameserver/local_server_core.hpp"
@@ -156,6 +162,9 @@ constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
 // The log's pages between checkpoints (some 16 MiB), and the most bytes it keeps after one.
 constexpr int kCheckpointPages = 4096;
 constexpr std::int64_t kLogSizeLimit = 32 * 1024 * 1024;
+// The log's pages past which a commit checkpoints all of the log itself (the checkpoints' thread
+// did not get through one meanwhile): the log does not grow without end.
+constexpr int kCheckpointInCommitPages = 2 * kCheckpointPages;
 
 // Creates the file owner-only when missing and takes every other access from it and its side
 // files before SQLite opens it (it gives its side files the main file's mode). A file that is
@@ -207,6 +216,111 @@ class SqliteRows final : public Store::Rows {
 };
 
 }  // namespace
+
+// The log's checkpoints on a connection and a thread of their own: a commit that takes the log past
+// kCheckpointPages asks for one and returns, so that neither it nor the requests answered with it
+// wait for the log's pages copied into the file and its sync. The thread's checkpoint runs beside
+// the commits (SQLite's passive one: it copies what was committed when it began); the commit after
+// it copies what came since, a few pages, itself, and the log starts over at the next commit (a
+// log starts over only at a commit that begins with all of it copied, which commits coming one
+// after another without a pause never do).
+class SqliteStore::LogCheckpoints {
+ public:
+  // None when the file cannot be opened a second time (the warning logged).
+  static std::unique_ptr<LogCheckpoints> Start(const std::filesystem::path& file) {
+    try {
+      auto db = std::make_unique<SQLite::Database>(file, SQLite::OPEN_READWRITE);
+      int persist = 1;
+      if (sqlite3_file_control(db->getHandle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persist) != SQLITE_OK) {
+        throw std::runtime_error("its log cannot be kept");
+      }
+      // Reads the file's header: the connection works on the log from here on.
+      db->exec("PRAGMA journal_mode=WAL");
+      return std::unique_ptr<LogCheckpoints>(new LogCheckpoints(std::move(db), file));
+    } catch (const std::exception& e) {
+      lv::engine::Debug::LogWarning("Store: " + file.string() +
+                                    " cannot be opened for its checkpoints; a commit checkpoints its log (" + e.what() +
+                                    ")");
+      return nullptr;
+    }
+  }
+  // Stops the thread once its checkpoint ends, and closes the connection.
+  ~LogCheckpoints() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  LogCheckpoints(const LogCheckpoints&) = delete;
+  LogCheckpoints& operator=(const LogCheckpoints&) = delete;
+
+  // After a commit, with the log's pages: whether that commit checkpoints the log itself (what the
+  // thread's checkpoint left; all of it past kCheckpointInCommitPages). Asks the thread for one
+  // when due; never waits for one.
+  bool AfterCommit(int pages) {
+    std::unique_lock lock(mutex_);
+    if (pages < kCheckpointPages) {
+      ended_ = false;  // the log started over
+      return false;
+    }
+    if (pages >= kCheckpointInCommitPages || std::exchange(ended_, false)) return true;
+    if (asked_ || running_) return false;
+    asked_ = true;
+    lock.unlock();
+    wake_.notify_one();
+    return false;
+  }
+
+ private:
+  LogCheckpoints(std::unique_ptr<SQLite::Database> db, const std::filesystem::path& file)
+      : db_(std::move(db)), file_(file), thread_([this] { Run(); }) {}
+
+  void Run() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      wake_.wait(lock, [this] { return asked_ || stopping_; });
+      if (stopping_) return;
+      asked_ = false;
+      running_ = true;
+      lock.unlock();
+      const int result =
+          sqlite3_wal_checkpoint_v2(db_->getHandle(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      // A failure is told once until one succeeds; the log keeps the commits meanwhile, and the
+      // next commit asks again (as it does after one skipped for a commit's own checkpoint).
+      const bool failed = result != SQLITE_OK && result != SQLITE_BUSY;
+      if (failed && !failed_) {
+        lv::engine::Debug::LogWarning("Store: the log of " + file_.string() + " cannot be checkpointed (" +
+                                      sqlite3_errstr(result) + "); its commits stay in the log");
+      }
+      failed_ = failed;
+      lock.lock();
+      running_ = false;
+      ended_ = result == SQLITE_OK;
+    }
+  }
+
+  const std::unique_ptr<SQLite::Database> db_;
+  const std::filesystem::path file_;
+  bool failed_ = false;  // the thread's own
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool asked_ = false;
+  bool running_ = false;
+  bool ended_ = false;  // a checkpoint of the thread's ended since the log last started over
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+int SqliteStore::LogGrew(void* checkpoints, sqlite3* db, const char* schema, int pages) {
+  if (static_cast<LogCheckpoints*>(checkpoints)->AfterCommit(pages)) {
+    // Skipped (busy) while the thread's checkpoint runs; a failure leaves the commits in the log,
+    // as the next checkpoint finds them.
+    sqlite3_wal_checkpoint_v2(db, schema, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  }
+  return SQLITE_OK;
+}
 
 std::unique_ptr<Store::Rows> SqliteStore::Select(const char* sql) { return std::make_unique<SqliteRows>(*db_, sql); }
 
@@ -313,7 +427,12 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, bool durable,
     if (std::filesystem::exists(StoreCommitsRecord(file), ignored) && opening_.recordedCommits != commits_) {
       RecordCommits();
     }
+    // The checkpoints go to a thread of their own once it runs (the commit's own checkpoint stays
+    // where its connection cannot be opened).
+    checkpoints_ = LogCheckpoints::Start(file);
+    if (checkpoints_) sqlite3_wal_hook(db_->getHandle(), &SqliteStore::LogGrew, checkpoints_.get());
   } catch (...) {
+    checkpoints_.reset();
     db_.reset();
     if (commitsRecord_ >= 0) ::close(commitsRecord_);
     commitsRecord_ = -1;
@@ -324,6 +443,9 @@ SqliteStore::SqliteStore(const std::filesystem::path& file, bool durable,
 SqliteStore::~SqliteStore() {
   statements_.clear();
   if (commitsRecord_ >= 0) ::close(commitsRecord_);
+  // The checkpoints' connection closes first: the last one to close checkpoints the whole log.
+  if (checkpoints_) sqlite3_wal_hook(db_->getHandle(), nullptr, nullptr);
+  checkpoints_.reset();
   if (!db_) return;
   // The close checkpoints every commit into the file; a close that leaves its log empty records
   // the file's stamp, so that the next open need not check the file it left.

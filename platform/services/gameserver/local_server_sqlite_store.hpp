@@ -20,6 +20,7 @@ namespace SQLite {
 class Database;
 class Statement;
 }
+struct sqlite3;
 
 namespace lv::services::gameserver::detail {
 
@@ -65,10 +66,18 @@ class SqliteStore final : public Store {
   // bindings cleared).
   SQLite::Statement& Prepared(const char* sql);
   void PutSetting(const char* name, const std::string& value);
+  // The log's checkpoints, on a connection and a thread of their own.
+  class LogCheckpoints;
+  // SQLite's call after each commit, with the log's pages: asks the thread for a checkpoint when
+  // one is due, and checkpoints in the commit what the thread's left (or all of it, when the
+  // thread did not get through one).
+  static int LogGrew(void* checkpoints, sqlite3* db, const char* schema, int pages);
 
   std::filesystem::path file_;
   bool durable_ = false;
   std::unique_ptr<SQLite::Database> db_;
+  // Null when the commits checkpoint the log themselves; gone before db_.
+  std::unique_ptr<LogCheckpoints> checkpoints_;
   // The statements of the commits, by their text (each a literal of this file); gone before db_.
   std::map<const char*, std::unique_ptr<SQLite::Statement>> statements_;
   // The sequence counter the file holds, once known.

@@ -376,7 +376,7 @@ Started StartVoice(const ScriptLine& line) {
 
 Started StartMarry(const ScriptLine& line) {
   if (line.Size() < 2) return std::nullopt;
-  return RunMarryAction(line.print, line.words, line.limit);
+  return RunMarryAction(line.print, line.words, line.limit, line.waitLonger);
 }
 
 Started StartRps(const ScriptLine& line) {

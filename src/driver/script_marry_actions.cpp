@@ -320,19 +320,25 @@ lv::engine::Task<void> AttendWedding(ScriptPrint print, std::chrono::seconds lim
   print("No wedding within " + std::to_string(limit.count()) + " seconds");
 }
 
-// What the ceremony shows on this client, printed line by line until the party is reached.
-lv::engine::Task<void> WatchWedding(ScriptPrint print, std::chrono::seconds limit) {
+// What the ceremony shows on this client, printed line by line until the party is reached. The
+// watch gives up after `quiet` with nothing new shown: a guest or an owner may begin it long before
+// the whole party has gathered and the ceremony begins, so it is not bounded from its start (each
+// line shown tells the script's runner it waits on).
+lv::engine::Task<void> WatchWedding(ScriptPrint print, std::chrono::seconds quiet, ScriptWaitLonger waitLonger) {
   const auto started = Clock::now();
+  auto last = started;
   std::size_t printed = 0;
-  while (Clock::now() - started < limit) {
+  while (Clock::now() - last < quiet) {
     const std::vector<std::string>& shown = MarriageManager::Wedding().ShownLines();
     for (; printed < shown.size(); ++printed) {
       print("Wedding: " + shown[printed]);
       if (shown[printed] == "Arrived at the party") co_return;
+      last = Clock::now();
+      if (waitLonger) waitLonger(std::chrono::duration_cast<std::chrono::seconds>(last - started) + quiet);
     }
     co_await lv::engine::NextFrame();
   }
-  print("Wedding watch ended after " + std::to_string(limit.count()) + " seconds");
+  print("Wedding watch ended after " + std::to_string(quiet.count()) + " seconds with nothing new shown");
 }
 
 // The invitations panel (opened by using an invitation card): the text typed and sent; its alert
@@ -450,7 +456,8 @@ std::string NameOf(const std::string& userId) {
   return userId;
 }
 
-lv::engine::Task<void> RunMarryAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit) {
+lv::engine::Task<void> RunMarryAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit,
+                                      ScriptWaitLonger waitLonger) {
   const std::string verb = words.size() >= 2 ? words[1] : std::string();
   if (verb == "propose" && words.size() == 3) {
     const std::string userId = UserIdNamed(words[2]);
@@ -526,7 +533,7 @@ lv::engine::Task<void> RunMarryAction(ScriptPrint print, std::vector<std::string
   } else if (verb == "attend" && words.size() == 2) {
     co_await AttendWedding(print, limit);
   } else if (verb == "watch" && words.size() == 2) {
-    co_await WatchWedding(print, std::chrono::seconds(110));
+    co_await WatchWedding(print, std::chrono::seconds(110), std::move(waitLonger));
   } else if (verb == "divorce" && words.size() == 2) {
     co_await Divorce(print);
   } else if (verb == "house" && words.size() == 2) {

@@ -27,6 +27,7 @@ namespace Lumaville {
 std::string UserIdNamed(const std::string& name);
 std::string NameOf(const std::string& userId);
 
-lv::engine::Task<void> RunMarryAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit);
+lv::engine::Task<void> RunMarryAction(ScriptPrint print, std::vector<std::string> words, std::chrono::seconds limit,
+                                      ScriptWaitLonger waitLonger = {});
 
 }  // namespace Lumaville

@@ -475,7 +475,7 @@ void WeddingController::SetCharacterFacing(const std::string& userId, FacingDire
 
 std::string WeddingController::GetWeddingDialogueText(const DialogueWeddingData& line, const SpouseInfo& order01,
                                                       const SpouseInfo& order02) {
-  const std::string format = LocalizationSystem::GetWeddingDialog(line.talkId);
+  std::string format = LocalizationSystem::GetWeddingDialog(line.talkId);
   try {
     switch (line.mention) {
       case MentionType::order01: return lv::Format(format, order01.name);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,6 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform_utility.hpp"
 #include "mail/banner_card.hpp"
-#include "ui/lists/scroll_snap_module.hpp"
 #include "ui/navigation/navigator_fixture.hpp"
 
 namespace Lumaville {
@@ -78,19 +78,40 @@ class NoticeBannerPanelTest : public NavigatorFixture {
     EXPECT_TRUE(TickUntil([this] { return Shown() != nullptr && Shown()->BannersShown(); }));
     return Shown();
   }
+  // The banners' view on the sheet and a card's middle on the screen (none while the card is hidden).
+  static const lv::engine::RectTransform* BannersView(NoticeBannerPanel* panel) {
+    return dynamic_cast<const lv::engine::RectTransform*>(panel->popup->Find("Pages"));
+  }
+  static std::optional<lv::engine::Vector2> Middle(NoticeBannerPanel* panel, int page) {
+    const BannerCard* card = panel->module.banners[static_cast<std::size_t>(page)].Get();
+    lv::engine::Vector2 middle;
+    if (card == nullptr || !card->gameObject()->activeInHierarchy() ||
+        !lv::engine::ui::EventSystem::ScreenPointOf(card->gameObject(), middle))
+      return std::nullopt;
+    return middle;
+  }
   // Whether the card's middle lies on the banners' view (the others wait beside it, clipped).
   static bool OnView(NoticeBannerPanel* panel, int page) {
-    const BannerCard* card = panel->module.banners[static_cast<std::size_t>(page)].Get();
-    const auto* view = dynamic_cast<const lv::engine::RectTransform*>(panel->module.scroll->transform());
-    lv::engine::Vector2 middle;
-    if (card == nullptr || view == nullptr || !lv::engine::ui::EventSystem::ScreenPointOf(card->gameObject(), middle))
-      return false;
+    const std::optional<lv::engine::Vector2> middle = Middle(panel, page);
+    const lv::engine::RectTransform* view = BannersView(panel);
+    if (!middle || view == nullptr) return false;
     lv::engine::Vector3 corners[4];
     lv::engine::ui::RectTransformUtility::GetWorldCorners(view, corners);
     const lv::engine::Vector2 a = lv::engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, corners[0]);
     const lv::engine::Vector2 b = lv::engine::ui::RectTransformUtility::WorldToScreenPoint(nullptr, corners[2]);
-    return middle.x > std::min(a.x, b.x) && middle.x < std::max(a.x, b.x) && middle.y > std::min(a.y, b.y) &&
-           middle.y < std::max(a.y, b.y);
+    return middle->x > std::min(a.x, b.x) && middle->x < std::max(a.x, b.x) && middle->y > std::min(a.y, b.y) &&
+           middle->y < std::max(a.y, b.y);
+  }
+  // Waits until the card rests in the middle of the banners' view.
+  bool SettlesOn(NoticeBannerPanel* panel, int page) {
+    const bool settled = TickUntil([panel, page] {
+      const std::optional<lv::engine::Vector2> middle = Middle(panel, page);
+      lv::engine::Vector2 centre;
+      return middle && lv::engine::ui::EventSystem::ScreenPointOf(BannersView(panel)->gameObject(), centre) &&
+             std::fabs(middle->x - centre.x) < 1 && std::fabs(middle->y - centre.y) < 1;
+    });
+    Tick();
+    return settled;
   }
   // The finger pressed at `from` moves by dx in steps of `step` pixels, one frame apart, and lifts.
   void Swipe(lv::engine::Vector2 from, float dx, float step) {
@@ -103,10 +124,6 @@ class NoticeBannerPanelTest : public NavigatorFixture {
       input->PointerMove({from.x + moved, from.y});
     }
     input->PointerUp({from.x + dx, from.y});
-  }
-  bool Glided(NoticeBannerPanel* panel) {
-    ScrollSnap* snap = panel->module.scroll->scrollSnap.Get();
-    return TickUntil([snap] { return !snap->isLerping; });
   }
   bool Settled(NoticeBannerPanel* panel) {
     return TickUntil([this, panel] { return Shown() != panel || (panel->BannersShown() && !panel->Switching()); });
@@ -179,7 +196,7 @@ TEST_F(NoticeBannerPanelTest, TheCurrentBannerFillsTheSheetAndTheArrowsGoBetween
   EXPECT_NE(lit, panel->module.dots[1]->color());
 
   next->onClick.Invoke();
-  ASSERT_TRUE(Glided(panel));
+  ASSERT_TRUE(SettlesOn(panel, 1));
   EXPECT_FALSE(shows(0));
   EXPECT_TRUE(shows(1));
   EXPECT_EQ(size(1), size(0));
@@ -188,7 +205,7 @@ TEST_F(NoticeBannerPanelTest, TheCurrentBannerFillsTheSheetAndTheArrowsGoBetween
   EXPECT_FALSE(next->gameObject()->activeSelf());
   EXPECT_EQ(NoticeBannerSequence::Current()->currentPageId, 1) << "the page shown is remembered";
   previous->onClick.Invoke();
-  ASSERT_TRUE(Glided(panel));
+  ASSERT_TRUE(SettlesOn(panel, 0));
   EXPECT_TRUE(shows(0));
   EXPECT_EQ(NoticeBannerSequence::Current()->currentPageId, 0);
 }
@@ -210,11 +227,11 @@ TEST_F(NoticeBannerPanelTest, ASwipeAcrossTheBannersPagesThemAndTapsStillReachTh
   int followed = 0;
   first->linkButton->onClick.AddListener([&followed] { ++followed; });
   lv::engine::Vector2 middle;
-  ASSERT_TRUE(lv::engine::ui::EventSystem::ScreenPointOf(module.scroll->gameObject(), middle));
+  ASSERT_TRUE(lv::engine::ui::EventSystem::ScreenPointOf(BannersView(panel)->gameObject(), middle));
   const lv::engine::Color lit = module.dots[0]->color();
 
   Swipe(middle, -300, 10);
-  ASSERT_TRUE(Glided(panel));
+  ASSERT_TRUE(SettlesOn(panel, 1));
   EXPECT_EQ(module.currentPage, 1);
   EXPECT_FALSE(OnView(panel, 0));
   EXPECT_TRUE(OnView(panel, 1));
@@ -227,13 +244,11 @@ TEST_F(NoticeBannerPanelTest, ASwipeAcrossTheBannersPagesThemAndTapsStillReachTh
 
   // Beyond the last banner the swipe glides back to it; the other way it goes back.
   Swipe(middle, -300, 10);
-  ASSERT_TRUE(Glided(panel));
+  ASSERT_TRUE(SettlesOn(panel, 1));
   EXPECT_EQ(module.currentPage, 1);
-  EXPECT_TRUE(OnView(panel, 1));
   Swipe(middle, 300, 10);
-  ASSERT_TRUE(Glided(panel));
+  ASSERT_TRUE(SettlesOn(panel, 0));
   EXPECT_EQ(module.currentPage, 0);
-  EXPECT_TRUE(OnView(panel, 0));
   EXPECT_EQ(NoticeBannerSequence::Current()->currentPageId, 0);
   EXPECT_EQ(followed, 0);
 
@@ -242,9 +257,8 @@ TEST_F(NoticeBannerPanelTest, ASwipeAcrossTheBannersPagesThemAndTapsStillReachTh
   EXPECT_EQ(module.currentPage, 0);
 
   lv::engine::ui::EventSystem::current()->ClickObject(module.dots[1]->gameObject());
-  ASSERT_TRUE(Glided(panel));
+  ASSERT_TRUE(SettlesOn(panel, 1));
   EXPECT_EQ(module.currentPage, 1);
-  EXPECT_TRUE(OnView(panel, 1));
   EXPECT_EQ(module.dots[1]->color(), lit);
   EXPECT_EQ(NoticeBannerSequence::Current()->currentPageId, 1);
 }
@@ -257,9 +271,8 @@ TEST_F(NoticeBannerPanelTest, AnOpeningStartsOnTheBannerShownLast) {
   NoticeBannerSequence::Current()->currentPageId = 1;
   NoticeBannerPanel* panel = Open();
   ASSERT_NE(panel, nullptr);
-  Ticks(120);
+  ASSERT_TRUE(SettlesOn(panel, 1));
   EXPECT_EQ(panel->module.currentPage, 1);
-  EXPECT_TRUE(OnView(panel, 1));
   EXPECT_FALSE(OnView(panel, 0));
   EXPECT_EQ(NoticeBannerSequence::Current()->currentPageId, 1);
 }

@@ -14,6 +14,7 @@
 #include "engine/debug.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/video_player.hpp"
 #include "mail/mail_town.hpp"
@@ -21,12 +22,19 @@
 #include "ui/navigation/scene_navigator.hpp"
 #include "player/player_data.hpp"
 #include "mail/banner_card.hpp"
+#include "ui/lists/page_button.hpp"
+#include "ui/lists/scroll_snap_module.hpp"
 
 namespace Lumaville {
 
 void NoticeBannerModule::ClearAll() {
-  for (auto& banner : banners) {
-    if (BannerCard* card = banner.Get()) lv::engine::Object::Destroy(card->gameObject());
+  // The paged scroll takes its pages away itself and starts again empty.
+  if (ScrollSnapModule* pager = scroll.Get()) {
+    pager->ClearAll();
+  } else {
+    for (auto& banner : banners) {
+      if (BannerCard* card = banner.Get()) lv::engine::Object::Destroy(card->gameObject());
+    }
   }
   for (auto& dot : dots) {
     if (lv::engine::ui::Image* image = dot.Get()) lv::engine::Object::Destroy(image->gameObject());
@@ -67,11 +75,18 @@ lv::engine::Task<bool> NoticeBannerModule::InitBanners(std::optional<std::vector
     if (onNoData) onNoData();
     co_return false;
   }
+  ScrollSnapModule* pager = scroll.Get();
+  lv::engine::ui::GridLayoutGroup* pageRow = pager != nullptr ? pager->contentLayoutGroup.Get() : nullptr;
+  if (pager != nullptr) pager->InitializeModule(false);
   for (const RawBannerData& banner : *active) {
     if (!CheckDisplayCondition(banner)) continue;
-    BannerCard* card = BannerCard::Create(content.Get(), banner.id);
+    BannerCard* card = BannerCard::Create(pageRow != nullptr ? pageRow->transform() : content.Get(), banner.id);
     if (lv::engine::ui::Text* label = card->label.Get()) label->SetText(banner.name);
-    card->fitsPicture = paged;
+    card->fitsPicture = pager != nullptr;
+    if (pager != nullptr) {
+      card->gameObject()->AddComponent<lv::engine::ui::LayoutElement>();
+      pager->AddPage(card->gameObject());
+    }
     std::function<void()> firstPicture = banners.empty() ? std::move(onSuccessLoadFirstImage) : std::function<void()>();
     banners.emplace_back(card);
     shownBannerIds.push_back(banner.id);
@@ -83,11 +98,44 @@ lv::engine::Task<bool> NoticeBannerModule::InitBanners(std::optional<std::vector
   this->onPageIdChange = std::move(onPageIdChange);
   currentPage = banners.empty() ? 0 : std::clamp(focusPageId, 0, static_cast<int>(banners.size()) - 1);
   MakeDots();
+  if (ScrollSnapModule* paged = scroll.Get()) {
+    paged->SetOnPageChange([alive, this](int page) {
+      if (alive) OnScrollPage(page);
+    });
+    // The scroll starts on the page asked for at once (it reports it), then settles there.
+    const int focus = currentPage;
+    if (ScrollSnap* snap = paged->scrollSnap.Get()) snap->startingIndex = focus;
+    paged->Refresh();
+    paged->SetCurrentPage(focus);
+    paged->ResetAllPageButtonExceptCurrentActive();
+  }
   ShowCurrentPage();
   co_return !banners.empty();
 }
 
+void NoticeBannerModule::RefreshPanelSize() {
+  ScrollSnapModule* pager = scroll.Get();
+  if (pager == nullptr) return;
+  // Sizing places the scroll on its starting page at once: the page shown stays.
+  if (ScrollSnap* snap = pager->scrollSnap.Get()) snap->startingIndex = currentPage;
+  pager->RefreshPanelSize();
+  // The row places its new pages now, not at a later pass that may not see them changed.
+  if (lv::engine::ui::GridLayoutGroup* row = pager->contentLayoutGroup.Get())
+    lv::engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(
+        dynamic_cast<lv::engine::RectTransform*>(row->transform()));
+}
+
 void NoticeBannerModule::ShowPage(int page) {
+  const int target = banners.empty() ? 0 : std::clamp(page, 0, static_cast<int>(banners.size()) - 1);
+  // The scroll glides to the page and reports it (OnScrollPage).
+  if (ScrollSnapModule* pager = scroll.Get(); pager != nullptr && pager->scrollSnap.Get() != nullptr) {
+    pager->SetupPage(target, nullptr);
+    return;
+  }
+  OnScrollPage(target);
+}
+
+void NoticeBannerModule::OnScrollPage(int page) {
   currentPage = banners.empty() ? 0 : std::clamp(page, 0, static_cast<int>(banners.size()) - 1);
   ShowCurrentPage();
   if (onPageIdChange) onPageIdChange(currentPage);
@@ -103,6 +151,7 @@ constexpr lv::engine::Color kCurrentDotColor{1.0f, 0.78f, 0.3f, 1};
 void NoticeBannerModule::MakeDots() {
   lv::engine::Transform* parent = pageDots.Get();
   if (parent == nullptr || banners.size() < 2) return;
+  const lv::core::LifetimeToken alive = AliveToken();
   const float step = kDotSize + kDotSpacing;
   const float first = -step * static_cast<float>(banners.size() - 1) / 2;
   for (std::size_t i = 0; i < banners.size(); ++i) {
@@ -110,18 +159,18 @@ void NoticeBannerModule::MakeDots() {
     auto* rect = dot->AddComponent<lv::engine::RectTransform>();
     rect->SetAnchoredPosition({first + step * static_cast<float>(i), 0});
     rect->SetSizeDelta({kDotSize, kDotSize});
-    auto* image = dot->AddComponent<lv::engine::ui::Image>();
-    image->SetRaycastTarget(false);
-    dots.emplace_back(image);
+    dots.emplace_back(dot->AddComponent<lv::engine::ui::Image>());
+    // A tap on a dot goes to its page; the dot keeps the module's colours (no number, no scheme).
+    PageToggleData record;
+    record.PageNumber = static_cast<int>(i) + 1;
+    record.OnSelect = [alive, this, page = static_cast<int>(i)](PageButton*) {
+      if (alive) ShowPage(page);
+    };
+    dot->AddComponent<PageButton>()->InitButton(record);
   }
 }
 
 void NoticeBannerModule::ShowCurrentPage() {
-  for (std::size_t i = 0; i < banners.size(); ++i) {
-    if (BannerCard* card = banners[i].Get(); card != nullptr && paged) {
-      card->gameObject()->SetActive(static_cast<int>(i) == currentPage);
-    }
-  }
   for (std::size_t i = 0; i < dots.size(); ++i) {
     if (lv::engine::ui::Image* dot = dots[i].Get())
       dot->SetColor(static_cast<int>(i) == currentPage ? kCurrentDotColor : kDotColor);

@@ -1,12 +1,13 @@
 #pragma once
 // NoticeBannerModule: the pages of notice banners of one or more groups. It makes one BannerCard
-// page (an object named after the banner, labelled by the banner's name) under its content for
-// every active banner of the groups that this player may see, in the notice container's order, and
-// starts each card's picture without waiting for it. A paged module shows one page at a time, the
-// others hidden in the same place (otherwise every page shows, its content placing them). Under
-// the page dots' parent (when given) each page has its dot, the current one lit; the previous and
-// next arrows (when given) go to the neighbouring pages and show only where there is one. The
-// banners come from the game database's notice container. Main thread.
+// page (an object named after the banner, labelled by the banner's name) for every active banner
+// of the groups that this player may see, in the notice container's order, and starts each card's
+// picture without waiting for it. A paged module fills its paged horizontal scroll with the cards,
+// one page the size of the scroll each: a drag moves them with the finger and its end snaps to a
+// page (otherwise every page shows under its content, which places them). Under the page dots'
+// parent (when given) each page has its dot, the current one lit, and a tap on a dot goes to its
+// page; the previous and next arrows (when given) go to the neighbouring pages and show only where
+// there is one. The banners come from the game database's notice container. Main thread.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,13 +22,15 @@
 namespace Lumaville {
 
 class BannerCard;
+class ScrollSnapModule;
 struct RawBannerData;
 
 class NoticeBannerModule : public lv::core::WithLifetime {
  public:
   lv::engine::Ref<lv::engine::Transform> content;  // the pages' parent
-  // One page at a time.
-  bool paged = false;
+  // The paged scroll (its arrows are previousButton and nextButton); none: the content's layout
+  // places every page.
+  lv::engine::Ref<ScrollSnapModule> scroll;
   lv::engine::Ref<lv::engine::Transform> pageDots;  // the dots' parent; none: no dots
   lv::engine::Ref<lv::engine::ui::Button> previousButton;
   lv::engine::Ref<lv::engine::ui::Button> nextButton;
@@ -55,9 +58,12 @@ class NoticeBannerModule : public lv::core::WithLifetime {
   // it; CheckIapStepAvailable while its product is the current step of the store's first-step chain;
   // CheckIapAvailable while the store shows its product; any other condition shows it.
   static bool CheckDisplayCondition(const RawBannerData& banner);
-  // The pages follow the strip's size; the cards have no size of their own here.
-  void RefreshPanelSize() {}
-  // Goes to the page (clamped to the pages made) and tells onPageIdChange.
+  bool Paged() const { return scroll != nullptr; }
+  // Every page of the paged scroll becomes the scroll's own size, the current page kept in view;
+  // without one the pages follow the content's layout.
+  void RefreshPanelSize();
+  // Goes to the page (clamped to the pages made; a paged scroll glides there) and tells
+  // onPageIdChange.
   void ShowPage(int page);
   // The pages' dots' size and spacing on the canvas.
   static constexpr float kDotSize = 24;
@@ -77,6 +83,8 @@ class NoticeBannerModule : public lv::core::WithLifetime {
   // The current page shown and the others hidden, its dot lit and the arrows where they lead.
   void ShowCurrentPage();
   void MakeDots();
+  // The paged scroll settled on the page.
+  void OnScrollPage(int page);
 };
 
 }  // namespace Lumaville

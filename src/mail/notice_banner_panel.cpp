@@ -17,9 +17,14 @@
 #include "engine/game_object.hpp"
 #include "engine/rect_transform.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
+#include "engine/ui/mask.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/text.hpp"
 #include "mail/banner_card.hpp"
+#include "ui/lists/scroll_snap_module.hpp"
 #include "ui/widgets/setting_page_widgets.hpp"
 #include "player/local_save_manager.hpp"
 #include "core/web_picture_cache.hpp"
@@ -165,27 +170,46 @@ lv::engine::ui::Button* PagerArrow(const std::string& name, const std::string& g
 }  // namespace
 
 void NoticeBannerPanel::BuildPager() {
-  if (module.content.Get() != nullptr || popup == nullptr) return;
-  // The banner between the arrows, below the close cross and above the dots.
+  if (module.scroll.Get() != nullptr || popup == nullptr) return;
+  // The banners between the arrows, below the close cross and above the dots: a horizontal scroll
+  // of one row of pages, each the scroll's size, that a drag anywhere on it moves and snaps.
   const float side = kArrowWidth + 2 * kClosablePanelMargin;
-  auto* pages = lv::engine::GameObject::Create("Pages", popup)->AddComponent<lv::engine::RectTransform>();
+  lv::engine::GameObject* view = lv::engine::GameObject::Create("Pages", popup);
+  auto* pages = view->AddComponent<lv::engine::RectTransform>();
   pages->SetAnchorMin({0, 0});
   pages->SetAnchorMax({1, 1});
   pages->SetOffsetMin({side, kDotsBand});
   pages->SetOffsetMax({-side, -(kClosablePanelCloseSize.y + 2 * kClosablePanelMargin)});
-  module.content = pages;
-  module.paged = true;
+  auto* touchArea = view->AddComponent<lv::engine::ui::Image>();
+  touchArea->SetColor(lv::engine::Color::clear());
+  view->AddComponent<lv::engine::ui::RectMask2D>();
+  auto* scrollRect = view->AddComponent<lv::engine::ui::ScrollRect>();
+  view->AddComponent<lv::engine::ui::CanvasGroup>();
+  auto* row = lv::engine::GameObject::Create("Content", pages)->AddComponent<lv::engine::RectTransform>();
+  row->SetAnchorMin({0, 1});
+  row->SetAnchorMax({0, 1});
+  row->SetPivot({0, 1});
+  row->SetAnchoredPosition({0, 0});
+  auto* grid = row->gameObject()->AddComponent<lv::engine::ui::GridLayoutGroup>();
+  grid->SetConstraint(lv::engine::ui::GridLayoutGroup::Constraint::FixedRowCount);
+  grid->SetConstraintCount(1);
+  grid->SetCellSize(pages->rect().size());
+  scrollRect->SetContent(row);
+  scrollRect->SetVertical(false);
+  auto* snap = view->AddComponent<ScrollSnap>();
+  auto* pager = view->AddComponent<ScrollSnapModule>();
+  pager->scroll = scrollRect;
+  pager->scrollSnap = snap;
+  pager->contentLayoutGroup = grid;
+  module.content = row;
+  module.scroll = pager;
   module.pageDots = PagerPart("PageDots", popup, {0.5f, 0}, {0, (kDotsBand - NoticeBannerModule::kDotSize) / 2},
                               {pages->rect().width, NoticeBannerModule::kDotSize});
-  const lv::core::LifetimeToken self = AliveToken();
+  // The scroll binds the arrows to its previous and next pages.
   lv::engine::ui::Button* previous = PagerArrow("Previous", "<", popup, {0, 0.5f}, {kClosablePanelMargin, 0});
-  previous->onClick.AddListener([self, this] {
-    if (self) module.ShowPage(module.currentPage - 1);
-  });
   lv::engine::ui::Button* next = PagerArrow("Next", ">", popup, {1, 0.5f}, {-kClosablePanelMargin, 0});
-  next->onClick.AddListener([self, this] {
-    if (self) module.ShowPage(module.currentPage + 1);
-  });
+  pager->previousButton = previous;
+  pager->nextButton = next;
   module.previousButton = previous;
   module.nextButton = next;
   previous->gameObject()->SetActive(false);

@@ -8,8 +8,9 @@
 // stands (the group, the page, the close action) lives for the run in a NoticeBannerSequence on the
 // navigator's object and goes back to the start on the game's restart. Every opening first prunes
 // the banners' picture cache to the pictures of banners that have not ended. The current banner
-// fills the middle of the sheet, below the close cross; arrows at its sides go to the previous and
-// next banner of the group and a row of dots below it tells which of them shows. Main thread.
+// fills the middle of the sheet, below the close cross, on a paged scroll that a swipe moves to the
+// previous or next banner of the group; arrows at its sides go there too, and a row of dots below
+// it tells which of them shows, a tap on a dot showing its banner. Main thread.
 #include <functional>
 #include <string>
 #include <vector>

@@ -35,7 +35,16 @@ lv::engine::GameObject* ScrollSnapModule::AddItem(const lv::engine::GameObject* 
     lv::engine::Debug::LogError("ScrollSnapModule.AddItem: no page template or no page content");
     return nullptr;
   }
-  lv::engine::GameObject* page = lv::engine::ui::InstantiateWidget(itemPrefab, grid->transform());
+  return AddPage(lv::engine::ui::InstantiateWidget(itemPrefab, grid->transform()));
+}
+
+lv::engine::GameObject* ScrollSnapModule::AddPage(lv::engine::GameObject* page) {
+  lv::engine::ui::GridLayoutGroup* grid = contentLayoutGroup.Get();
+  if (!page || !grid) {
+    lv::engine::Debug::LogError("ScrollSnapModule.AddPage: no page or no page content");
+    return nullptr;
+  }
+  if (page->transform()->parent() != grid->transform()) page->transform()->SetParent(grid->transform(), false);
   AddPageButton();
   ++maxPageCount;
   return page;

@@ -40,6 +40,9 @@ class ScrollSnapModule : public lv::engine::Cloneable<ScrollSnapModule> {
   void InitializeModule(bool displayPageButton);
   // A copy of the page template under the pages' content, its page button, one page more.
   lv::engine::GameObject* AddItem(const lv::engine::GameObject* itemPrefab);
+  // The object made elsewhere becomes the next page in the same way (moved under the pages'
+  // content); null without one or without a content.
+  lv::engine::GameObject* AddPage(lv::engine::GameObject* page);
   template <class T>
   T* AddItem(const T* itemPrefab) {
     lv::engine::GameObject* page = AddItem(itemPrefab ? itemPrefab->gameObject() : nullptr);

@@ -26,13 +26,15 @@ using ::Orvenic::Hollowmere::Avatar::AvatarTemplates;
 
 // The canvas above the head: its size in canvas units, its scale (a unit a hundredth of a world
 // unit), the height of its lower edge above the feet (over the hair), and the height of a line
-// of its texts.
+// of its texts; the pop icon's side and its gap to the name's first letter.
 constexpr float kCanvasWidth = 260;
 constexpr float kCanvasHeight = 120;
 constexpr float kCanvasScale = 0.01f;
 constexpr float kNameHeight = 1.86f;
 constexpr float kNameLine = 34;
 constexpr float kNameFontSize = 24;
+constexpr float kPopIconSize = 28;
+constexpr float kPopIconGap = 6;
 
 // A widget at an anchor point of its parent (its pivot there), `offset` from it, of `size`.
 void Place(GameObject* object, lv::engine::Vector2 anchor, lv::engine::Vector2 offset, lv::engine::Vector2 size) {
@@ -88,14 +90,30 @@ void CharacterTemplate::Wire(GameObject* root, Character& character, CharacterCo
   Place(canvasObject, {0.5f, 0}, {0, 0}, {kCanvasWidth, kCanvasHeight});
   canvasObject->transform()->SetLocalPosition({0, kNameHeight, 0});
   canvasObject->transform()->SetLocalScale({kCanvasScale, kCanvasScale, kCanvasScale});
+  // The pop icon stands a small gap before the name's first letter, both centred on the name's
+  // line: the group is as wide as the pair (whatever the name's length) and keeps it centred over
+  // the head; a hidden icon leaves the name alone there.
   GameObject* nameGroup = UiChild("NameGroup", canvasObject, {0.5f, 0}, {0, 0}, {kCanvasWidth, kNameLine});
-  nameGroup->AddComponent<lv::engine::ui::HorizontalLayoutGroup>();
-  GameObject* popObject = UiChild("PopIcon", nameGroup, {0, 0.5f}, {0, 0}, {kNameLine, kNameLine});
+  auto* row = nameGroup->AddComponent<lv::engine::ui::HorizontalLayoutGroup>();
+  row->SetChildAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  row->SetSpacing(kPopIconGap);
+  row->SetChildForceExpandWidth(false);
+  row->SetChildForceExpandHeight(false);
+  nameGroup->AddComponent<lv::engine::ui::ContentSizeFitter>()->SetHorizontalFit(
+      lv::engine::ui::ContentSizeFitter::FitMode::PreferredSize);
+  GameObject* popObject = UiChild("PopIcon", nameGroup, {0, 0.5f}, {0, 0}, {kPopIconSize, kPopIconSize});
+  auto* popSize = popObject->AddComponent<lv::engine::ui::LayoutElement>();
+  popSize->SetMinWidth(kPopIconSize);
+  popSize->SetMinHeight(kPopIconSize);
   auto* pop = popObject->AddComponent<lv::engine::ui::Image>();
+  pop->SetPreserveAspect(true);
   popObject->SetActive(false);
   auto* name = UiChild("Name", nameGroup, {0.5f, 0.5f}, {0, 0}, {kCanvasWidth, kNameLine})->AddComponent<lv::engine::ui::Text>();
   name->SetFontSize(kNameFontSize);
   name->SetAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
+  // A name is one line, as wide as it is drawn.
+  name->SetHorizontalOverflow(lv::engine::ui::HorizontalWrapMode::Overflow);
+  name->SetVerticalOverflow(lv::engine::ui::VerticalWrapMode::Overflow);
   name->SetRaycastTarget(false);
   auto* title = UiChild("InteractTitle", canvasObject, {0.5f, 0}, {0, kNameLine}, {kCanvasWidth, kNameLine})
                     ->AddComponent<lv::engine::ui::Text>();

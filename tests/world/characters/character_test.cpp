@@ -82,6 +82,54 @@ TEST_F(CharacterTest, ThePopIconShowsOnlyForANameAndTheProgressFollowsItsGroup) 
   EXPECT_EQ(me->interactTitleText->text(), "Fishing");
 }
 
+// The name tag, in canvas units: the pop icon a small gap before the name's first letter (the
+// name's extent as it is drawn), both centred on the name's line, the pair centred over the head,
+// for names of every length; with the icon hidden the name alone is centred there.
+TEST_F(CharacterTest, ThePopIconStandsJustBeforeTheNameOnItsLineAndThePairIsCentredOverTheHead) {
+  struct Box {
+    float left, right, bottom, top;
+    float midX() const { return (left + right) / 2; }
+    float midY() const { return (bottom + top) / 2; }
+  };
+  constexpr float kUnits = 100;  // canvas units in a world unit
+  const auto placed = [&](const lv::engine::RectTransform* rect) {
+    lv::engine::Vector3 corners[4];
+    lv::engine::ui::RectTransformUtility::GetWorldCorners(rect, corners);
+    return Box{corners[0].x * kUnits, corners[2].x * kUnits, corners[0].y * kUnits, corners[2].y * kUnits};
+  };
+  TestCharacter* me = Make<LocalCharacterControl>("me", {2, 0, 1});
+  const float head = 2 * kUnits;
+  lv::engine::GameObject* icon = me->popImage->gameObject();
+  lv::engine::ui::Text* name = me->nameText.Get();
+  const auto drawnName = [&] {
+    const Box cell = placed(name->rectTransform());
+    const float width = name->preferredWidth();
+    const float height = name->preferredHeight();
+    return Box{cell.midX() - width / 2, cell.midX() + width / 2, cell.midY() - height / 2, cell.midY() + height / 2};
+  };
+  for (const char* shown : {"W", "Walker16", "Bartholomew_Featherstonehaugh", "สมศักดิ์ศรีสุวรรณภูมิวัฒนาพงษ์ไพศาล"}) {
+    SCOPED_TRACE(shown);
+    me->CharacterName = shown;
+    me->SetNameText();
+    icon->SetActive(true);
+    Ticks(1);
+    ASSERT_EQ(name->lineCount(), 1) << "a name reads on one line";
+    const Box pop = placed(me->popImage->rectTransform());
+    const Box text = drawnName();
+    EXPECT_GT(pop.right - pop.left, 16);
+    EXPECT_NEAR(pop.right - pop.left, pop.top - pop.bottom, 0.5) << "the icon keeps its square, whatever the name";
+    const float gap = text.left - pop.right;
+    EXPECT_GE(gap, 2) << "the icon clear of the first letter";
+    EXPECT_LE(gap, 12) << "and close to it";
+    EXPECT_NEAR(pop.midY(), text.midY(), 1) << "on the name's line";
+    EXPECT_NEAR((pop.left + text.right) / 2, head, 1) << "the pair over the head";
+
+    icon->SetActive(false);
+    Ticks(1);
+    EXPECT_NEAR(drawnName().midX(), head, 1) << "a name without its icon";
+  }
+}
+
 TEST_F(CharacterTest, VisibilityTurnsTheAvatarCanvasAndColliderTogetherWithoutRecordingIt) {
   TestCharacter* bob = Make<OnlineCharacterControl>("bob");
   auto* collider = dynamic_cast<lv::engine::Collider*>(bob->capsuleCollider.Get());

@@ -93,7 +93,12 @@ void CharacterTemplate::Wire(GameObject* root, Character& character, CharacterCo
   // The pop icon stands a small gap before the name's first letter, both centred on the name's
   // line: the group is as wide as the pair (whatever the name's length) and keeps it centred over
   // the head; a hidden icon leaves the name alone there.
-  GameObject* nameGroup = UiChild("NameGroup", canvasObject, {0.5f, 0}, {0, 0}, {kCanvasWidth, kNameLine});
+  // The sit and the stand place the group at the name's heights of either pose
+  // (Character::NameHeightOnSit, NameHeightOnStand) within a holder that stands the standing height
+  // above the canvas's lower edge: standing, the name is on that edge.
+  constexpr float kStand = Character::NameHeightOnStand;
+  GameObject* holder = UiChild("NamePlace", canvasObject, {0.5f, 0}, {0, -kStand}, {kCanvasWidth, kNameLine});
+  GameObject* nameGroup = UiChild("NameGroup", holder, {0.5f, 0}, {0, kStand}, {kCanvasWidth, kNameLine});
   auto* row = nameGroup->AddComponent<lv::engine::ui::HorizontalLayoutGroup>();
   row->SetChildAlignment(lv::engine::ui::TextAnchor::MiddleCenter);
   row->SetSpacing(kPopIconGap);

@@ -229,14 +229,21 @@ TEST_F(CharacterTest, AnAutoGatheringSpotWalksItsUserToTheSpotsArea) {
 TEST_F(CharacterTest, ASittingCharacterThatReceivesAnActionStandsUpAtTheRoot) {
   TestCharacter* bob = Make<OnlineCharacterControl>("bob");
   CharacterAnimationController& poses = bob->Control()->AnimationController();
+  // The name stands over the head as built, a little lower while the character sits, and back in
+  // its place once it stands.
+  const auto nameHeight = [bob] { return bob->nameRect->position().y; };
+  const float standing = nameHeight();
+  EXPECT_GT(standing, 1.5f) << "over the head";
   poses.SetModelOffsetPosition("sit_front", FacingDirection::ForwardRight);
   EXPECT_EQ(poses.GetAnimationState(), AnimationState::Sit);
   EXPECT_FLOAT_EQ(bob->NamePos().y, -360);
+  EXPECT_NEAR(nameHeight(), standing - 0.4f, 1e-4f);
   EXPECT_EQ(bob->Animator()->GetLocalPosition(), Vector3(0.4f, -0.75f, 0));
 
   poses.SetAnimationStateToActionState();
   EXPECT_EQ(poses.GetAnimationState(), AnimationState::Action);
   EXPECT_FLOAT_EQ(bob->NamePos().y, -320);
+  EXPECT_NEAR(nameHeight(), standing, 1e-4f);
   EXPECT_EQ(bob->Animator()->GetLocalPosition(), Vector3()) << "the model is back at the root";
   poses.SetAnimationStateToDefault();
   EXPECT_EQ(poses.GetAnimationState(), AnimationState::Default);

@@ -87,7 +87,9 @@ lv::engine::Task<bool> NoticeBannerModule::InitBanners(std::optional<std::vector
       card->gameObject()->AddComponent<lv::engine::ui::LayoutElement>();
       pager->AddPage(card->gameObject());
     }
-    std::function<void()> firstPicture = banners.empty() ? std::move(onSuccessLoadFirstImage) : std::function<void()>();
+    // The first card shown tells when its picture is in.
+    std::function<void()> firstPicture;
+    if (banners.empty()) firstPicture = std::exchange(onSuccessLoadFirstImage, nullptr);
     banners.emplace_back(card);
     shownBannerIds.push_back(banner.id);
     BannerCard::Init(lv::engine::Ref<BannerCard>(card), banner, std::move(firstPicture)).Forget();

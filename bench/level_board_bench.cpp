@@ -54,12 +54,23 @@ json::object WriterInfo(std::int64_t exp) {
           {"baseLevel", json::object{{"level", 50}, {"exp", exp}}}};
 }
 
-void BM_PlayerRecordWriteOnLevelBoard(benchmark::State& state) {
-  lv::engine::Debug::SetConsoleEnabled(false);
-  const int others = static_cast<int>(state.range(0));
+// The world of a benchmark: the seeded board of `others` players and the writer signed in (the
+// console quiet meanwhile).
+struct SeededBoard {
+  explicit SeededBoard(int others) {
+    lv::engine::Debug::SetConsoleEnabled(false);
+    SeedLevelBoard(server, others);
+    writer = server.AuthenticateCustom("level-board-writer", std::nullopt, true, {});
+  }
   gs::LocalServer server;
-  SeedLevelBoard(server, others);
-  const gs::Session writer = server.AuthenticateCustom("level-board-writer", std::nullopt, true, {});
+  gs::Session writer;
+};
+
+void BM_PlayerRecordWriteOnLevelBoard(benchmark::State& state) {
+  const int others = static_cast<int>(state.range(0));
+  SeededBoard world(others);
+  gs::LocalServer& server = world.server;
+  const gs::Session& writer = world.writer;
   Lumaville::Server::PlayerRecords records(server);
   json::object info = WriterInfo(0);
   std::int64_t exp = 0;
@@ -80,11 +91,10 @@ BENCHMARK(BM_PlayerRecordWriteOnLevelBoard)
 // A page of 20 from the middle of the board: the page after the one the window around the writer
 // (at level 50, in the middle of the seeded levels) shows, read by that window's next cursor.
 void BM_PageOfLevelBoard(benchmark::State& state) {
-  lv::engine::Debug::SetConsoleEnabled(false);
   const int others = static_cast<int>(state.range(0));
-  gs::LocalServer server;
-  SeedLevelBoard(server, others);
-  const gs::Session writer = server.AuthenticateCustom("level-board-writer", std::nullopt, true, {});
+  SeededBoard world(others);
+  gs::LocalServer& server = world.server;
+  const gs::Session& writer = world.writer;
   Lumaville::Server::PlayerRecords(server).Write(writer.UserId, WriterInfo(1));
   const std::string cursor = server.ListLeaderboardRecordsAroundOwner(writer, kBoard, writer.UserId, kPage).NextCursor;
   for (auto _ : state) {
@@ -96,11 +106,10 @@ BENCHMARK(BM_PageOfLevelBoard)->ArgName("others")->Arg(50)->Arg(10'000)->Arg(100
 
 // The window of 20 around the writer in the middle of the board.
 void BM_WindowAroundOwnerOnLevelBoard(benchmark::State& state) {
-  lv::engine::Debug::SetConsoleEnabled(false);
   const int others = static_cast<int>(state.range(0));
-  gs::LocalServer server;
-  SeedLevelBoard(server, others);
-  const gs::Session writer = server.AuthenticateCustom("level-board-writer", std::nullopt, true, {});
+  SeededBoard world(others);
+  gs::LocalServer& server = world.server;
+  const gs::Session& writer = world.writer;
   Lumaville::Server::PlayerRecords(server).Write(writer.UserId, WriterInfo(1));
   for (auto _ : state) {
     benchmark::DoNotOptimize(server.ListLeaderboardRecordsAroundOwner(writer, kBoard, writer.UserId, kPage));

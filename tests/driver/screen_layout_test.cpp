@@ -273,11 +273,16 @@ void Opener(Node node) {
 // The kinds of popup the navigator's canvas shows, each with the faults it still has.
 enum class Popup { Alert, Confirmation, SlideValue, InputField, Tooltip, DetailImage, MoreInfo, ItemDetail };
 
-struct PopupScreen {
-  Popup popup;
+// A screen of one of the tables below: which it is, its name in the messages and the faults it
+// still has.
+template <class Kind>
+struct KnownScreen {
+  Kind screen;
   const char* name;
   std::vector<LayoutFault> known = {};
 };
+
+using PopupScreen = KnownScreen<Popup>;
 
 const std::vector<PopupScreen>& Popups() {
   static const std::vector<PopupScreen> popups = {
@@ -585,7 +590,7 @@ class ScreenLayoutTest : public test::ClientRunFixture {
 
   void CheckPopup(const PopupScreen& popup, const std::string& shape) {
     SceneNavigator* navigator = SceneNavigator::Instance();
-    ShowPopup(popup.popup);
+    ShowPopup(popup.screen);
     Settle();
     Ticks(30);
     Report report;
@@ -594,7 +599,7 @@ class ScreenLayoutTest : public test::ClientRunFixture {
     report.Add(test::CheckLayout(canvas->gameObject(), ScreenSize(), Icons()));
     Compare(std::string("popup ") + popup.name + shape, report, popup.known, shape.empty());
     // The item detail is a panel: its sheet covers the whole screen, whatever its shape.
-    if (popup.popup == Popup::ItemDetail) {
+    if (popup.screen == Popup::ItemDetail) {
       const lv::engine::Transform* sheeted = canvas->transform()->Find("ItemDetail/Popup");
       ASSERT_NE(sheeted, nullptr);
       for (const std::string& fault : test::CoverFaults(sheeted->gameObject(), 0))
@@ -921,11 +926,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ArcadeScreenLayoutTest, ::testing::ValuesIn(kSh
 // option panel, cipher machine and quick-chat wheel, and RuDiruDivove's result with its cards.
 enum class PartyScreen { VuduvAdidoOption, VuduvAdidoCipher, VuduvAdidoQuickChat, RuDiruDivoveResult };
 
-struct PartyGameScreen {
-  PartyScreen screen;
-  const char* name;
-  std::vector<LayoutFault> known = {};
-};
+using PartyGameScreen = KnownScreen<PartyScreen>;
 
 const std::vector<PartyGameScreen>& PartyGameScreens() {
   static const std::vector<PartyGameScreen> screens = {

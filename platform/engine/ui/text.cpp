@@ -29,6 +29,14 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
+// The width a label's lines wrap at: its rectangle's, when it wraps and has one; 0 when its lines
+// are only its own.
+float WrapWidth(const Text& text) {
+  const RectTransform* rect = dynamic_cast<const RectTransform*>(text.transform());
+  const float width = rect != nullptr ? rect->rect().width : 0;
+  return text.horizontalOverflow() == HorizontalWrapMode::Wrap && width > 0 ? width : 0;
+}
+
 }  // namespace
 
 std::string Text::StripRichText(const std::string& text) {
@@ -152,18 +160,14 @@ float Text::preferredWidth() const { return MeasureLabel(*this, 0, false).width;
 
 int Text::lineCount() const {
   if (GetParsedText().empty()) return 0;
-  const RectTransform* rect = dynamic_cast<const RectTransform*>(transform());
-  const float width = rect ? rect->rect().width : 0;
-  const bool wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap && width > 0;
-  return wrap ? MeasureLabel(*this, width, true).lines : static_cast<int>(ShownLines().size());
+  const float width = WrapWidth(*this);
+  return width > 0 ? MeasureLabel(*this, width, true).lines : static_cast<int>(ShownLines().size());
 }
 
 float Text::preferredHeight() const {
   if (GetParsedText().empty()) return 0;
-  const RectTransform* rect = dynamic_cast<const RectTransform*>(transform());
-  const float width = rect ? rect->rect().width : 0;
-  const bool wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap && width > 0;
-  return MeasureLabel(*this, width, wrap).height;
+  const float width = WrapWidth(*this);
+  return MeasureLabel(*this, width, width > 0).height;
 }
 
 int Text::characterCount() const { return static_cast<int>(Utf16Length(GetParsedText())); }

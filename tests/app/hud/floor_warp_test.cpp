@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "app/main_scene/main_scene_match.hpp"
 #include "app/hud/ui_main_game.hpp"
 #include "app/hud/ui_maingame_map_zone.hpp"
 #include "world/match/main_game_match_manager.hpp"
@@ -43,10 +42,7 @@ class FloorWarpTest : public lv::test::MatchFixture {
       MainGameMessageState::SetCurrentMessage(m);
       if (UiMainGame::Current() != nullptr) hud->OnMessageReceived(m);
     });
-    Lumaville::FillMatchModule(manager);  // as the main scene gives its module
-    lv::engine::Task<void> start = manager.InitializeModule(characters);
-    ASSERT_TRUE(Drive(start));
-    start.GetResult();
+    ASSERT_TRUE(StartMatchModule(manager, characters));
   }
   void TearDown() override {
     MainGameMessageState::SetForwarder(nullptr);

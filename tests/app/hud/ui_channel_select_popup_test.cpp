@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/client_navigator_features.hpp"
-#include "app/main_scene/main_scene_match.hpp"
 #include "app/hud/ui_channel_select_popup.hpp"
 #include "core/color_utils.hpp"
 #include "core/time_utils.hpp"
@@ -210,7 +209,7 @@ TEST_F(ChannelPopupTest, AFailedQueryClosesThePopupWithTheOverlayDown) {
 TEST_F(ChannelPopupTest, TheMatchModuleOpensItAndHidingAllPopupsClosesItThroughTheClientsNavigatorFeatures) {
   LoadShippedTravels();
   MainGameMatchManager manager;
-  FillMatchModule(manager);
+  GiveMatchModuleDoors(manager);  // as the main scene gives them
   const ClientNavigatorFeatures features;
   NavigatorFeatures::Install(&features);
   EXPECT_FALSE(NavigatorFeatures::Current().ChannelSelectOpen());

@@ -10,7 +10,6 @@
 
 #include <boost/json.hpp>
 
-#include "app/main_scene/main_scene_match.hpp"
 #include "world/match/main_game_match_manager.hpp"
 #include "core/config_storage.hpp"
 #include "player/local_save_manager.hpp"
@@ -52,10 +51,7 @@ class PartyGameBoardTest : public lv::test::MatchFixture {
     LocalSaveManager::SetSettings(settings);
     LocalSaveManager::Instance().Initialize();
     ConnectSocket();
-    Lumaville::FillMatchModule(manager);  // as the main scene gives its module
-    Task<void> start = manager.InitializeModule(characters);
-    ASSERT_TRUE(Drive(start));
-    start.GetResult();
+    ASSERT_TRUE(StartMatchModule(manager, characters));
     // The configuration read from the world as the client reads it.
     ConfigStorage::SetReader(&NetworkService::ReadStorageObjectValueAsync);
     UseFreePlays(3);

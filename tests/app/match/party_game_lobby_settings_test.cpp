@@ -10,7 +10,6 @@
 
 #include <boost/json.hpp>
 
-#include "app/main_scene/main_scene_match.hpp"
 #include "world/match/main_game_match_manager.hpp"
 #include "world/match/match_player_manager.hpp"
 #include "data/kkr_game_config.hpp"
@@ -34,7 +33,6 @@ namespace Lumaville {
 namespace {
 
 using lv::engine::GameObject;
-using lv::engine::Task;
 
 class PartyGameLobbySettingsTest : public lv::test::MatchFixture {
  protected:
@@ -45,10 +43,7 @@ class PartyGameLobbySettingsTest : public lv::test::MatchFixture {
                                 R"("matchLimit":{"hideandseek":20}})");
     MatchDispatchTables::SetPassOn(PassOnKind::ExternalGame, &passOn);
     ConnectSocket();
-    Lumaville::FillMatchModule(manager);  // as the main scene gives its module
-    Task<void> start = manager.InitializeModule(characters);
-    ASSERT_TRUE(Drive(start));
-    start.GetResult();
+    ASSERT_TRUE(StartMatchModule(manager, characters));
     // The signed-in account, which the peer messages name as their sender.
     ASSERT_TRUE(Await(NetworkService::UpdateLocalAccount()));
   }

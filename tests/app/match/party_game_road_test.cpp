@@ -9,7 +9,6 @@
 
 #include <boost/json.hpp>
 
-#include "app/main_scene/main_scene_match.hpp"
 #include "world/match/main_game_match_manager.hpp"
 #include "world/match/match_player_manager.hpp"
 #include "engine/game_object.hpp"
@@ -41,10 +40,7 @@ class PartyGameRoadTest : public lv::test::MatchFixture {
     // As the composition root does: the match layer's messages reach the running game's root.
     MatchDispatchTables::SetPassOn(PassOnKind::ExternalGame, &passOn);
     ConnectSocket();
-    Lumaville::FillMatchModule(manager);  // as the main scene gives its module
-    Task<void> start = manager.InitializeModule(characters);
-    ASSERT_TRUE(Drive(start));
-    start.GetResult();
+    ASSERT_TRUE(StartMatchModule(manager, characters));
   }
   void TearDown() override {
     if (gameObject != nullptr) lv::engine::Object::DestroyImmediate(gameObject);

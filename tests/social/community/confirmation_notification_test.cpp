@@ -2,7 +2,6 @@
 // embedded world: the rows of the HUD's bar on both sides, the two rejection messages on the wire
 // (with the sender taken from the presence), a busy receiver, time-outs, rows forced out by another
 // feature's acceptance, and players leaving.
-#include "app/main_scene/main_scene_match.hpp"
 #include "social/community/confirmation_notification_manager.hpp"
 
 #include <gtest/gtest.h>
@@ -49,10 +48,7 @@ class ConfirmationTest : public lv::test::MatchFixture {
     MainGameMessageState::SetCurrentMessage(MainGameMessage::Playing);
     ConnectSocket();
     ASSERT_TRUE(Await(NetworkService::UpdateLocalAccount()));  // the sender id of client messages
-    Lumaville::FillMatchModule(manager);  // as the main scene gives its module
-    lv::engine::Task<void> start = manager.InitializeModule(characters);
-    ASSERT_TRUE(Drive(start));
-    start.GetResult();
+    ASSERT_TRUE(StartMatchModule(manager, characters));
     hud = UiMainGame::Create();
     // The requests reach the HUD's confirmation bar through the client's doors, as in the client.
     HandClientTown();

@@ -3,7 +3,6 @@
 // partner, the world's record of it, the couple hidden for five seconds on every client and shown
 // again; on the partner's side the accept row with its stamina check and the bed check, and play
 // messages obeyed only from one of the couple they name.
-#include "app/main_scene/main_scene_match.hpp"
 #include "social/marriage/couple_manager.hpp"
 
 #include <gtest/gtest.h>
@@ -63,10 +62,7 @@ class CoupleActivityTest : public lv::test::MatchFixture {
     MainGameMessageState::SetCurrentMessage(MainGameMessage::Playing);
     ConnectSocket();
     ASSERT_TRUE(Await(NetworkService::UpdateLocalAccount()));
-    Lumaville::FillMatchModule(manager);  // as the main scene gives its module
-    lv::engine::Task<void> start = manager.InitializeModule(characters);
-    ASSERT_TRUE(Drive(start));
-    start.GetResult();
+    ASSERT_TRUE(StartMatchModule(manager, characters));
     hud = UiMainGame::Create();
     // The requests reach the HUD's confirmation bar through the client's doors, as in the client.
     HandClientTown();

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/main_scene/main_scene_match.hpp"
 #include "world/match/match_fixture.hpp"
 #include "avatar/helpers/avatar_bone_container.hpp"
 #include "engine/game_object.hpp"
@@ -88,10 +87,7 @@ class CoupleLineWorldTest : public lv::test::MatchFixture {
   void SetUp() override {
     ConnectSocket();
     ASSERT_TRUE(Await(NetworkService::UpdateLocalAccount()));
-    Lumaville::FillMatchModule(manager);  // as the main scene gives its module
-    lv::engine::Task<void> start = manager.InitializeModule(characters);
-    ASSERT_TRUE(Drive(start));
-    start.GetResult();
+    ASSERT_TRUE(StartMatchModule(manager, characters));
     room = manager.currentMatchId;
     couples.Subscribe(&manager.MatchPlayerManager().JoinLeaveMatch(), &level->RoomManager);
     // The couple's record, of level 120: the strong width with the third material.

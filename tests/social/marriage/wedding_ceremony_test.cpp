@@ -2,7 +2,6 @@
 // embedded world: the partner's acceptance and readiness start it on the requesting owner's client,
 // which sends the start, every line and the end to the others; and a ceremony of a wedding the
 // player has left (the player arrived in a wedding again while it ran) touches nothing of the next.
-#include "app/main_scene/main_scene_match.hpp"
 #include "social/marriage/wedding_controller.hpp"
 
 #include <gtest/gtest.h>
@@ -44,10 +43,7 @@ class WeddingCeremonyTest : public lv::test::MatchFixture {
     ASSERT_FALSE(GameDatabase::Instance().WeddingDialogueDataContainer().DialogueList().empty());
     ConnectSocket();
     ASSERT_TRUE(Await(NetworkService::UpdateLocalAccount()));
-    Lumaville::FillMatchModule(manager);  // as the main scene gives its module
-    lv::engine::Task<void> start = manager.InitializeModule(characters);
-    ASSERT_TRUE(Drive(start));
-    start.GetResult();
+    ASSERT_TRUE(StartMatchModule(manager, characters));
     // The ceremony's messages reach the controller through the client's doors, as in the client.
     HandClientTown();
     room = manager.currentMatchId;

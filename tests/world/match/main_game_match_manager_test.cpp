@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "world/match/main_game_match_manager.hpp"
-#include "app/main_scene/main_scene_match.hpp"
 #include "app/radio/radio_controller.hpp"
 #include "core/restart_event.hpp"
 #include "engine/scene_manager.hpp"
@@ -35,14 +34,12 @@ using lv::engine::Task;
 class MainGameMatchManagerTest : public lv::test::MatchFixture {
  protected:
   // The module holds the doors the main scene gives it (the room's radio stopped with a leave).
-  MainGameMatchManagerTest() { FillMatchModule(manager); }
+  MainGameMatchManagerTest() { GiveMatchModuleDoors(manager); }
 
   // The module started as the main scene starts it, driven to the end of its first travel.
   void Initialize() {
     ConnectSocket();
-    Task<void> start = manager.InitializeModule(characters);
-    ASSERT_TRUE(Drive(start));
-    start.GetResult();
+    ASSERT_TRUE(StartMatchModule(manager, characters, ModuleDoors::AlreadyGiven));
   }
 
   MainGameCharacterManager characters;

@@ -91,6 +91,18 @@ class MatchFixture : public RequestRoadFixture {
     Tick();
   }
 
+  // The main scene's match module as the main scene makes and starts it (in
+  // tests/support/game/match_fixture.cpp, which alone includes the main scene). The doors the main
+  // scene gives the module when it makes it:
+  static void GiveMatchModuleDoors(Lumaville::MainGameMatchManager& matches);
+  // Whether the test gave the module its doors when it made it, or the start gives them.
+  enum class ModuleDoors { Give, AlreadyGiven };
+  // The module started on these characters as the main scene starts it, driven to the end of its
+  // first travel (into the own room); false when it did not end.
+  [[nodiscard]] bool StartMatchModule(Lumaville::MainGameMatchManager& matches,
+                                      Lumaville::MainGameCharacterManager& characters,
+                                      ModuleDoors doors = ModuleDoors::Give);
+
   // Another player signed in with a socket of its own.
   OtherPlayer& AddOtherPlayer(const std::string& name) {
     OtherPlayer player;

@@ -13,7 +13,6 @@
 #include "app/client_world_doors.hpp"
 #include "app/hud/hud_doors.hpp"
 #include "app/main_scene/main_scene_chat.hpp"
-#include "app/main_scene/main_scene_match.hpp"
 #include "world/match/main_game_match_manager.hpp"
 #include "world/match/match_fixture.hpp"
 #include "core/config.hpp"
@@ -48,7 +47,7 @@ class TravelFixture : public MatchFixture {
     joins = Lumaville::MainGameMatchManager::OnJoinMatch.Add([this] { log.push_back("join"); });
     town.SetDoor<Lumaville::WorldDoors>(&worldDoors);  // the club's visit, as the composition root hands it
     Lumaville::WorldTown::Hand(&town);
-    Lumaville::FillMatchModule(manager);  // as the main scene gives its module
+    GiveMatchModuleDoors(manager);
     level->InitializeModule({}, &manager);
   }
 
@@ -85,9 +84,7 @@ class TravelFixture : public MatchFixture {
   // The main scene's first travel, into the own room; the records start empty after it.
   void EnterTheOwnRoom() {
     ConnectSocket();
-    engine::Task<void> start = manager.InitializeModule(characters);
-    ASSERT_TRUE(Drive(start));
-    start.GetResult();
+    ASSERT_TRUE(StartMatchModule(manager, characters, ModuleDoors::AlreadyGiven));
     ASSERT_TRUE(Until([this] { return Clear(); }));
     ForgetRecords();
   }

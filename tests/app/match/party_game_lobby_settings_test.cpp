@@ -23,35 +23,20 @@
 #include "games/party/party_game_lobby_root.hpp"
 #include "games/party/party_game_lobby_settings.hpp"
 #include "localization/localization_system.hpp"
-#include "world/match/match_fixture.hpp"
-#include "net/realtime/match_dispatch_tables.hpp"
+#include "app/match/party_game_lobby_fixture.hpp"
 #include "net/realtime/match_message.hpp"
 #include "ui_state/navigator_state.hpp"
-#include "world/main_game_character_manager.hpp"
 
 namespace Lumaville {
 namespace {
 
-using lv::engine::GameObject;
-
-class PartyGameLobbySettingsTest : public lv::test::MatchFixture {
+class PartyGameLobbySettingsTest : public lv::test::PartyGameLobbyFixture {
  protected:
   void SetUp() override {
-    MatchFixture::SetUp();
-    lv::test::WriteSystemObject(server, "Configs", "ServerConfigs",
-                                R"({"partyGame":{"ticketPerDay":3,"ticketItem":"eis00054__","hideandseek":{"minPlayer":3}},)"
-                                R"("matchLimit":{"hideandseek":20}})");
-    MatchDispatchTables::SetPassOn(PassOnKind::ExternalGame, &passOn);
-    ConnectSocket();
-    ASSERT_TRUE(StartMatchModule(manager, characters));
+    PartyGameLobbyFixture::SetUp();
+    if (HasFatalFailure()) return;
     // The signed-in account, which the peer messages name as their sender.
     ASSERT_TRUE(Await(NetworkService::UpdateLocalAccount()));
-  }
-  void TearDown() override {
-    if (gameObject != nullptr) GameObject::DestroyImmediate(gameObject);
-    NavigatorState::AlertPopup().HidePopup();
-    MatchDispatchTables::SetPassOn(PassOnKind::ExternalGame, nullptr);
-    MatchFixture::TearDown();
   }
 
   // The local player's VuduvAdido room (ghost_022, difficulty 2), entered as its creator, with the panel.
@@ -65,15 +50,7 @@ class PartyGameLobbySettingsTest : public lv::test::MatchFixture {
     Await(manager.PartyGameMatchManager().QueryPartyGameMatch(request));
     manager.PartyGameMatchManager().ExternalGame() = ExternalGameTarget{id, true, ""};
     MatchPlayerManager::gameMode = GameMode::ExternalGame;
-    gameObject = GameObject::Create("PartyGameRoot");
-    root = gameObject->AddComponent<PartyGameLobbyRoot>();
-    root->game = ePartyGame::vuduvadidorun;
-    auto* gameManager = gameObject->AddComponent<PartyGameLobbyManager>();
-    gameManager->root = root;
-    auto* lobby = gameObject->AddComponent<PartyGameFrameLobbyPanel>();
-    lobby->root = root;
-    root->manager = gameManager;
-    root->lobby = lobby;
+    root = MakeGameRoot();
     EXPECT_TRUE(Until([this] { return MainGameMatchManager::JoinMatchData.MatchId() == id; }));
     SettingLobbyPanel* panel = SettingLobbyPanel::Build(gameObject->transform());
     panel->root = root;
@@ -88,10 +65,6 @@ class PartyGameLobbySettingsTest : public lv::test::MatchFixture {
     return static_cast<int>(std::find(ghosts.begin(), ghosts.end(), ghost) - ghosts.begin());
   }
 
-  ExternalGamePassOn passOn;
-  MainGameCharacterManager characters;
-  MainGameMatchManager manager;
-  GameObject* gameObject = nullptr;
   PartyGameLobbyRoot* root = nullptr;
   std::string id;
 };

@@ -19,36 +19,16 @@
 #include "core/main_game_message.hpp"
 #include "support/log_capture.hpp"
 #include "localization/localization_system.hpp"
-#include "net/realtime/match_dispatch_tables.hpp"
-#include "world/match/match_fixture.hpp"
+#include "app/match/party_game_lobby_fixture.hpp"
 #include "ui_state/navigator_state.hpp"
-#include "world/main_game_character_manager.hpp"
 
 namespace Lumaville {
 namespace {
 
 using lv::engine::Task;
 
-class PartyGameRoadTest : public lv::test::MatchFixture {
+class PartyGameRoadTest : public lv::test::PartyGameLobbyFixture {
  protected:
-  void SetUp() override {
-    MatchFixture::SetUp();
-    // Three free plays a day: the rooms can be made.
-    lv::test::WriteSystemObject(server, "Configs", "ServerConfigs",
-                                R"({"partyGame":{"ticketPerDay":3,"ticketItem":"eis00054__","hideandseek":{"minPlayer":3}},)"
-                                R"("matchLimit":{"hideandseek":20}})");
-    // As the composition root does: the match layer's messages reach the running game's root.
-    MatchDispatchTables::SetPassOn(PassOnKind::ExternalGame, &passOn);
-    ConnectSocket();
-    ASSERT_TRUE(StartMatchModule(manager, characters));
-  }
-  void TearDown() override {
-    if (gameObject != nullptr) lv::engine::Object::DestroyImmediate(gameObject);
-    NavigatorState::AlertPopup().HidePopup();
-    MatchDispatchTables::SetPassOn(PassOnKind::ExternalGame, nullptr);
-    MatchFixture::TearDown();
-  }
-
   // A VuduvAdido room of the other player, who is in it and has set the password.
   std::string HostedRoom(OtherPlayer& host, const std::string& password) {
     const auto created = server.CallRpc(host.session, "party_game_create_kkr",
@@ -71,22 +51,8 @@ class PartyGameRoadTest : public lv::test::MatchFixture {
     Await(manager.PartyGameMatchManager().QueryPartyGameMatch(request));
     manager.PartyGameMatchManager().ExternalGame() = ExternalGameTarget{matchId, false, password};
     MatchPlayerManager::gameMode = GameMode::ExternalGame;
-    gameObject = lv::engine::GameObject::Create("PartyGameRoot");
-    auto* root = gameObject->AddComponent<PartyGameLobbyRoot>();
-    root->game = ePartyGame::vuduvadidorun;
-    auto* gameManager = gameObject->AddComponent<PartyGameLobbyManager>();
-    gameManager->root = root;
-    auto* lobby = gameObject->AddComponent<PartyGameFrameLobbyPanel>();
-    lobby->root = root;
-    root->manager = gameManager;
-    root->lobby = lobby;
-    return root;
+    return MakeGameRoot();
   }
-
-  ExternalGamePassOn passOn;
-  MainGameCharacterManager characters;
-  MainGameMatchManager manager;
-  lv::engine::GameObject* gameObject = nullptr;
 };
 
 TEST_F(PartyGameRoadTest, AWrongPasswordIsRefusedWithTheRoomsTextAndNoLobby) {

@@ -295,6 +295,39 @@ TEST_F(GroupedCommitsTest, ManyThreadsEndingEveryWayAllEndWithTheirCommitsWritte
   }
 }
 
+// A thread waiting for the turn watches a while for its end before it sleeps: every one begins at
+// last when the transactions before it hold the turn for about as long as a watch, shorter or
+// longer, so that watches run out as the turn comes free (one whose watch ran out sleeps only once
+// it saw the turn still taken).
+TEST_F(GroupedCommitsTest, ThreadsWaitingWhileTheTurnIsHeldAboutAsLongAsAWatchAllBegin) {
+  constexpr int kThreads = 6;
+  constexpr int kRounds = 1000;
+  std::vector<std::future<void>> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.push_back(std::async(std::launch::async, [this, t] {
+      for (int round = 0; round < kRounds; ++round) {
+        const std::string key = std::to_string(t) + "-" + std::to_string(round);
+        const GroupedCommits grouped;
+        LocalServer::Transaction transaction(server);
+        server.AdminWriteStorage("", {Note(key, "{}")});
+        // Held from nothing to twice a watch.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds((t * 37 + round * 53) % 200);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        transaction.Commit();
+      }
+    }));
+  }
+  for (std::future<void>& thread : threads) {
+    ASSERT_EQ(thread.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "a thread was never woken";
+  }
+  for (int t = 0; t < kThreads; ++t) {
+    for (int round = 0; round < kRounds; ++round) {
+      EXPECT_TRUE(store->Written(std::to_string(t) + "-" + std::to_string(round))) << t << "-" << round;
+    }
+  }
+}
+
 // The group waiting is written once the commit before it is, whatever transaction is open then
 // (one that waits for a lock the group's thread holds would wait for ever): a row that one changed
 // is written as it was before it, and its change comes with its own commit.

@@ -711,6 +711,8 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // write now (when no commit is being written).
   void HandPending();
   void AwaitQuiet(std::unique_lock<std::mutex>& lock);
+  // Waits, on a store of this process alone, until no transaction is open, to begin one of the turn.
+  void AwaitTurn(std::unique_lock<std::mutex>& lock);
   // The server's turn is free: the first transaction waiting for it in the order of asking is woken,
   // and one thread waiting on txFree_.
   void PassTurn();

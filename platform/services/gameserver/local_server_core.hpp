@@ -428,6 +428,13 @@ struct LocalServer::Core {
   std::optional<ApiResponseException> refusedUnder;
   // The threads waiting for the open transaction's end to begin one of theirs.
   std::size_t entering = 0;
+  // Of those (on a store of this process alone), one at a time watches for the turn's end without
+  // sleeping, so the turn goes on without a wake-up between its holders; the others sleep on
+  // txFree_, and the one woken at a turn's end watches for the next end when it finds the turn
+  // taken. `turnsFreed` counts the moments the turn may have come free, read without the lock.
+  bool turnWatched = false;
+  std::size_t turnSleepers = 0;
+  std::atomic<std::uint64_t> turnsFreed{0};
   // The most transactions written in one commit of the store.
   static constexpr std::size_t kGroupLimit = 64;
   // On a store other processes share, those threads by the number of their transaction's asking:

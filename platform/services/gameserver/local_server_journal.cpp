@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -346,6 +347,33 @@ bool LocalServer::Core::ServerOwned(const std::string& collection, const std::st
 
 namespace {
 thread_local bool tGroupedCommits = false;
+
+// How long a thread waiting for the turn watches for its end before it sleeps: a transaction of
+// the turn takes some tens of microseconds, and a sleeper's wake-up about as long again.
+constexpr std::chrono::microseconds kTurnWatch{100};
+
+// A spinning thread's pause, which leaves the core's other thread the pipeline meanwhile.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#else
+  std::this_thread::yield();
+#endif
+}
+
+// Whether `freed` moved on from `seen` within kTurnWatch (spinning, the lock not held).
+bool WatchForTurnEnd(const std::atomic<std::uint64_t>& freed, std::uint64_t seen) {
+  const auto until = std::chrono::steady_clock::now() + kTurnWatch;
+  while (true) {
+    for (int i = 0; i < 32; ++i) {
+      if (freed.load(std::memory_order_acquire) != seen) return true;
+      CpuRelax();
+    }
+    if (std::chrono::steady_clock::now() >= until) return false;
+  }
+}
 }  // namespace
 
 GroupedCommits::GroupedCommits() : outer_(!tGroupedCommits) { tGroupedCommits = true; }
@@ -414,7 +442,7 @@ void LocalServer::Enter(std::unique_lock<std::mutex>& lock, Turn turn) {
   } else if (!nested) {
     if (!core_->NoneOpen()) {
       ++core_->entering;
-      txFree_.wait(lock, [&] { return core_->NoneOpen(); });
+      AwaitTurn(lock);
       --core_->entering;
     }
     // No other process writes the store: a look finds nothing, and is made only when nothing of
@@ -505,6 +533,13 @@ void LocalServer::Leave(bool commit, std::unique_lock<std::mutex>& lock) {
       continue;
     }
     if (!own) break;
+    if (core.wakes.txFree) {
+      // The next in turn may be watching for it: woken here, under the lock, it would wait for
+      // this thread's wake-up of the others to end before it could begin.
+      Core::WakeAfter(*this, lock);
+      lock.lock();
+      continue;
+    }
     Core::WakeNow(*this);
     mine->done.wait(lock);
   }
@@ -645,15 +680,43 @@ void LocalServer::AwaitQuiet(std::unique_lock<std::mutex>& lock) {
   }
 }
 
+void LocalServer::AwaitTurn(std::unique_lock<std::mutex>& lock) {
+  Core& core = *core_;
+  // A sleeper woken watches before a thread that just came (which sleeps while others do), so
+  // the turn goes about in the order the waiters came; one whose watch ran out sleeps until woken.
+  bool mayWatch = core.turnSleepers == 0;
+  while (!core.NoneOpen()) {
+    if (mayWatch && !core.turnWatched) {
+      core.turnWatched = true;
+      const std::uint64_t seen = core.turnsFreed.load(std::memory_order_relaxed);
+      lock.unlock();
+      const bool freed = WatchForTurnEnd(core.turnsFreed, seen);
+      lock.lock();
+      core.turnWatched = false;
+      // Freed and taken by another, the next end is watched for as well; a watch that ran out
+      // sleeps, once the turn is seen still taken.
+      mayWatch = freed;
+      continue;
+    }
+    ++core.turnSleepers;
+    txFree_.wait(lock);
+    --core.turnSleepers;
+    mayWatch = true;
+  }
+}
+
 void LocalServer::PassTurn() {
   if (!core_->turnQueue.empty()) core_->turnQueue.begin()->second->notify_one();
+  core_->turnsFreed.fetch_add(1, std::memory_order_release);
   txFree_.notify_one();
 }
 
 void LocalServer::Core::PassTurnLater(LocalServer& server) {
   // A thread in the turn's queue is woken now: its wait is on its own stack, gone once it begins.
+  // One watching for the turn sees it free at once; the thread woken watches for the next end.
   Core& core = *server.core_;
   if (!core.turnQueue.empty()) core.turnQueue.begin()->second->notify_one();
+  core.turnsFreed.fetch_add(1, std::memory_order_release);
   core.wakes.txFree = true;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/texture.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
@@ -42,21 +43,11 @@ lv::engine::RectTransform* Stretched(lv::engine::GameObject* object, lv::engine:
   return rect;
 }
 
-// The picture's rectangle at its aspect ratio in the card: inside it, or covering it; left as it is
-// while the card has no size yet.
-void FitPicture(lv::engine::RectTransform* rect, const BannerCard::AspectFitter& fitter) {
-  if (rect == nullptr || !(fitter.aspectRatio > 0)) return;
-  const lv::engine::Vector2 room = rect->ParentRect().size();
-  if (!(room.x > 0) || !(room.y > 0)) return;
-  const bool inside = fitter.mode == BannerCard::AspectMode::FitInParent;
-  const bool wider = fitter.aspectRatio > room.x / room.y;
-  const lv::engine::Vector2 size = wider == inside ? lv::engine::Vector2{room.x, room.x / fitter.aspectRatio}
-                                                   : lv::engine::Vector2{room.y * fitter.aspectRatio, room.y};
-  // Still anchored to the whole card, so that it stays in its middle.
-  rect->SetAnchorMin({0, 0});
-  rect->SetAnchorMax({1, 1});
-  rect->SetAnchoredPosition({0, 0});
-  rect->SetSizeDelta(size - room);
+// The picture's fitter on an image's object, off until the card's picture is in.
+lv::engine::ui::AspectRatioFitter* PictureFitter(lv::engine::GameObject* image) {
+  auto* fitter = image->AddComponent<lv::engine::ui::AspectRatioFitter>();
+  fitter->SetEnabled(false);
+  return fitter;
 }
 
 }  // namespace
@@ -68,9 +59,11 @@ BannerCard* BannerCard::Create(lv::engine::Transform* parent, const std::string&
   lv::engine::GameObject* content = lv::engine::GameObject::Create("ContentImage");
   Stretched(content, rootRect);
   card->contentImage = content->AddComponent<lv::engine::ui::Image>();
+  card->contentFitter = PictureFitter(content);
   lv::engine::GameObject* raw = lv::engine::GameObject::Create("RawImage");
   Stretched(raw, rootRect);
   card->rawImage = raw->AddComponent<lv::engine::ui::RawImage>();
+  card->rawFitter = PictureFitter(raw);
   // The tap area is the card; its target graphic follows the image in use.
   card->linkButton = root->AddComponent<lv::engine::ui::Button>();
   lv::engine::GameObject* text = lv::engine::GameObject::Create("Label");
@@ -143,7 +136,7 @@ Task<std::pair<bool, lv::engine::Transform*>> BannerCard::LoadImage(Ref<BannerCa
   card->cancellation.emplace();
   const lv::engine::CancellationToken token = card->cancellation->Token();
   lv::engine::GameObject* toHide = nullptr;
-  AspectFitter* fitter = nullptr;
+  lv::engine::ui::AspectRatioFitter* fitter = nullptr;
   lv::engine::ui::Graphic* target = nullptr;
   if (!imageKey.empty() && lv::services::content::ContentSystem::Current() == nullptr) {
     lv::engine::Debug::LogWarning("BannerCard: no content system to load " + imageKey + ".png");
@@ -166,7 +159,7 @@ Task<std::pair<bool, lv::engine::Transform*>> BannerCard::LoadImage(Ref<BannerCa
       lv::engine::Debug::LogWarning("BannerCard: the picture " + imageKey + ".png did not load");
     }
     if (lv::engine::ui::RawImage* raw = card->rawImage.Get()) toHide = raw->gameObject();
-    fitter = &card->contentFitter;
+    fitter = card->contentFitter.Get();
     target = card->contentImage.Get();
   } else if (imageUrl.empty()) {
     if (lv::engine::ui::RawImage* raw = card->rawImage.Get()) raw->gameObject()->SetActive(false);
@@ -224,16 +217,17 @@ Task<std::pair<bool, lv::engine::Transform*>> BannerCard::LoadImage(Ref<BannerCa
     }
     if (raw != nullptr) raw->SetEnabled(true);
     if (lv::engine::ui::Image* image = card->contentImage.Get()) toHide = image->gameObject();
-    fitter = &card->rawFitter;
+    fitter = card->rawFitter.Get();
     target = raw;
   }
   if (lv::engine::ui::Button* button = card->linkButton.Get()) button->SetTargetGraphic(target);
   if (height == 0 || fitter == nullptr) co_return Result{false, nullptr};
   if (toHide != nullptr) toHide->SetActive(false);
-  fitter->mode = card->fitInParent ? AspectMode::FitInParent : AspectMode::EnvelopeParent;
-  fitter->aspectRatio = width / height;
-  if (target != nullptr && card->fitsPicture)
-    FitPicture(dynamic_cast<lv::engine::RectTransform*>(target->transform()), *fitter);
+  using Mode = lv::engine::ui::AspectRatioFitter::AspectMode;
+  fitter->SetAspectMode(card->fitInParent ? Mode::FitInParent : Mode::EnvelopeParent);
+  fitter->SetAspectRatio(width / height);
+  // Fitted at the next layout pass and again whenever the card's size changes.
+  fitter->SetEnabled(card->fitsPicture);
   co_return Result{true, target != nullptr ? target->transform() : nullptr};
 }
 

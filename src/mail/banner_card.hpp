@@ -33,21 +33,17 @@ namespace Lumaville {
 
 class BannerCard : public lv::engine::Behaviour {
  public:
-  // How a picture's frame follows its aspect ratio inside the card.
-  enum class AspectMode { None, FitInParent, EnvelopeParent };
-  struct AspectFitter {
-    AspectMode mode = AspectMode::None;
-    float aspectRatio = 1;
-  };
-
   static constexpr std::string_view kCacheFolder = "/temp/banner/";
   static constexpr std::string_view kWidthKeySuffix = "_size_w";
   static constexpr std::string_view kHeightKeySuffix = "_size_h";
 
+  // Each image keeps the picture's aspect ratio in the card through its fitter, switched on for a
+  // card that fits its picture (fitsPicture) once the picture is in, so that it follows the card's
+  // size as the layout gives it.
   lv::engine::Ref<lv::engine::ui::Image> contentImage;
-  AspectFitter contentFitter;
+  lv::engine::Ref<lv::engine::ui::AspectRatioFitter> contentFitter;
   lv::engine::Ref<lv::engine::ui::RawImage> rawImage;
-  AspectFitter rawFitter;
+  lv::engine::Ref<lv::engine::ui::AspectRatioFitter> rawFitter;
   lv::engine::Ref<lv::engine::ui::Button> linkButton;
   lv::engine::Ref<lv::engine::ui::Text> label;
   // The picture fits inside the card when true, covers it when false.

@@ -121,10 +121,6 @@ void NoticeBannerModule::RefreshPanelSize() {
   // Sizing places the scroll on its starting page at once: the page shown stays.
   if (ScrollSnap* snap = pager->scrollSnap.Get()) snap->startingIndex = currentPage;
   pager->RefreshPanelSize();
-  // The row places its new pages now, not at a later pass that may not see them changed.
-  if (lv::engine::ui::GridLayoutGroup* row = pager->contentLayoutGroup.Get())
-    lv::engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(
-        dynamic_cast<lv::engine::RectTransform*>(row->transform()));
 }
 
 void NoticeBannerModule::ShowPage(int page) {

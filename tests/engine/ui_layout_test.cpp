@@ -289,6 +289,68 @@ TEST_F(Layouts, AGridWithAFitterTakesTheSizeOfItsCells) {
   ExpectPlaced(children[4], {3, 2 + 2 * 54, 100, 50});
 }
 
+// A picture kept at its aspect ratio in a card that a grid sizes: it fits the card as the card
+// stands when it is given its ratio, and again at the pass that places the card in its cell and
+// at every later change of the cell.
+TEST_F(Layouts, AnAspectFitterFitsAgainWhenTheLayoutResizesItsParent) {
+  RectTransform* row = Panel(300, 100, 0);
+  auto* grid = row->gameObject()->AddComponent<GridLayoutGroup>();
+  grid->SetConstraint(GridLayoutGroup::Constraint::FixedRowCount);
+  grid->SetConstraintCount(1);
+  grid->SetCellSize({200, 120});
+  const auto stretched = [](RectTransform* rect) {
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetAnchoredPosition({0, 0});
+    rect->SetSizeDelta({0, 0});
+  };
+  Tick();
+  RectTransform* card = Box("Card", row, 0, 0, 10, 10);
+  stretched(card);
+  RectTransform* picture = Box("Picture", card, 0, 0, 10, 10);
+  stretched(picture);
+  auto* fitter = picture->gameObject()->AddComponent<AspectRatioFitter>();
+  fitter->SetAspectRatio(2);
+  fitter->SetAspectMode(AspectRatioFitter::AspectMode::FitInParent);
+  ExpectPlaced(picture, {50, 0, 200, 100});  // in the whole row, before the pass places the card
+
+  Tick();
+  ExpectPlaced(card, {0, 0, 200, 120});
+  ExpectPlaced(picture, {0, 10, 200, 100});
+
+  grid->SetCellSize({100, 100});
+  Tick();
+  ExpectPlaced(picture, {0, 25, 100, 50});
+
+  struct Case {
+    const char* name;
+    AspectRatioFitter::AspectMode mode;
+    float ratio;
+    Placed expected;
+  };
+  const Case cases[] = {
+      {"covering the card", AspectRatioFitter::AspectMode::EnvelopeParent, 2, {-50, 0, 200, 100}},
+      {"a tall picture inside", AspectRatioFitter::AspectMode::FitInParent, 0.5f, {25, 0, 50, 100}},
+      {"no ratio: the whole card", AspectRatioFitter::AspectMode::FitInParent, 0, {0, 0, 100, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fitter->SetAspectMode(c.mode);
+    fitter->SetAspectRatio(c.ratio);
+    ExpectPlaced(picture, c.expected);
+    Tick();
+    ExpectPlaced(picture, c.expected);
+  }
+
+  // With no mode the picture keeps the offsets of its last fit (100 x 50 in 100 x 100).
+  fitter->SetAspectRatio(2);
+  fitter->SetAspectMode(AspectRatioFitter::AspectMode::None);
+  grid->SetCellSize({80, 80});
+  Tick();
+  ExpectPlaced(picture, {0, 25, 80, 30});
+}
+
 TEST_F(Layouts, TheFramePassLaysOutChangedGroupsAndLeavesSettledOnesAlone) {
   RectTransform* panel = Panel(200, 300, 2);
   auto* group = panel->gameObject()->AddComponent<VerticalLayoutGroup>();

@@ -28,6 +28,7 @@
 #include "engine/scene_manager.hpp"
 #include "engine/texture.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout.hpp"
 #include "engine/ui/raw_image.hpp"
 #include "engine/ui/text.hpp"
 #include "localization/localization_system.hpp"
@@ -175,8 +176,9 @@ TEST_F(NoticeBannerTest, AWebPictureIsDownloadedOnceAndReadBackFromItsRawFile) {
   const auto shown = std::dynamic_pointer_cast<lv::engine::Texture2D>(Picture(card));
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->width(), 3);
-  EXPECT_EQ(card->rawFitter.mode, BannerCard::AspectMode::FitInParent);
-  EXPECT_FLOAT_EQ(card->rawFitter.aspectRatio, 1.5f);
+  ASSERT_NE(card->rawFitter.Get(), nullptr);
+  EXPECT_EQ(card->rawFitter->aspectMode(), lv::engine::ui::AspectRatioFitter::AspectMode::FitInParent);
+  EXPECT_FLOAT_EQ(card->rawFitter->aspectRatio(), 1.5f);
   EXPECT_FALSE(card->contentImage.Get()->gameObject()->activeSelf());
 
   // The file holds the pixels as A, R, G, B; the sizes are under the text's keys.
@@ -211,6 +213,27 @@ TEST_F(NoticeBannerTest, AWebPictureIsDownloadedOnceAndReadBackFromItsRawFile) {
   EXPECT_TRUE(log.Contains(" / w:8 h:8"));
   EXPECT_EQ(Picture(module.CardOf("b1"))->width(), 8);
   EXPECT_EQ(lv::engine::File::ReadAllBytes(file).size(), 8u * 8u * 4u);
+}
+
+// A pager's card fits its picture inside the card, and again when the card is resized after the
+// picture came (a page placed by its row's layout only after a panel opened between two frames).
+TEST_F(NoticeBannerTest, APageCardsPictureKeepsItsShapeWhenTheCardIsResizedAfterIt) {
+  auto* page = strip->GetComponent<lv::engine::RectTransform>();
+  page->SetSizeDelta({300, 100});
+  BannerCard* card = BannerCard::Create(page, "b1");
+  card->fitsPicture = true;
+  auto loading = BannerCard::LoadImage(lv::engine::Ref<BannerCard>(card), "", Web("banners/a.png"));
+  ASSERT_TRUE(TickUntilReal([&loading] { return loading.IsCompleted(); }));
+  ASSERT_TRUE(loading.GetResult().first);
+  const lv::engine::RectTransform* picture = card->rawImage->rectTransform();
+  EXPECT_EQ(picture->rect().size(), lv::engine::Vector2(150, 100)) << "3 x 2 inside 300 x 100";
+
+  page->SetSizeDelta({150, 300});
+  Tick();
+  EXPECT_EQ(picture->rect().size(), lv::engine::Vector2(150, 100)) << "3 x 2 inside 150 x 300";
+  page->SetSizeDelta({600, 600});
+  Tick();
+  EXPECT_EQ(picture->rect().size(), lv::engine::Vector2(600, 400)) << "3 x 2 inside 600 x 600";
 }
 
 TEST_F(NoticeBannerTest, AnAddressThatIsNotBase64IsNeitherDownloadedNorCached) {

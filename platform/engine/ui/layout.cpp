@@ -512,6 +512,46 @@ void ContentSizeFitter::Fit(int axis) {
   rect->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
 }
 
+// ---- AspectRatioFitter ------------------------------------------------------------------------
+
+void AspectRatioFitter::SetAspectMode(AspectMode value) {
+  if (aspectMode_ == value) return;
+  aspectMode_ = value;
+  SetDirty();
+  if (IsActive()) Fit();
+}
+
+void AspectRatioFitter::SetAspectRatio(float value) {
+  if (aspectRatio_ == value) return;
+  aspectRatio_ = value;
+  SetDirty();
+  if (IsActive()) Fit();
+}
+
+void AspectRatioFitter::OnEnable() {
+  LayoutController::OnEnable();
+  Fit();
+}
+
+void AspectRatioFitter::Fit() {
+  if (aspectMode_ == AspectMode::None) return;
+  RectTransform* rect = rectTransform();
+  if (!rect) return;
+  const Vector2 room = rect->ParentRect().size();
+  Vector2 size = Vector2::zero();
+  if (room.x > 0 && room.y > 0 && aspectRatio_ > 0 && std::isfinite(aspectRatio_)) {
+    const bool inside = aspectMode_ == AspectMode::FitInParent;
+    const bool wider = aspectRatio_ > room.x / room.y;
+    size = wider == inside ? Vector2{room.x, room.x / aspectRatio_} : Vector2{room.y * aspectRatio_, room.y};
+  } else {
+    size = room;
+  }
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({1, 1});
+  rect->SetAnchoredPosition({0, 0});
+  rect->SetSizeDelta(size - room);
+}
+
 // ---- LayoutRebuilder --------------------------------------------------------------------------
 
 namespace {

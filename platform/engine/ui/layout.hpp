@@ -311,6 +311,36 @@ class ContentSizeFitter : public Cloneable<ContentSizeFitter, LayoutController> 
   FitMode verticalFit_ = FitMode::Unconstrained;
 };
 
+// Keeps its own rectangle at an aspect ratio (width / height) in its parent's rectangle: the
+// largest such rectangle inside it (FitInParent) or the smallest that covers it (EnvelopeParent),
+// anchored over the whole parent with its pivot on the parent's matching point (centred for a
+// centred pivot), so that the UI pass fits it again whenever the parent's size changes. It fits
+// at once when enabled or given a new mode or ratio. Under a parent without an area (or with a
+// ratio that is not a positive number) it covers the parent exactly until it can fit. None
+// leaves the rectangle alone.
+class AspectRatioFitter : public Cloneable<AspectRatioFitter, LayoutController> {
+ public:
+  enum class AspectMode { None, FitInParent, EnvelopeParent };
+
+  AspectMode aspectMode() const { return aspectMode_; }
+  void SetAspectMode(AspectMode value);
+  float aspectRatio() const { return aspectRatio_; }
+  void SetAspectRatio(float value);
+
+  void SetLayoutHorizontal() override { Fit(); }
+  void SetLayoutVertical() override { Fit(); }
+  bool IsSelfController() const override { return true; }
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  void Fit();
+
+  AspectMode aspectMode_ = AspectMode::None;
+  float aspectRatio_ = 1;
+};
+
 class LayoutRebuilder {
  public:
   // Lays out the rectangle and its active descendants now.

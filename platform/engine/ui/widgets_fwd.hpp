@@ -9,6 +9,7 @@ class GameObject;
 class Transform;
 class RectTransform;
 namespace ui {
+class AspectRatioFitter;
 class Button;
 class Canvas;
 class CanvasGroup;

@@ -58,9 +58,9 @@ void WriteLevelRecord(gs::LocalServer& server, const std::string& userId, const 
   WritePublicDocument(server, top, leaders);
 }
 
-json::object ParseObject(const std::string& text) {
+json::object ParseObject(const std::string& text, json::storage_ptr storage = {}) {
   boost::system::error_code error;
-  json::value value = json::parse(text, error);
+  json::value value = json::parse(text, error, std::move(storage));
   if (error || !value.is_object()) return {};
   return std::move(value.as_object());
 }
@@ -111,10 +111,10 @@ std::optional<json::object> PlayerRecords::Find(const std::string& userId) const
   return ParseObject(*stored);
 }
 
-json::object PlayerRecords::Read(const std::string& userId) const {
-  std::optional<json::object> info = Find(userId);
-  if (!info) throw Refusal(ReplyCode::NotFound, "No such player");
-  return std::move(*info);
+json::object PlayerRecords::Read(const std::string& userId, json::storage_ptr storage) const {
+  const std::shared_ptr<const std::string> stored = FindStored(userId);
+  if (!stored) throw Refusal(ReplyCode::NotFound, "No such player");
+  return ParseObject(*stored, std::move(storage));
 }
 
 json::object PlayerRecords::Write(const std::string& userId, const json::object& info) {

@@ -41,8 +41,9 @@ class PlayerRecords {
   // unreadable text is an empty record).
   std::shared_ptr<const std::string> FindStored(const std::string& userId) const;
   static boost::json::object Parse(const std::string& stored);
-  // Refusal NotFound when there is no such player.
-  boost::json::object Read(const std::string& userId) const;
+  // Refusal NotFound when there is no such player. `storage`: where the record's members are kept
+  // (a caller that reads, changes and writes it at once keeps them in one arena).
+  boost::json::object Read(const std::string& userId, boost::json::storage_ptr storage = {}) const;
   // Stores the record and the account's public metadata made from it; gives that metadata.
   boost::json::object Write(const std::string& userId, const boost::json::object& info);
 

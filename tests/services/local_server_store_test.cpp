@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <boost/json/serialize.hpp>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +26,8 @@
 
 #include "services/gameserver/errors.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "services/gameserver/local_server_core.hpp"
+#include "services/gameserver/local_server_store.hpp"
 #include "services/gameserver/postgresql/postgres_store.hpp"
 #include "services/gameserver/records.hpp"
 #include "support/full_disk.hpp"
@@ -417,6 +420,75 @@ TEST_F(LocalServerStore, ARowsBodyIsReadAsTheParserReadsItWhateverItsForm) {
       EXPECT_EQ(read[0].CreateTime, ToIsoTime(c.createTime));
     } catch (const StateFileError& e) {
       EXPECT_EQ(std::string(e.what()), "store " + file.string() + ": " + withUser(c.fault));
+    }
+  }
+}
+
+// The bodies a commit writes of its objects and accounts are the bytes of their records' JSON, as the
+// state's whole write gives them and every store reads them: each text escaped (quotes,
+// backslashes, control characters, an escape longer than its text), text outside ASCII kept as it
+// is, the numbers at their ends; as the state holds the row now and as an open transaction's journal
+// holds it from before.
+TEST(LocalServerStoreBodies, AnObjectsAndAnAccountsBodiesAreTheirRecordsJson) {
+  const std::string escapes = "\"q\" \\b\\ \x01\x1f\x7f\t\n\r\b\f / \xc3\xa9\xe2\x82\xac \xf0\x9f\x90\x9f";
+  const std::string longEscapes(5000, '"');
+  struct Case {
+    const char* name;
+    std::string text;
+    std::int64_t time;
+  };
+  const Case cases[] = {
+      {"plain texts", "{\"n\":1}", 5},
+      {"empty texts", "", 0},
+      {"every kind of escape", escapes, -1},
+      {"escapes longer than the room of the text", longEscapes + escapes + longEscapes, INT64_MIN},
+      {"the largest time", std::string(70000, 'x'), INT64_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    detail::Data data;
+    const detail::StorageKey key{"notes" + c.text, "a" + c.text, "user" + c.text};
+    detail::StorageRec object;
+    object.value = c.text;
+    object.version = "v" + c.text;
+    object.read = 2;
+    object.write = 0;
+    object.createTime = c.time;
+    object.updateTime = c.time / 2;
+    data.storage.emplace(key, object);
+    detail::AccountRec account;
+    account.id = "user" + c.text;
+    account.username = c.text;
+    account.displayName = c.text + "name";
+    account.metadata = c.text;
+    account.wallet = "{\"currency02\":" + c.text + "}";
+    account.customId = c.text;
+    account.createTime = c.time;
+    account.disableTime = c.time;
+    for (const std::vector<std::string>& devices :
+         {std::vector<std::string>{}, std::vector<std::string>{c.text}, std::vector<std::string>{"d1", c.text, ""}}) {
+      account.deviceIds = devices;
+      data.accounts[account.id] = account;
+      const detail::RowId objectRow{detail::RowKind::Storage, key.collection, key.key, key.userId};
+      const detail::RowId accountRow{detail::RowKind::Account, account.id, {}, {}};
+      const detail::RowChanges rows{{objectRow, {}}, {accountRow, {}}};
+      const std::string objectJson = boost::json::serialize(detail::StorageJson(key, object));
+      const std::string accountJson = boost::json::serialize(detail::AccountJson(account));
+      const detail::PreparedCommit now = detail::Store::Prepare(data, rows);
+      ASSERT_EQ(now.rows.size(), 2u);
+      EXPECT_EQ(now.rows[0].body, accountJson);
+      EXPECT_EQ(now.rows[1].body, objectJson);
+      // A transaction still open changed both: the commit writes them as they were before it.
+      const detail::JournalEntry objectBefore{objectRow, object};
+      const detail::JournalEntry accountBefore{accountRow, account};
+      data.storage[key].value = std::string("{}");
+      data.accounts[account.id].metadata = std::string("{}");
+      const detail::PreparedCommit held =
+          detail::Store::Prepare(data, rows, {{objectRow, &objectBefore}, {accountRow, &accountBefore}});
+      ASSERT_EQ(held.rows.size(), 2u);
+      EXPECT_EQ(held.rows[0].body, accountJson);
+      EXPECT_EQ(held.rows[1].body, objectJson);
+      data.storage[key] = object;
     }
   }
 }

@@ -230,15 +230,105 @@ IApiNotification Store::ReadNotificationBody(std::string_view text, const std::s
   return n;
 }
 
+namespace {
+
+// The bodies of the rows a write changes most (an object, an account), written straight into their
+// text with the members, their order and their escapes of json::serialize over AccountJson and
+// StorageJson (the same bytes), without copying the stored texts into an object first.
+class BodyText {
+ public:
+  explicit BodyText(std::size_t expected) { text_.reserve(expected); }
+
+  BodyText& Text(std::string_view name, std::string_view value) {
+    Name(name);
+    AppendText(value);
+    return *this;
+  }
+  BodyText& Int(std::string_view name, std::int64_t value) {
+    Name(name);
+    text_ += std::to_string(value);
+    return *this;
+  }
+  BodyText& Texts(std::string_view name, const std::vector<std::string>& values) {
+    Name(name);
+    text_ += '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i > 0) text_ += ',';
+      AppendText(values[i]);
+    }
+    text_ += ']';
+    return *this;
+  }
+  std::string Done() && {
+    text_ += '}';
+    return std::move(text_);
+  }
+
+ private:
+  void Name(std::string_view name) {
+    text_ += text_.empty() ? "{\"" : ",\"";
+    text_ += name;  // the members' own names, which need no escape
+    text_ += "\":";
+  }
+  // The text as a JSON string, escaped by the serializer json::serialize uses (an escape may
+  // take more room than the text: the serializer goes on where the room ran out).
+  void AppendText(std::string_view value) {
+    writer_.reset(json::string_view(value.data(), value.size()));
+    while (!writer_.done()) {
+      const std::size_t at = text_.size();
+      const std::size_t room = value.size() + 64;
+      text_.resize(at + room);
+      text_.resize(at + writer_.read(text_.data() + at, room).size());
+    }
+  }
+
+  std::string text_;
+  json::serializer writer_;
+};
+
+std::string AccountBody(const AccountRec& a) {
+  BodyText body(a.metadata.size() + a.wallet.size() + 512);
+  body.Text("id", a.id)
+      .Text("username", a.username)
+      .Text("display_name", a.displayName)
+      .Text("avatar_url", a.avatarUrl)
+      .Text("lang_tag", a.langTag)
+      .Text("location", a.location)
+      .Text("timezone", a.timezone)
+      .Text("metadata", a.metadata.str())
+      .Text("wallet", a.wallet.str())
+      .Text("custom_id", a.customId)
+      .Texts("device_ids", a.deviceIds)
+      .Int("create_time", a.createTime)
+      .Int("update_time", a.updateTime)
+      .Int("disable_time", a.disableTime);
+  return std::move(body).Done();
+}
+
+std::string StorageBody(const StorageKey& k, const StorageRec& r) {
+  BodyText body(r.value.size() + r.value.size() / 8 + k.collection.size() + k.key.size() + 256);
+  body.Text("collection", k.collection)
+      .Text("key", k.key)
+      .Text("user_id", k.userId)
+      .Text("value", r.value.str())
+      .Text("version", r.version)
+      .Int("read", r.read)
+      .Int("write", r.write)
+      .Int("create_time", r.createTime)
+      .Int("update_time", r.updateTime);
+  return std::move(body).Done();
+}
+
+}  // namespace
+
 std::optional<std::string> Store::RowBody(const Data& data, const RowId& row) {
   switch (row.kind) {
     case RowKind::Account:
-      if (auto it = data.accounts.find(row.a); it != data.accounts.end())
-        return json::serialize(AccountJson(it->second));
+      if (auto it = data.accounts.find(row.a); it != data.accounts.end()) return AccountBody(it->second);
       break;
     case RowKind::Storage:
       if (auto it = data.storage.find({row.a, row.b, row.c}); it != data.storage.end()) {
-        return json::serialize(StorageJson(it->first, it->second));
+        return StorageBody(it->first, it->second);
       }
       break;
     case RowKind::Friend:
@@ -274,10 +364,8 @@ namespace {
 std::optional<std::string> EntryBody(const JournalEntry& entry) {
   const RowId& row = entry.row;
   const RowValue& value = entry.old;
-  if (const auto* account = std::get_if<AccountRec>(&value)) return json::serialize(AccountJson(*account));
-  if (const auto* storage = std::get_if<StorageRec>(&value)) {
-    return json::serialize(StorageJson({row.a, row.b, row.c}, *storage));
-  }
+  if (const auto* account = std::get_if<AccountRec>(&value)) return AccountBody(*account);
+  if (const auto* storage = std::get_if<StorageRec>(&value)) return StorageBody({row.a, row.b, row.c}, *storage);
   if (const auto* edge = std::get_if<FriendEdge>(&value)) return json::serialize(FriendJson(row.a, row.b, *edge));
   if (const auto* group = std::get_if<GroupRec>(&value)) return json::serialize(GroupJson(*group));
   if (const auto* board = std::get_if<BoardRec>(&value)) return json::serialize(BoardJson(*board));

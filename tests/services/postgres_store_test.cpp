@@ -292,24 +292,36 @@ TEST_F(PostgresStore, StatementsSentTogetherRunInOrderAndStopAtTheOneRefused) {
   EXPECT_EQ(db.Exec("SELECT COUNT(*) FROM numbers").Int(0, 0), 1200);
 }
 
-// Two servers started at once on an empty database: one writes the world, the other reads it.
 // A statement prepared on a connection runs prepared from then on, and again once the connection
-// was lost and made again (the server's new session has nothing prepared).
-TEST_F(PostgresStore, APreparedStatementRunsAgainOnAConnectionMadeAgain) {
+// was lost and made again (the server's new session has nothing prepared); the session's settings
+// hold on the new one too, before its first statement.
+TEST_F(PostgresStore, APreparedStatementAndTheSessionsSettingsHoldOnAConnectionMadeAgain) {
   postgresql::PgConnection db(address);
+  db.SetSession({"SET client_min_messages TO warning", "SET jit TO off"});
   const postgresql::PgStatement next{"SELECT $1::integer + 1", {"41"}, true};
-  const std::vector<postgresql::PgResult> twice = db.ExecAll({next, next});
-  EXPECT_EQ(twice.front().Int(0, 0), 42);
-  EXPECT_EQ(twice.back().Int(0, 0), 42);
-  const std::string pid(db.Exec("SELECT pg_backend_pid()::text").Text(0, 0));
-  postgresql::PgConnection admin(address);
-  admin.Exec("SELECT pg_terminate_backend($1::integer)", {pid});
-  EXPECT_THROW(db.ExecAll({next}), postgresql::PgError);
-  db.ReconnectIfLost();
-  EXPECT_EQ(db.ExecAll({next}).front().Int(0, 0), 42);
-  EXPECT_EQ(db.ExecAll({next}).front().Int(0, 0), 42);
+  const postgresql::PgStatement settings{
+      "SELECT current_setting('client_min_messages') || ' ' || current_setting('jit')", {}, true};
+  const std::vector<postgresql::PgResult> twice = db.ExecAll({next, next, settings});
+  EXPECT_EQ(twice[0].Int(0, 0), 42);
+  EXPECT_EQ(twice[1].Int(0, 0), 42);
+  EXPECT_EQ(twice[2].Text(0, 0), "warning off");
+  for (const bool batch : {true, false}) {
+    SCOPED_TRACE(batch ? "the first statement sent together" : "the first statement alone");
+    const std::string pid(db.Exec("SELECT pg_backend_pid()::text").Text(0, 0));
+    postgresql::PgConnection admin(address);
+    admin.Exec("SELECT pg_terminate_backend($1::integer)", {pid});
+    EXPECT_THROW(db.ExecAll({next}), postgresql::PgError);
+    db.ReconnectIfLost();
+    if (batch) {
+      EXPECT_EQ(db.ExecAll({settings}).front().Text(0, 0), "warning off");
+    } else {
+      EXPECT_EQ(db.Exec(settings.sql).Text(0, 0), "warning off");
+    }
+    EXPECT_EQ(db.ExecAll({next}).front().Int(0, 0), 42);
+  }
 }
 
+// Two servers started at once on an empty database: one writes the world, the other reads it.
 TEST_F(PostgresStore, TwoFirstStartsOnOneEmptyDatabaseWriteOneWorld) {
   LocalServer one;
   LocalServer two;

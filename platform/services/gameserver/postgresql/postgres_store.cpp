@@ -82,9 +82,14 @@ constexpr const char* kChangesLock = "SELECT pg_advisory_xact_lock(7350115)";
 constexpr const char* kListChange =
     "INSERT INTO row_changes (writer, kind, a, b, c) VALUES ($1, $2::integer, $3, $4, $5)";
 // The list keeps the changes of the last ten minutes; the newest one dropped is recorded, so that
-// a process idle since before it reads the world whole.
+// a process idle since before it reads the world whole. Those dropped are the ones before the
+// first of the last ten minutes in the list's order, found by that order: the pruning reads what
+// it drops, not the whole list, which every commit of those minutes lengthens (the pruning runs in
+// a commit, under the lock the commits of every process wait for).
 constexpr const char* kPruneChanges =
-    "WITH gone AS (DELETE FROM row_changes WHERE at < now() - interval '10 minutes' RETURNING seq)"
+    "WITH edge AS (SELECT seq FROM row_changes WHERE at >= now() - interval '10 minutes' ORDER BY seq LIMIT 1),"
+    " gone AS (DELETE FROM row_changes WHERE seq < COALESCE((SELECT seq FROM edge),"
+    " (SELECT MAX(seq) + 1 FROM row_changes)) RETURNING seq)"
     " INSERT INTO settings (name, value) SELECT 'changes_pruned', MAX(seq)::text FROM gone HAVING COUNT(*) > 0"
     " ON CONFLICT (name) DO UPDATE SET value = GREATEST(settings.value::bigint, EXCLUDED.value::bigint)::text";
 // The changes listed after $1, each with the body its row holds now (none for those of the writer

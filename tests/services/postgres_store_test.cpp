@@ -292,24 +292,60 @@ TEST_F(PostgresStore, StatementsSentTogetherRunInOrderAndStopAtTheOneRefused) {
   EXPECT_EQ(db.Exec("SELECT COUNT(*) FROM numbers").Int(0, 0), 1200);
 }
 
-// Two servers started at once on an empty database: one writes the world, the other reads it.
-// A statement prepared on a connection runs prepared from then on, and again once the connection
-// was lost and made again (the server's new session has nothing prepared).
-TEST_F(PostgresStore, APreparedStatementRunsAgainOnAConnectionMadeAgain) {
-  postgresql::PgConnection db(address);
-  const postgresql::PgStatement next{"SELECT $1::integer + 1", {"41"}, true};
-  const std::vector<postgresql::PgResult> twice = db.ExecAll({next, next});
-  EXPECT_EQ(twice.front().Int(0, 0), 42);
-  EXPECT_EQ(twice.back().Int(0, 0), 42);
-  const std::string pid(db.Exec("SELECT pg_backend_pid()::text").Text(0, 0));
+// The list of changes keeps its last ten minutes: a pruning drops the older changes and records
+// the newest it dropped, and a server whose last look came before that one reads the world whole.
+TEST_F(PostgresStore, TheListOfChangesKeepsTenMinutesAndAServerBehindItReadsTheWorldWhole) {
+  LocalServer first;
+  ASSERT_EQ(postgresql::OpenPostgresStore(first, address), LocalServer::StoreStart::Created);
+  const Session ann = first.AuthenticateCustom("pruned-ann", std::string("ann"), true, {});
+  first.AdminWriteStorage(ann.UserId, {Note("a", R"({"n":1})")});
+  LocalServer second;
+  ASSERT_EQ(postgresql::OpenPostgresStore(second, address), LocalServer::StoreStart::Loaded);
+  first.AdminWriteStorage(ann.UserId, {Note("a", R"({"n":2})")});
   postgresql::PgConnection admin(address);
-  admin.Exec("SELECT pg_terminate_backend($1::integer)", {pid});
-  EXPECT_THROW(db.ExecAll({next}), postgresql::PgError);
-  db.ReconnectIfLost();
-  EXPECT_EQ(db.ExecAll({next}).front().Int(0, 0), 42);
-  EXPECT_EQ(db.ExecAll({next}).front().Int(0, 0), 42);
+  admin.Exec("UPDATE row_changes SET at = now() - interval '11 minutes'");
+  const std::string old(admin.Exec("SELECT MAX(seq)::text FROM row_changes").Text(0, 0));
+  // Enough commits for a pruning (one every 512 of a server).
+  for (int n = 0; n < 512; ++n) first.AdminWriteStorage(ann.UserId, {Note("b", R"({"n":)" + std::to_string(n) + "}")});
+  EXPECT_EQ(admin.Exec("SELECT COUNT(*) FROM row_changes WHERE seq <= $1::bigint", {old}).Int(0, 0), 0);
+  EXPECT_GT(admin.Exec("SELECT COUNT(*) FROM row_changes WHERE seq > $1::bigint", {old}).Int(0, 0), 500);
+  EXPECT_EQ(admin.Exec("SELECT value FROM settings WHERE name = 'changes_pruned'").Text(0, 0), old);
+  LocalServer::Transaction late(second);
+  EXPECT_EQ(NoteOf(second, ann.UserId, "a"), R"({"n":2})");
+  EXPECT_EQ(NoteOf(second, ann.UserId, "b"), R"({"n":511})");
+  late.Commit();
 }
 
+// A statement prepared on a connection runs prepared from then on, and again once the connection
+// was lost and made again (the server's new session has nothing prepared); the session's settings
+// hold on the new one too, before its first statement.
+TEST_F(PostgresStore, APreparedStatementAndTheSessionsSettingsHoldOnAConnectionMadeAgain) {
+  postgresql::PgConnection db(address);
+  db.SetSession({"SET client_min_messages TO warning", "SET jit TO off"});
+  const postgresql::PgStatement next{"SELECT $1::integer + 1", {"41"}, true};
+  const postgresql::PgStatement settings{
+      "SELECT current_setting('client_min_messages') || ' ' || current_setting('jit')", {}, true};
+  const std::vector<postgresql::PgResult> twice = db.ExecAll({next, next, settings});
+  EXPECT_EQ(twice[0].Int(0, 0), 42);
+  EXPECT_EQ(twice[1].Int(0, 0), 42);
+  EXPECT_EQ(twice[2].Text(0, 0), "warning off");
+  for (const bool batch : {true, false}) {
+    SCOPED_TRACE(batch ? "the first statement sent together" : "the first statement alone");
+    const std::string pid(db.Exec("SELECT pg_backend_pid()::text").Text(0, 0));
+    postgresql::PgConnection admin(address);
+    admin.Exec("SELECT pg_terminate_backend($1::integer)", {pid});
+    EXPECT_THROW(db.ExecAll({next}), postgresql::PgError);
+    db.ReconnectIfLost();
+    if (batch) {
+      EXPECT_EQ(db.ExecAll({settings}).front().Text(0, 0), "warning off");
+    } else {
+      EXPECT_EQ(db.Exec(settings.sql).Text(0, 0), "warning off");
+    }
+    EXPECT_EQ(db.ExecAll({next}).front().Int(0, 0), 42);
+  }
+}
+
+// Two servers started at once on an empty database: one writes the world, the other reads it.
 TEST_F(PostgresStore, TwoFirstStartsOnOneEmptyDatabaseWriteOneWorld) {
   LocalServer one;
   LocalServer two;

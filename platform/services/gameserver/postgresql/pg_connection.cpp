@@ -74,6 +74,7 @@ PgConnection::~PgConnection() {
 
 void PgConnection::Reset() {
   prepared_.clear();
+  sessionSet_ = false;
   PQreset(conn_);
 }
 
@@ -110,7 +111,24 @@ PgError ErrorOf(pg_conn* conn, pg_result* raw, int statement = -1) {
 
 }  // namespace
 
+void PgConnection::SetSession(std::vector<std::string> statements) {
+  session_ = std::move(statements);
+  sessionSet_ = false;
+  SetUpSession();
+}
+
+void PgConnection::SetUpSession() {
+  if (sessionSet_ || PQstatus(conn_) != CONNECTION_OK) return;
+  for (const std::string& statement : session_) {
+    pg_result* raw = PQexec(conn_, statement.c_str());
+    if (!Succeeded(raw)) throw ErrorOf(conn_, raw);
+    PQclear(raw);
+  }
+  sessionSet_ = true;
+}
+
 PgResult PgConnection::Exec(const char* sql, const std::vector<PgParam>& params) {
+  SetUpSession();
   const std::vector<const char*> values = ParamValues(params);
   pg_result* raw =
       PQexecParams(conn_, sql, static_cast<int>(params.size()), nullptr, values.data(), nullptr, nullptr, 0);
@@ -129,6 +147,7 @@ const char* PgConnection::PreparedName(const PgStatement& statement) {
 }
 
 std::vector<PgResult> PgConnection::ExecAll(const std::vector<PgStatement>& statements) {
+  SetUpSession();
   std::vector<PgResult> results;
   results.reserve(statements.size());
   for (std::size_t from = 0; from < statements.size(); from += kBatchLimit) {

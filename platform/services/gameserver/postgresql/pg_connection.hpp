@@ -81,6 +81,9 @@ class PgConnection {
   void RollbackIfOpen();
   // Connects again when the connection was lost (its next statement then runs on the new one).
   void ReconnectIfLost();
+  // The session's settings ("SET ..."), run now and again on each connection made again, before
+  // its first statement; PgError when the server refuses one.
+  void SetSession(std::vector<std::string> statements);
 
  private:
   // The statements sent before their results are read: their results (command tags and a few short
@@ -91,13 +94,17 @@ class PgConnection {
   // The name the statement is prepared under on this connection (prepared now when it is not yet);
   // nullptr for one that is not to be prepared.
   const char* PreparedName(const PgStatement& statement);
-  // The connection was made again: what was prepared on it is gone.
+  // The connection was made again: what was prepared on it is gone, and its session's settings.
   void Reset();
+  // Runs the session's settings on a connection that lacks them.
+  void SetUpSession();
 
   std::string address_;
   pg_conn* conn_ = nullptr;
   // The statements prepared on the connection, by their text.
   std::unordered_map<std::string, std::string> prepared_;
+  std::vector<std::string> session_;
+  bool sessionSet_ = true;
 };
 
 // The address as it may be shown and logged: the user, host, port and database it names, never

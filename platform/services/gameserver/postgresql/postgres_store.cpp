@@ -82,9 +82,14 @@ constexpr const char* kChangesLock = "SELECT pg_advisory_xact_lock(7350115)";
 constexpr const char* kListChange =
     "INSERT INTO row_changes (writer, kind, a, b, c) VALUES ($1, $2::integer, $3, $4, $5)";
 // The list keeps the changes of the last ten minutes; the newest one dropped is recorded, so that
-// a process idle since before it reads the world whole.
+// a process idle since before it reads the world whole. Those dropped are the ones before the
+// first of the last ten minutes in the list's order, found by that order: the pruning reads what
+// it drops, not the whole list, which every commit of those minutes lengthens (the pruning runs in
+// a commit, under the lock the commits of every process wait for).
 constexpr const char* kPruneChanges =
-    "WITH gone AS (DELETE FROM row_changes WHERE at < now() - interval '10 minutes' RETURNING seq)"
+    "WITH edge AS (SELECT seq FROM row_changes WHERE at >= now() - interval '10 minutes' ORDER BY seq LIMIT 1),"
+    " gone AS (DELETE FROM row_changes WHERE seq < COALESCE((SELECT seq FROM edge),"
+    " (SELECT MAX(seq) + 1 FROM row_changes)) RETURNING seq)"
     " INSERT INTO settings (name, value) SELECT 'changes_pruned', MAX(seq)::text FROM gone HAVING COUNT(*) > 0"
     " ON CONFLICT (name) DO UPDATE SET value = GREATEST(settings.value::bigint, EXCLUDED.value::bigint)::text";
 // The changes listed after $1, each with the body its row holds now (none for those of the writer
@@ -180,11 +185,15 @@ class PostgresStore final : public detail::Store {
       db_ = std::make_unique<PgConnection>(address);
       side_ = std::make_unique<PgConnection>(address);
       for (PgConnection* db : {db_.get(), side_.get()}) {
-        // The session's texts are UTF-8 whatever the server's default.
-        db->Exec("SET client_encoding TO 'UTF8'");
-        // The notices of a schema that is there already ("... already exists, skipping") are not
-        // the operator's business.
-        db->Exec("SET client_min_messages TO warning");
+        db->SetSession({// The session's texts are UTF-8 whatever the server's default.
+                        "SET client_encoding TO 'UTF8'",
+                        // The notices of a schema that is there already ("... already exists,
+                        // skipping") are not the operator's business.
+                        "SET client_min_messages TO warning",
+                        // Every statement here reads or writes a few rows by their keys, yet the
+                        // planner's estimates of the growing list of changes soon call for the
+                        // server's JIT, whose compiling of a look costs hundreds of times its run.
+                        "SET jit TO off"});
       }
       Commit([&] {
         for (const char* statement : kSchema) db_->Exec(statement);
@@ -263,9 +272,8 @@ class PostgresStore final : public detail::Store {
       // The list is read in the same round trip, after the commit: what the other processes
       // committed before it is read with no round trip of its own.
       listed_.reset();
-      std::vector<PgResult> results =
-          CommitAll(*db_, batch, PgStatement{kReadChanges, {std::to_string(seenChange_), writer_}, true});
-      listed_.emplace(std::move(results.back()));
+      std::vector<PgResult> results = CommitAll(*db_, batch, ListedSince());
+      listed_.emplace(std::move(results[results.size() - 2]));
       writtenSeq_ = commit.seq;
     } catch (...) {
       Rethrow("written");
@@ -323,10 +331,7 @@ class PostgresStore final : public detail::Store {
     std::optional<PgResult> taken = std::move(listed_);
     listed_.reset();
     db_->ReconnectIfLost();
-    const PgResult listed =
-        taken ? std::move(*taken)
-              : std::move(
-                    db_->ExecAll({PgStatement{kReadChanges, {std::to_string(seenChange_), writer_}, true}}).front());
+    const PgResult listed = taken ? std::move(*taken) : std::move(db_->ExecAll(ListedSince())[1]);
     if (static_cast<std::uint64_t>(listed.Int(0, 0)) > seenChange_) {
       // Changes this process has not read were dropped from the list: the world is read again.
       seenChange_ = static_cast<std::uint64_t>(db_->Exec(kLastChange).Int(0, 0));
@@ -413,12 +418,12 @@ class PostgresStore final : public detail::Store {
   // Runs the batch in one transaction in one round trip, committed before it returns; rolled back
   // when the store refuses a statement (StoreConflictError for a checked row another process
   // changed).
-  // `after` runs after the commit, in the same round trip: its result is the last.
-  std::vector<PgResult> CommitAll(PgConnection& db, Batch& batch, std::optional<PgStatement> after = std::nullopt) {
+  // `after` runs after the commit, in the same round trip: its results are the last.
+  std::vector<PgResult> CommitAll(PgConnection& db, Batch& batch, std::vector<PgStatement> after = {}) {
     db.ReconnectIfLost();
     batch.statements.insert(batch.statements.begin(), PgStatement{"BEGIN", {}});
     batch.statements.push_back({"COMMIT", {}});
-    if (after) batch.statements.push_back(std::move(*after));
+    for (PgStatement& statement : after) batch.statements.push_back(std::move(statement));
     try {
       return db.ExecAll(batch.statements);
     } catch (const PgError& e) {
@@ -463,6 +468,17 @@ class PostgresStore final : public detail::Store {
     } catch (const PgError&) {
       // The connection is gone, and the lock with it.
     }
+  }
+
+  // The look at the changes listed since the last one read, its result the second of the three.
+  // Its plan, made once, reads the list by its order: the plan the server keeps is the one made
+  // while the list was short, when reading it whole is the cheaper way, and as every row written
+  // lengthens the list (nothing plans the kept statement anew) a look would cost more the longer
+  // the world ran.
+  std::vector<PgStatement> ListedSince() const {
+    return {{"SET enable_seqscan TO off", {}},
+            {kReadChanges, {std::to_string(seenChange_), writer_}, true},
+            {"RESET enable_seqscan", {}}};
   }
 
   // Lists the rows of the commit for the other processes, after every commit listed before it.

@@ -124,6 +124,9 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   gs::LocalServerSettings serverSettings;
   serverSettings.durable = settings.durable;
   serverSettings.storeNotice = settings.storeNotice;
+  // Another world process starting on the same database reads it after this start's master data
+  // and sample players are written (StartWritten below), and writes none of them again.
+  serverSettings.holdStoreStart = true;
   server_ = std::make_unique<gs::LocalServer>(serverSettings);
   // A store there before this start holds a world that has had players (and handed them tokens).
   bool storeBefore = settings.persist && std::filesystem::exists(folder_ / std::string(kStoreFileName));
@@ -169,6 +172,7 @@ LocalWorld::LocalWorld(LocalWorldSettings settings) {
   Server::AddFeatures(*game_);
   game_->Install();
   Server::SeedSampleWorld(*game_);
+  server_->StartWritten();
   // From here on the clients sign in: the sample players are the world's own, made above.
   RequireIdProof(settings.sampleSignIn, settings.identityElsewhere);
 

@@ -8,8 +8,11 @@
 // changes at the next one, and statements sent together stop at the one refused.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <exception>
 #include <functional>
+#include <future>
 #include <optional>
 #include <set>
 #include <string>
@@ -361,6 +364,65 @@ TEST_F(PostgresStore, TwoFirstStartsOnOneEmptyDatabaseWriteOneWorld) {
   EXPECT_NO_THROW(two.GetAccount(made));
 }
 
+// What a world writes at its start, as it writes its master data: the object made when the
+// server lacks it or holds it otherwise (over none: a server that did not read one refuses it).
+constexpr const char* kItems = R"({"items":["lamp","bench"]})";
+void SeedItems(LocalServer& server) {
+  const std::vector<StorageObject> held = server.AdminReadStorage({{"master", "items", "", ""}});
+  if (held.empty() || held[0].Value != kItems) {
+    server.AdminWriteStorage("", {StorageObjectWrite{"master", "items", kItems, "", 2, 0}});
+  }
+}
+
+// Two servers started at once on an empty database, each writing its start-up objects after the
+// world is read or written: the second waits for the first one's, reads them and writes none
+// again, so that its start is not refused. The order that lost is driven: the second's look
+// before the first one's seeding, its write after it.
+TEST_F(PostgresStore, ASecondStartReadsWhatTheFirstWroteAtItsStartAndWritesItOnce) {
+  LocalServerSettings holding;
+  holding.holdStoreStart = true;
+  LocalServer one(holding);
+  ASSERT_EQ(postgresql::OpenPostgresStore(one, address), LocalServer::StoreStart::Created);
+  LocalServer two(holding);
+  std::atomic<bool> looked{false};
+  std::promise<void> seeded;
+  std::string refused;
+  std::thread second([&, proceed = seeded.get_future()] {
+    try {
+      postgresql::OpenPostgresStore(two, address);
+      LocalServer::Transaction seeding(two);
+      looked = true;
+      proceed.wait();
+      SeedItems(two);
+      seeding.Commit();
+      two.StartWritten();
+    } catch (const std::exception& e) {
+      refused = e.what();
+    }
+  });
+  // The first seeds once the second has looked at the store, or waits at its start for this one.
+  lv::services::gameserver::postgresql::PgConnection watch(address);
+  while (!looked && watch.Exec("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND objid = 7350114"
+                               " AND NOT granted")
+                            .Int(0, 0) == 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  {
+    LocalServer::Transaction seeding(one);
+    SeedItems(one);
+    seeding.Commit();
+  }
+  const std::string version = one.AdminReadStorage({{"master", "items", "", ""}}).at(0).Version;
+  seeded.set_value();
+  one.StartWritten();
+  second.join();
+  EXPECT_EQ(refused, "");
+  const std::vector<StorageObject> there = two.AdminReadStorage({{"master", "items", "", ""}});
+  ASSERT_EQ(there.size(), 1u);
+  EXPECT_EQ(there[0].Value, kItems);
+  EXPECT_EQ(there[0].Version, version);
+}
+
 // Notifications kept by two servers for one player take places of one order: none is written
 // over another's, and a server started later lists them all.
 TEST_F(PostgresStore, WhatTwoServersKeepTakesPlacesOfOneOrder) {
@@ -380,6 +442,38 @@ TEST_F(PostgresStore, WhatTwoServersKeepTakesPlacesOfOneOrder) {
   std::set<std::string> listed;
   for (const IApiNotification& n : later.ListNotifications(annLater, 100, "").Notifications) listed.insert(n.Id);
   EXPECT_EQ(listed, sent);
+}
+
+// Records reached at one score are placed by who reached it first whichever server wrote them: a
+// server whose own count is behind another's, and one started after them, place theirs after the
+// ones already committed, and every server lists one order.
+TEST_F(PostgresStore, RecordsAtOneScoreArePlacedInTheOrderTheyWereReachedOnEveryServer) {
+  LocalServer first;
+  postgresql::OpenPostgresStore(first, address);
+  std::vector<Session> players;
+  for (const char* name : {"ann", "bob", "eve", "kim", "lou"}) {
+    players.push_back(first.AuthenticateCustom(std::string("tied-") + name, std::string(name), true, {}));
+  }
+  ASSERT_TRUE(first.CreateLeaderboard("tied-board"));
+  LocalServer second;
+  postgresql::OpenPostgresStore(second, address);
+  // The first server hands out numbers the second has not: two records below, then ann's at 5.
+  first.AdminWriteLeaderboardRecord("tied-board", players[3].UserId, 1, 0, "{}");
+  first.AdminWriteLeaderboardRecord("tied-board", players[4].UserId, 2, 0, "{}");
+  first.AdminWriteLeaderboardRecord("tied-board", players[0].UserId, 5, 0, "{}");
+  second.AdminWriteLeaderboardRecord("tied-board", players[1].UserId, 5, 0, "{}");
+  LocalServer later;
+  postgresql::OpenPostgresStore(later, address);
+  later.AdminWriteLeaderboardRecord("tied-board", players[2].UserId, 5, 0, "{}");
+  const std::vector<std::string> reached{players[0].UserId, players[1].UserId, players[2].UserId};
+  for (LocalServer* server : {&first, &second, &later}) {
+    const Session viewer = server->AuthenticateCustom("tied-ann", std::nullopt, false, {});
+    std::vector<std::string> atFive;
+    for (const LeaderboardRecord& record : server->ListLeaderboardRecords(viewer, "tied-board", {}, 10, "").Records) {
+      if (record.Score == 5) atFive.push_back(record.OwnerId);
+    }
+    EXPECT_EQ(atFive, reached);
+  }
 }
 
 // Two servers on one database draw from one sequence, each number once, in order; a server on an

@@ -108,6 +108,11 @@ struct LocalServerSettings {
   // commits the open found missing from it, a write refused because its disk is full. Called on
   // the thread that met it, with the server's lock held: it must not call the server.
   std::function<void(const std::string&)> storeNotice;
+  // A store shared with other processes (AdoptStore) holds back their starts from this one's look
+  // at it until StartWritten, not only until the world is read or written: what the world writes
+  // at its start (its master data, its sample players) is made by one start, and the next one
+  // reads it.
+  bool holdStoreStart = false;
 };
 
 // The state file could not be read or written; the message names the file and the fault.
@@ -464,6 +469,9 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // Keeps the state in `store` from now on, as OpenStore does with its file (a store made by a
   // library of its own: postgresql/postgres_store.hpp).
   StoreStart AdoptStore(std::unique_ptr<detail::Store> store, const std::filesystem::path& importFile = {});
+  // The world's start-up writes are made: another process's start on the shared store may read it
+  // (with `holdStoreStart`; nothing otherwise, or when no store is kept).
+  void StartWritten();
   // The next number of the store's sequence `name` (one of detail::Store::kSequences), shared by
   // every process on the store; nullopt when the store keeps none (the caller counts on its own).
   std::optional<std::uint64_t> NextInSequence(std::string_view name);

@@ -280,6 +280,7 @@ void LocalServer::Core::ReadOthersChanges(std::uint64_t served) {
       JournalRestore(data, change);
     }
     if (!changes->empty()) dirty = true;
+    data.seq = std::max(data.seq, store->SeqListed());
     askedBeforeChangesRead = served;
   } catch (const std::exception& e) {
     engine::Debug::LogError("LocalServer: the changes of other processes cannot be read: " + std::string(e.what()));
@@ -858,10 +859,18 @@ LocalServer::StoreStart LocalServer::AdoptStore(std::unique_ptr<detail::Store> s
     if (loaded) core_->data = std::move(*loaded);
     core_->store = std::move(store);
     if (core_->store->KeepsApart()) core_->storeApart.store(core_->store.get(), std::memory_order_release);
+    if (!core_->settings.holdStoreStart) core_->store->EndStart();
   }
   // The realtime lock comes before the server's.
   TakeHistory(std::move(history));
   return start;
+}
+
+void LocalServer::StartWritten() {
+  std::unique_lock lock(mutex_);
+  if (!core_->store) return;
+  AwaitStore(lock);
+  core_->store->EndStart();
 }
 
 std::optional<std::uint64_t> LocalServer::NextInSequence(std::string_view name) {

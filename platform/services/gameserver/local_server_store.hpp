@@ -120,6 +120,9 @@ class Store {
   // Writes the whole state, replacing what the store holds, in one transaction; the store then
   // holds a world.
   virtual void WriteAll(const Data& data) = 0;
+  // The start has read the world or written one, and made its own start-up writes: a store
+  // shared with other processes lets another process's start look at it from here on.
+  virtual void EndStart() {}
   // The rows named as the state has them now (a row the state lacks is deleted), in their order,
   // and the state's sequence counter: what Write writes. `held`: the rows a transaction still open
   // changed since, each by its first entry, whose value (from before that transaction) is written.
@@ -150,6 +153,10 @@ class Store {
   // (the process was idle past what it keeps) and the world is to be read whole again. A store no
   // other process writes lists none.
   std::optional<std::vector<JournalEntry>> ReadChanges();
+  // The sequence counter the store held at the last ReadChanges (0 where no other process writes
+  // it): the numbers this process hands out after the look come after those another one committed
+  // before it.
+  virtual std::uint64_t SeqListed() const { return 0; }
   // Whether the last commit (Write) read the list of other processes' changes after it, in its own
   // round trip: the next ReadChanges takes that list, and stands on what was committed before it.
   virtual bool ChangesListedWithCommit() const { return false; }

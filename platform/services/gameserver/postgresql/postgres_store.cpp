@@ -73,7 +73,9 @@ constexpr const char* kSchema[] = {
 };
 
 // The lock a start holds from its look at the store until it has read the world or written a new
-// one: two first starts on an empty database write one world, and the other reads it.
+// one, and made its own start-up writes when the server holds the start for them (EndStart): two
+// first starts on an empty database write one world, and the other reads it with what the first
+// one wrote at its start.
 constexpr const char* kStartLock = "SELECT pg_advisory_lock(7350114)";
 constexpr const char* kStartUnlock = "SELECT pg_advisory_unlock(7350114)";
 // The lock the commits that list their rows take at their end, let go at the commit: the rows are
@@ -93,8 +95,8 @@ constexpr const char* kPruneChanges =
     " INSERT INTO settings (name, value) SELECT 'changes_pruned', MAX(seq)::text FROM gone HAVING COUNT(*) > 0"
     " ON CONFLICT (name) DO UPDATE SET value = GREATEST(settings.value::bigint, EXCLUDED.value::bigint)::text";
 // The changes listed after $1, each with the body its row holds now (none for those of the writer
-// $2, which it has): one statement, so the list and the rows are of one moment. The kinds are
-// RowKind's, in its order.
+// $2, which it has), and the sequence counter: one statement, so the list, the rows and the
+// counter are of one moment. The kinds are RowKind's, in its order.
 constexpr const char* kReadChanges =
     "SELECT p.pruned, r.seq, r.writer, r.kind, r.a, r.b, r.c, CASE WHEN r.writer = $2 THEN NULL"
     " WHEN r.kind = 0 THEN (SELECT body FROM accounts WHERE id = r.a)"
@@ -104,7 +106,8 @@ constexpr const char* kReadChanges =
     " WHEN r.kind = 4 THEN (SELECT body FROM leaderboards WHERE id = r.a)"
     " WHEN r.kind = 5 THEN (SELECT body FROM leaderboard_records WHERE board_id = r.a AND owner_id = r.b)"
     " WHEN r.kind = 6 THEN (SELECT expiry::text FROM revoked WHERE token_id = r.a) END"
-    " FROM (SELECT COALESCE((SELECT value::bigint FROM settings WHERE name = 'changes_pruned'), 0) AS pruned) p"
+    " , p.counter FROM (SELECT COALESCE((SELECT value::bigint FROM settings WHERE name = 'changes_pruned'), 0)"
+    " AS pruned, COALESCE((SELECT value::bigint FROM settings WHERE name = 'seq'), 0) AS counter) p"
     " LEFT JOIN row_changes r ON r.seq > $1::bigint ORDER BY r.seq";
 constexpr const char* kLastChange = "SELECT COALESCE(MAX(seq), 0) FROM row_changes";
 // How many commits of a process come between two prunings of the list.
@@ -161,6 +164,11 @@ constexpr std::string_view kChangedSince = "LV409";
 
 constexpr const char* kPutSetting =
     "INSERT INTO settings (name, value) VALUES ($1, $2) ON CONFLICT (name) DO UPDATE SET value = EXCLUDED.value";
+// The sequence counter orders friend edges, group members and a board's records at one score
+// (who came first) across the processes: it only goes up, whichever of them commits last.
+constexpr const char* kPutSeq =
+    "INSERT INTO settings (name, value) VALUES ('seq', $1) ON CONFLICT (name)"
+    " DO UPDATE SET value = GREATEST(settings.value::bigint, EXCLUDED.value::bigint)::text";
 
 // The SQLSTATE of a full disk.
 constexpr std::string_view kDiskFull = "53100";
@@ -223,12 +231,6 @@ class PostgresStore final : public detail::Store {
     }
   }
 
-  Data Load() override {
-    Data data = Store::Load();
-    EndStart();
-    return data;
-  }
-
   void WriteAll(const Data& data) override {
     try {
       Commit([&] {
@@ -247,14 +249,14 @@ class PostgresStore final : public detail::Store {
         db_->Exec(kPutSetting, {"format", kStoreFormat});
       });
       writtenSeq_ = data.seq;
-      EndStart();
     } catch (...) {
       Rethrow("written");
     }
   }
 
   void Write(const PreparedCommit& commit) override {
-    if (commit.rows.empty() && writtenSeq_ == commit.seq) return;
+    const bool seqMoved = !writtenSeq_ || commit.seq > *writtenSeq_;
+    if (commit.rows.empty() && !seqMoved) return;
     try {
       // The whole transaction is sent at once and its results read after its commit: a write over a
       // row another process changed fails in the store (kChangedSince), and the commit with it.
@@ -267,14 +269,14 @@ class PostgresStore final : public detail::Store {
           batch.statements.push_back({"SELECT 1 FROM accounts WHERE id = $1 FOR UPDATE", {row.row.a}, true});
       }
       for (const PreparedRow& row : commit.rows) WriteRow(row, batch);
-      batch.statements.push_back({kPutSetting, {"seq", std::to_string(commit.seq)}, true});
+      if (seqMoved) batch.statements.push_back({kPutSeq, {std::to_string(commit.seq)}, true});
       if (!commit.rows.empty()) ListChanges(commit.rows, batch);
       // The list is read in the same round trip, after the commit: what the other processes
       // committed before it is read with no round trip of its own.
       listed_.reset();
       std::vector<PgResult> results = CommitAll(*db_, batch, ListedSince());
       listed_.emplace(std::move(results[results.size() - 2]));
-      writtenSeq_ = commit.seq;
+      if (seqMoved) writtenSeq_ = commit.seq;
     } catch (...) {
       Rethrow("written");
     }
@@ -321,6 +323,16 @@ class PostgresStore final : public detail::Store {
     }
   }
 
+  void EndStart() override {
+    if (!startLocked_) return;
+    startLocked_ = false;
+    try {
+      db_->Exec(kStartUnlock);
+    } catch (const PgError&) {
+      // The connection is gone, and the lock with it.
+    }
+  }
+
   bool KeepsApart() const override { return true; }
 
  protected:
@@ -337,6 +349,9 @@ class PostgresStore final : public detail::Store {
       seenChange_ = static_cast<std::uint64_t>(db_->Exec(kLastChange).Int(0, 0));
       return std::nullopt;
     }
+    // The store holds the counter at least as high: a commit that hands out no number writes none.
+    seqListed_ = static_cast<std::uint64_t>(listed.Int(0, 8));
+    if (!writtenSeq_ || seqListed_ > *writtenSeq_) writtenSeq_ = seqListed_;
     std::vector<ChangedRow> rows;
     std::set<RowId> named;
     listedUpTo_ = seenChange_;
@@ -362,6 +377,7 @@ class PostgresStore final : public detail::Store {
   }
 
   void SeqRead(std::uint64_t seq) override { writtenSeq_ = seq; }
+  std::uint64_t SeqListed() const override { return seqListed_; }
 
   bool ChangesListedWithCommit() const override { return listed_.has_value(); }
   void ForgetChangesListed() override { listed_.reset(); }
@@ -459,17 +475,6 @@ class PostgresStore final : public detail::Store {
                               RowKind::Account);
   }
 
-  // The start has read the world or written one: another start may look at the store.
-  void EndStart() {
-    if (!startLocked_) return;
-    startLocked_ = false;
-    try {
-      db_->Exec(kStartUnlock);
-    } catch (const PgError&) {
-      // The connection is gone, and the lock with it.
-    }
-  }
-
   // The look at the changes listed since the last one read, its result the second of the three.
   // Its plan, made once, reads the list by its order: the plan the server keeps is the one made
   // while the list was short, when reading it whole is the cheaper way, and as every row written
@@ -549,8 +554,9 @@ class PostgresStore final : public detail::Store {
   std::uint64_t commits_ = 0;
   // The list of changes read after the last commit, until the next look takes it.
   std::optional<PgResult> listed_;
-  // The sequence counter the store holds, once known.
+  // The sequence counter the store holds (at least), once known; the one the last look read.
   std::optional<std::uint64_t> writtenSeq_;
+  std::uint64_t seqListed_ = 0;
 };
 
 }  // namespace

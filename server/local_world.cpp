@@ -305,7 +305,7 @@ namespace {
 // Moves a file and its side files (`from`, the file first) aside as "<file>.damaged-<UTC time>"
 // with the same suffixes; where the file went.
 std::filesystem::path MoveAside(const std::vector<std::filesystem::path>& from) {
-  const std::filesystem::path aside = AsideName(from.front());
+  std::filesystem::path aside = AsideName(from.front());
   const std::string base = from.front().string();
   for (const std::filesystem::path& file : from) {
     if (!std::filesystem::exists(file)) continue;

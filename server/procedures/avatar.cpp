@@ -65,7 +65,7 @@ void CheckParts(const lv::OrderedMap<ItemSubtype, std::string>& parts, std::stri
 
 // "update_equipment" {AvatarData}: checked whole, then stored as the caller's avatar; answers the
 // common answer with the player record.
-json::value UpdateEquipment(const Call& call, AvatarData avatar) {
+json::value UpdateEquipment(const Call& call, const AvatarData& avatar) {
   if (avatar.info.gender != Gender::male && avatar.info.gender != Gender::female) {
     throw Refusal(ReplyCode::BadRequest, "The avatar's gender is neither male nor female");
   }
@@ -222,7 +222,7 @@ std::string FirstProfileItemNotOwned(const json::object& payload, const json::ob
   for (const auto& [name, defaultId] : kProfileItemFields) {
     const json::value* value = payload.if_contains(name);
     if (value == nullptr || !value->is_string()) continue;
-    const std::string id(value->as_string());
+    std::string id(value->as_string());
     const json::value* stored = profile.if_contains(name);
     if (id.empty() || id == defaultId || (stored != nullptr && stored->is_string() && stored->as_string() == id)) continue;
     if (items.Knows(id) && !OwnsItem(record, id)) return id;

@@ -40,7 +40,8 @@ enum SizeKind { kMin = 0, kPreferred = 1, kFlexible = 2 };
 template <class Fn>
 float Cached(const RectTransform* rect, SizeKind kind, int axis, Fn&& compute) {
   if (!g_cache || !rect) return compute();
-  std::optional<float>& slot = g_cache->sizes[rect][static_cast<std::size_t>(kind * 2 + axis)];
+  std::optional<float>& slot =
+      g_cache->sizes[rect][(static_cast<std::size_t>(kind) * 2) + static_cast<std::size_t>(axis)];
   if (!slot) slot = compute();
   return *slot;
 }
@@ -217,8 +218,11 @@ LayoutGroup::Totals LayoutGroup::LayoutInput(int axis) const {
 }
 
 float LayoutGroup::GetAlignmentOnAxis(int axis) const {
+  // The alignments go row by row, three to a row: the column is across, the row down.
   const int a = static_cast<int>(childAlignment_);
-  return axis == 0 ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(a / 3) * 0.5f;
+  const int column = a % 3;
+  const int row = a / 3;
+  return static_cast<float>(axis == 0 ? column : row) * 0.5f;
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {

@@ -501,6 +501,7 @@ class PostgresStore final : public detail::Store {
   static void PutRow(const RowId& row, std::optional<std::string> body, Batch& batch) {
     const RowSql& sql = kRowSql[static_cast<int>(row.kind)];
     std::vector<PgParam> params;
+    params.reserve(static_cast<std::size_t>(sql.keys) + 1);
     const std::string* keys[] = {&row.a, &row.b, &row.c};
     for (int at = 0; at < sql.keys; ++at) params.emplace_back(*keys[at]);
     const bool drop = !body;

@@ -1,7 +1,10 @@
 #include "server/player_records.hpp"
 
 #include <array>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include <boost/json.hpp>
 
@@ -117,7 +120,7 @@ json::object PlayerRecords::Read(const std::string& userId, json::storage_ptr st
   return ParseObject(*stored, std::move(storage));
 }
 
-json::object PlayerRecords::Write(const std::string& userId, const json::object& info) {
+json::object PlayerRecords::Write(const std::string& userId, const json::object& info, std::string* metadataText) {
   gs::StorageObjectWrite write;
   write.Collection = std::string(kCollection);
   write.Key = std::string(kPlayerInfoKey);
@@ -126,7 +129,9 @@ json::object PlayerRecords::Write(const std::string& userId, const json::object&
   write.PermissionWrite = gs::kStorageNoWrite;
   server_.AdminWriteStorage(userId, {write});
   json::object metadata = MetadataOf(info);
-  server_.AdminSetMetadata(userId, json::serialize(metadata));
+  std::string text = json::serialize(metadata);
+  server_.AdminSetMetadata(userId, text);
+  if (metadataText != nullptr) *metadataText = std::move(text);
   WriteLevelRecord(server_, userId, info, metadata);
   return metadata;
 }
@@ -142,10 +147,12 @@ void PlayerRecords::WriteWallet(const std::string& userId, const json::object& w
 }
 
 json::object PlayerRecords::MetadataOf(const json::object& info) {
-  json::object metadata;
-  for (std::string_view key :
-       {"isGameMaster", "isCustomerService", "profile", "avatar", "marry", "club", "career", "baseLevel"}) {
-    if (const json::value* member = info.if_contains(key)) metadata[key] = *member;
+  constexpr std::string_view kShown[] = {"isGameMaster", "isCustomerService", "profile", "avatar", "marry", "club",
+                                         "career",       "baseLevel"};
+  // Room for every member it may get: the object is not grown member by member.
+  json::object metadata(std::size(kShown) + 4);
+  for (const std::string_view key : kShown) {
+    if (const json::value* member = info.if_contains(key)) metadata.emplace(key, *member);
   }
   json::object stamina;
   if (const json::value* own = info.if_contains("stamina"); own && own->is_object()) {

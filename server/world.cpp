@@ -301,13 +301,19 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
         }
       }
       if (badPayload) throw *badPayload;
-      const Call call{context.userId, context.now, payload, *this, &context.session, object ? &*object : nullptr};
+      // The data's text, when the procedure wrote it already (a record's metadata it stored).
+      std::string dataText;
+      const Call call{context.userId, context.now, payload, *this, &context.session, object ? &*object : nullptr,
+                      &dataText};
       for (const CallStep& step : callSteps_) step(call);
       boost::json::value data = it->second(call);
-      for (const AnswerStep& step : answerSteps_) step(call, data);
+      bool dataChanged = false;
+      for (const AnswerStep& step : answerSteps_) dataChanged = step(call, data) || dataChanged;
+      // The data as a step left it, or as the procedure wrote it.
+      const auto reply = [&] { return dataChanged || dataText.empty() ? OkReply(data) : OkReplyOfText(dataText); };
       std::string answer;
       if (once) {
-        answer = OkReply(data);
+        answer = reply();
         gs::StorageObjectWrite kept;
         kept.Collection = std::string(kRequestAnswers);
         kept.Key = name;
@@ -323,7 +329,7 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
       if (procedure) procedure->Commit();
       if (const std::optional<std::string> refused = commit()) return ErrorReply(ReplyCode::Internal, *refused);
       // The answer of a procedure not kept is encoded outside its transaction.
-      if (!once) answer = OkReply(data);
+      if (!once) answer = reply();
       return answer;
     } catch (const Refusal& refusal) {
       takeBack();

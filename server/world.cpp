@@ -33,6 +33,19 @@ const boost::json::object& Call::PayloadObject() const {
   return *object;
 }
 
+struct CallStorage {
+  // The first block: a new player's record and its metadata fit in it, a full record takes a few
+  // more.
+  static constexpr std::size_t kFirstBlock = 16 * 1024;
+  std::optional<boost::json::monotonic_resource> blocks;
+};
+
+boost::json::storage_ptr Call::Storage() const {
+  if (callStorage == nullptr) return {};
+  if (!callStorage->blocks) callStorage->blocks.emplace(CallStorage::kFirstBlock);
+  return boost::json::storage_ptr(&*callStorage->blocks);
+}
+
 namespace {
 
 // Where the once-only procedures keep their last answer (owner: the caller, key: the procedure).
@@ -301,10 +314,12 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
         }
       }
       if (badPayload) throw *badPayload;
-      // The data's text, when the procedure wrote it already (a record's metadata it stored).
+      // What the call keeps in its storage goes after everything made of it (the data), and the
+      // data's text, when the procedure wrote it already (a record's metadata it stored).
+      CallStorage storage;
       std::string dataText;
-      const Call call{context.userId, context.now, payload, *this, &context.session, object ? &*object : nullptr,
-                      &dataText};
+      const boost::json::object* read = object ? &*object : nullptr;
+      const Call call{context.userId, context.now, payload, *this, &context.session, read, &dataText, &storage};
       for (const CallStep& step : callSteps_) step(call);
       boost::json::value data = it->second(call);
       bool dataChanged = false;

@@ -35,6 +35,8 @@ namespace Lumaville::Server {
 
 class World;
 struct AreaData;
+// The block a call's JSON values are kept in (Call::Storage), let go whole at the call's end.
+struct CallStorage;
 
 // One call of a procedure.
 struct Call {
@@ -50,6 +52,8 @@ struct Call {
   const boost::json::object* object = nullptr;
   // Where the answer's data text is kept (KeepDataText); null where no answer is sent.
   std::string* dataText = nullptr;
+  // Where Storage keeps the call's values; null where the call has none.
+  CallStorage* callStorage = nullptr;
 
   // The payload as a JSON object; Refusal BadRequest when there is none.
   const boost::json::object& PayloadObject() const;
@@ -59,6 +63,11 @@ struct Call {
   void KeepDataText(std::string text) const {
     if (dataText != nullptr) *dataText = std::move(text);
   }
+  // Where the procedure may keep JSON values for the call, its answer's data among them: blocks the
+  // call lets go whole once its answer is written (made at the first ask), so that what is kept
+  // there is neither allocated nor freed value by value. Nothing kept there outlives the call. The
+  // default storage where the call has none.
+  boost::json::storage_ptr Storage() const;
 };
 
 // Gives the answer's data; refuses with a Refusal (before it changes anything).

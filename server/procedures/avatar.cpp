@@ -45,10 +45,6 @@ namespace {
 // or number and writes by name.
 constexpr std::size_t kPartIdLimit = 64;
 
-// The first block of the arena a profile update reads the player record into: a new player's
-// record fits in it, a full one takes a few more.
-constexpr std::size_t kRecordArena = 16 * 1024;
-
 // Refuses (400) a slot that is no member of the item subtypes (a number the enumeration does not
 // name) and a part longer than a part may be.
 void CheckParts(const lv::OrderedMap<ItemSubtype, std::string>& parts, std::string_view name) {
@@ -247,9 +243,9 @@ StoredDocument UpdateProfile(const Call& call, const ProfileUpdateRecord& update
   }
   const json::object& payload = call.PayloadObject();
   PlayerRecords records(call.world.Server());
-  // The record lives for this call alone: its members are kept in one arena, let go at once.
-  json::monotonic_resource arena(kRecordArena);
-  json::object record = records.Read(call.userId, json::storage_ptr(&arena));
+  // The record lives for this call alone: its members, and the metadata answered, are kept in the
+  // call's storage, let go at once.
+  json::object record = records.Read(call.userId, call.Storage());
   // The client sends every field back with each update: a value the profile holds already (stored
   // before the limits) stays allowed, a new one is measured.
   const json::value* storedProfile = record.if_contains("profile");

@@ -389,7 +389,10 @@ TEST(WorldRegistry, AnAnswerSendsTheKeptDataTextUnlessAStepChangedTheData) {
       call.KeepDataText(R"({"n": 1})");
       return boost::json::value(boost::json::object{{"n", 1}});
     });
-    world.AddProcedure("plain", [](const Call&) { return boost::json::value(boost::json::object{{"n", 1}}); });
+    // Its data kept in the call's storage, which outlives the steps and the answer's writing.
+    world.AddProcedure("plain", [](const Call& call) {
+      return boost::json::value(boost::json::object({{"n", 1}}, call.Storage()));
+    });
     int stepsRun = 0;
     for (const bool changes : c.stepsChange) {
       world.AddAnswerStep([changes, &stepsRun](const Call&, boost::json::value& data) {

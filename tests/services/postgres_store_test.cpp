@@ -239,6 +239,68 @@ TEST_F(PostgresStore, ATransactionAskedForWhileAnotherIsOpenHoldsWhatWasCommitte
   }
 }
 
+// Shared transactions (reads beside each other) on one server while another server writes: each
+// sees one moment of the world (two notes the other writes together are equal in it) and holds
+// what the other committed before it was asked for. A change in one throws NeedsTurn and writes
+// nothing; run again in the turn, it writes over the version the other committed.
+TEST_F(PostgresStore, ASharedTransactionBesideAnotherServersWritesSeesOneMomentAndWhatWasCommittedBefore) {
+  LocalServer first;
+  ASSERT_EQ(postgresql::OpenPostgresStore(first, address), LocalServer::StoreStart::Created);
+  const Session ann = first.AuthenticateCustom("beside-ann", std::string("ann"), true, {});
+  const auto both = [&](int n) {
+    const std::string value = "{\"n\":" + std::to_string(n) + "}";
+    first.AdminWriteStorage(ann.UserId, {Note("a", value), Note("b", value)});
+  };
+  both(0);
+  LocalServer second;
+  ASSERT_EQ(postgresql::OpenPostgresStore(second, address), LocalServer::StoreStart::Loaded);
+  std::atomic<int> committed{0};
+  std::atomic<bool> writing{true};
+  std::thread writer([&] {
+    for (int n = 1; n <= 150; ++n) {
+      both(n);
+      committed = n;
+    }
+    writing = false;
+  });
+  std::atomic<int> reads{0};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 4; ++t) {
+    readers.emplace_back([&] {
+      while (writing.load()) {
+        const int before = committed.load();
+        LocalServer::Transaction reading(second, LocalServer::Turn::Shared);
+        const std::string a = NoteOf(second, ann.UserId, "a");
+        const std::string b = NoteOf(second, ann.UserId, "b");
+        reading.Commit();
+        EXPECT_EQ(a, b) << "read across two moments of the world";
+        const int seen = std::stoi(a.substr(a.find(':') + 1));
+        EXPECT_GE(seen, before) << "missed what was committed before it was asked for";
+        ++reads;
+      }
+    });
+  }
+  writer.join();
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_GT(reads.load(), 0);
+
+  {
+    LocalServer::Transaction reading(second, LocalServer::Turn::Shared);
+    EXPECT_EQ(NoteOf(second, ann.UserId, "a"), R"({"n":150})");
+    EXPECT_THROW(second.AdminWriteStorage(ann.UserId, {Note("a", R"({"n":"second"})")}), LocalServer::NeedsTurn);
+    reading.Rollback();
+  }
+  EXPECT_EQ(NoteOf(first, ann.UserId, "a"), R"({"n":150})");
+  {
+    LocalServer::Transaction again(second);
+    EXPECT_NO_THROW(second.AdminWriteStorage(ann.UserId, {Note("a", R"({"n":"second"})")}));
+    EXPECT_NO_THROW(again.Commit());
+  }
+  LocalServer::Transaction reading(first, LocalServer::Turn::Shared);
+  EXPECT_EQ(NoteOf(first, ann.UserId, "a"), R"({"n":"second"})");
+  reading.Commit();
+}
+
 // A look at another server's changes cut short after the list was read (here its rows' table is
 // away) lists those changes again at the next look: the row is read then, not passed over.
 TEST_F(PostgresStore, AChangeWhoseRowCouldNotBeReadIsReadAtTheNextLook) {

@@ -7,7 +7,9 @@
 // at what other processes on the store changed; on a store other processes share, they take the
 // turn in the order they asked for it, and one asked for while a commit is written begins after
 // it, with a look of its own. Shared transactions read beside each other, and wait for the commits
-// of what they read.
+// of what they read; on a store other processes share they take the turn in the order of asking
+// with the others, share one look made without the server's lock beside the reads before it, and
+// take in what it found once those end.
 #include <gtest/gtest.h>
 
 #include <atomic>

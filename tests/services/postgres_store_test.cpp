@@ -4,8 +4,10 @@
 // nothing kept and the next one is taken, rows the others did not touch are written, two first
 // starts write one world, the gacha's pulls and the kept messages' places are one sequence for all
 // of them, and the database's password is never in what the store says. A transaction asked for
-// while another is open reads what was committed before it was asked, a look cut short reads its
-// changes at the next one, and statements sent together stop at the one refused.
+// while another is open reads what was committed before it was asked, and so does a shared one
+// (reads beside each other), which sees one moment of the world; the changes listed with a commit
+// that could not be taken in then are read at the next look, a look cut short reads its changes at
+// the next one, and statements sent together stop at the one refused.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -299,6 +301,48 @@ TEST_F(PostgresStore, ASharedTransactionBesideAnotherServersWritesSeesOneMomentA
   LocalServer::Transaction reading(first, LocalServer::Turn::Shared);
   EXPECT_EQ(NoteOf(first, ann.UserId, "a"), R"({"n":"second"})");
   reading.Commit();
+}
+
+// The list of changes read with a commit is taken in only when nothing of the server's own is
+// uncommitted then: a commit that ends while a transaction is open (it began during the commit,
+// served by the look before it) leaves what another server committed meanwhile to the next look,
+// which reads it.
+TEST_F(PostgresStore, ChangesListedWithACommitThatEndsBesideAnOpenTransactionAreReadAtTheNextLook) {
+  LocalServer first;
+  ASSERT_EQ(postgresql::OpenPostgresStore(first, address), LocalServer::StoreStart::Created);
+  const Session ann = first.AuthenticateCustom("listed-ann", std::string("ann"), true, {});
+  first.AdminWriteStorage(ann.UserId, {Note("other", R"({"n":1})")});
+  LocalServer second;
+  ASSERT_EQ(postgresql::OpenPostgresStore(second, address), LocalServer::StoreStart::Loaded);
+  std::optional<LocalServer::Transaction> open(std::in_place, second);
+  std::promise<void> begun;
+  std::promise<void> otherWritten;
+  std::thread writing([&] {
+    LocalServer::Transaction transaction(second);
+    begun.set_value();
+    otherWritten.get_future().wait();
+    second.AdminWriteStorage(ann.UserId, {Note("own", R"({"n":1})")});
+    transaction.Commit();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::thread beside([&] {
+    // Served by the writing one's look: it begins while that one's commit is written, and is open
+    // when it ends.
+    LocalServer::Transaction transaction(second);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    transaction.Commit();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  open->Commit();
+  begun.get_future().wait();
+  first.AdminWriteStorage(ann.UserId, {Note("other", R"({"n":2})")});
+  otherWritten.set_value();
+  writing.join();
+  beside.join();
+  LocalServer::Transaction after(second);
+  EXPECT_EQ(NoteOf(second, ann.UserId, "other"), R"({"n":2})");
+  EXPECT_EQ(NoteOf(second, ann.UserId, "own"), R"({"n":1})");
+  after.Commit();
 }
 
 // A look at another server's changes cut short after the list was read (here its rows' table is

@@ -7,7 +7,9 @@
 // at what other processes on the store changed; on a store other processes share, they take the
 // turn in the order they asked for it, and one asked for while a commit is written begins after
 // it, with a look of its own. Shared transactions read beside each other, and wait for the commits
-// of what they read.
+// of what they read; on a store other processes share they take the turn in the order of asking
+// with the others, share one look made without the server's lock beside the reads before it, and
+// take in what it found once those end.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -98,6 +100,21 @@ class NotingStore final : public detail::Store {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return holding_ > 0; });
   }
+  // The next look lists the note as another process wrote it; the looks are held while told to,
+  // and AwaitLookHeld waits until one is.
+  void OtherWrites(const std::string& key, const std::string& value) {
+    std::lock_guard lock(mutex_);
+    otherNote_.emplace(key, value);
+  }
+  void HoldLooks(bool held) {
+    std::lock_guard lock(mutex_);
+    looksHeld_ = held;
+    changed_.notify_all();
+  }
+  bool AwaitLookHeld() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return lookHolding_ > 0; });
+  }
   void RefuseNext() {
     std::lock_guard lock(mutex_);
     refuseNext_ = true;
@@ -136,12 +153,26 @@ class NotingStore final : public detail::Store {
     return std::make_unique<None>();
   }
   std::optional<std::vector<ChangedRow>> ChangedRows() override {
+    std::vector<ChangedRow> rows;
     {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
       if (holding_ > 0) ++looksWhileWriting;
+      ++lookHolding_;
+      changed_.notify_all();
+      changed_.wait(lock, [&] { return !looksHeld_; });
+      --lookHolding_;
+      if (otherNote_) {
+        // The note as another process wrote it.
+        std::string value;
+        for (const char c : otherNote_->second) value += c == '"' ? std::string("\\\"") : std::string(1, c);
+        rows.push_back({{detail::RowKind::Storage, "notes", otherNote_->first, ""},
+                        R"({"collection":"notes","key":")" + otherNote_->first + R"(","user_id":"","value":")" + value +
+                            R"(","version":"elsewhere","read":2,"write":0,"create_time":0,"update_time":0})"});
+        otherNote_.reset();
+      }
     }
     ++looks;
-    return std::vector<ChangedRow>{};
+    return rows;
   }
   [[noreturn]] void Rethrow(const char*) const override { throw; }
 
@@ -155,6 +186,9 @@ class NotingStore final : public detail::Store {
   bool held_ = false;
   int holding_ = 0;
   bool refuseNext_ = false;
+  bool looksHeld_ = false;
+  int lookHolding_ = 0;
+  std::optional<std::pair<std::string, std::string>> otherNote_;
   std::vector<Given> given_;
   std::map<std::string, std::string> bodies_;
 };
@@ -239,58 +273,65 @@ TEST_F(GroupedCommitsTest, TransactionsEndedWhileACommitIsWrittenAreWrittenToget
 // before it ended: committed alone or grouped, taken back, a shared one that read, or as a server
 // call of its own (which ends with the lock held, where a transaction ends by letting it go).
 TEST_F(GroupedCommitsTest, ManyThreadsEndingEveryWayAllEndWithTheirCommitsWritten) {
-  constexpr int kThreads = 12;
-  constexpr int kRounds = 40;
-  std::vector<std::future<void>> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.push_back(std::async(std::launch::async, [this, t] {
-      for (int round = 0; round < kRounds; ++round) {
-        const std::string key = std::to_string(t) + "-" + std::to_string(round);
-        switch ((t + round) % 5) {
-          case 0: {
-            LocalServer::Transaction transaction(server);
-            server.AdminWriteStorage("", {Note(key, "{}")});
-            transaction.Commit();
-            break;
-          }
-          case 1: {
-            const GroupedCommits grouped;
-            LocalServer::Transaction transaction(server);
-            server.AdminWriteStorage("", {Note(key, "{}")});
-            transaction.Commit();
-            break;
-          }
-          case 2: {
-            LocalServer::Transaction transaction(server);
-            server.AdminWriteStorage("", {Note(key + "-taken-back", "{}")});
-            transaction.Rollback();
-            server.AdminWriteStorage("", {Note(key, "{}")});
-            break;
-          }
-          case 3: {
-            // A read beside the others, then the write in the turn.
-            {
-              LocalServer::Transaction reading(server, LocalServer::Turn::Shared);
-              (void)Stored(server, key);
-              reading.Commit();
+  // On a store of this process alone, and on one other processes share (the turn in the order of
+  // asking, the shared ones beside each other after a look).
+  for (const bool shared : {false, true}) {
+    SCOPED_TRACE(shared ? "shared store" : "store of this process alone");
+    store->shared = shared;
+    const std::string prefix = shared ? "shared-" : "";
+    constexpr int kThreads = 12;
+    constexpr int kRounds = 40;
+    std::vector<std::future<void>> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.push_back(std::async(std::launch::async, [this, t, prefix] {
+        for (int round = 0; round < kRounds; ++round) {
+          const std::string key = prefix + std::to_string(t) + "-" + std::to_string(round);
+          switch ((t + round) % 5) {
+            case 0: {
+              LocalServer::Transaction transaction(server);
+              server.AdminWriteStorage("", {Note(key, "{}")});
+              transaction.Commit();
+              break;
             }
-            server.AdminWriteStorage("", {Note(key, "{}")});
-            break;
+            case 1: {
+              const GroupedCommits grouped;
+              LocalServer::Transaction transaction(server);
+              server.AdminWriteStorage("", {Note(key, "{}")});
+              transaction.Commit();
+              break;
+            }
+            case 2: {
+              LocalServer::Transaction transaction(server);
+              server.AdminWriteStorage("", {Note(key + "-taken-back", "{}")});
+              transaction.Rollback();
+              server.AdminWriteStorage("", {Note(key, "{}")});
+              break;
+            }
+            case 3: {
+              // A read beside the others, then the write in the turn.
+              {
+                LocalServer::Transaction reading(server, LocalServer::Turn::Shared);
+                (void)Stored(server, key);
+                reading.Commit();
+              }
+              server.AdminWriteStorage("", {Note(key, "{}")});
+              break;
+            }
+            default:
+              server.AdminWriteStorage("", {Note(key, "{}")});
           }
-          default:
-            server.AdminWriteStorage("", {Note(key, "{}")});
         }
+      }));
+    }
+    for (std::future<void>& thread : threads) {
+      ASSERT_EQ(thread.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "a thread was never woken";
+    }
+    for (int t = 0; t < kThreads; ++t) {
+      for (int round = 0; round < kRounds; ++round) {
+        const std::string key = prefix + std::to_string(t) + "-" + std::to_string(round);
+        EXPECT_TRUE(store->Written(key)) << key;
+        EXPECT_FALSE(store->Written(key + "-taken-back")) << key;
       }
-    }));
-  }
-  for (std::future<void>& thread : threads) {
-    ASSERT_EQ(thread.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "a thread was never woken";
-  }
-  for (int t = 0; t < kThreads; ++t) {
-    for (int round = 0; round < kRounds; ++round) {
-      const std::string key = std::to_string(t) + "-" + std::to_string(round);
-      EXPECT_TRUE(store->Written(key)) << key;
-      EXPECT_FALSE(store->Written(key + "-taken-back")) << key;
     }
   }
 }
@@ -612,6 +653,161 @@ TEST_F(GroupedCommitsTest, ASharedTransactionAnswersOnceTheCommitsItReadAreWritt
   LocalServer::Transaction transaction(server, LocalServer::Turn::Shared);
   EXPECT_TRUE(Stored(server, "written").has_value());
   transaction.Commit();
+}
+
+// On a store other processes share, shared transactions asked for while one of the turn is open
+// wait for its end and then begin together, beside each other, on one look at the other processes'
+// changes made by the first of them; one asked for after that look takes one of its own. Whether
+// the three wait by then is the scheduler's: the case runs until they did.
+TEST_F(GroupedCommitsTest, OnASharedStoreSharedTransactionsThatWaitedReadBesideEachOtherOnOneLook) {
+  store->shared = true;
+  server.AdminWriteStorage("", {Note("note", "{}")});
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    std::optional<LocalServer::Transaction> open(std::in_place, server);
+    const int before = store->looks.load();
+    std::mutex openMutex;
+    std::condition_variable allOpen;
+    int opened = 0;
+    std::vector<std::future<bool>> reading;
+    for (int n = 0; n < 3; ++n) {
+      reading.push_back(std::async(std::launch::async, [&] {
+        LocalServer::Transaction transaction(server, LocalServer::Turn::Shared);
+        EXPECT_TRUE(Stored(server, "note").has_value());
+        std::unique_lock lock(openMutex);
+        ++opened;
+        allOpen.notify_all();
+        const bool together = allOpen.wait_for(lock, std::chrono::seconds(10), [&] { return opened == 3; });
+        lock.unlock();
+        transaction.Commit();
+        return together;
+      }));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10 * (attempt + 1)));
+    open->Commit();
+    for (std::future<bool>& read : reading) EXPECT_TRUE(read.get()) << "a read waited for another read's end";
+    if (store->looks.load() - before != 1) continue;
+    LocalServer::Transaction after(server, LocalServer::Turn::Shared);
+    after.Commit();
+    EXPECT_EQ(store->looks.load() - before, 2);
+    return;
+  }
+  ADD_FAILURE() << "the shared transactions that waited did not share one look";
+}
+
+// On a store other processes share, shared transactions and those of the turn begin in the order
+// they were asked for (each asks once the one before it waits): a read asked for after a write
+// waits for its end, and a write for the reads asked before it.
+TEST_F(GroupedCommitsTest, OnASharedStoreReadsAndWritesBeginInTheOrderOfAsking) {
+  store->shared = true;
+  std::optional<LocalServer::Transaction> open(std::in_place, server);
+  std::mutex turnsMutex;
+  std::vector<int> turns;
+  std::vector<std::thread> waiting;
+  for (int n = 0; n < 5; ++n) {
+    waiting.emplace_back([&, n] {
+      const bool read = n % 2 == 0;
+      LocalServer::Transaction transaction(server, read ? LocalServer::Turn::Shared : LocalServer::Turn::Own);
+      {
+        std::lock_guard lock(turnsMutex);
+        turns.push_back(n);
+      }
+      if (!read) server.AdminWriteStorage("", {Note("written-" + std::to_string(n), "{}")});
+      transaction.Commit();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  open->Commit();
+  for (std::thread& thread : waiting) thread.join();
+  EXPECT_EQ(turns, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+// On a store other processes share, a shared transaction asked for while a commit is written
+// begins after it, with a look of its own (the look may not come before that commit); one served
+// by the look of a write before it begins while that write's commit is written, answers once it
+// is written and fails with it when the store refuses it.
+TEST_F(GroupedCommitsTest, OnASharedStoreASharedTransactionWaitsForTheCommitsBeforeItsLookOrForThoseItRead) {
+  store->shared = true;
+  {
+    SCOPED_TRACE("asked for while a commit is written");
+    std::future<Ended> first = FirstHeld();
+    const int before = store->looks.load();
+    std::atomic<bool> begun{false};
+    std::future<std::optional<std::string>> read = std::async(std::launch::async, [&] {
+      LocalServer::Transaction transaction(server, LocalServer::Turn::Shared);
+      begun = true;
+      std::optional<std::string> seen = Stored(server, "first");
+      transaction.Commit();
+      return seen;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(begun.load()) << "began before the commit it is to see past was written";
+    store->Release();
+    EXPECT_FALSE(first.get().refused);
+    EXPECT_EQ(read.get(), "{\"n\":1}");
+    EXPECT_EQ(store->looks.load(), before + 1);
+  }
+  for (const bool refuse : {false, true}) {
+    SCOPED_TRACE(refuse ? "served by a write's look, its commit refused" : "served by a write's look");
+    const std::string key = refuse ? "refused" : "written";
+    store->Hold();
+    std::optional<LocalServer::Transaction> open(std::in_place, server);
+    // The write and then the read wait for the open one: the write's look serves the read too.
+    std::future<Ended> written = Writes(key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    std::promise<void> opened;
+    std::promise<void> go;
+    go.set_value();
+    std::future<bool> read = ReadsHeld(server, key, opened, go.get_future().share());
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const int before = store->looks.load();
+    open->Commit();
+    ASSERT_TRUE(store->AwaitHeld());
+    opened.get_future().wait();
+    EXPECT_EQ(store->looks.load(), before + 1) << "the read took a look of its own";
+    EXPECT_EQ(read.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+        << "answered before the commit it read was written";
+    if (refuse) store->RefuseNext();
+    store->Release();
+    EXPECT_EQ(written.get().refused, refuse);
+    EXPECT_EQ(read.get(), refuse) << "answered as kept though what it read was refused";
+    EXPECT_EQ(Stored(server, key).has_value(), !refuse);
+  }
+}
+
+// On a store other processes share, the look a shared transaction makes runs without the server's
+// lock, beside the shared ones open (they go on reading the world as it was), and what it read is
+// taken in once they end: it begins then and reads what the other process wrote.
+TEST_F(GroupedCommitsTest, OnASharedStoreALookRunsBesideTheOpenReadsAndIsTakenInAfterTheirEnd) {
+  store->shared = true;
+  server.AdminWriteStorage("", {Note("note", "{\"n\":1}")});
+  std::promise<void> opened;
+  std::promise<void> go;
+  std::future<bool> open = ReadsHeld(server, "note", opened, go.get_future().share());
+  opened.get_future().wait();
+  store->OtherWrites("note", "{\"n\":2}");
+  store->HoldLooks(true);
+  std::atomic<bool> begun{false};
+  std::future<std::optional<std::string>> looking = std::async(std::launch::async, [&] {
+    LocalServer::Transaction transaction(server, LocalServer::Turn::Shared);
+    begun = true;
+    std::optional<std::string> seen = Stored(server, "note");
+    transaction.Commit();
+    return seen;
+  });
+  ASSERT_TRUE(store->AwaitLookHeld());
+  // The server's lock is free while the store reads: reads go on meanwhile.
+  std::future<std::optional<std::string>> meanwhile =
+      std::async(std::launch::async, [&] { return Stored(server, "note"); });
+  ASSERT_EQ(meanwhile.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+      << "the look held the server's lock";
+  EXPECT_EQ(meanwhile.get(), "{\"n\":1}");
+  store->HoldLooks(false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(begun.load()) << "began beside a read of the world before its look";
+  EXPECT_EQ(Stored(server, "note"), "{\"n\":1}") << "the look was taken in under an open read";
+  go.set_value();
+  EXPECT_FALSE(open.get());
+  EXPECT_EQ(looking.get(), "{\"n\":2}");
 }
 
 // A number of the store's sequence is drawn while a commit is written when the store keeps its

@@ -4,8 +4,10 @@
 // nothing kept and the next one is taken, rows the others did not touch are written, two first
 // starts write one world, the gacha's pulls and the kept messages' places are one sequence for all
 // of them, and the database's password is never in what the store says. A transaction asked for
-// while another is open reads what was committed before it was asked, a look cut short reads its
-// changes at the next one, and statements sent together stop at the one refused.
+// while another is open reads what was committed before it was asked, and so does a shared one
+// (reads beside each other), which sees one moment of the world; the changes listed with a commit
+// that could not be taken in then are read at the next look, a look cut short reads its changes at
+// the next one, and statements sent together stop at the one refused.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -237,6 +239,110 @@ TEST_F(PostgresStore, ATransactionAskedForWhileAnotherIsOpenHoldsWhatWasCommitte
     later.join();
     EXPECT_EQ(seen, value);
   }
+}
+
+// Shared transactions (reads beside each other) on one server while another server writes: each
+// sees one moment of the world (two notes the other writes together are equal in it) and holds
+// what the other committed before it was asked for. A change in one throws NeedsTurn and writes
+// nothing; run again in the turn, it writes over the version the other committed.
+TEST_F(PostgresStore, ASharedTransactionBesideAnotherServersWritesSeesOneMomentAndWhatWasCommittedBefore) {
+  LocalServer first;
+  ASSERT_EQ(postgresql::OpenPostgresStore(first, address), LocalServer::StoreStart::Created);
+  const Session ann = first.AuthenticateCustom("beside-ann", std::string("ann"), true, {});
+  const auto both = [&](int n) {
+    const std::string value = "{\"n\":" + std::to_string(n) + "}";
+    first.AdminWriteStorage(ann.UserId, {Note("a", value), Note("b", value)});
+  };
+  both(0);
+  LocalServer second;
+  ASSERT_EQ(postgresql::OpenPostgresStore(second, address), LocalServer::StoreStart::Loaded);
+  std::atomic<int> committed{0};
+  std::atomic<bool> writing{true};
+  std::thread writer([&] {
+    for (int n = 1; n <= 150; ++n) {
+      both(n);
+      committed = n;
+    }
+    writing = false;
+  });
+  std::atomic<int> reads{0};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 4; ++t) {
+    readers.emplace_back([&] {
+      while (writing.load()) {
+        const int before = committed.load();
+        LocalServer::Transaction reading(second, LocalServer::Turn::Shared);
+        const std::string a = NoteOf(second, ann.UserId, "a");
+        const std::string b = NoteOf(second, ann.UserId, "b");
+        reading.Commit();
+        EXPECT_EQ(a, b) << "read across two moments of the world";
+        const int seen = std::stoi(a.substr(a.find(':') + 1));
+        EXPECT_GE(seen, before) << "missed what was committed before it was asked for";
+        ++reads;
+      }
+    });
+  }
+  writer.join();
+  for (std::thread& reader : readers) reader.join();
+  EXPECT_GT(reads.load(), 0);
+
+  {
+    LocalServer::Transaction reading(second, LocalServer::Turn::Shared);
+    EXPECT_EQ(NoteOf(second, ann.UserId, "a"), R"({"n":150})");
+    EXPECT_THROW(second.AdminWriteStorage(ann.UserId, {Note("a", R"({"n":"second"})")}), LocalServer::NeedsTurn);
+    reading.Rollback();
+  }
+  EXPECT_EQ(NoteOf(first, ann.UserId, "a"), R"({"n":150})");
+  {
+    LocalServer::Transaction again(second);
+    EXPECT_NO_THROW(second.AdminWriteStorage(ann.UserId, {Note("a", R"({"n":"second"})")}));
+    EXPECT_NO_THROW(again.Commit());
+  }
+  LocalServer::Transaction reading(first, LocalServer::Turn::Shared);
+  EXPECT_EQ(NoteOf(first, ann.UserId, "a"), R"({"n":"second"})");
+  reading.Commit();
+}
+
+// The list of changes read with a commit is taken in only when nothing of the server's own is
+// uncommitted then: a commit that ends while a transaction is open (it began during the commit,
+// served by the look before it) leaves what another server committed meanwhile to the next look,
+// which reads it.
+TEST_F(PostgresStore, ChangesListedWithACommitThatEndsBesideAnOpenTransactionAreReadAtTheNextLook) {
+  LocalServer first;
+  ASSERT_EQ(postgresql::OpenPostgresStore(first, address), LocalServer::StoreStart::Created);
+  const Session ann = first.AuthenticateCustom("listed-ann", std::string("ann"), true, {});
+  first.AdminWriteStorage(ann.UserId, {Note("other", R"({"n":1})")});
+  LocalServer second;
+  ASSERT_EQ(postgresql::OpenPostgresStore(second, address), LocalServer::StoreStart::Loaded);
+  std::optional<LocalServer::Transaction> open(std::in_place, second);
+  std::promise<void> begun;
+  std::promise<void> otherWritten;
+  std::thread writing([&] {
+    LocalServer::Transaction transaction(second);
+    begun.set_value();
+    otherWritten.get_future().wait();
+    second.AdminWriteStorage(ann.UserId, {Note("own", R"({"n":1})")});
+    transaction.Commit();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::thread beside([&] {
+    // Served by the writing one's look: it begins while that one's commit is written, and is open
+    // when it ends.
+    LocalServer::Transaction transaction(second);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    transaction.Commit();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  open->Commit();
+  begun.get_future().wait();
+  first.AdminWriteStorage(ann.UserId, {Note("other", R"({"n":2})")});
+  otherWritten.set_value();
+  writing.join();
+  beside.join();
+  LocalServer::Transaction after(second);
+  EXPECT_EQ(NoteOf(second, ann.UserId, "other"), R"({"n":2})");
+  EXPECT_EQ(NoteOf(second, ann.UserId, "own"), R"({"n":1})");
+  after.Commit();
 }
 
 // A look at another server's changes cut short after the list was read (here its rows' table is

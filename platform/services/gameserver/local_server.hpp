@@ -411,8 +411,9 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // takes back only its own changes). Each request is such a transaction of its own.
   //
   // A Shared one only reads: it runs beside the other shared ones (never beside one of the turn,
-  // which waits for them to end, nor one of a store other processes share: it is one of the turn
-  // there), and its first change, or a ClaimTurn, throws NeedsTurn. Every change after that (and
+  // which waits for them to end; on a store other processes share, in the order of asking, after a
+  // look at their changes that one of them makes for all those waiting), and its first change, or
+  // a ClaimTurn, throws NeedsTurn. Every change after that (and
   // every transaction or request joining it) throws it again, and so does its Commit: the caller
   // takes it back and runs it again as a transaction of the turn. It answers once the commits of
   // the transactions it read are written, and fails as they do when the store refused one.

@@ -473,6 +473,9 @@ struct LocalServer::Core {
   // the turn goes in that order, so those one look at the other processes' changes serves go before
   // one that needs a new look. (On any other, they wait for the server's txFree_.)
   std::map<std::uint64_t, std::condition_variable*> turnQueue;
+  // There, the shared transactions waiting to begin, by the number of their asking: one of the turn
+  // asked for after one of them waits for it.
+  std::set<std::uint64_t> sharedAsked;
   // The transactions asked for, counted as each asks (before it waits for its turn), and the count
   // when the last look at other processes' changes began: a transaction asked for before that look
   // began stands on it, as it stands on everything committed before it was asked for.
@@ -490,6 +493,14 @@ struct LocalServer::Core {
     std::uint64_t refusalsAtBegin = 0;
   };
   std::map<std::thread::id, Reader> readers;
+  // Begins the calling thread's shared transaction, the `asked`th, on a store other processes
+  // share: in the order of asking, after a look at their changes that serves it.
+  static void BeginSharedInOrder(LocalServer& server, std::unique_lock<std::mutex>& lock, std::uint64_t asked);
+  // A shared one's look at the other processes' changes: its round trip is under way without the
+  // lock (`looking`: the store is in use, no transaction of the turn begins), or what it read waits
+  // for the shared ones open to end before it is taken in (`lookWaiting`: none begins meanwhile).
+  bool looking = false;
+  bool lookWaiting = false;
   // The threads waiting to begin a shared transaction, told when a transaction of the turn ends.
   std::condition_variable readersMay;
   std::size_t readersWaiting = 0;
@@ -535,6 +546,15 @@ struct LocalServer::Core {
   // transactions asked for before the look began, which it serves.
   void ReadOthersChanges();
   void ReadOthersChanges(std::uint64_t served);
+  // The same in two steps: the store's read (its round trip, which needs nothing of the state and
+  // may run without the lock while the store is used by nothing else), and the taking in of what it
+  // read (nothing uncommitted in the state, no transaction open).
+  struct OthersChanges {
+    std::optional<std::vector<detail::JournalEntry>> changes;
+    std::optional<std::string> failure;  // the store could not be read
+  };
+  OthersChanges FetchOthersChanges() const;
+  void TakeInOthersChanges(OthersChanges fetched, std::uint64_t served);
   // The rows the journal's first `count` entries changed, as they were before the open
   // transaction's entries after them (as the state has them now when none is open), for the store's
   // commit.
@@ -548,8 +568,9 @@ struct LocalServer::Core {
   // operator (the log, the storeNotice) and the caller by name, any other fault is logged and
   // answered as the server's internal error. The change is rolled back already.
   [[noreturn]] void StoreRefused(const std::exception& fault, std::string_view what) const;
-  // Whether the store may be used by the thread holding the lock (no commit is written outside it).
-  bool StoreIdle() const { return !writing; }
+  // Whether the store may be used by the thread holding the lock (no commit is written outside it,
+  // nor a look made there or waiting to be taken in).
+  bool StoreIdle() const { return !writing && !looking && !lookWaiting; }
   bool ServerOwned(const std::string& collection, const std::string& key) const;
 
   // ---- requests (local_server.cpp)

@@ -247,8 +247,23 @@ void LocalServer::Core::ReadOthersChanges() { ReadOthersChanges(transactionsAske
 
 void LocalServer::Core::ReadOthersChanges(std::uint64_t served) {
   if (!store) return;
+  TakeInOthersChanges(FetchOthersChanges(), served);
+}
+
+LocalServer::Core::OthersChanges LocalServer::Core::FetchOthersChanges() const {
+  OthersChanges fetched;
   try {
-    std::optional<std::vector<detail::JournalEntry>> changes = store->ReadChanges();
+    fetched.changes = store->ReadChanges();
+  } catch (const std::exception& e) {
+    fetched.failure = e.what();
+  }
+  return fetched;
+}
+
+void LocalServer::Core::TakeInOthersChanges(OthersChanges fetched, std::uint64_t served) {
+  try {
+    if (fetched.failure) throw std::runtime_error(*fetched.failure);
+    std::optional<std::vector<detail::JournalEntry>>& changes = fetched.changes;
     if (!changes) {
       engine::Debug::LogWarning(
           "LocalServer: store " + store->Name() +
@@ -416,6 +431,10 @@ void LocalServer::Enter(std::unique_lock<std::mutex>& lock, Turn turn) {
     reader.refusalsAtBegin = core_->refusals;
     return;
   }
+  if (!nested && inOrder && turn == Turn::Shared) {
+    Core::BeginSharedInOrder(*this, lock, asked);
+    return;
+  }
   if (!nested && inOrder) {
     // A transaction begins with what other processes on the store committed before it was asked
     // for: a look begun since then has read it (with many waiting, one look serves them all, and
@@ -423,6 +442,8 @@ void LocalServer::Enter(std::unique_lock<std::mutex>& lock, Turn turn) {
     // its own waits for the commits ahead of it, which the look is to stand on.
     const auto mayBegin = [&] {
       return core_->NoneOpen() && (core_->turnQueue.empty() || core_->turnQueue.begin()->first == asked) &&
+             (core_->sharedAsked.empty() || *core_->sharedAsked.begin() > asked) && !core_->looking &&
+             !core_->lookWaiting &&
              (asked <= core_->askedBeforeChangesRead || (!core_->writing && !core_->pendingGroup));
     };
     if (!mayBegin()) {
@@ -455,6 +476,62 @@ void LocalServer::Enter(std::unique_lock<std::mutex>& lock, Turn turn) {
   core_->txOwner = me;
   core_->savepoints.push_back(core_->journal.size());
   core_->groupEventMarks.push_back(core_->groupEvents.size());
+}
+
+void LocalServer::Core::BeginSharedInOrder(LocalServer& server, std::unique_lock<std::mutex>& lock,
+                                           std::uint64_t asked) {
+  Core& core = *server.core_;
+  // Beside the other shared ones, in the order of asking (no transaction of the turn asked for
+  // before it waits), once no transaction of the turn is open and a look begun since it was asked
+  // has read what the other processes committed before: one look serves every shared one waiting
+  // then. One that needs a look that none under way serves makes it while nothing of this
+  // process's is left to write (the look may not come before those commits): its round trip runs
+  // without the lock, beside the shared ones the look before served, and what it read is taken in
+  // once they end (they read the world as it was); the ones it serves begin then.
+  const auto noTurnBefore = [&] {
+    return core.savepoints.empty() && (core.turnQueue.empty() || core.turnQueue.begin()->first > asked);
+  };
+  const auto served = [&] { return asked <= core.askedBeforeChangesRead; };
+  const auto lookUnderWay = [&] { return core.looking || core.lookWaiting; };
+  const auto mayBegin = [&] { return noTurnBefore() && served() && !core.lookWaiting; };
+  const auto mayLook = [&] {
+    return noTurnBefore() && !served() && !lookUnderWay() && !core.writing && !core.pendingGroup;
+  };
+  if (!mayBegin() && !mayLook()) {
+    core.sharedAsked.insert(asked);
+    ++core.readersWaiting;
+    while (!mayBegin() && !mayLook()) {
+      // The group waiting for a transaction after it is written now: the look stands on it.
+      if (noTurnBefore() && !served() && !lookUnderWay()) server.HandPending();
+      core.readersMay.wait(lock);
+    }
+    --core.readersWaiting;
+    core.sharedAsked.erase(asked);
+  }
+  if (!mayBegin()) {
+    core.looking = true;
+    const std::uint64_t serves = core.transactionsAsked;
+    lock.unlock();
+    OthersChanges fetched = core.FetchOthersChanges();
+    lock.lock();
+    core.looking = false;
+    // A look that found no change leaves the world as the open ones read it: it is taken in at once.
+    if (!fetched.changes || !fetched.changes->empty()) {
+      core.lookWaiting = true;
+      ++core.readersWaiting;
+      core.readersMay.wait(lock, [&] { return core.readers.empty(); });
+      --core.readersWaiting;
+      core.lookWaiting = false;
+    }
+    core.TakeInOthersChanges(std::move(fetched), serves);
+    // Those it serves begin beside this one; the store's other users may use it again.
+    core.readersMay.notify_all();
+    core.groupEnded.notify_all();
+  }
+  Core::Reader& reader = core.readers[std::this_thread::get_id()];
+  reader.standsOn = core.commitsAsked;
+  reader.doneAtBegin = core.commitsDone;
+  reader.refusalsAtBegin = core.refusals;
 }
 
 void LocalServer::Leave(bool commit, std::unique_lock<std::mutex>& lock) {
@@ -558,7 +635,11 @@ void LocalServer::LeaveShared(bool commit, std::unique_lock<std::mutex>& lock) {
   if (--found->second.depth > 0) return;
   const Core::Reader ended = found->second;
   core.readers.erase(found);
-  if (core.readers.empty()) Core::PassTurnLater(*this);
+  if (core.readers.empty()) {
+    Core::PassTurnLater(*this);
+    // On a store other processes share, a shared one waiting for a look may make it now.
+    if (core.readersWaiting > 0 && core.store && core.store->SharedWithOthers()) core.wakes.readers = true;
+  }
   if (ended.needsTurn) {
     if (commit) throw NeedsTurn{};
     return;
@@ -655,6 +736,9 @@ void LocalServer::WritePending(std::unique_lock<std::mutex>& lock) {
   group->ended = true;
   core.wakes.groups.push_back(std::move(group));
   core.wakes.groupEnded = true;
+  // The shared ones waiting on a store other processes share: served by the list read with the
+  // commit, or free to look now.
+  if (core.readersWaiting > 0 && core.store->SharedWithOthers()) core.wakes.readers = true;
   Core::PassTurnLater(*this);
 }
 

@@ -37,6 +37,7 @@
 
 #include "base/base64.hpp"
 #include "engine/debug.hpp"
+#include "services/gameserver/grouped_commits.hpp"
 #include "services/net/wire_codec.hpp"
 
 namespace lv::services::net {
@@ -522,6 +523,9 @@ struct GwShared {
   std::map<std::string, Address, std::less<>> addresses;
   std::map<void*, std::function<void()>> shutdowns;  // every live connection's Shutdown
   bool stopping = false;
+  // Answers waiting for their commits (on the connections' threads): the threads end only after
+  // they went out.
+  std::size_t answersWaiting = 0;
   std::atomic<std::size_t> queuedBytes{0};  // unsent answers and pushes, every connection
   std::atomic<std::size_t> sockets{0};      // realtime sockets
   std::atomic<std::size_t> freedSinceTrim{0};
@@ -1203,7 +1207,13 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
     }
     const bool close = !req.keep_alive();
     if (Shared().workers == nullptr) {
-      Reply(Handle(req, path, target), close);
+      std::shared_ptr<gs::AnswerLater::Pending> later;
+      HttpServerReply reply = Handle(req, path, target, &later);
+      if (later) {
+        AnswerOnceWritten(std::move(later), std::move(reply), close);
+        return;
+      }
+      Reply(std::move(reply), close);
       return;
     }
     // The connection reads nothing until it answered, so the request stays as it is while a worker
@@ -1239,10 +1249,36 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
     return ec ? address : client.to_string();
   }
 
+  // The answer of a request whose commit is still to be written goes out once that commit is (with
+  // the store's refusal in its place when it refused it); the thread serves its other connections
+  // meanwhile, and this one reads nothing more until it answered, so its answers keep their order.
+  void AnswerOnceWritten(std::shared_ptr<gs::AnswerLater::Pending> pending, HttpServerReply reply, bool close) {
+    Expire(std::chrono::steady_clock::time_point::max());
+    {
+      std::lock_guard lock(Shared().m);
+      ++Shared().answersWaiting;
+    }
+    auto answer = std::make_shared<HttpServerReply>(std::move(reply));
+    pending->WhenSettled(
+        [self = shared_from_this(), answer, close](const std::shared_ptr<gs::AnswerLater::Pending>& settled) {
+          asio::post(self->stream_.get_executor(), [self, answer, close, settled] {
+            if (std::optional<std::string> instead = settled->Finish()) answer->body = std::move(*instead);
+            self->Reply(std::move(*answer), close);
+            {
+              std::lock_guard lock(self->Shared().m);
+              --self->Shared().answersWaiting;
+            }
+            self->Shared().cv.notify_all();
+          });
+        });
+  }
+
   // Runs on a worker (or the connection's thread when there are none): it touches neither the
-  // socket nor the connection's state but the request's kind.
+  // socket nor the connection's state but the request's kind. With `later` (on the connection's
+  // thread), a procedure's answer may wait for its commit without the thread: the wait is given
+  // there.
   HttpServerReply Handle(const http::request<http::string_body>& req, const std::string& path,
-                         const std::string& target) {
+                         const std::string& target, std::shared_ptr<gs::AnswerLater::Pending>* later = nullptr) {
     constexpr std::string_view kApi = "/v2/api/";
     constexpr std::string_view kRpc = "/v2/rpc/";
     const bool api = path.compare(0, kApi.size(), kApi) == 0;
@@ -1259,7 +1295,20 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
           const std::string id = GwPercentDecode(std::string_view(path).substr(kRpc.size()));
           const std::string_view header = req[gs::kRequestIdHeader];
           const std::string requestId{header};
-          gs::Rpc answer = Shared().api.CallRpc(session, id, req.body(), requestId);
+          std::optional<gs::AnswerLater> answerLater;
+          if (later != nullptr) answerLater.emplace();
+          gs::Rpc answer;
+          try {
+            answer = Shared().api.CallRpc(session, id, req.body(), requestId);
+          } catch (...) {
+            // Failed after its commit was left to be written: the failure is answered, once it is.
+            if (answerLater && answerLater->Waiting()) {
+              *later = answerLater->Waiting();
+              (*later)->instead = nullptr;
+            }
+            throw;
+          }
+          if (answerLater) *later = answerLater->Waiting();
           HttpServerReply reply;
           reply.body = std::move(answer.Payload);
           return reply;
@@ -1526,10 +1575,15 @@ void WorldGateway::Stop() {
     std::unique_lock lock(g.shared->m);
     g.shared->cv.wait_for(lock, kGwStopWait, [&] { return g.shared->shutdowns.empty(); });
   }
-  // The work in flight ends while the connections' threads still run, to write its answers.
+  // The work in flight ends while the connections' threads still run, to write its answers, and
+  // so do the answers waiting for their commits.
   if (g.workers) {
     g.workers->join();
     g.shared->workers = nullptr;
+  }
+  {
+    std::unique_lock lock(g.shared->m);
+    g.shared->cv.wait(lock, [&] { return g.shared->answersWaiting == 0; });
   }
   g.work.clear();
   for (auto& ioc : g.iocs) ioc->stop();

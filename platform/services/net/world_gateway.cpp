@@ -1210,7 +1210,7 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
       std::shared_ptr<gs::AnswerLater::Pending> later;
       HttpServerReply reply = Handle(req, path, target, &later);
       if (later) {
-        AnswerOnceWritten(std::move(later), std::move(reply), close);
+        AnswerOnceWritten(later, std::move(reply), close);
         return;
       }
       Reply(std::move(reply), close);
@@ -1252,7 +1252,7 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
   // The answer of a request whose commit is still to be written goes out once that commit is (with
   // the store's refusal in its place when it refused it); the thread serves its other connections
   // meanwhile, and this one reads nothing more until it answered, so its answers keep their order.
-  void AnswerOnceWritten(std::shared_ptr<gs::AnswerLater::Pending> pending, HttpServerReply reply, bool close) {
+  void AnswerOnceWritten(const std::shared_ptr<gs::AnswerLater::Pending>& pending, HttpServerReply reply, bool close) {
     Expire(std::chrono::steady_clock::time_point::max());
     {
       std::lock_guard lock(Shared().m);

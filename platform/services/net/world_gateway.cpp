@@ -523,9 +523,11 @@ struct GwShared {
   std::map<std::string, Address, std::less<>> addresses;
   std::map<void*, std::function<void()>> shutdowns;  // every live connection's Shutdown
   bool stopping = false;
-  // Answers waiting for their commits (on the connections' threads): the threads end only after
-  // they went out.
-  std::size_t answersWaiting = 0;
+  // The connections whose answers wait for their commits (on the connections' threads), kept
+  // until the answer went out: the threads end only after they did. Once they ended, an answer
+  // still to come is dropped with its connection (one a request begun after the stop's wait left).
+  std::map<void*, std::shared_ptr<void>> answering;
+  bool threadsEnded = false;
   std::atomic<std::size_t> queuedBytes{0};  // unsent answers and pushes, every connection
   std::atomic<std::size_t> sockets{0};      // realtime sockets
   std::atomic<std::size_t> freedSinceTrim{0};
@@ -1256,21 +1258,31 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
     Expire(std::chrono::steady_clock::time_point::max());
     {
       std::lock_guard lock(Shared().m);
-      ++Shared().answersWaiting;
+      Shared().answering[this] = shared_from_this();
     }
     auto answer = std::make_shared<HttpServerReply>(std::move(reply));
-    pending->WhenSettled(
-        [self = shared_from_this(), answer, close](const std::shared_ptr<gs::AnswerLater::Pending>& settled) {
-          asio::post(self->stream_.get_executor(), [self, answer, close, settled] {
-            if (std::optional<std::string> instead = settled->Finish()) answer->body = std::move(*instead);
-            self->Reply(std::move(*answer), close);
-            {
-              std::lock_guard lock(self->Shared().m);
-              --self->Shared().answersWaiting;
-            }
-            self->Shared().cv.notify_all();
-          });
-        });
+    // Runs on the thread that wrote the commit: only the hand-off to the connection's thread.
+    pending->WhenSettled([weak = weak_from_this(), shared = shared_, answer,
+                          close](const std::shared_ptr<gs::AnswerLater::Pending>& settled) {
+      std::lock_guard lock(shared->m);
+      if (shared->threadsEnded) return;
+      std::shared_ptr<GwHttpConn> self = weak.lock();
+      if (!self) return;
+      const auto executor = self->stream_.get_executor();
+      asio::post(executor, [self = std::move(self), answer, close, settled] {
+        if (std::optional<std::string> instead = settled->Finish()) answer->body = std::move(*instead);
+        self->Reply(std::move(*answer), close);
+        std::shared_ptr<void> kept;
+        {
+          std::lock_guard lock(self->Shared().m);
+          if (auto at = self->Shared().answering.find(self.get()); at != self->Shared().answering.end()) {
+            kept = std::move(at->second);
+            self->Shared().answering.erase(at);
+          }
+        }
+        self->Shared().cv.notify_all();
+      });
+    });
   }
 
   // Runs on a worker (or the connection's thread when there are none): it touches neither the
@@ -1583,12 +1595,20 @@ void WorldGateway::Stop() {
   }
   {
     std::unique_lock lock(g.shared->m);
-    g.shared->cv.wait(lock, [&] { return g.shared->answersWaiting == 0; });
+    g.shared->cv.wait(lock, [&] { return g.shared->answering.empty(); });
+    g.shared->threadsEnded = true;
   }
   g.work.clear();
   for (auto& ioc : g.iocs) ioc->stop();
   for (auto& t : g.threads) t.join();
   g.threads.clear();
+  // The connections still kept go while their threads' io_contexts are there.
+  std::map<void*, std::shared_ptr<void>> left;
+  {
+    std::lock_guard lock(g.shared->m);
+    left.swap(g.shared->answering);
+  }
+  left.clear();
 }
 
 }  // namespace lv::services::net

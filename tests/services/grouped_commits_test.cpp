@@ -515,7 +515,8 @@ std::string NoteCall(const std::string& token, const std::string& key) {
 
 // The gateway's one thread doing the work itself: a procedure's answer waits for its commit while
 // the thread serves another connection, goes out once that commit is written (the refusal's when
-// the store refused the commit it stood on), and the connection reads its next request only then.
+// the store refused the commit it stood on), and the connection reads its next request only then;
+// a stop sends the answers still waiting before the threads end.
 TEST_F(GroupedCommitsTest, OverTheGatewayAThreadServesOtherConnectionsWhileAnAnswerWaitsForItsCommit) {
   // A procedure as the world's are: one transaction, its answer left to wait for its commit.
   server.RegisterRpc("note", [this](const RpcContext&, const std::string& key) -> std::string {
@@ -580,6 +581,23 @@ TEST_F(GroupedCommitsTest, OverTheGatewayAThreadServesOtherConnectionsWhileAnAns
     for (const std::string& key : {a, c}) EXPECT_EQ(Stored(server, key).has_value(), !refuse) << key;
     EXPECT_TRUE(Stored(server, b));
   }
+  // A stop waits for the answer still waiting for its commit, and sends it.
+  store->Hold();
+  std::future<Ended> first = Writes("stop-first");
+  ASSERT_TRUE(store->AwaitHeld());
+  RawHttp last(gateway.Port());
+  last.Send(NoteCall(token, "stop"));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!Stored(server, "stop") && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::future<void> stopped = std::async(std::launch::async, [&gateway] { gateway.Stop(); });
+  EXPECT_EQ(stopped.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+      << "stopped with an answer still to send";
+  store->Release();
+  EXPECT_FALSE(first.get().refused);
+  EXPECT_EQ(last.Read(), "kept stop");
+  EXPECT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
 
 TEST_F(GroupedCommitsTest, ATransactionTakenBackWhileACommitIsWrittenLeavesThatCommitKept) {

@@ -1,7 +1,10 @@
 #include "server/player_records.hpp"
 
 #include <array>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include <boost/json.hpp>
 
@@ -117,7 +120,7 @@ json::object PlayerRecords::Read(const std::string& userId, json::storage_ptr st
   return ParseObject(*stored, std::move(storage));
 }
 
-json::object PlayerRecords::Write(const std::string& userId, const json::object& info) {
+json::object PlayerRecords::Write(const std::string& userId, const json::object& info, std::string* metadataText) {
   gs::StorageObjectWrite write;
   write.Collection = std::string(kCollection);
   write.Key = std::string(kPlayerInfoKey);
@@ -126,7 +129,9 @@ json::object PlayerRecords::Write(const std::string& userId, const json::object&
   write.PermissionWrite = gs::kStorageNoWrite;
   server_.AdminWriteStorage(userId, {write});
   json::object metadata = MetadataOf(info);
-  server_.AdminSetMetadata(userId, json::serialize(metadata));
+  std::string text = json::serialize(metadata);
+  server_.AdminSetMetadata(userId, text);
+  if (metadataText != nullptr) *metadataText = std::move(text);
   WriteLevelRecord(server_, userId, info, metadata);
   return metadata;
 }
@@ -142,12 +147,16 @@ void PlayerRecords::WriteWallet(const std::string& userId, const json::object& w
 }
 
 json::object PlayerRecords::MetadataOf(const json::object& info) {
-  json::object metadata;
-  for (std::string_view key :
-       {"isGameMaster", "isCustomerService", "profile", "avatar", "marry", "club", "career", "baseLevel"}) {
-    if (const json::value* member = info.if_contains(key)) metadata[key] = *member;
+  constexpr std::string_view kShown[] = {"isGameMaster", "isCustomerService", "profile", "avatar", "marry", "club",
+                                         "career",       "baseLevel"};
+  // Kept where the record is, with room for every member it may get: the object is not grown
+  // member by member.
+  const json::storage_ptr& storage = info.storage();
+  json::object metadata(std::size(kShown) + 4, storage);
+  for (const std::string_view key : kShown) {
+    if (const json::value* member = info.if_contains(key)) metadata.emplace(key, *member);
   }
-  json::object stamina;
+  json::object stamina(storage);
   if (const json::value* own = info.if_contains("stamina"); own && own->is_object()) {
     stamina["capacity"] = IntMember(own->as_object(), "capacity");
   }
@@ -155,24 +164,24 @@ json::object PlayerRecords::MetadataOf(const json::object& info) {
   // The VIP points, which others' profiles show as the VIP tier, and the skill log, whose public
   // looks (and the staff's own skills) other clients put on the player's character.
   if (const json::value* activities = info.if_contains("activities"); activities && activities->is_object()) {
-    json::object activity{{"vipPoint", IntMember(activities->as_object(), "vipPoint")}};
+    json::object activity({{"vipPoint", IntMember(activities->as_object(), "vipPoint")}}, storage);
     if (const json::value* skills = activities->as_object().if_contains("activeSkills"); skills && skills->is_object()) {
       activity["activeSkills"] = *skills;
     }
     metadata["activity"] = std::move(activity);
   }
-  json::array finishes;
+  json::array finishes(storage);
   if (const json::value* quest = info.if_contains("quest"); quest && quest->is_object()) {
     if (const json::value* done = quest->as_object().if_contains("achievementFinishes"); done && done->is_object()) {
       for (const auto& entry : done->as_object()) finishes.emplace_back(entry.key());
     }
   }
-  metadata["quest"] = json::object{{"achievementFinishes", std::move(finishes)}};
+  metadata["quest"] = json::object({{"achievementFinishes", std::move(finishes)}}, storage);
   // The public personality: the scores of the equipment and of the own room, added.
   const json::value* equipment = info.if_contains("equipmentPersonality");
   const json::value* room = info.if_contains("myRoomPersonality");
   if ((equipment && equipment->is_object()) || (room && room->is_object())) {
-    json::object personality;
+    json::object personality(storage);
     for (std::string_view key : {"realistic", "artistic", "enterprising", "social", "conventional", "investigative"}) {
       std::int64_t score = 0;
       if (equipment && equipment->is_object()) score += IntMember(equipment->as_object(), key);

@@ -44,14 +44,18 @@ class PlayerRecords {
   // Refusal NotFound when there is no such player. `storage`: where the record's members are kept
   // (a caller that reads, changes and writes it at once keeps them in one arena).
   boost::json::object Read(const std::string& userId, boost::json::storage_ptr storage = {}) const;
-  // Stores the record and the account's public metadata made from it; gives that metadata.
-  boost::json::object Write(const std::string& userId, const boost::json::object& info);
+  // Stores the record and the account's public metadata made from it; gives that metadata (kept
+  // where the record is, MetadataOf), and its JSON text as the account keeps it into
+  // `metadataText` when one is given.
+  boost::json::object Write(const std::string& userId, const boost::json::object& info,
+                            std::string* metadataText = nullptr);
 
   // Refusal NotFound for no account; an unreadable wallet reads as empty.
   boost::json::object Wallet(const std::string& userId) const;
   void WriteWallet(const std::string& userId, const boost::json::object& wallet);
 
-  // The public view of a player record (what other players read as the account's metadata).
+  // The public view of a player record (what other players read as the account's metadata),
+  // kept in the record's storage.
   static boost::json::object MetadataOf(const boost::json::object& info);
 
  private:

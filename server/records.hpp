@@ -85,6 +85,8 @@ boost::json::value AnswerData(Given&& given) {
     static_assert(std::is_same_v<std::decay_t<Given>, Answer>, "the procedure gives its entry's answer record");
     if constexpr (std::is_base_of_v<CommonResponseRecord, Answer>) {
       return WriteCommonResponse(given);
+    } else if constexpr (std::is_same_v<Answer, boost::json::object>) {
+      return boost::json::value(std::forward<Given>(given));  // a document as it is, moved
     } else {
       return AnswerOf(given);
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <boost/json/fwd.hpp>
 
@@ -33,6 +34,9 @@ class Refusal : public std::runtime_error {
 
 // {"ok":true,"code":0,"message":"","data":data}.
 std::string OkReply(const boost::json::value& data);
+// The same around the data's JSON text as it was written already (the bytes boost::json::serialize
+// gives of the data).
+std::string OkReplyOfText(std::string_view dataText);
 // {"ok":false,"code":code,"message":message,"data":null}.
 std::string ErrorReply(ReplyCode code, const std::string& message);
 

@@ -34,6 +34,19 @@ const boost::json::object& Call::PayloadObject() const {
   return *object;
 }
 
+struct CallStorage {
+  // The first block: a new player's record and its metadata fit in it, a full record takes a few
+  // more.
+  static constexpr std::size_t kFirstBlock = 16 * 1024;
+  std::optional<boost::json::monotonic_resource> blocks;
+};
+
+boost::json::storage_ptr Call::Storage() const {
+  if (callStorage == nullptr) return {};
+  if (!callStorage->blocks) callStorage->blocks.emplace(CallStorage::kFirstBlock);
+  return boost::json::storage_ptr(&*callStorage->blocks);
+}
+
 namespace {
 
 // Where the once-only procedures keep their last answer (owner: the caller, key: the procedure).
@@ -309,13 +322,21 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
         }
       }
       if (badPayload) throw *badPayload;
-      const Call call{context.userId, context.now, payload, *this, &context.session, object ? &*object : nullptr};
+      // What the call keeps in its storage goes after everything made of it (the data), and the
+      // data's text, when the procedure wrote it already (a record's metadata it stored).
+      CallStorage storage;
+      std::string dataText;
+      const boost::json::object* read = object ? &*object : nullptr;
+      const Call call{context.userId, context.now, payload, *this, &context.session, read, &dataText, &storage};
       for (const CallStep& step : callSteps_) step(call);
       boost::json::value data = it->second(call);
-      for (const AnswerStep& step : answerSteps_) step(call, data);
+      bool dataChanged = false;
+      for (const AnswerStep& step : answerSteps_) dataChanged = step(call, data) || dataChanged;
+      // The data as a step left it, or as the procedure wrote it.
+      const auto reply = [&] { return dataChanged || dataText.empty() ? OkReply(data) : OkReplyOfText(dataText); };
       std::string answer;
       if (once) {
-        answer = OkReply(data);
+        answer = reply();
         gs::StorageObjectWrite kept;
         kept.Collection = std::string(kRequestAnswers);
         kept.Key = name;
@@ -333,7 +354,7 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
       const std::shared_ptr<gs::AnswerLater::Pending> waitingBefore = later ? later->Waiting() : nullptr;
       if (const std::optional<std::string> refused = commit(true)) return ErrorReply(ReplyCode::Internal, *refused);
       // The answer of a procedure not kept is encoded outside its transaction.
-      if (!once) answer = OkReply(data);
+      if (!once) answer = reply();
       if (later != nullptr && later->Waiting() && later->Waiting() != waitingBefore) {
         // Its commit is still to be written: the notifications go out with the answer once it is,
         // and the store's refusal is answered in its place.

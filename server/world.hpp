@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <boost/json/fwd.hpp>
@@ -34,6 +35,8 @@ namespace Lumaville::Server {
 
 class World;
 struct AreaData;
+// The block a call's JSON values are kept in (Call::Storage), let go whole at the call's end.
+struct CallStorage;
 
 // One call of a procedure.
 struct Call {
@@ -47,9 +50,24 @@ struct Call {
   // The payload read as a JSON object (World::Answer reads it before the procedure runs); null for
   // an empty payload.
   const boost::json::object* object = nullptr;
+  // Where the answer's data text is kept (KeepDataText); null where no answer is sent.
+  std::string* dataText = nullptr;
+  // Where Storage keeps the call's values; null where the call has none.
+  CallStorage* callStorage = nullptr;
 
   // The payload as a JSON object; Refusal BadRequest when there is none.
   const boost::json::object& PayloadObject() const;
+  // Keeps the JSON text of the data the procedure answers, when it wrote that text already (the
+  // bytes boost::json::serialize gives of that data): an answer whose data no answer step changed
+  // sends it as it is, instead of writing the data again.
+  void KeepDataText(std::string text) const {
+    if (dataText != nullptr) *dataText = std::move(text);
+  }
+  // Where the procedure may keep JSON values for the call, its answer's data among them: blocks the
+  // call lets go whole once its answer is written (made at the first ask), so that what is kept
+  // there is neither allocated nor freed value by value. Nothing kept there outlives the call. The
+  // default storage where the call has none.
+  boost::json::storage_ptr Storage() const;
 };
 
 // Gives the answer's data; refuses with a Refusal (before it changes anything).
@@ -58,8 +76,10 @@ using Procedure = std::function<boost::json::value(const Call&)>;
 // an account without a player record (the player feature's set-up, added last, writes it).
 using AccountSetUp = std::function<void(World&, const std::string& userId, std::int64_t now)>;
 // Runs after every procedure that answered, inside its transaction, over the answer's data (what
-// a feature adds to every answer that gave the caller something).
-using AnswerStep = std::function<void(const Call&, boost::json::value& data)>;
+// a feature adds to every answer that gave the caller something); true when it changed the data,
+// false when it left the data as it was (it may have changed records): an answer no step changed
+// sends the text its procedure kept (Call::KeepDataText).
+using AnswerStep = std::function<bool(const Call&, boost::json::value& data)>;
 // Runs before every procedure, inside its transaction (what a feature notes of the caller's records
 // to compare with after the answer). The steps of a procedure that only reads run beside those of
 // others (Answer): what a step keeps of its own is kept per thread or under a lock of its own.

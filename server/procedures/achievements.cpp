@@ -424,19 +424,20 @@ void RaiseGroupStats(const Call& call, const json::object& info, const std::map<
 
 // After every answer with the caller's record that gave or took items: they raise the caller's
 // stats ("item." + item id for what it gained, given or bought, "consume." + item id for what its record lost, after
-// the day's resets and login), and those of the caller's club and couple; the answer's record follows.
-void RaiseStats(HeldBeforeCalls& heldBefore, const Call& call, json::value& data) {
+// the day's resets and login), and those of the caller's club and couple; the answer's record follows (true when it
+// changed the answer).
+bool RaiseStats(HeldBeforeCalls& heldBefore, const Call& call, json::value& data) {
   json::value* playerInfo =
       data.is_object() && !call.userId.empty() ? data.as_object().if_contains("playerInfo") : nullptr;
   if (playerInfo == nullptr || !playerInfo->is_object()) {
     heldBefore.Drop();
-    return;
+    return false;
   }
   json::object& answer = data.as_object();
   const std::map<std::string, std::int64_t> before = heldBefore.Take();
   PlayerRecords records(call.world.Server());
   std::optional<json::object> info = records.Find(call.userId);
-  if (!info) return;
+  if (!info) return false;
   std::map<std::string, std::int64_t> raised;
   if (const json::value* rewardSet = answer.if_contains("rewardSet"); rewardSet != nullptr && rewardSet->is_object()) {
     // The moon an answer took (a purchase, a pull, a fee) counts toward the spending events.
@@ -472,7 +473,7 @@ void RaiseStats(HeldBeforeCalls& heldBefore, const Call& call, json::value& data
   // Only an answer that gave or took items or saw a new level changes the records and itself (the
   // day's login is counted by the claims themselves), so that other answers and a repeated
   // request's stored answer stay the same.
-  if (raised.empty() && !levelled) return;
+  if (raised.empty() && !levelled) return false;
   const bool gained = levelled || std::any_of(raised.begin(), raised.end(), [](const auto& entry) {
                         return entry.first.starts_with("item.") || entry.first == kSpendMoonStat;
                       });
@@ -484,10 +485,11 @@ void RaiseStats(HeldBeforeCalls& heldBefore, const Call& call, json::value& data
   // An answer that only took items shows the stats when it shows the quest part already: a
   // procedure that answers a repeated request with its first answer keeps answering the same.
   const json::value* shownQuest = playerInfo->as_object().if_contains("quest");
-  if (!gained && (shownQuest == nullptr || !shownQuest->is_object())) return;
+  if (!gained && (shownQuest == nullptr || !shownQuest->is_object())) return false;
   json::object& shown = QuestPart(playerInfo->as_object());
   shown["achievementStats"] = stats;
   shown["achievementCountedAt"] = QuestPart(*info)["achievementCountedAt"];
+  return true;
 }
 
 }  // namespace achievements
@@ -500,7 +502,8 @@ void AddAchievementFeature(World& world) {
   AddProcedure<ProcedureId::RpcChristmasSubmit>(world, &achievements::SubmitChristmas);
   auto heldBefore = std::make_shared<achievements::HeldBeforeCalls>();
   world.AddCallStep([heldBefore](const Call& call) { heldBefore->Note(call); });
-  world.AddAnswerStep([heldBefore](const Call& call, json::value& data) { achievements::RaiseStats(*heldBefore, call, data); });
+  world.AddAnswerStep(
+      [heldBefore](const Call& call, json::value& data) { return achievements::RaiseStats(*heldBefore, call, data); });
 }
 
 void SeedAchievementActivity(World& world) {

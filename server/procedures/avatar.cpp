@@ -5,6 +5,7 @@
 // and backgrounds are the player's own items or the defaults every profile has.
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <set>
 #include <utility>
 #include <string>
@@ -43,10 +44,6 @@ namespace {
 // reads the avatar with the metadata. The slots are item subtypes, which the record reads by name
 // or number and writes by name.
 constexpr std::size_t kPartIdLimit = 64;
-
-// The first block of the arena a profile update reads the player record into: a new player's
-// record fits in it, a full one takes a few more.
-constexpr std::size_t kRecordArena = 16 * 1024;
 
 // Refuses (400) a slot that is no member of the item subtypes (a number the enumeration does not
 // name) and a part longer than a part may be.
@@ -216,16 +213,19 @@ constexpr std::pair<std::string_view, std::string_view> kProfileItemFields[] = {
     {"frameLevel", "efl00000__"}, {"frameAvatar", "efa00000__"}, {"avatarBackgroud", "eba00000__"}, {"backgroud", "ebf00000__"}};
 
 // The first frame or background of the payload that changes the stored one to an item of the master
-// data the player neither owns nor has by default; "" when there is none.
-std::string FirstProfileItemNotOwned(const json::object& payload, const json::object& record, const json::object& profile,
-                                     const ItemCatalogue& items) {
+// data the player neither owns nor has by default; "" when there is none. The item catalogue is
+// looked at only for such a change.
+std::string FirstProfileItemNotOwned(const Call& call, const json::object& payload, const json::object& record,
+                                     const json::object& profile) {
+  std::optional<ItemCatalogue> items;
   for (const auto& [name, defaultId] : kProfileItemFields) {
     const json::value* value = payload.if_contains(name);
     if (value == nullptr || !value->is_string()) continue;
     std::string id(value->as_string());
     const json::value* stored = profile.if_contains(name);
     if (id.empty() || id == defaultId || (stored != nullptr && stored->is_string() && stored->as_string() == id)) continue;
-    if (items.Knows(id) && !OwnsItem(record, id)) return id;
+    if (!items) items.emplace(call.world.Server());
+    if (items->Knows(id) && !OwnsItem(record, id)) return id;
   }
   return {};
 }
@@ -243,9 +243,9 @@ StoredDocument UpdateProfile(const Call& call, const ProfileUpdateRecord& update
   }
   const json::object& payload = call.PayloadObject();
   PlayerRecords records(call.world.Server());
-  // The record lives for this call alone: its members are kept in one arena, let go at once.
-  json::monotonic_resource arena(kRecordArena);
-  json::object record = records.Read(call.userId, json::storage_ptr(&arena));
+  // The record lives for this call alone: its members, and the metadata answered, are kept in the
+  // call's storage, let go at once.
+  json::object record = records.Read(call.userId, call.Storage());
   // The client sends every field back with each update: a value the profile holds already (stored
   // before the limits) stays allowed, a new one is measured.
   const json::value* storedProfile = record.if_contains("profile");
@@ -261,8 +261,7 @@ StoredDocument UpdateProfile(const Call& call, const ProfileUpdateRecord& update
   }
   CheckCollectionChoices(call, payload, record);
   json::object& profile = ObjectMember(record, "profile");
-  const ItemCatalogue items(call.world.Server());
-  if (const std::string item = FirstProfileItemNotOwned(payload, record, profile, items); !item.empty()) {
+  if (const std::string item = FirstProfileItemNotOwned(call, payload, record, profile); !item.empty()) {
     throw Refusal(ReplyCode::Forbidden, "The profile item " + item + " is not the player's");
   }
   for (const std::string_view name : kProfileFields) {
@@ -271,7 +270,11 @@ StoredDocument UpdateProfile(const Call& call, const ProfileUpdateRecord& update
   // The whole numbers as numbers of their kind (a whole double such as 2.0 reads as 2).
   if (update.gender) profile["gender"] = *update.gender;
   if (update.gift) profile["gift"] = *update.gift;
-  return records.Write(call.userId, record);
+  // The answer is the metadata the account keeps, sent in the text written for it.
+  std::string metadataText;
+  StoredDocument metadata = records.Write(call.userId, record, &metadataText);
+  call.KeepDataText(std::move(metadataText));
+  return metadata;
 }
 
 }  // namespace

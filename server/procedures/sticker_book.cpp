@@ -132,21 +132,23 @@ CommonResponseRecord ClaimImage(const Call& call, const ClaimImageRequestPayload
   return Pay(records, call, info, premium ? image->premiumRewards : image->normalRewards, claims, imageId);
 }
 
-// The items an answer gave the caller raise the stats of the pieces asking for them.
-void RaisePieceStats(const Call& call, json::value& data) {
-  if (!data.is_object()) return;
+// The items an answer gave the caller raise the stats of the pieces asking for them; true when the
+// answer shows them.
+bool RaisePieceStats(const Call& call, json::value& data) {
+  if (!data.is_object()) return false;
   json::object& answer = data.as_object();
   json::value* rewardSet = answer.if_contains("rewardSet");
   json::value* playerInfo = answer.if_contains("playerInfo");
-  if (rewardSet == nullptr || !rewardSet->is_object() || playerInfo == nullptr || !playerInfo->is_object()) return;
+  if (rewardSet == nullptr || !rewardSet->is_object()) return false;
+  if (playerInfo == nullptr || !playerInfo->is_object()) return false;
   const json::value* items = rewardSet->as_object().if_contains("items");
-  if (items == nullptr || !items->is_object() || items->as_object().empty()) return;
+  if (items == nullptr || !items->is_object() || items->as_object().empty()) return false;
   const StickerBooksRecord books = Books(call.world);
-  if (books.pieces.empty()) return;
+  if (books.pieces.empty()) return false;
 
   PlayerRecords records(call.world.Server());
   std::optional<json::object> info = records.Find(call.userId);
-  if (!info) return;
+  if (!info) return false;
   json::object& stats = ObjectMember(StickerRecord(*info), "stats");
   json::object raised;
   for (const auto& [pieceId, piece] : books.pieces) {
@@ -159,13 +161,14 @@ void RaisePieceStats(const Call& call, json::value& data) {
     stats[id] = IntMember(stats, id) + amount;
     raised[id] = stats[id];
   }
-  if (raised.empty()) return;
+  if (raised.empty()) return false;
   records.Write(call.userId, *info);
   json::value* activities = playerInfo->as_object().if_contains("activities");
   if (activities != nullptr && activities->is_object()) {
     ObjectMember(ObjectMember(activities->as_object(), "stickerbook"), "stats") = stats;
   }
   rewardSet->as_object()["pieceStat"] = std::move(raised);
+  return true;
 }
 
 }  // namespace

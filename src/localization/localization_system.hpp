@@ -39,7 +39,8 @@ using LocalizationFormatArgs = std::vector<lv::FormatArg>;
 
 template <class T>
 lv::FormatArg MakeOwnedFormatArg(const T& value) {
-  if constexpr (std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>) {
+  // A pointer may be null; an array of characters (a literal) never is and reads as a text below.
+  if constexpr (std::is_pointer_v<T> && std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, char>) {
     return value != nullptr ? lv::FormatArg(std::string(value)) : lv::FormatArg();
   } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
     return lv::FormatArg(std::string(std::string_view(value)));

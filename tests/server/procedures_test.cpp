@@ -365,6 +365,54 @@ TEST(WorldRegistry, WhatTheClockStepsWroteStaysWhenTheProcedureRefusesOrFails) {
   }
 }
 
+// A procedure that wrote its data's text already (a record's metadata it stored) keeps it: an answer
+// whose data no answer step changed sends that text as it is, and one a step changed sends the
+// data as the step left it. The kept text here is spaced, so the test sees which was sent.
+TEST(WorldRegistry, AnAnswerSendsTheKeptDataTextUnlessAStepChangedTheData) {
+  struct Case {
+    const char* name;
+    std::vector<bool> stepsChange;  // each step in its order: whether it changes the data
+    const char* data;               // the data the answer sends
+  };
+  const Case cases[] = {
+      {"no step", {}, R"({"n": 1})"},
+      {"a step that changes nothing", {false}, R"({"n": 1})"},
+      {"a step that changes the data", {true}, R"({"n":2})"},
+      {"the change, then a step that changes nothing", {true, false}, R"({"n":2})"},
+      {"a step that changes nothing, then the change", {false, true}, R"({"n":2})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gs::LocalServer server;
+    World world(server, WorldRules{});
+    world.AddProcedure("kept", [](const Call& call) {
+      call.KeepDataText(R"({"n": 1})");
+      return boost::json::value(boost::json::object{{"n", 1}});
+    });
+    // Its data kept in the call's storage, which outlives the steps and the answer's writing.
+    world.AddProcedure("plain", [](const Call& call) {
+      return boost::json::value(boost::json::object({{"n", 1}}, call.Storage()));
+    });
+    int stepsRun = 0;
+    for (const bool changes : c.stepsChange) {
+      world.AddAnswerStep([changes, &stepsRun](const Call&, boost::json::value& data) {
+        ++stepsRun;
+        if (changes) data.as_object()["n"] = 2;
+        return changes;
+      });
+    }
+    world.Install();
+    const gs::Session session = server.AuthenticateCustom("steps-player", std::nullopt, true, {});
+    EXPECT_EQ(server.CallRpc(session, "kept", "").Payload,
+              std::string(R"({"ok":true,"code":0,"message":"","data":)") + c.data + "}");
+    EXPECT_EQ(stepsRun, static_cast<int>(c.stepsChange.size())) << "every step runs";
+    // Without a kept text the data is written as the steps left it.
+    const Reply plain = ReadReply(server.CallRpc(session, "plain", "").Payload);
+    ASSERT_TRUE(plain.ok);
+    EXPECT_EQ(plain.data, boost::json::parse(c.data));
+  }
+}
+
 TEST(WorldRegistry, AWorldThatIsGoneLeavesNoProcedureBehind) {
   gs::LocalServer server;
   {

@@ -71,6 +71,51 @@ TEST_F(ProfileProcedures, TheProfileSaveTakesAllTwentyOneFieldsAndAnswersTheMeta
   EXPECT_EQ(PlayerInfo(alice.UserId).at("profile").as_object().at("mbti"), "INTJ") << "stored";
 }
 
+// The save answers the metadata the account keeps, in the very text the account keeps: the
+// metadata of the record as stored, escapes and letters outside ASCII as written there.
+TEST_F(ProfileProcedures, TheProfileSaveAnswersTheMetadataInTheTextTheAccountKeeps) {
+  for (const char* payload :
+       {R"({"description":"out fishing","gender":1})", R"({"description":"back \"home\" \u00e9"})"}) {
+    SCOPED_TRACE(payload);
+    const std::string answer = server.CallRpc(alice, "update_profile", payload).Payload;
+    const std::string kept = server.AdminGetAccount(alice.UserId)->User.Metadata;
+    EXPECT_EQ(answer, OkReply(json::parse(kept)));
+    EXPECT_EQ(answer, R"({"ok":true,"code":0,"message":"","data":)" + kept + "}");
+    EXPECT_EQ(kept, json::serialize(PlayerRecords::MetadataOf(PlayerInfo(alice.UserId))));
+  }
+}
+
+// A frame or background changed to an item of the catalogue is the player's own; the defaults, the
+// value stored already and ids the catalogue does not know are taken as they are.
+TEST_F(ProfileProcedures, AFrameChangedToAnItemThePlayerDoesNotOwnIsRefused) {
+  json::object info = PlayerInfo(alice.UserId);
+  ObjectMember(info, "profile")["frameAvatar"] = "efl00002__";  // stored before, not owned
+  PlayerRecords(server).Write(alice.UserId, info);
+  Give(alice, {"efl00001__"}, {});
+  struct Case {
+    const char* payload;
+    bool ok;
+  };
+  const Case cases[] = {
+      {R"({"frameLevel":"efl00002__"})", false},   // in the catalogue, not owned
+      {R"({"backgroud":"efl00002__"})", false},    // the same for every frame and background
+      {R"({"frameLevel":"efl00001__"})", true},    // owned
+      {R"({"frameLevel":"efl00000__"})", true},    // the default
+      {R"({"frameAvatar":"efl00002__"})", true},   // the stored value
+      {R"({"frameLevel":"no-such-item"})", true},  // not in the catalogue
+      {R"({"description":"no frame"})", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.payload);
+    const std::string before = Snapshot({alice.UserId});
+    const Reply reply = Call(alice, "update_profile", c.payload);
+    EXPECT_EQ(reply.ok, c.ok) << reply.message;
+    if (c.ok) continue;
+    EXPECT_EQ(reply.code, static_cast<int>(ReplyCode::Forbidden));
+    EXPECT_EQ(Snapshot({alice.UserId}), before) << "nothing changed";
+  }
+}
+
 // A collection choice names what the player has: a held item, an earned trophy, a mutual friend.
 // An entry the stored profile already holds goes back with every update and stays allowed.
 TEST_F(ProfileProcedures, ACollectionChoiceThePlayerMayNotMakeRefusesTheWholeUpdate) {

@@ -254,6 +254,38 @@ class DataReader {
   bool objectTextsChecked_ = false;
   bool usersElsewhere_ = false;
 };
+// The members of an account's and of a storage object's record, in their order: the one list that
+// the state file's members (AccountJson, StorageJson) and the store's row texts are written from.
+// `out` takes Text(name, text), Int(name, number) and Texts(name, texts), each returning `out`.
+template <class Out>
+void AccountMembers(const AccountRec& a, Out& out) {
+  out.Text("id", a.id)
+      .Text("username", a.username)
+      .Text("display_name", a.displayName)
+      .Text("avatar_url", a.avatarUrl)
+      .Text("lang_tag", a.langTag)
+      .Text("location", a.location)
+      .Text("timezone", a.timezone)
+      .Text("metadata", a.metadata.str())
+      .Text("wallet", a.wallet.str())
+      .Text("custom_id", a.customId)
+      .Texts("device_ids", a.deviceIds)
+      .Int("create_time", a.createTime)
+      .Int("update_time", a.updateTime)
+      .Int("disable_time", a.disableTime);
+}
+template <class Out>
+void StorageMembers(const StorageKey& k, const StorageRec& r, Out& out) {
+  out.Text("collection", k.collection)
+      .Text("key", k.key)
+      .Text("user_id", k.userId)
+      .Text("value", r.value.str())
+      .Text("version", r.version)
+      .Int("read", r.read)
+      .Int("write", r.write)
+      .Int("create_time", r.createTime)
+      .Int("update_time", r.updateTime);
+}
 // The state file's member of one record (the store keeps each row in the same shape); a board's
 // without its records.
 boost::json::object AccountJson(const AccountRec& a);

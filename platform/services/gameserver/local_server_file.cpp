@@ -29,22 +29,26 @@ json::array StringArray(const std::vector<std::string>& values) {
   return a;
 }
 
-json::object AccountJsonOf(const AccountRec& a) {
-  return {{"id", a.id},
-          {"username", a.username},
-          {"display_name", a.displayName},
-          {"avatar_url", a.avatarUrl},
-          {"lang_tag", a.langTag},
-          {"location", a.location},
-          {"timezone", a.timezone},
-          {"metadata", a.metadata.str()},
-          {"wallet", a.wallet.str()},
-          {"custom_id", a.customId},
-          {"device_ids", StringArray(a.deviceIds)},
-          {"create_time", a.createTime},
-          {"update_time", a.updateTime},
-          {"disable_time", a.disableTime}};
-}
+// A record's members (AccountMembers, StorageMembers) as a JSON object, in their order.
+class ObjectMembers {
+ public:
+  ObjectMembers& Text(std::string_view name, std::string_view value) {
+    object_.emplace(name, value);
+    return *this;
+  }
+  ObjectMembers& Int(std::string_view name, std::int64_t value) {
+    object_.emplace(name, value);
+    return *this;
+  }
+  ObjectMembers& Texts(std::string_view name, const std::vector<std::string>& values) {
+    object_.emplace(name, StringArray(values));
+    return *this;
+  }
+  json::object Done() && { return std::move(object_); }
+
+ private:
+  json::object object_;
+};
 
 // ---------------------------------------------------------------- reading
 
@@ -125,12 +129,16 @@ std::size_t SanitizeTexts(json::value& v) {
 
 namespace detail {
 
-json::object AccountJson(const AccountRec& a) { return AccountJsonOf(a); }
+json::object AccountJson(const AccountRec& a) {
+  ObjectMembers members;
+  AccountMembers(a, members);
+  return std::move(members).Done();
+}
 
 json::object StorageJson(const StorageKey& k, const StorageRec& r) {
-  return {{"collection", k.collection}, {"key", k.key},   {"user_id", k.userId}, {"value", r.value.str()},
-          {"version", r.version},       {"read", r.read}, {"write", r.write},    {"create_time", r.createTime},
-          {"update_time", r.updateTime}};
+  ObjectMembers members;
+  StorageMembers(k, r, members);
+  return std::move(members).Done();
 }
 
 json::object FriendJson(const std::string& user, const std::string& other, const FriendEdge& e) {

@@ -233,8 +233,8 @@ IApiNotification Store::ReadNotificationBody(std::string_view text, const std::s
 namespace {
 
 // The bodies of the rows a write changes most (an object, an account), written straight into their
-// text with the members, their order and their escapes of json::serialize over AccountJson and
-// StorageJson (the same bytes), without copying the stored texts into an object first.
+// text from the records' member lists with the escapes of json::serialize (the same bytes as
+// AccountJson and StorageJson serialised), without copying the stored texts into an object first.
 class BodyText {
  public:
   explicit BodyText(std::size_t expected) { text_.reserve(expected); }
@@ -288,34 +288,13 @@ class BodyText {
 
 std::string AccountBody(const AccountRec& a) {
   BodyText body(a.metadata.size() + a.wallet.size() + 512);
-  body.Text("id", a.id)
-      .Text("username", a.username)
-      .Text("display_name", a.displayName)
-      .Text("avatar_url", a.avatarUrl)
-      .Text("lang_tag", a.langTag)
-      .Text("location", a.location)
-      .Text("timezone", a.timezone)
-      .Text("metadata", a.metadata.str())
-      .Text("wallet", a.wallet.str())
-      .Text("custom_id", a.customId)
-      .Texts("device_ids", a.deviceIds)
-      .Int("create_time", a.createTime)
-      .Int("update_time", a.updateTime)
-      .Int("disable_time", a.disableTime);
+  AccountMembers(a, body);
   return std::move(body).Done();
 }
 
 std::string StorageBody(const StorageKey& k, const StorageRec& r) {
   BodyText body(r.value.size() + r.value.size() / 8 + k.collection.size() + k.key.size() + 256);
-  body.Text("collection", k.collection)
-      .Text("key", k.key)
-      .Text("user_id", k.userId)
-      .Text("value", r.value.str())
-      .Text("version", r.version)
-      .Int("read", r.read)
-      .Int("write", r.write)
-      .Int("create_time", r.createTime)
-      .Int("update_time", r.updateTime);
+  StorageMembers(k, r, body);
   return std::move(body).Done();
 }
 

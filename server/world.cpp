@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -285,11 +286,18 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
       stepsHeld = held.Count();
       procedure.emplace(server_);
     }
-    // Commits the request's transaction; the store's refusal, when it refused it.
-    const auto commit = [&]() -> std::optional<std::string> {
+    // Commits the request's transaction; the store's refusal, when it refused it. With
+    // `answerLater`, the commit may be left to be written after the call returns, when the caller
+    // sends the answer later (gs::AnswerLater): the answer goes out once it is written.
+    const auto commit = [&](bool answerLater = false) -> std::optional<std::string> {
       if (!transaction) return std::nullopt;
       try {
-        const gs::GroupedCommits grouped;
+        std::optional<gs::GroupedCommits> grouped;
+        if (answerLater) {
+          grouped.emplace(gs::GroupedCommits::kMayAnswerLater);
+        } else {
+          grouped.emplace();
+        }
         transaction->Commit();
       } catch (const gs::ApiResponseException& refused) {
         // Everything is rolled back, and the player is told why (a full disk says so).
@@ -342,9 +350,17 @@ std::string World::Answer(const std::string& name, const gs::RpcContext& context
         changes.store(false, std::memory_order_relaxed);
       }
       if (procedure) procedure->Commit();
-      if (const std::optional<std::string> refused = commit()) return ErrorReply(ReplyCode::Internal, *refused);
+      gs::AnswerLater* later = gs::AnswerLater::OnThisThread();
+      const std::shared_ptr<gs::AnswerLater::Pending> waitingBefore = later ? later->Waiting() : nullptr;
+      if (const std::optional<std::string> refused = commit(true)) return ErrorReply(ReplyCode::Internal, *refused);
       // The answer of a procedure not kept is encoded outside its transaction.
       if (!once) answer = reply();
+      if (later != nullptr && later->Waiting() && later->Waiting() != waitingBefore) {
+        // Its commit is still to be written: the notifications go out with the answer once it is,
+        // and the store's refusal is answered in its place.
+        later->Waiting()->kept = held.Take();
+        later->Waiting()->instead = [](const std::string& refusal) { return ErrorReply(ReplyCode::Internal, refusal); };
+      }
       return answer;
     } catch (const Refusal& refusal) {
       takeBack();

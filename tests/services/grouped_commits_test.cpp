@@ -9,8 +9,15 @@
 // it, with a look of its own. Shared transactions read beside each other, and wait for the commits
 // of what they read; on a store other processes share they take the turn in the order of asking
 // with the others, share one look made without the server's lock beside the reads before it, and
-// take in what it found once those end.
+// take in what it found once those end. An answer that waits for its commit without its thread
+// (AnswerLater) goes out once that commit is written, with the refusal when the store refused it,
+// and over the gateway the thread serves other connections meanwhile while each connection's
+// answers keep their order.
 #include <gtest/gtest.h>
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -34,6 +41,7 @@
 #include "services/gameserver/local_server.hpp"
 #include "services/gameserver/local_server_store.hpp"
 #include "services/gameserver/records.hpp"
+#include "services/net/world_gateway.hpp"
 
 namespace {
 
@@ -270,8 +278,9 @@ TEST_F(GroupedCommitsTest, TransactionsEndedWhileACommitIsWrittenAreWrittenToget
 }
 
 // Every thread waiting for the turn or for its commit is woken at last, however the transactions
-// before it ended: committed alone or grouped, taken back, a shared one that read, or as a server
-// call of its own (which ends with the lock held, where a transaction ends by letting it go).
+// before it ended: committed alone or grouped, taken back, a shared one that read, as a server
+// call of its own (which ends with the lock held, where a transaction ends by letting it go), or
+// with its answer left to wait for its commit (settled at last, once that commit is written).
 TEST_F(GroupedCommitsTest, ManyThreadsEndingEveryWayAllEndWithTheirCommitsWritten) {
   // On a store of this process alone, and on one other processes share (the turn in the order of
   // asking, the shared ones beside each other after a look).
@@ -282,11 +291,15 @@ TEST_F(GroupedCommitsTest, ManyThreadsEndingEveryWayAllEndWithTheirCommitsWritte
     constexpr int kThreads = 12;
     constexpr int kRounds = 40;
     std::vector<std::future<void>> threads;
+    std::mutex settledMutex;
+    std::condition_variable settledChanged;
+    int waitingAnswers = 0;
+    std::vector<std::string> settledUnwritten;
     for (int t = 0; t < kThreads; ++t) {
-      threads.push_back(std::async(std::launch::async, [this, t, prefix] {
+      threads.push_back(std::async(std::launch::async, [&, t] {
         for (int round = 0; round < kRounds; ++round) {
           const std::string key = prefix + std::to_string(t) + "-" + std::to_string(round);
-          switch ((t + round) % 5) {
+          switch ((t + round) % 6) {
             case 0: {
               LocalServer::Transaction transaction(server);
               server.AdminWriteStorage("", {Note(key, "{}")});
@@ -317,6 +330,27 @@ TEST_F(GroupedCommitsTest, ManyThreadsEndingEveryWayAllEndWithTheirCommitsWritte
               server.AdminWriteStorage("", {Note(key, "{}")});
               break;
             }
+            case 4: {
+              AnswerLater later;
+              {
+                const GroupedCommits grouped(GroupedCommits::kMayAnswerLater);
+                LocalServer::Transaction transaction(server);
+                server.AdminWriteStorage("", {Note(key, "{}")});
+                transaction.Commit();
+              }
+              if (!later.Waiting()) break;
+              {
+                std::lock_guard lock(settledMutex);
+                ++waitingAnswers;
+              }
+              later.Waiting()->WhenSettled([&, key](const std::shared_ptr<AnswerLater::Pending>&) {
+                std::lock_guard lock(settledMutex);
+                if (!store->Written(key)) settledUnwritten.push_back(key);
+                --waitingAnswers;
+                settledChanged.notify_all();
+              });
+              break;
+            }
             default:
               server.AdminWriteStorage("", {Note(key, "{}")});
           }
@@ -325,6 +359,12 @@ TEST_F(GroupedCommitsTest, ManyThreadsEndingEveryWayAllEndWithTheirCommitsWritte
     }
     for (std::future<void>& thread : threads) {
       ASSERT_EQ(thread.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "a thread was never woken";
+    }
+    {
+      std::unique_lock lock(settledMutex);
+      ASSERT_TRUE(settledChanged.wait_for(lock, std::chrono::seconds(60), [&] { return waitingAnswers == 0; }))
+          << waitingAnswers << " answers waiting for a commit never written";
+      EXPECT_TRUE(settledUnwritten.empty()) << "settled before its commit: " << settledUnwritten.front();
     }
     for (int t = 0; t < kThreads; ++t) {
       for (int round = 0; round < kRounds; ++round) {
@@ -427,6 +467,179 @@ TEST_F(GroupedCommitsTest, ACommitTheStoreRefusesFailsEveryTransactionThatStoodO
   // The server goes on: the next commit is written.
   server.AdminWriteStorage("", {Note("after", "{}")});
   EXPECT_EQ(store->Commits(), (std::vector<std::set<std::string>>{{"after"}}));
+}
+
+// A transaction that ends under AnswerLater while a commit is written leaves its own to be written
+// after it and returns at once, and the thread goes on: the answer is settled once its commit is
+// written (its notifications kept for then), or with the refusal (the answer the refusal's, the
+// notifications dropped) when the store refuses the commit it stood on. One that ends with nothing
+// written and nobody after it writes its own commit and leaves nothing waiting.
+TEST_F(GroupedCommitsTest, AnAnswerLeftToWaitIsSettledOnceItsCommitIsWrittenOrRefused) {
+  for (const bool refuse : {false, true}) {
+    SCOPED_TRACE(refuse ? "refused" : "written");
+    const std::string round = refuse ? "refused-" : "written-";
+    store->Hold();
+    std::future<Ended> first = Writes(round + "first");
+    ASSERT_TRUE(store->AwaitHeld());
+    std::vector<std::shared_ptr<AnswerLater::Pending>> waiting;
+    std::vector<std::promise<bool>> settled(2);  // whether the commit was written by then
+    std::vector<bool> delivered(2, false);
+    for (std::size_t n = 0; n < 2; ++n) {
+      const std::string key = round + std::to_string(n);
+      AnswerLater later;
+      {
+        const GroupedCommits grouped(GroupedCommits::kMayAnswerLater);
+        LocalServer::Transaction transaction(server);
+        server.AdminWriteStorage("", {Note(key, "{}")});
+        transaction.Commit();
+      }
+      ASSERT_TRUE(later.Waiting()) << "waited for a commit being written";
+      later.Waiting()->kept.push_back([&delivered, n] { delivered[n] = true; });
+      later.Waiting()->instead = [](const std::string& refusal) { return "refused: " + refusal; };
+      later.Waiting()->WhenSettled([this, key, &settled, n](const std::shared_ptr<AnswerLater::Pending>&) {
+        settled[n].set_value(store->Written(key));
+      });
+      waiting.push_back(later.Waiting());
+    }
+    std::future<bool> firstSettled = settled[0].get_future();
+    std::future<bool> secondSettled = settled[1].get_future();
+    EXPECT_EQ(firstSettled.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+        << "settled before the commit it stood on was written";
+    if (refuse) store->RefuseNext();
+    store->Release();
+    EXPECT_EQ(first.get().refused, refuse);
+    EXPECT_EQ(firstSettled.get(), !refuse) << "settled before its commit was written";
+    EXPECT_EQ(secondSettled.get(), !refuse) << "settled before its commit was written";
+    for (std::size_t n = 0; n < 2; ++n) {
+      const std::optional<std::string> instead = waiting[n]->Finish();
+      EXPECT_EQ(instead.has_value(), refuse);
+      EXPECT_EQ(instead.value_or("").find("refused: The world's disk is full"), refuse ? 0 : std::string::npos);
+      EXPECT_EQ(delivered[n], !refuse);
+      EXPECT_EQ(Stored(server, round + std::to_string(n)).has_value(), !refuse);
+    }
+  }
+  AnswerLater later;
+  {
+    const GroupedCommits grouped(GroupedCommits::kMayAnswerLater);
+    LocalServer::Transaction transaction(server);
+    server.AdminWriteStorage("", {Note("alone", "{}")});
+    transaction.Commit();
+  }
+  EXPECT_FALSE(later.Waiting());
+  EXPECT_TRUE(store->Written("alone"));
+}
+
+// A plain HTTP connection of the test's own: requests written back to back, answers read in turn.
+class RawHttp {
+ public:
+  explicit RawHttp(int port) : socket_(io_) {
+    socket_.connect({boost::asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)});
+  }
+  void Send(const std::string& bytes) { boost::asio::write(socket_, boost::asio::buffer(bytes)); }
+  // The next answer's body (empty when the connection ended first).
+  std::string Read() {
+    boost::beast::http::response<boost::beast::http::string_body> answer;
+    boost::beast::error_code ec;
+    boost::beast::http::read(socket_, buffer_, answer, ec);
+    return ec ? std::string() : answer.body();
+  }
+
+ private:
+  boost::asio::io_context io_;
+  boost::asio::ip::tcp::socket socket_;
+  boost::beast::flat_buffer buffer_;
+};
+
+std::string NoteCall(const std::string& token, const std::string& key) {
+  return "POST /v2/rpc/note HTTP/1.1\r\nHost: world\r\nAuthorization: Bearer " + token +
+         "\r\nContent-Length: " + std::to_string(key.size()) + "\r\n\r\n" + key;
+}
+
+// The gateway's one thread doing the work itself: a procedure's answer waits for its commit while
+// the thread serves another connection, goes out once that commit is written (the refusal's when
+// the store refused the commit it stood on), and the connection reads its next request only then;
+// a stop sends the answers still waiting before the threads end.
+TEST_F(GroupedCommitsTest, OverTheGatewayAThreadServesOtherConnectionsWhileAnAnswerWaitsForItsCommit) {
+  // A procedure as the world's are: one transaction, its answer left to wait for its commit.
+  server.RegisterRpc("note", [this](const RpcContext&, const std::string& key) -> std::string {
+    LocalServer::Transaction transaction(server);
+    server.AdminWriteStorage("", {Note(key, "{}")});
+    try {
+      const GroupedCommits grouped(GroupedCommits::kMayAnswerLater);
+      transaction.Commit();
+    } catch (const ApiResponseException& refused) {
+      return "refused: " + refused.Message();
+    }
+    if (AnswerLater* later = AnswerLater::OnThisThread(); later != nullptr && later->Waiting()) {
+      later->Waiting()->instead = [](const std::string& refusal) { return "refused: " + refusal; };
+    }
+    return "kept " + key;
+  });
+  const std::string token = server.AuthenticateCustom("custom-noter", "noter", true, {}).AuthToken;
+  lv::services::net::GatewayOptions options;
+  options.threads = 1;
+  lv::services::net::WorldGateway gateway(options, server, server);
+  gateway.Start();
+  for (const bool refuse : {false, true}) {
+    SCOPED_TRACE(refuse ? "refused" : "written");
+    const std::string a = refuse ? "refused-a" : "written-a";
+    const std::string b = refuse ? "refused-b" : "written-b";
+    const std::string c = refuse ? "refused-c" : "written-c";
+    store->Hold();
+    std::future<Ended> first = Writes(c + "-first");
+    ASSERT_TRUE(store->AwaitHeld());
+    RawHttp one(gateway.Port());
+    RawHttp other(gateway.Port());
+    one.Send(NoteCall(token, a) + NoteCall(token, b));
+    other.Send(NoteCall(token, c));
+    // Each answer's body, and whether its note was written when it came.
+    using Answers = std::vector<std::pair<std::string, bool>>;
+    const auto reads = [this](RawHttp& connection, std::vector<std::string> keys) {
+      return std::async(std::launch::async, [this, &connection, keys] {
+        Answers answers;
+        for (const std::string& key : keys) {
+          std::string body = connection.Read();
+          answers.emplace_back(std::move(body), store->Written(key));
+        }
+        return answers;
+      });
+    };
+    std::future<Answers> fromOne = reads(one, {a, b});
+    std::future<Answers> fromOther = reads(other, {c});
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((!Stored(server, a) || !Stored(server, c)) && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(Stored(server, a) && Stored(server, c)) << "the thread waited for the first answer's commit";
+    EXPECT_FALSE(Stored(server, b)) << "the connection's next request was read before its answer";
+    EXPECT_EQ(fromOther.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+        << "answered before the commit it stood on was written";
+    if (refuse) store->RefuseNext();
+    store->Release();
+    EXPECT_EQ(first.get().refused, refuse);
+    const std::string refusal = "refused: The world's disk is full: the change was not kept";
+    EXPECT_EQ(fromOne.get(), (Answers{{refuse ? refusal : "kept " + a, !refuse}, {"kept " + b, true}}));
+    EXPECT_EQ(fromOther.get(), (Answers{{refuse ? refusal : "kept " + c, !refuse}}));
+    for (const std::string& key : {a, c}) EXPECT_EQ(Stored(server, key).has_value(), !refuse) << key;
+    EXPECT_TRUE(Stored(server, b));
+  }
+  // A stop waits for the answer still waiting for its commit, and sends it.
+  store->Hold();
+  std::future<Ended> first = Writes("stop-first");
+  ASSERT_TRUE(store->AwaitHeld());
+  RawHttp last(gateway.Port());
+  last.Send(NoteCall(token, "stop"));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!Stored(server, "stop") && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::future<void> stopped = std::async(std::launch::async, [&gateway] { gateway.Stop(); });
+  EXPECT_EQ(stopped.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+      << "stopped with an answer still to send";
+  store->Release();
+  EXPECT_FALSE(first.get().refused);
+  EXPECT_EQ(last.Read(), "kept stop");
+  EXPECT_EQ(stopped.wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
 
 TEST_F(GroupedCommitsTest, ATransactionTakenBackWhileACommitIsWrittenLeavesThatCommitKept) {

@@ -670,6 +670,12 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
       held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(std::min(from, held_.size())), held_.end());
     }
     std::size_t Count() const { return held_.size(); }
+    // Takes those held, for the caller to deliver (once the commit its answer waits for is written).
+    std::vector<std::function<void()>> Take() {
+      std::vector<std::function<void()>> taken;
+      taken.swap(held_);
+      return taken;
+    }
 
    private:
     friend class LocalServer;
@@ -717,8 +723,9 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // transaction is open and none waits for its commit either, for the state taken whole.
   void AwaitStore(std::unique_lock<std::mutex>& lock);
   // The group of ended transactions waiting for one after them is left to one of its members to
-  // write now (when no commit is being written).
-  void HandPending();
+  // write now (when no commit is being written), or written here when none of them waits (their
+  // answers wait without them): true then, the lock let go meanwhile.
+  bool HandPending(std::unique_lock<std::mutex>& lock);
   void AwaitQuiet(std::unique_lock<std::mutex>& lock);
   // Waits, on a store of this process alone, until no transaction is open, to begin one of the turn.
   void AwaitTurn(std::unique_lock<std::mutex>& lock);

@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "services/gameserver/grouped_commits.hpp"
 #include "services/gameserver/local_server.hpp"
 #include "services/gameserver/local_server_store.hpp"
 #include "services/gameserver/local_server_versions.hpp"
@@ -419,6 +420,11 @@ struct LocalServer::Core {
     bool handed = false;
     // The store's refusal, as StoreRefused gave it: each member throws a copy of its own.
     std::optional<ApiResponseException> failure;
+    // The members waiting on `done` now; the others' answers wait without their threads (`later`,
+    // settled once the group is written), so a group none waits for is written by whoever would
+    // have left it to one of them.
+    std::size_t waiting = 0;
+    std::vector<std::shared_ptr<AnswerLater::Pending>> later;
   };
   // What a transaction's end and a commit's woke, left to be woken once the thread lets the server's
   // lock go (a thread woken while it is held would only block on it again).

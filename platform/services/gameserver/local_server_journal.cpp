@@ -363,6 +363,7 @@ bool LocalServer::Core::ServerOwned(const std::string& collection, const std::st
 
 namespace {
 thread_local bool tGroupedCommits = false;
+thread_local bool tAnswerMayWait = false;
 
 // How long a thread waiting for the turn watches for its end before it sleeps: a transaction of
 // the turn takes some tens of microseconds, and a sleeper's wake-up about as long again.
@@ -392,11 +393,20 @@ bool WatchForTurnEnd(const std::atomic<std::uint64_t>& freed, std::uint64_t seen
 }
 }  // namespace
 
-GroupedCommits::GroupedCommits() : outer_(!tGroupedCommits) { tGroupedCommits = true; }
+GroupedCommits::GroupedCommits() : outer_(!tGroupedCommits), mayWaitBefore_(tAnswerMayWait) {
+  tGroupedCommits = true;
+  tAnswerMayWait = false;
+}
+GroupedCommits::GroupedCommits(MayAnswerLater) : outer_(!tGroupedCommits), mayWaitBefore_(tAnswerMayWait) {
+  tGroupedCommits = true;
+  tAnswerMayWait = true;
+}
 GroupedCommits::~GroupedCommits() {
   if (outer_) tGroupedCommits = false;
+  tAnswerMayWait = mayWaitBefore_;
 }
 bool GroupedCommits::OnThisThread() { return tGroupedCommits; }
+bool GroupedCommits::AnswerMayWait() { return tAnswerMayWait; }
 
 void LocalServer::Enter(std::unique_lock<std::mutex>& lock, Turn turn) {
   if (Core::Reader* reader = core_->ReaderOfThisThread()) {
@@ -454,7 +464,10 @@ void LocalServer::Enter(std::unique_lock<std::mutex>& lock, Turn turn) {
       while (!mayBegin()) {
         // First in turn and in need of a look: the group waiting for a transaction after it is
         // written now (none begins before it is).
-        if (core_->turnQueue.begin()->first == asked && core_->savepoints.empty()) HandPending();
+        if (core_->turnQueue.begin()->first == asked && core_->savepoints.empty() && HandPending(lock)) {
+          Core::WakeNow(*this);
+          continue;
+        }
         turn.wait(lock);
       }
       --core_->entering;
@@ -501,8 +514,9 @@ void LocalServer::Core::BeginSharedInOrder(LocalServer& server, std::unique_lock
     core.sharedAsked.insert(asked);
     ++core.readersWaiting;
     while (!mayBegin() && !mayLook()) {
-      // The group waiting for a transaction after it is written now: the look stands on it.
-      if (noTurnBefore() && !served() && !lookUnderWay()) server.HandPending();
+      // The group waiting for a transaction after it is written now: the look stands on it (written
+      // here when none of its members waits to write it, the lock let go meanwhile).
+      if (noTurnBefore() && !served() && !lookUnderWay() && server.HandPending(lock)) continue;
       core.readersMay.wait(lock);
     }
     --core.readersWaiting;
@@ -600,17 +614,25 @@ void LocalServer::Leave(bool commit, std::unique_lock<std::mutex>& lock) {
   }
   // The group waiting is written by this thread once the commit before it is, when it may not wait
   // longer; after its own, a few more in a row (waking a thread costs more than a commit of the
-  // file), and then one of the next group's writes it.
+  // file), and then one of the next group's writes it (any number in a row while none of its
+  // members waits to: their answers wait without them).
   int written = 0;
   while (true) {
     const bool own = mine && !mine->ended;
     if (!core.writing && core.pendingGroup && (core.pendingGroup->urgent || core.pendingGroup->handed) &&
-        (own || written < Core::kWritesInARow)) {
+        (own || written < Core::kWritesInARow || core.pendingGroup->waiting == 0)) {
       WritePending(lock);
       ++written;
       continue;
     }
     if (!own) break;
+    if (AnswerLater* later = AnswerLater::OnThisThread(); later != nullptr && GroupedCommits::AnswerMayWait()) {
+      // The answer waits for the commit, not the thread: settled by whoever writes it.
+      auto pending = std::make_shared<AnswerLater::Pending>();
+      mine->later.push_back(pending);
+      later->HandOver(std::move(pending));
+      break;
+    }
     if (core.wakes.txFree) {
       // The next in turn may be watching for it: woken here, under the lock, it would wait for
       // this thread's wake-up of the others to end before it could begin.
@@ -619,7 +641,9 @@ void LocalServer::Leave(bool commit, std::unique_lock<std::mutex>& lock) {
       continue;
     }
     Core::WakeNow(*this);
+    ++mine->waiting;
     mine->done.wait(lock);
+    --mine->waiting;
   }
   if (written > 0 && !core.writing && core.pendingGroup && core.pendingGroup->urgent) {
     // Left to one of its members (this thread wrote enough in a row).
@@ -648,9 +672,9 @@ void LocalServer::LeaveShared(bool commit, std::unique_lock<std::mutex>& lock) {
   // What it read is kept once the commits of the transactions it stood on are written: it answers
   // then, and fails when one was refused (its rows were put back).
   while (core.commitsDone < ended.standsOn) {
-    if (!core.writing) HandPending();
+    const bool wrote = !core.writing && HandPending(lock);
     Core::WakeNow(*this);
-    core.groupEnded.wait(lock);
+    if (!wrote) core.groupEnded.wait(lock);
   }
   if (ended.standsOn > ended.doneAtBegin && core.refusals != ended.refusalsAtBegin) {
     throw ApiResponseException(
@@ -663,6 +687,8 @@ void LocalServer::WritePending(std::unique_lock<std::mutex>& lock) {
   std::shared_ptr<Core::CommitGroup> group = std::move(core.pendingGroup);
   core.pendingGroup.reset();
   core.writing = group;
+  // The answers of the failed group after it, when the store refuses this one.
+  std::vector<std::shared_ptr<AnswerLater::Pending>> laterAfter;
   // The journal's entries before the open transaction's (all of them when none is open) are the
   // group's, and so are its membership events.
   const std::size_t count = core.savepoints.empty() ? core.journal.size() : core.savepoints.front();
@@ -716,6 +742,7 @@ void LocalServer::WritePending(std::unique_lock<std::mutex>& lock) {
     // Every transaction since stood on what it wrote: the group waiting fails with it, and the one
     // open at its end.
     if (core.pendingGroup) {
+      laterAfter = std::move(core.pendingGroup->later);
       core.pendingGroup->failure.emplace(refusal);
       core.pendingGroup->ended = true;
       core.wakes.groups.push_back(std::move(core.pendingGroup));
@@ -734,29 +761,47 @@ void LocalServer::WritePending(std::unique_lock<std::mutex>& lock) {
     core.lastRefusal.emplace(refusal);
   }
   group->ended = true;
+  std::vector<std::shared_ptr<AnswerLater::Pending>> later = std::move(group->later);
+  const std::optional<std::string> refused =
+      group->failure ? std::optional<std::string>(group->failure->Message()) : std::nullopt;
   core.wakes.groups.push_back(std::move(group));
   core.wakes.groupEnded = true;
   // The shared ones waiting on a store other processes share: served by the list read with the
   // commit, or free to look now.
   if (core.readersWaiting > 0 && core.store->SharedWithOthers()) core.wakes.readers = true;
   Core::PassTurnLater(*this);
+  if (later.empty() && laterAfter.empty()) return;
+  // The answers that wait without their threads are handed on once the lock is let go.
+  lock.unlock();
+  for (const auto& pending : later) pending->Settle(refused);
+  for (const auto& pending : laterAfter) pending->Settle(refused);
+  lock.lock();
 }
 
 void LocalServer::AwaitStore(std::unique_lock<std::mutex>& lock) {
   core_->groupEnded.wait(lock, [&] { return core_->StoreIdle(); });
 }
 
-void LocalServer::HandPending() {
+bool LocalServer::HandPending(std::unique_lock<std::mutex>& lock) {
   Core& core = *core_;
-  if (core.writing || !core.pendingGroup || core.pendingGroup->handed) return;
+  if (core.writing || !core.pendingGroup || core.pendingGroup->handed) return false;
+  if (core.pendingGroup->waiting == 0) {
+    // None of its members waits to write it (their answers wait without them): written here.
+    WritePending(lock);
+    return true;
+  }
   core.pendingGroup->urgent = true;
   core.pendingGroup->handed = true;
   core.pendingGroup->done.notify_one();
+  return false;
 }
 
 void LocalServer::AwaitQuiet(std::unique_lock<std::mutex>& lock) {
   while (!core_->NoneOpen() || !core_->StoreIdle() || core_->pendingGroup) {
-    if (core_->savepoints.empty()) HandPending();
+    if (core_->savepoints.empty() && HandPending(lock)) {
+      Core::WakeNow(*this);
+      continue;
+    }
     if (!core_->NoneOpen()) {
       txFree_.wait(lock);
     } else {

@@ -37,6 +37,7 @@
 
 #include "base/base64.hpp"
 #include "engine/debug.hpp"
+#include "services/gameserver/grouped_commits.hpp"
 #include "services/net/wire_codec.hpp"
 
 namespace lv::services::net {
@@ -522,6 +523,11 @@ struct GwShared {
   std::map<std::string, Address, std::less<>> addresses;
   std::map<void*, std::function<void()>> shutdowns;  // every live connection's Shutdown
   bool stopping = false;
+  // The connections whose answers wait for their commits (on the connections' threads), kept
+  // until the answer went out: the threads end only after they did. Once they ended, an answer
+  // still to come is dropped with its connection (one a request begun after the stop's wait left).
+  std::map<void*, std::shared_ptr<void>> answering;
+  bool threadsEnded = false;
   std::atomic<std::size_t> queuedBytes{0};  // unsent answers and pushes, every connection
   std::atomic<std::size_t> sockets{0};      // realtime sockets
   std::atomic<std::size_t> freedSinceTrim{0};
@@ -1203,7 +1209,13 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
     }
     const bool close = !req.keep_alive();
     if (Shared().workers == nullptr) {
-      Reply(Handle(req, path, target), close);
+      std::shared_ptr<gs::AnswerLater::Pending> later;
+      HttpServerReply reply = Handle(req, path, target, &later);
+      if (later) {
+        AnswerOnceWritten(later, std::move(reply), close);
+        return;
+      }
+      Reply(std::move(reply), close);
       return;
     }
     // The connection reads nothing until it answered, so the request stays as it is while a worker
@@ -1239,10 +1251,46 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
     return ec ? address : client.to_string();
   }
 
+  // The answer of a request whose commit is still to be written goes out once that commit is (with
+  // the store's refusal in its place when it refused it); the thread serves its other connections
+  // meanwhile, and this one reads nothing more until it answered, so its answers keep their order.
+  void AnswerOnceWritten(const std::shared_ptr<gs::AnswerLater::Pending>& pending, HttpServerReply reply, bool close) {
+    Expire(std::chrono::steady_clock::time_point::max());
+    {
+      std::lock_guard lock(Shared().m);
+      Shared().answering[this] = shared_from_this();
+    }
+    auto answer = std::make_shared<HttpServerReply>(std::move(reply));
+    // Runs on the thread that wrote the commit: only the hand-off to the connection's thread.
+    pending->WhenSettled([weak = weak_from_this(), shared = shared_, answer,
+                          close](const std::shared_ptr<gs::AnswerLater::Pending>& settled) {
+      std::lock_guard lock(shared->m);
+      if (shared->threadsEnded) return;
+      std::shared_ptr<GwHttpConn> self = weak.lock();
+      if (!self) return;
+      const auto executor = self->stream_.get_executor();
+      asio::post(executor, [self = std::move(self), answer, close, settled] {
+        if (std::optional<std::string> instead = settled->Finish()) answer->body = std::move(*instead);
+        self->Reply(std::move(*answer), close);
+        std::shared_ptr<void> kept;
+        {
+          std::lock_guard lock(self->Shared().m);
+          if (auto at = self->Shared().answering.find(self.get()); at != self->Shared().answering.end()) {
+            kept = std::move(at->second);
+            self->Shared().answering.erase(at);
+          }
+        }
+        self->Shared().cv.notify_all();
+      });
+    });
+  }
+
   // Runs on a worker (or the connection's thread when there are none): it touches neither the
-  // socket nor the connection's state but the request's kind.
+  // socket nor the connection's state but the request's kind. With `later` (on the connection's
+  // thread), a procedure's answer may wait for its commit without the thread: the wait is given
+  // there.
   HttpServerReply Handle(const http::request<http::string_body>& req, const std::string& path,
-                         const std::string& target) {
+                         const std::string& target, std::shared_ptr<gs::AnswerLater::Pending>* later = nullptr) {
     constexpr std::string_view kApi = "/v2/api/";
     constexpr std::string_view kRpc = "/v2/rpc/";
     const bool api = path.compare(0, kApi.size(), kApi) == 0;
@@ -1259,7 +1307,20 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
           const std::string id = GwPercentDecode(std::string_view(path).substr(kRpc.size()));
           const std::string_view header = req[gs::kRequestIdHeader];
           const std::string requestId{header};
-          gs::Rpc answer = Shared().api.CallRpc(session, id, req.body(), requestId);
+          std::optional<gs::AnswerLater> answerLater;
+          if (later != nullptr) answerLater.emplace();
+          gs::Rpc answer;
+          try {
+            answer = Shared().api.CallRpc(session, id, req.body(), requestId);
+          } catch (...) {
+            // Failed after its commit was left to be written: the failure is answered, once it is.
+            if (answerLater && answerLater->Waiting()) {
+              *later = answerLater->Waiting();
+              (*later)->instead = nullptr;
+            }
+            throw;
+          }
+          if (answerLater) *later = answerLater->Waiting();
           HttpServerReply reply;
           reply.body = std::move(answer.Payload);
           return reply;
@@ -1526,15 +1587,28 @@ void WorldGateway::Stop() {
     std::unique_lock lock(g.shared->m);
     g.shared->cv.wait_for(lock, kGwStopWait, [&] { return g.shared->shutdowns.empty(); });
   }
-  // The work in flight ends while the connections' threads still run, to write its answers.
+  // The work in flight ends while the connections' threads still run, to write its answers, and
+  // so do the answers waiting for their commits.
   if (g.workers) {
     g.workers->join();
     g.shared->workers = nullptr;
+  }
+  {
+    std::unique_lock lock(g.shared->m);
+    g.shared->cv.wait(lock, [&] { return g.shared->answering.empty(); });
+    g.shared->threadsEnded = true;
   }
   g.work.clear();
   for (auto& ioc : g.iocs) ioc->stop();
   for (auto& t : g.threads) t.join();
   g.threads.clear();
+  // The connections still kept go while their threads' io_contexts are there.
+  std::map<void*, std::shared_ptr<void>> left;
+  {
+    std::lock_guard lock(g.shared->m);
+    left.swap(g.shared->answering);
+  }
+  left.clear();
 }
 
 }  // namespace lv::services::net

@@ -198,9 +198,9 @@ TEST_F(LeaderboardTest, AServerSideWriteMakesAMissingBoardAndKeepsOneThere) {
       },
       GrpcCode::InvalidArgument, "Leaderboard ID must be 1-128 bytes.");
 
-  const LeaderboardRecord first = AdminWriteBoardRecord(server, "laps", LeaderboardSortOrder::Ascending,
-                                                        LeaderboardOperator::Increment, true, players[0].UserId, 5,
-                                                        0, R"({"a":1})");
+  const LeaderboardRecord first =
+      AdminWriteBoardRecord(server, "laps", LeaderboardSortOrder::Ascending, LeaderboardOperator::Increment, true,
+                            players[0].UserId, 5, 0, R"({"a":1})");
   EXPECT_EQ(first.Score, 5);
   EXPECT_EQ(first.Rank, 1);
   EXPECT_FALSE(server.CreateLeaderboard("laps"));

@@ -141,8 +141,11 @@ TEST_F(LocalServerTest, TheServerSideReadsAnAccountsObjectInOneLook) {
   EXPECT_EQ(AdminReadAccountStoredText(server, {"Metadata", "PlayerInfo", ""}).value, nullptr);
   EXPECT_EQ(AdminReadAccountStoredText(server, {"Metadata", "PlayerInfo", "no-such-user"}).value, nullptr);
   EXPECT_EQ(AdminReadAccountStoredText(server, {"", "PlayerInfo", "no-such-user"}).value, nullptr);
-  ExpectApiError([&] { AdminReadAccountStoredText(server, {"", "PlayerInfo", ann.UserId}); },
-                 GrpcCode::InvalidArgument, "Invalid collection or key, each must be 1-128 bytes.");
+  ExpectApiError(
+      [&] {
+        AdminReadAccountStoredText(server, {"", "PlayerInfo", ann.UserId});
+      },
+      GrpcCode::InvalidArgument, "Invalid collection or key, each must be 1-128 bytes.");
 }
 
 // The server side's read of a wallet is the account's own text, kept as read when the wallet

@@ -14,6 +14,7 @@
 #include "server/procedures/room_documents.hpp"
 #include "server/reply.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "services/gameserver/local_server_admin_calls.hpp"
 #include "services/gameserver/local_server_versions.hpp"
 
 namespace Lumaville::Server {
@@ -44,14 +45,14 @@ void WriteLevelRecord(gs::LocalServer& server, const std::string& userId, const 
   const json::value* career = info.if_contains("career");
   json::object metadata{{"career", career != nullptr && career->is_string() ? *career : json::value("")},
                         {"gender", gender != nullptr && gender->is_int64() ? *gender : json::value(0)}};
-  server.CreateLeaderboard(kPlayerLevelBoard, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Set, true);
   const json::object& levelObject = level->as_object();
   const json::value* value = levelObject.if_contains("level");
   const json::value* exp = levelObject.if_contains("exp");
   const std::int64_t score = value != nullptr && value->is_int64() ? value->as_int64() : 0;
   const std::int64_t subscore = exp != nullptr && exp->is_int64() ? exp->as_int64() : 0;
   const gs::LeaderboardRecord written =
-      server.AdminWriteLeaderboardRecord(kPlayerLevelBoard, userId, score, subscore, json::serialize(metadata));
+      gs::AdminWriteBoardRecord(server, kPlayerLevelBoard, gs::LeaderboardSortOrder::Descending,
+                                gs::LeaderboardOperator::Set, true, userId, score, subscore, json::serialize(metadata));
   // The board's leader stands as the statues' player.
   if (written.Rank != 1) return;
   const AreaDocument top{std::string(StorageDocuments::kConfigs), std::string(StorageDocuments::kTopLeaderboards), ""};
@@ -101,9 +102,9 @@ std::optional<std::int64_t> ParseTime(const json::object& object, std::string_vi
 }
 
 std::shared_ptr<const std::string> PlayerRecords::FindStored(const std::string& userId) const {
-  if (userId.empty() || !gs::AdminHasAccount(server_, userId)) return nullptr;
+  if (userId.empty()) return nullptr;
   const gs::StorageObjectId id{std::string(kCollection), std::string(kPlayerInfoKey), userId, ""};
-  return gs::AdminReadStoredText(server_, id).value;
+  return gs::AdminReadAccountStoredText(server_, id).value;
 }
 
 json::object PlayerRecords::Parse(const std::string& stored) { return ParseObject(stored); }

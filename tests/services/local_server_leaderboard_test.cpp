@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "local_server_fixture.hpp"
+#include "services/gameserver/local_server_admin_calls.hpp"
 
 namespace {
 
@@ -183,6 +184,53 @@ TEST_F(LeaderboardTest, AuthoritativeBoardTakesServerWritesOnly) {
   EXPECT_EQ(list.OwnerRecords[0].Rank, 1);
   ExpectApiError([&] { server.WriteLeaderboardRecord(players[0], "tour0001", 1, 0, "[1]"); },
                  GrpcCode::PermissionDenied, "authoritative");
+}
+
+// The server side's write to a board it names with its settings: a missing board is made with them
+// (kept when the write after it is refused), one there keeps its own, a bad ID is refused as the
+// board's making refuses it.
+TEST_F(LeaderboardTest, AServerSideWriteMakesAMissingBoardAndKeepsOneThere) {
+  MakePlayers(2);
+  ExpectApiError(
+      [&] {
+        AdminWriteBoardRecord(server, "", LeaderboardSortOrder::Ascending, LeaderboardOperator::Increment, true,
+                              players[0].UserId, 1, 0, "{}");
+      },
+      GrpcCode::InvalidArgument, "Leaderboard ID must be 1-128 bytes.");
+
+  const LeaderboardRecord first =
+      AdminWriteBoardRecord(server, "laps", LeaderboardSortOrder::Ascending, LeaderboardOperator::Increment, true,
+                            players[0].UserId, 5, 0, R"({"a":1})");
+  EXPECT_EQ(first.Score, 5);
+  EXPECT_EQ(first.Rank, 1);
+  EXPECT_FALSE(server.CreateLeaderboard("laps"));
+  ExpectApiError([&] { server.WriteLeaderboardRecord(players[0], "laps", 1, 0, ""); }, GrpcCode::PermissionDenied,
+                 "authoritative");
+  // The board's own settings stand: scores add up, and the lower ranks first.
+  const LeaderboardRecord again = AdminWriteBoardRecord(server, "laps", LeaderboardSortOrder::Descending,
+                                                        LeaderboardOperator::Set, false, players[0].UserId, 3, 0, "");
+  EXPECT_EQ(again.Score, 8);
+  AdminWriteBoardRecord(server, "laps", LeaderboardSortOrder::Descending, LeaderboardOperator::Set, false,
+                        players[1].UserId, 2, 0, "");
+  EXPECT_EQ(Names(server.ListLeaderboardRecords(players[0], "laps", {}, 10, "").Records),
+            (std::vector<std::string>{"P1:1", "P0:2"}));
+
+  // A refused write leaves a record there as it was, and a board it made.
+  ExpectApiError(
+      [&] {
+        AdminWriteBoardRecord(server, "laps", LeaderboardSortOrder::Ascending, LeaderboardOperator::Increment, true,
+                              players[0].UserId, 1, 0, "[1]");
+      },
+      GrpcCode::InvalidArgument, "Metadata must be a JSON object.");
+  ExpectApiError(
+      [&] {
+        AdminWriteBoardRecord(server, "made", LeaderboardSortOrder::Ascending, LeaderboardOperator::Increment, true,
+                              players[0].UserId, 1, 0, "[1]");
+      },
+      GrpcCode::InvalidArgument, "Metadata must be a JSON object.");
+  EXPECT_EQ(server.ListLeaderboardRecords(players[0], "laps", {}, 10, "").Records.at(1).Score, 8);
+  EXPECT_FALSE(server.CreateLeaderboard("made"));
+  EXPECT_TRUE(server.ListLeaderboardRecords(players[0], "made", {}, 10, "").Records.empty());
 }
 
 TEST_F(LeaderboardTest, DeleteRemovesTheCallersRecord) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "local_server_fixture.hpp"
+#include "services/gameserver/local_server_admin_calls.hpp"
 #include "services/gameserver/local_server_versions.hpp"
 
 namespace {
@@ -118,6 +119,31 @@ TEST_F(LocalServerTest, TheServerSideHoldsAStoredTextAsItReadIt) {
   ExpectApiError(
       [&] {
         AdminReadStoredText(server, {"", "PlayerInfo", ann.UserId});
+      },
+      GrpcCode::InvalidArgument, "Invalid collection or key, each must be 1-128 bytes.");
+}
+
+// The read of an account's object is the object as the server side reads it, for an owner with an
+// account; an object of no account (the system's own) reads as none, and a bad name is refused only
+// for an account's.
+TEST_F(LocalServerTest, TheServerSideReadsAnAccountsObjectInOneLook) {
+  auto ann = SignIn("firebase-uid-1");
+  server.AdminWriteStorage(ann.UserId, {Obj("Metadata", "PlayerInfo", R"({"level":1})", kStorageOwnerRead, 0)});
+  server.AdminWriteStorage("", {Obj("Metadata", "PlayerInfo", R"({"system":1})", kStoragePublicRead, 0)});
+  const StorageObjectId id{"Metadata", "PlayerInfo", ann.UserId};
+  const StoredText read = AdminReadAccountStoredText(server, id);
+  ASSERT_NE(read.value, nullptr);
+  EXPECT_EQ(*read.value, R"({"level":1})");
+  EXPECT_EQ(read.version, AdminReadStoredText(server, id).version);
+  EXPECT_EQ(AdminReadAccountStoredText(server, {"Metadata", "Missing", ann.UserId}).value, nullptr);
+
+  ASSERT_NE(AdminReadStoredText(server, {"Metadata", "PlayerInfo", ""}).value, nullptr);
+  EXPECT_EQ(AdminReadAccountStoredText(server, {"Metadata", "PlayerInfo", ""}).value, nullptr);
+  EXPECT_EQ(AdminReadAccountStoredText(server, {"Metadata", "PlayerInfo", "no-such-user"}).value, nullptr);
+  EXPECT_EQ(AdminReadAccountStoredText(server, {"", "PlayerInfo", "no-such-user"}).value, nullptr);
+  ExpectApiError(
+      [&] {
+        AdminReadAccountStoredText(server, {"", "PlayerInfo", ann.UserId});
       },
       GrpcCode::InvalidArgument, "Invalid collection or key, each must be 1-128 bytes.");
 }

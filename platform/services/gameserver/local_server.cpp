@@ -1351,16 +1351,18 @@ void LocalServer::AdminSetMetadata(const std::string& userId, const std::string&
   std::unique_lock lock(mutex_);
   Scope transaction(*this, lock);
   detail::RequireJsonObject(metadataJson, "Metadata");
-  // The metadata it holds already: nothing changes, nothing is committed.
-  if (core_->AccountOf(userId).metadata == metadataJson) {
-    transaction.Commit();
-    return;
+  const bool same = core_->AccountOf(userId).metadata == metadataJson;
+  if (!same) {
+    auto& account = core_->EditAccount(userId);
+    account.metadata = metadataJson;
+    account.updateTime = core_->Now();
+    core_->Changed();
   }
-  auto& account = core_->EditAccount(userId);
-  account.metadata = metadataJson;
-  account.updateTime = core_->Now();
-  core_->Changed();
+  // Whoever the commit wakes is woken once the lock is let go, not to block on it at once.
+  const Core::LetGo letGo(*this, lock);
   transaction.Commit();
+  // The metadata it held already: nothing changed, nothing was committed.
+  if (same) return;
   AfterChange();
 }
 
@@ -1388,6 +1390,8 @@ std::vector<StorageObjectAck> LocalServer::AdminWriteStorage(
   Scope transaction(*this, lock);
   if (!ownerId.empty()) core_->AccountOf(ownerId);
   auto acks = core_->WriteStorage(nullptr, ownerId, writes);
+  // Whoever the commit wakes is woken once the lock is let go, not to block on it at once.
+  const Core::LetGo letGo(*this, lock);
   transaction.Commit();
   AfterChange();
   return acks;
@@ -1642,6 +1646,8 @@ LeaderboardRecord LocalServer::AdminWriteLeaderboardRecord(const std::string& bo
   std::unique_lock lock(mutex_);
   Scope transaction(*this, lock);
   auto record = core_->WriteRecord(boardId, ownerId, score, subscore, metadata, true);
+  // Whoever the commit wakes is woken once the lock is let go, not to block on it at once.
+  const Core::LetGo letGo(*this, lock);
   transaction.Commit();
   AfterChange();
   return record;

@@ -668,6 +668,11 @@ struct LocalServer::Core {
   static std::vector<std::string> StoredVersions(LocalServer& server, const std::vector<StorageObjectId>& ids);
   static StoredText ReadStoredText(LocalServer& server, const StorageObjectId& id);
   static bool HasAccount(LocalServer& server, const std::string& userId);
+  // The server side's calls made in one look (local_server_admin_calls.hpp).
+  static StoredText ReadAccountStoredText(LocalServer& server, const StorageObjectId& id);
+  static LeaderboardRecord WriteBoardRecord(LocalServer& server, const std::string& boardId, LeaderboardSortOrder order,
+                                            LeaderboardOperator op, bool authoritative, const std::string& ownerId,
+                                            std::int64_t score, std::int64_t subscore, const std::string& metadata);
   static std::shared_ptr<const std::string> ReadWallet(LocalServer& server, const std::string& userId);
   static std::optional<Group> FindGroup(LocalServer& server, const std::string& groupId);
   static GroupList ListAllGroups(LocalServer& server, const GroupQuery& query);

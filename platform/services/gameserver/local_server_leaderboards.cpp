@@ -11,6 +11,7 @@
 #include <set>
 #include <tuple>
 
+#include "services/gameserver/local_server_admin_calls.hpp"
 #include "services/gameserver/local_server_core.hpp"
 
 namespace lv::services::gameserver {
@@ -355,6 +356,37 @@ void LocalServer::Core::DeleteRecord(const std::string& boardId, const std::stri
   Touch({detail::RowKind::BoardRecord, boardId, ownerId, {}});
   board.records.Erase(ownerId);
   Changed();
+}
+
+LeaderboardRecord LocalServer::Core::WriteBoardRecord(LocalServer& server, const std::string& boardId,
+                                                      LeaderboardSortOrder order, LeaderboardOperator op,
+                                                      bool authoritative, const std::string& ownerId,
+                                                      std::int64_t score, std::int64_t subscore,
+                                                      const std::string& metadata) {
+  {
+    std::unique_lock lock(server.mutex_);
+    Scope transaction(server, lock);
+    Core& core = *server.core_;
+    // A board there: CreateLeaderboard would leave it as it is, and the write is the whole call.
+    if (core.data.boards.count(boardId) != 0) {
+      LeaderboardRecord record = core.WriteRecord(boardId, ownerId, score, subscore, metadata, true);
+      // Whoever the commit wakes is woken once the lock is let go, not to block on it at once.
+      const LetGo letGo(server, lock);
+      transaction.Commit();
+      server.AfterChange();
+      return record;
+    }
+  }
+  // A missing one is made as its own commit, kept when the write after it is refused.
+  server.CreateLeaderboard(boardId, order, op, authoritative);
+  return server.AdminWriteLeaderboardRecord(boardId, ownerId, score, subscore, metadata);
+}
+
+LeaderboardRecord AdminWriteBoardRecord(LocalServer& server, const std::string& boardId, LeaderboardSortOrder order,
+                                        LeaderboardOperator op, bool authoritative, const std::string& ownerId,
+                                        std::int64_t score, std::int64_t subscore, const std::string& metadata) {
+  return LocalServer::Core::WriteBoardRecord(server, boardId, order, op, authoritative, ownerId, score, subscore,
+                                             metadata);
 }
 
 }  // namespace lv::services::gameserver

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "services/gameserver/local_server_core.hpp"
+#include "services/gameserver/local_server_admin_calls.hpp"
 #include "services/gameserver/local_server_versions.hpp"
 
 namespace lv::services::gameserver {
@@ -93,6 +94,20 @@ StoredText LocalServer::Core::ReadStoredText(LocalServer& server, const StorageO
 
 StoredText AdminReadStoredText(LocalServer& server, const StorageObjectId& id) {
   return LocalServer::Core::ReadStoredText(server, id);
+}
+
+StoredText LocalServer::Core::ReadAccountStoredText(LocalServer& server, const StorageObjectId& id) {
+  std::lock_guard lock(server.mutex_);
+  const Core& core = *server.core_;
+  if (core.data.accounts.count(id.UserId) == 0) return {};
+  ValidateName(id.Collection, id.Key);
+  const auto it = core.data.storage.find(StorageKey{id.Collection, id.Key, id.UserId});
+  if (it == core.data.storage.end()) return {};
+  return {it->second.value.Share(), it->second.version};
+}
+
+StoredText AdminReadAccountStoredText(LocalServer& server, const StorageObjectId& id) {
+  return LocalServer::Core::ReadAccountStoredText(server, id);
 }
 
 bool LocalServer::Core::HasAccount(LocalServer& server, const std::string& userId) {

@@ -53,15 +53,19 @@ std::optional<std::string> AnswerLater::Pending::Finish() {
     if (instead) return instead(*refusal);
     return std::nullopt;
   }
-  for (const auto& deliver : kept) {
+  DeliverEach(kept);
+  kept.clear();
+  return std::nullopt;
+}
+
+void DeliverEach(const std::vector<std::function<void()>>& deliveries) {
+  for (const auto& deliver : deliveries) {
     try {
       deliver();
     } catch (const std::exception& e) {
       engine::Debug::LogError(std::string("A held delivery could not be made: ") + e.what());
     }
   }
-  kept.clear();
-  return std::nullopt;
 }
 
 }  // namespace lv::services::gameserver

@@ -41,6 +41,10 @@ class GroupedCommits {
   bool mayWaitBefore_;
 };
 
+// Makes each of the notifications held for an answer, in order; one that fails is logged and the
+// others are still made.
+void DeliverEach(const std::vector<std::function<void()>>& deliveries);
+
 class AnswerLater {
  public:
   // The wait of one answer for its commit.

@@ -667,6 +667,8 @@ struct LocalServer::Core {
   // The stored versions of the objects (local_server_versions.hpp).
   static std::vector<std::string> StoredVersions(LocalServer& server, const std::vector<StorageObjectId>& ids);
   static StoredText ReadStoredText(LocalServer& server, const StorageObjectId& id);
+  // The object's stored text and version (none when it is not there), under the server's lock.
+  StoredText StoredTextOf(const StorageObjectId& id) const;
   static bool HasAccount(LocalServer& server, const std::string& userId);
   // The server side's calls made in one look (local_server_admin_calls.hpp).
   static StoredText ReadAccountStoredText(LocalServer& server, const StorageObjectId& id);

@@ -1772,13 +1772,7 @@ LocalServer::HeldDeliveries::~HeldDeliveries() {
     for (auto& deliver : held_) outer_->held_.push_back(std::move(deliver));
     return;
   }
-  for (const auto& deliver : held_) {
-    try {
-      deliver();
-    } catch (const std::exception& e) {
-      lv::engine::Debug::LogError(std::string("A held delivery could not be made: ") + e.what());
-    }
-  }
+  DeliverEach(held_);
 }
 
 IApiNotificationList LocalServer::ListNotifications(const Session& session, int limit,

@@ -84,12 +84,16 @@ std::vector<std::string> LocalServer::Core::StoredVersions(LocalServer& server,
   return versions;
 }
 
+StoredText LocalServer::Core::StoredTextOf(const StorageObjectId& id) const {
+  ValidateName(id.Collection, id.Key);
+  const auto it = data.storage.find(StorageKey{id.Collection, id.Key, id.UserId});
+  if (it == data.storage.end()) return {};
+  return {it->second.value.Share(), it->second.version};
+}
+
 StoredText LocalServer::Core::ReadStoredText(LocalServer& server, const StorageObjectId& id) {
   std::lock_guard lock(server.mutex_);
-  ValidateName(id.Collection, id.Key);
-  const auto it = server.core_->data.storage.find(StorageKey{id.Collection, id.Key, id.UserId});
-  if (it == server.core_->data.storage.end()) return {};
-  return {it->second.value.Share(), it->second.version};
+  return server.core_->StoredTextOf(id);
 }
 
 StoredText AdminReadStoredText(LocalServer& server, const StorageObjectId& id) {
@@ -100,10 +104,7 @@ StoredText LocalServer::Core::ReadAccountStoredText(LocalServer& server, const S
   std::lock_guard lock(server.mutex_);
   const Core& core = *server.core_;
   if (core.data.accounts.count(id.UserId) == 0) return {};
-  ValidateName(id.Collection, id.Key);
-  const auto it = core.data.storage.find(StorageKey{id.Collection, id.Key, id.UserId});
-  if (it == core.data.storage.end()) return {};
-  return {it->second.value.Share(), it->second.version};
+  return core.StoredTextOf(id);
 }
 
 StoredText AdminReadAccountStoredText(LocalServer& server, const StorageObjectId& id) {

@@ -528,9 +528,9 @@ struct LocalServer::Realtime {
   void Disconnect(const std::string& sid, Outbox& out) {
     Conn* c = FindConn(sid);
     if (!c) return;
-    for (std::string id : std::set<std::string>(c->matches)) LeaveMatch(*c, id, out);
-    for (std::string id : std::set<std::string>(c->channels)) LeaveChannel(*c, id, out);
-    for (std::string id : std::set<std::string>(c->parties)) LeaveParty(*c, id, out);
+    for (const std::string& id : std::set<std::string>(c->matches)) LeaveMatch(*c, id, out);
+    for (const std::string& id : std::set<std::string>(c->channels)) LeaveChannel(*c, id, out);
+    for (const std::string& id : std::set<std::string>(c->parties)) LeaveParty(*c, id, out);
     std::optional<std::string> before = c->status;
     c->status.reset();
     StatusChanged(*c, before, out);
@@ -1460,7 +1460,7 @@ void LocalServer::PostGroupEvents(bool post) {
   };
   // Under the world's lock the channels' events wait, as its notifications do.
   if (HeldDeliveries* held = tHeldDeliveries; held != nullptr && &held->server_ == this) {
-    held->held_.push_back(std::move(deliver));
+    held->held_.emplace_back(std::move(deliver));
   } else {
     deliver();
   }
@@ -1754,7 +1754,7 @@ std::string LocalServer::SendNotification(const std::string& userId, const std::
     });
   };
   if (HeldDeliveries* held = tHeldDeliveries; held != nullptr && &held->server_ == this) {
-    held->held_.push_back(std::move(deliver));
+    held->held_.emplace_back(std::move(deliver));
   } else {
     deliver();
   }
@@ -1911,7 +1911,11 @@ void LocalServer::KeepMatchLeases() {
     try {
       if (directory.renew(name, id)) continue;
       if (const std::string holder = directory.claim(name, id); holder != id) {
-        lv::engine::Debug::LogWarning("LocalServer: the match " + id + " lost its name to the match " + holder);
+        std::string line = "LocalServer: the match ";
+        line += id;
+        line += " lost its name to the match ";
+        line += holder;
+        lv::engine::Debug::LogWarning(line);
       }
     } catch (const std::exception& e) {
       warn("the claim of match " + id + " could not be renewed", e);

@@ -36,6 +36,7 @@
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "services/gameserver/local_server_admin_calls.hpp"
 #include "services/gameserver/local_server_groups.hpp"
 
 namespace Lumaville::Server {
@@ -290,16 +291,16 @@ json::object SaveClub(gs::LocalServer& server, Club& club, std::int64_t now, std
                                   {"fameTotal", point.contains("fameTotal") ? point.at("fameTotal") : json::value(0)}};
   WriteSystem(server, club.group.Id + kInfoTag, info);
   server.AdminSetGroupMetadata(club.group.Id, json::serialize(summary));
-  server.CreateLeaderboard(kLeaderboard, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Set, true);
   const std::int64_t score = IntMember(point, "donateTotal") + IntMember(point, "fameTotal") + IntMember(point, "decorateTotal");
   // The club's rows show its emblem and its creator.
   const std::string rowMetadata = json::serialize(json::object{{"avartar", TextMember(ObjectMember(info, "profile"), "avatar")},
                                                                {"creatorName", TextMember(info, "creatorName")}});
-  server.AdminWriteLeaderboardRecord(kLeaderboard, club.group.Id, score, IntMember(info, "clubLevel"), rowMetadata);
-  server.CreateLeaderboard(kClubLevelBoard, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Set, true);
-  server.AdminWriteLeaderboardRecord(kClubLevelBoard, club.group.Id, IntMember(info, "clubLevel"), 0, rowMetadata);
-  server.CreateLeaderboard(kClubFameBoard, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Set, true);
-  server.AdminWriteLeaderboardRecord(kClubFameBoard, club.group.Id, IntMember(point, "fameTotal"), 0, rowMetadata);
+  gs::AdminWriteBoardRecord(server, kLeaderboard, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Set,
+                            true, club.group.Id, score, IntMember(info, "clubLevel"), rowMetadata);
+  gs::AdminWriteBoardRecord(server, kClubLevelBoard, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Set,
+                            true, club.group.Id, IntMember(info, "clubLevel"), 0, rowMetadata);
+  gs::AdminWriteBoardRecord(server, kClubFameBoard, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Set,
+                            true, club.group.Id, IntMember(point, "fameTotal"), 0, rowMetadata);
   return info;
 }
 

@@ -27,6 +27,7 @@
 #include "server/reply.hpp"
 #include "server/world.hpp"
 #include "services/gameserver/local_server.hpp"
+#include "services/gameserver/local_server_admin_calls.hpp"
 #include "services/gameserver/local_server_groups.hpp"
 
 namespace Lumaville::Server {
@@ -301,8 +302,8 @@ void AddKind(World& world) {
 }  // namespace
 
 void WriteCoupleFameRecord(gs::LocalServer& server, const std::string& coupleId, std::int64_t points) {
-  server.CreateLeaderboard(kCoupleFameBoard, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Set, true);
-  server.AdminWriteLeaderboardRecord(kCoupleFameBoard, coupleId, points, 0, R"({"career":"","gender":0})");
+  gs::AdminWriteBoardRecord(server, kCoupleFameBoard, gs::LeaderboardSortOrder::Descending,
+                            gs::LeaderboardOperator::Set, true, coupleId, points, 0, R"({"career":"","gender":0})");
 }
 
 void AddRingBellFeature(World& world) {

@@ -1643,14 +1643,7 @@ LeaderboardRecord LocalServer::AdminWriteLeaderboardRecord(const std::string& bo
                                                            std::int64_t score,
                                                            std::int64_t subscore,
                                                            const std::string& metadata) {
-  std::unique_lock lock(mutex_);
-  Scope transaction(*this, lock);
-  auto record = core_->WriteRecord(boardId, ownerId, score, subscore, metadata, true);
-  // Whoever the commit wakes is woken once the lock is let go, not to block on it at once.
-  const Core::LetGo letGo(*this, lock);
-  transaction.Commit();
-  AfterChange();
-  return record;
+  return *Core::CommitRecord(*this, false, boardId, ownerId, score, subscore, metadata);
 }
 
 void LocalServer::SetAutoSave(std::optional<std::filesystem::path> path, bool saveNow) {

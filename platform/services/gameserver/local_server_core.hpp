@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -455,6 +456,9 @@ struct LocalServer::Core {
   };
   // LocalServer::PassTurn, the thread waiting on txFree_ left to be woken once the lock is let go.
   static void PassTurnLater(LocalServer& server);
+  // What goes to the sockets: held by the thread's HeldDeliveries of this server when one is open on
+  // it (delivered at its end), else delivered now.
+  static void HoldOrDeliver(LocalServer& server, std::function<void()> deliver);
   std::shared_ptr<CommitGroup> writing;       // null while no commit is being written
   std::shared_ptr<CommitGroup> pendingGroup;  // null while no ended transaction waits
   // A commit's end (written or refused), which the store's other users wait for.
@@ -675,6 +679,12 @@ struct LocalServer::Core {
   static LeaderboardRecord WriteBoardRecord(LocalServer& server, const std::string& boardId, LeaderboardSortOrder order,
                                             LeaderboardOperator op, bool authoritative, const std::string& ownerId,
                                             std::int64_t score, std::int64_t subscore, const std::string& metadata);
+  // The server side's write of a record as one transaction, committed; with `onlyOnABoardThere`
+  // nothing is written (nullopt) when the board is missing, else the write fails as WriteRecord does.
+  static std::optional<LeaderboardRecord> CommitRecord(LocalServer& server, bool onlyOnABoardThere,
+                                                       const std::string& boardId, const std::string& ownerId,
+                                                       std::int64_t score, std::int64_t subscore,
+                                                       const std::string& metadata);
   static std::shared_ptr<const std::string> ReadWallet(LocalServer& server, const std::string& userId);
   static std::optional<Group> FindGroup(LocalServer& server, const std::string& groupId);
   static GroupList ListAllGroups(LocalServer& server, const GroupQuery& query);

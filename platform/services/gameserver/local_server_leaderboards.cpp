@@ -358,24 +358,30 @@ void LocalServer::Core::DeleteRecord(const std::string& boardId, const std::stri
   Changed();
 }
 
+std::optional<LeaderboardRecord> LocalServer::Core::CommitRecord(LocalServer& server, bool onlyOnABoardThere,
+                                                                 const std::string& boardId, const std::string& ownerId,
+                                                                 std::int64_t score, std::int64_t subscore,
+                                                                 const std::string& metadata) {
+  std::unique_lock lock(server.mutex_);
+  Scope transaction(server, lock);
+  Core& core = *server.core_;
+  if (onlyOnABoardThere && core.data.boards.count(boardId) == 0) return std::nullopt;
+  LeaderboardRecord record = core.WriteRecord(boardId, ownerId, score, subscore, metadata, true);
+  // Whoever the commit wakes is woken once the lock is let go, not to block on it at once.
+  const LetGo letGo(server, lock);
+  transaction.Commit();
+  server.AfterChange();
+  return record;
+}
+
 LeaderboardRecord LocalServer::Core::WriteBoardRecord(LocalServer& server, const std::string& boardId,
                                                       LeaderboardSortOrder order, LeaderboardOperator op,
                                                       bool authoritative, const std::string& ownerId,
                                                       std::int64_t score, std::int64_t subscore,
                                                       const std::string& metadata) {
-  {
-    std::unique_lock lock(server.mutex_);
-    Scope transaction(server, lock);
-    Core& core = *server.core_;
-    // A board there: CreateLeaderboard would leave it as it is, and the write is the whole call.
-    if (core.data.boards.count(boardId) != 0) {
-      LeaderboardRecord record = core.WriteRecord(boardId, ownerId, score, subscore, metadata, true);
-      // Whoever the commit wakes is woken once the lock is let go, not to block on it at once.
-      const LetGo letGo(server, lock);
-      transaction.Commit();
-      server.AfterChange();
-      return record;
-    }
+  // A board there: CreateLeaderboard would leave it as it is, and the write is the whole call.
+  if (auto record = CommitRecord(server, true, boardId, ownerId, score, subscore, metadata)) {
+    return *std::move(record);
   }
   // A missing one is made as its own commit, kept when the write after it is refused.
   server.CreateLeaderboard(boardId, order, op, authoritative);

@@ -1459,11 +1459,7 @@ void LocalServer::PostGroupEvents(bool post) {
     });
   };
   // Under the world's lock the channels' events wait, as its notifications do.
-  if (HeldDeliveries* held = tHeldDeliveries; held != nullptr && &held->server_ == this) {
-    held->held_.emplace_back(std::move(deliver));
-  } else {
-    deliver();
-  }
+  Core::HoldOrDeliver(*this, std::move(deliver));
 }
 
 namespace {
@@ -1753,12 +1749,16 @@ std::string LocalServer::SendNotification(const std::string& userId, const std::
       for (const auto& sid : u->second) rt.Push(out, sid, n);
     });
   };
-  if (HeldDeliveries* held = tHeldDeliveries; held != nullptr && &held->server_ == this) {
-    held->held_.emplace_back(std::move(deliver));
+  Core::HoldOrDeliver(*this, std::move(deliver));
+  return n.Id;
+}
+
+void LocalServer::Core::HoldOrDeliver(LocalServer& server, std::function<void()> deliver) {
+  if (HeldDeliveries* held = tHeldDeliveries; held != nullptr && &held->server_ == &server) {
+    held->held_.push_back(std::move(deliver));
   } else {
     deliver();
   }
-  return n.Id;
 }
 
 LocalServer::HeldDeliveries::HeldDeliveries(LocalServer& server)

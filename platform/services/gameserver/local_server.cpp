@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "base/base64.hpp"
+#include "base/spinning_mutex.hpp"
 #include "base/text.hpp"
 #include "engine/debug.hpp"
 #include "services/gameserver/local_server_core.hpp"
@@ -688,7 +689,11 @@ LocalServer::LocalServer(LocalServerSettings settings)
             core_->dirty = false;
             return StateSaver::Pending{*core_->autoSavePath, detail::StateText(*core_)};
           },
-          detail::WriteStateText)) {}
+          detail::WriteStateText)) {
+  // The server's lock is taken for a microsecond or two, many times a request, by every thread
+  // serving one; nothing has taken it yet (the saver's thread takes it only once asked to save).
+  SpinBeforeSleeping(mutex_);
+}
 
 LocalServer::~LocalServer() = default;
 

@@ -384,6 +384,12 @@ struct LocalServer::Core {
   };
   std::vector<GroupEvent> groupEvents;
   std::vector<GroupEvent> committedGroupEvents;
+  // Whether committedGroupEvents holds any: set with them under the lock, read without it, so a
+  // commit that made none (nearly all) does not take the lock again to find none.
+  std::atomic<bool> groupEventsCommitted{false};
+  void NoteGroupEventsCommitted() {
+    if (!committedGroupEvents.empty()) groupEventsCommitted.store(true, std::memory_order_release);
+  }
   std::deque<std::pair<std::uint64_t, RequestLogEntry>> log;
   std::uint64_t logSeq = 0;
 

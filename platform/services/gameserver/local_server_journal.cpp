@@ -592,6 +592,7 @@ void LocalServer::Leave(bool commit, std::unique_lock<std::mutex>& lock) {
     core.journal.clear();
     for (auto& event : core.groupEvents) core.committedGroupEvents.push_back(std::move(event));
     core.groupEvents.clear();
+    core.NoteGroupEventsCommitted();
     return;
   }
   // A transaction that changed nothing and read nothing uncommitted is done; any other is written
@@ -716,6 +717,7 @@ void LocalServer::WritePending(std::unique_lock<std::mutex>& lock) {
     core.DropCommitted(count);
     // What the transactions changed is kept: their membership events may be posted now.
     for (auto& event : events) core.committedGroupEvents.push_back(std::move(event));
+    core.NoteGroupEventsCommitted();
     // The commit's round trip read what other processes committed before it (everything before the
     // transactions asked for when it was sent): taken in now, it spares them a look of their own.
     // Over changes of this process's not yet written it is not taken, and the next look reads anew.

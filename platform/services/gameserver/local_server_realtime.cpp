@@ -1425,12 +1425,13 @@ IApiChannelMessage LocalServer::PostRoomMessage(const std::string& roomName, con
 void LocalServer::PostGroupEvents(bool post) {
   // The events of a failed operation went with its rollback, and those of an open transaction
   // wait for its commit: what is here is committed.
-  if (!post) return;
+  if (!post || !core_->groupEventsCommitted.load(std::memory_order_acquire)) return;
   std::vector<Core::GroupEvent> events;
   std::vector<std::string> usernames;
   {
     std::lock_guard lock(mutex_);
     events.swap(core_->committedGroupEvents);
+    core_->groupEventsCommitted.store(false, std::memory_order_relaxed);
     for (const auto& e : events) {
       auto account = core_->data.accounts.find(e.userId);
       usernames.push_back(account == core_->data.accounts.end() ? std::string() : account->second.username);

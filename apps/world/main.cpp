@@ -462,10 +462,12 @@ int main(int argc, char** argv) {
     gatewayOptions.port = cli.port;
     gatewayOptions.metrics = std::make_shared<lv::services::net::GatewayMetrics>();
     gatewayOptions.trustedProxies = cli.trustedProxies;
-    // A commit synced to the disk, or sent to the shared store, is long: the requests wait for
-    // theirs on workers, so those at work together are written in one commit. A commit kept in the
-    // store's log is short, and the requests run on the connections' threads, sparing the hand-off.
-    gatewayOptions.workers = settings.durable || cli.store ? 64 : 0;
+    // A commit sent to the shared store is a round trip: the requests wait for theirs on workers,
+    // so those at work together are written in one commit. On the file, synced or not, the
+    // requests run on the connections' threads, sparing the hand-off: an answer waits for its
+    // commit without its thread, and the commits written while a sync is under way are grouped
+    // all the same (docs/server.md, "Threads").
+    gatewayOptions.workers = cli.store ? 64 : 0;
     // A character's movement counts by its newest message.
     gatewayOptions.lastWinsOpCodes = {Lumaville::MatchOpCode::Compose(
         Lumaville::OpCodeType::ClientToClient, static_cast<std::int64_t>(Lumaville::MatchOperationCode::UnitMove))};

@@ -559,6 +559,34 @@ TEST_F(TransportTest, RequestsAtWorkOnWorkersHoldBackNoneOfTheConnectionsThreads
   for (const std::string& answer : answers) EXPECT_EQ(answer, "together");
 }
 
+// Many connections' requests over fewer workers and threads: each request's answer is its own,
+// sent once, and a connection's answers come in the order of its requests.
+TEST_F(TransportTest, RequestsOnWorkersAreEachAnsweredOnceWithTheirOwnAnswer) {
+  constexpr int kCallers = 8;
+  constexpr int kCalls = 60;
+  net::GatewayOptions options;
+  options.threads = 2;
+  options.workers = 3;
+  Serve(options);
+  server.RegisterRpc("echo", [](const gs::RpcContext&, const std::string& payload) { return payload; });
+  const gs::Session session = SignIn("alice");
+  std::vector<std::vector<std::string>> answers(kCallers);
+  std::vector<std::thread> callers;
+  for (int i = 0; i < kCallers; ++i) {
+    callers.emplace_back([&, i] {
+      net::RemoteGameServer own(net::RemoteServerOptions{gateway->Url()});
+      for (int k = 0; k < kCalls; ++k) {
+        answers[i].push_back(own.CallRpc(session, "echo", std::to_string(i) + "/" + std::to_string(k)).Payload);
+      }
+    });
+  }
+  for (auto& c : callers) c.join();
+  for (int i = 0; i < kCallers; ++i) {
+    ASSERT_EQ(answers[i].size(), static_cast<std::size_t>(kCalls));
+    for (int k = 0; k < kCalls; ++k) EXPECT_EQ(answers[i][k], std::to_string(i) + "/" + std::to_string(k));
+  }
+}
+
 TEST_F(TransportTest, AStopWaitsForTheRequestAtWorkOnAWorkerAndSendsItsAnswer) {
   net::GatewayOptions options;
   options.threads = 1;

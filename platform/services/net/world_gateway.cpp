@@ -17,8 +17,10 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <list>
@@ -27,9 +29,13 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -39,6 +45,7 @@
 #include "engine/debug.hpp"
 #include "services/gameserver/grouped_commits.hpp"
 #include "services/net/wire_codec.hpp"
+#include "services/net/worker_pool.hpp"
 
 namespace lv::services::net {
 
@@ -502,6 +509,71 @@ struct GwWaiter {
   std::list<GwWaiter*>::iterator at;
 };
 
+// What other threads hand to a connections' thread (a worker's answer): queued under a lock of its
+// own, and the thread woken through an eventfd once for all that came while it was not looking,
+// after the lock is let go. (An io_context's own post wakes its thread while holding the
+// context's lock, which the woken thread then waits for.)
+class GwInbox {
+ public:
+  explicit GwInbox(asio::io_context& ioc) : ioc_(ioc), fd_(ioc) {
+    const int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), "The world's gateway cannot make an eventfd");
+    fd_.assign(fd);
+    Watch();
+  }
+  GwInbox(const GwInbox&) = delete;
+  GwInbox& operator=(const GwInbox&) = delete;
+
+  // Runs `job` on the inbox's thread: from that thread itself, after the handler running (no wake).
+  void Post(std::function<void()> job) {
+    if (ioc_.get_executor().running_in_this_thread()) {
+      asio::post(ioc_, std::move(job));
+      return;
+    }
+    bool wake = false;
+    {
+      std::lock_guard lock(m_);
+      jobs_.push_back(std::move(job));
+      wake = !signalled_;
+      signalled_ = true;
+    }
+    if (!wake) return;
+    const std::uint64_t one = 1;
+    // It cannot fail short of a bad descriptor: the count read back each time stays at most 1.
+    if (::write(fd_.native_handle(), &one, sizeof one) != static_cast<ssize_t>(sizeof one)) {
+      engine::Debug::LogError("The world's gateway could not wake a thread for an answer");
+    }
+  }
+
+ private:
+  void Watch() {
+    fd_.async_wait(asio::posix::descriptor_base::wait_read, [this](beast::error_code ec) {
+      if (ec) return;
+      std::uint64_t count = 0;
+      // Read before the jobs are taken: what comes after them wakes the thread again.
+      (void)!::read(fd_.native_handle(), &count, sizeof count);
+      {
+        std::lock_guard lock(m_);
+        ready_.swap(jobs_);
+        signalled_ = false;
+      }
+      for (std::function<void()>& job : ready_) {
+        job();
+        job = nullptr;
+      }
+      ready_.clear();
+      Watch();
+    });
+  }
+
+  asio::io_context& ioc_;
+  asio::posix::stream_descriptor fd_;
+  std::mutex m_;
+  std::vector<std::function<void()>> jobs_;   // guarded by m_
+  bool signalled_ = false;                    // guarded by m_: the eventfd was written since the last look
+  std::vector<std::function<void()>> ready_;  // on the inbox's thread
+};
+
 // What connections share with the gateway; they keep it alive, so that what is left of them when
 // the threads end may still go away cleanly.
 struct GwShared {
@@ -527,12 +599,13 @@ struct GwShared {
   // until the answer went out: the threads end only after they did. Once they ended, an answer
   // still to come is dropped with its connection (one a request begun after the stop's wait left).
   std::map<void*, std::shared_ptr<void>> answering;
+  int handingBack = 0;  // such answers being handed to their threads (with the lock let go)
   bool threadsEnded = false;
   std::atomic<std::size_t> queuedBytes{0};  // unsent answers and pushes, every connection
   std::atomic<std::size_t> sockets{0};      // realtime sockets
   std::atomic<std::size_t> freedSinceTrim{0};
   // Where the requests' work runs (GatewayOptions::workers); null: on the connections' threads.
-  asio::thread_pool* workers = nullptr;
+  WorkerPool* workers = nullptr;
 
   GwShared(GatewayOptions o, gs::GameServerApi& a, gs::RealtimeServerApi& r, HttpRoutes e)
       : options(std::move(o)), api(a), realtime(r), extra(std::move(e)) {
@@ -1099,8 +1172,8 @@ void GwSocketConn::Shutdown() {
 
 class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWaiter {
  public:
-  GwHttpConn(tcp::socket socket, std::shared_ptr<GwShared> shared, std::string address)
-      : GwWaiter(std::move(address)), stream_(std::move(socket)), shared_(std::move(shared)) {
+  GwHttpConn(tcp::socket socket, std::shared_ptr<GwShared> shared, std::string address, GwInbox& inbox)
+      : GwWaiter(std::move(address)), stream_(std::move(socket)), shared_(std::move(shared)), inbox_(inbox) {
     shared_->options.metrics->ConnectionOpened();
   }
   ~GwHttpConn() override {
@@ -1221,15 +1294,17 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
     // The connection reads nothing until it answered, so the request stays as it is while a worker
     // reads it; however long the work takes, the connection is not closed for it.
     Expire(std::chrono::steady_clock::time_point::max());
-    asio::post(*Shared().workers, [self = shared_from_this(), path, target, close] {
+    Shared().workers->Post([self = shared_from_this(), path, target, close]() mutable {
       HttpServerReply reply;
       try {
         reply = self->Handle(self->parser_->get(), path, target);
       } catch (...) {
         reply = GwReplyOf(GwFailureOf(std::current_exception()));
       }
-      asio::post(self->stream_.get_executor(),
-                 [self, reply = std::move(reply), close]() mutable { self->Reply(std::move(reply), close); });
+      GwInbox& inbox = self->inbox_;
+      inbox.Post([self = std::move(self), reply = std::move(reply), close]() mutable {
+        self->Reply(std::move(reply), close);
+      });
     });
   }
 
@@ -1264,12 +1339,16 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
     // Runs on the thread that wrote the commit: only the hand-off to the connection's thread.
     pending->WhenSettled([weak = weak_from_this(), shared = shared_, answer,
                           close](const std::shared_ptr<gs::AnswerLater::Pending>& settled) {
-      std::lock_guard lock(shared->m);
-      if (shared->threadsEnded) return;
-      std::shared_ptr<GwHttpConn> self = weak.lock();
-      if (!self) return;
-      const auto executor = self->stream_.get_executor();
-      asio::post(executor, [self = std::move(self), answer, close, settled] {
+      std::shared_ptr<GwHttpConn> self;
+      {
+        std::lock_guard lock(shared->m);
+        if (shared->threadsEnded) return;
+        self = weak.lock();
+        if (!self) return;
+        ++shared->handingBack;  // the threads end only once it is handed
+      }
+      GwInbox& inbox = self->inbox_;
+      inbox.Post([self = std::move(self), answer, close, settled] {
         if (std::optional<std::string> instead = settled->Finish()) answer->body = std::move(*instead);
         self->Reply(std::move(*answer), close);
         std::shared_ptr<void> kept;
@@ -1282,6 +1361,11 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
         }
         self->Shared().cv.notify_all();
       });
+      {
+        std::lock_guard lock(shared->m);
+        --shared->handingBack;
+      }
+      shared->cv.notify_all();
     });
   }
 
@@ -1449,6 +1533,7 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   std::shared_ptr<GwShared> shared_;
+  GwInbox& inbox_;                    // its thread's: where a worker hands its answer
   std::shared_ptr<GwTicket> ticket_;  // while a request is at work
   std::string client_;                // the request's client (ClientOf)
   bool registered_ = false;
@@ -1477,22 +1562,22 @@ struct WorldGateway::Impl {
   // and no queue shared by them all (whose lock and wake-ups every completion paid for).
   std::vector<std::unique_ptr<asio::io_context>> iocs;
   std::vector<Work> work;
+  // Each io_context's inbox (gone before the io_contexts).
+  std::vector<std::unique_ptr<GwInbox>> inboxes;
   std::size_t next = 0;  // on the acceptor's thread
   std::optional<tcp::acceptor> acceptor;
   std::optional<asio::steady_timer> retry;  // on the acceptor's thread
   std::vector<std::thread> threads;
-  std::optional<asio::thread_pool> workers;
+  std::optional<WorkerPool> workers;
   int port = 0;
   bool started = false;
   bool stopped = false;
 
-  // The io_context of the next connection, in turn.
-  asio::io_context& NextContext() { return *iocs[next++ % iocs.size()]; }
-
   void Accept() {
-    // Each io_context is run by one thread, so a connection's handlers never run at once: its
-    // executor needs no strand.
-    acceptor->async_accept(NextContext(), [this](beast::error_code ec, tcp::socket socket) {
+    // The next connection's io_context, in turn. Each io_context is run by one thread, so a
+    // connection's handlers never run at once: its executor needs no strand.
+    const std::size_t at = next++ % iocs.size();
+    acceptor->async_accept(*iocs[at], [this, at](beast::error_code ec, tcp::socket socket) {
       if (ec) {
         if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
         engine::Debug::LogWarning("The world's gateway could not take a connection: " + ec.message());
@@ -1510,7 +1595,7 @@ struct WorldGateway::Impl {
         // Answers and pushes go out as soon as they are written: a request waits for its answer,
         // so holding a small segment back for the peer's acknowledgement only adds latency.
         socket.set_option(tcp::no_delay(true), aec);
-        std::make_shared<GwHttpConn>(std::move(socket), shared, address)->Run();
+        std::make_shared<GwHttpConn>(std::move(socket), shared, address, *inboxes[at])->Run();
       }
       Accept();
     });
@@ -1533,6 +1618,7 @@ void WorldGateway::Start() {
   for (int i = 0; i < n; ++i) {
     g.iocs.push_back(std::make_unique<asio::io_context>(1));
     g.work.emplace_back(asio::make_work_guard(*g.iocs.back()));
+    g.inboxes.push_back(std::make_unique<GwInbox>(*g.iocs.back()));
   }
   const std::string where = o.address + ":" + std::to_string(o.port);
   try {
@@ -1589,13 +1675,11 @@ void WorldGateway::Stop() {
   }
   // The work in flight ends while the connections' threads still run, to write its answers, and
   // so do the answers waiting for their commits.
-  if (g.workers) {
-    g.workers->join();
-    g.shared->workers = nullptr;
-  }
+  // A request given after this runs on its connection's thread.
+  if (g.workers) g.workers->Join();
   {
     std::unique_lock lock(g.shared->m);
-    g.shared->cv.wait(lock, [&] { return g.shared->answering.empty(); });
+    g.shared->cv.wait(lock, [&] { return g.shared->answering.empty() && g.shared->handingBack == 0; });
     g.shared->threadsEnded = true;
   }
   g.work.clear();

@@ -3,8 +3,9 @@
 // that changes one document of its player record ("update_profile" with a new self-introduction)
 // as fast as the answers come, with the store kept in its log (NORMAL) or synced to the disk
 // (`--durable`, FULL), the gateway serving with 4 threads and 64 workers (the world process's own
-// with a durable or shared store), with 4 threads doing the work themselves (its own otherwise),
-// with 64 threads doing it, or with 4 threads and 16 workers. Side by side in one run:
+// with a shared store), with 4 threads doing the work themselves (its own on the file in its log),
+// with 64 threads doing it, with 4 threads and 16 workers, or with 8 threads doing it (its own on
+// the file synced). Side by side in one run:
 //   world_us_per_call  the world's CPU a call (every thread of the process but the clients', user
 //                      and system: the gateway, the world, the store), in microseconds;
 //   p50_us, p99_us     a call's round trip as the client sees it;
@@ -95,7 +96,7 @@ struct LoadedWorld {
 };
 
 // The gateway's threads and workers, by range(3).
-constexpr std::pair<int, int> kGateways[] = {{4, 64}, {4, 0}, {64, 0}, {4, 16}};
+constexpr std::pair<int, int> kGateways[] = {{4, 64}, {4, 0}, {64, 0}, {4, 16}, {8, 0}};
 
 // range(0): clients; range(1): 1 for the durable store; range(2): 1 for the write; range(3): the
 // gateway (kGateways).

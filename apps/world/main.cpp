@@ -468,6 +468,9 @@ int main(int argc, char** argv) {
     // commit without its thread, and the commits written while a sync is under way are grouped
     // all the same (docs/server.md, "Threads").
     gatewayOptions.workers = cli.store ? 64 : 0;
+    // Synced, the thread that writes a commit sits in its sync, and the other connections of its
+    // thread wait with it: twice the threads halve those held, for a little more CPU a write.
+    if (settings.durable && !cli.store) gatewayOptions.threads = 8;
     // A character's movement counts by its newest message.
     gatewayOptions.lastWinsOpCodes = {Lumaville::MatchOpCode::Compose(
         Lumaville::OpCodeType::ClientToClient, static_cast<std::int64_t>(Lumaville::MatchOperationCode::UnitMove))};

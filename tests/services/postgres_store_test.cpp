@@ -214,6 +214,31 @@ TEST_F(PostgresStore, ATransactionBeginsWithWhatAnotherServerCommitted) {
   EXPECT_THROW(second.ListFriends(ann, std::nullopt, 10, ""), ApiResponseException);
 }
 
+// A commit lists its rows in one statement, their keys in text arrays: no key's quotes,
+// backslashes, commas, braces, spaces or "NULL" change which rows another server reads.
+TEST_F(PostgresStore, RowsOfEveryKeyACommitListsAreReadByAnotherServer) {
+  const std::vector<std::string> keys = {
+      "plain", "with \"quotes\"", "back\\slash\\", "{braced,comma}", "NULL", "null", " spaced ", "\"",
+      "\\",    "ünïcödé",         "a,b\",c"};
+  LocalServer first;
+  ASSERT_EQ(postgresql::OpenPostgresStore(first, address), LocalServer::StoreStart::Created);
+  const Session ann = first.AuthenticateCustom("listed-ann", std::string("ann"), true, {});
+  LocalServer second;
+  ASSERT_EQ(postgresql::OpenPostgresStore(second, address), LocalServer::StoreStart::Loaded);
+  // Written in one commit.
+  std::vector<StorageObjectWrite> notes;
+  for (std::size_t at = 0; at < keys.size(); ++at) {
+    notes.push_back(Note(keys[at], R"({"n":)" + std::to_string(at) + "}"));
+  }
+  first.AdminWriteStorage(ann.UserId, notes);
+  LocalServer::Transaction reading(second);
+  for (std::size_t at = 0; at < keys.size(); ++at) {
+    SCOPED_TRACE(keys[at]);
+    EXPECT_EQ(NoteOf(second, ann.UserId, keys[at]), R"({"n":)" + std::to_string(at) + "}");
+  }
+  reading.Commit();
+}
+
 // A transaction asked for while another is open on the server (after that one read the others'
 // changes) holds what another server committed before it was asked for.
 TEST_F(PostgresStore, ATransactionAskedForWhileAnotherIsOpenHoldsWhatWasCommittedBeforeItWasAsked) {

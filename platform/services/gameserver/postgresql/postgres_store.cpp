@@ -174,6 +174,11 @@ constexpr const char* kPutSeq =
     "INSERT INTO settings (name, value) VALUES ('seq', $1) ON CONFLICT (name)"
     " DO UPDATE SET value = GREATEST(settings.value::bigint, EXCLUDED.value::bigint)::text";
 
+// The compression of the stored texts the session writes: lz4 where the server has it.
+constexpr const char* kToastCompression =
+    "DO $$ BEGIN PERFORM set_config('default_toast_compression', 'lz4', false);"
+    " EXCEPTION WHEN OTHERS THEN NULL; END $$";
+
 // The SQLSTATE of a full disk.
 constexpr std::string_view kDiskFull = "53100";
 
@@ -205,7 +210,12 @@ class PostgresStore final : public detail::Store {
                         // Every statement here reads or writes a few rows by their keys, yet the
                         // planner's estimates of the growing list of changes soon call for the
                         // server's JIT, whose compiling of a look costs hundreds of times its run.
-                        "SET jit TO off"});
+                        "SET jit TO off",
+                        // The bodies past the server's threshold (some 2 kB: a player record) are
+                        // compressed as they are written; lz4 costs a write a few microseconds
+                        // where the default (pglz) costs 15-20, and a server built without it
+                        // keeps its default.
+                        kToastCompression});
       }
       Commit([&] {
         for (const char* statement : kSchema) db_->Exec(statement);

@@ -214,6 +214,31 @@ TEST_F(PostgresStore, ATransactionBeginsWithWhatAnotherServerCommitted) {
   EXPECT_THROW(second.ListFriends(ann, std::nullopt, 10, ""), ApiResponseException);
 }
 
+// A commit lists its rows in one statement, their keys in text arrays: no key's quotes,
+// backslashes, commas, braces, spaces or "NULL" change which rows another server reads.
+TEST_F(PostgresStore, RowsOfEveryKeyACommitListsAreReadByAnotherServer) {
+  const std::vector<std::string> keys = {
+      "plain", "with \"quotes\"", "back\\slash\\", "{braced,comma}", "NULL", "null", " spaced ", "\"",
+      "\\",    "ünïcödé",         "a,b\",c"};
+  LocalServer first;
+  ASSERT_EQ(postgresql::OpenPostgresStore(first, address), LocalServer::StoreStart::Created);
+  const Session ann = first.AuthenticateCustom("listed-ann", std::string("ann"), true, {});
+  LocalServer second;
+  ASSERT_EQ(postgresql::OpenPostgresStore(second, address), LocalServer::StoreStart::Loaded);
+  // Written in one commit.
+  std::vector<StorageObjectWrite> notes;
+  for (std::size_t at = 0; at < keys.size(); ++at) {
+    notes.push_back(Note(keys[at], R"({"n":)" + std::to_string(at) + "}"));
+  }
+  first.AdminWriteStorage(ann.UserId, notes);
+  LocalServer::Transaction reading(second);
+  for (std::size_t at = 0; at < keys.size(); ++at) {
+    SCOPED_TRACE(keys[at]);
+    EXPECT_EQ(NoteOf(second, ann.UserId, keys[at]), R"({"n":)" + std::to_string(at) + "}");
+  }
+  reading.Commit();
+}
+
 // A transaction asked for while another is open on the server (after that one read the others'
 // changes) holds what another server committed before it was asked for.
 TEST_F(PostgresStore, ATransactionAskedForWhileAnotherIsOpenHoldsWhatWasCommittedBeforeItWasAsked) {
@@ -455,6 +480,35 @@ TEST_F(PostgresStore, APreparedStatementAndTheSessionsSettingsHoldOnAConnectionM
 }
 
 // Two servers started at once on an empty database: one writes the world, the other reads it.
+// A stored text past the server's threshold is compressed with lz4 where the server has it (its
+// default otherwise), and read back whole by another server.
+TEST_F(PostgresStore, ALongStoredTextIsCompressedWithLz4WhereTheServerHasIt) {
+  LocalServer first;
+  ASSERT_EQ(postgresql::OpenPostgresStore(first, address), LocalServer::StoreStart::Created);
+  const Session ann = first.AuthenticateCustom("long-ann", std::string("ann"), true, {});
+  LocalServer second;
+  ASSERT_EQ(postgresql::OpenPostgresStore(second, address), LocalServer::StoreStart::Loaded);
+  std::string text;
+  for (int at = 0; text.size() < 6000; ++at) text += "line " + std::to_string(at) + " of a long note; ";
+  const std::string value = R"({"text":")" + text + R"("})";
+  first.AdminWriteStorage(ann.UserId, {Note("long", value)});
+  postgresql::PgConnection admin(address);
+  const postgresql::PgResult has = admin.Exec(
+      "SELECT COALESCE(bool_or(v = 'lz4'), false)::text FROM pg_settings, unnest(enumvals) v"
+      " WHERE name = 'default_toast_compression'");
+  const postgresql::PgResult held = admin.Exec(
+      "SELECT COALESCE(pg_column_compression(body), 'none') FROM storage WHERE collection = 'notes' AND key = 'long'");
+  ASSERT_EQ(held.Rows(), 1);
+  if (has.Text(0, 0) == "true") {
+    EXPECT_EQ(held.Text(0, 0), "lz4");
+  } else {
+    EXPECT_NE(held.Text(0, 0), "none");
+  }
+  LocalServer::Transaction reading(second);
+  EXPECT_EQ(NoteOf(second, ann.UserId, "long"), value);
+  reading.Commit();
+}
+
 TEST_F(PostgresStore, TwoFirstStartsOnOneEmptyDatabaseWriteOneWorld) {
   LocalServer one;
   LocalServer two;

@@ -81,8 +81,12 @@ constexpr const char* kStartUnlock = "SELECT pg_advisory_unlock(7350114)";
 // The lock the commits that list their rows take at their end, let go at the commit: the rows are
 // listed in the order of the commits, and a reader that has seen one has seen every one before it.
 constexpr const char* kChangesLock = "SELECT pg_advisory_xact_lock(7350115)";
-constexpr const char* kListChange =
-    "INSERT INTO row_changes (writer, kind, a, b, c) VALUES ($1, $2::integer, $3, $4, $5)";
+// A commit's rows are listed by one statement, their kinds and keys in arrays in the commit's
+// order: a statement a row cost the database more than the row's own insert.
+constexpr const char* kListChanges =
+    "INSERT INTO row_changes (writer, kind, a, b, c) SELECT $1, listed.kind, listed.a, listed.b, listed.c"
+    " FROM unnest($2::integer[], $3::text[], $4::text[], $5::text[]) WITH ORDINALITY"
+    " AS listed(kind, a, b, c, place) ORDER BY listed.place";
 // The list keeps the changes of the last ten minutes; the newest one dropped is recorded, so that
 // a process idle since before it reads the world whole. Those dropped are the ones before the
 // first of the last ten minutes in the list's order, found by that order: the pruning reads what
@@ -170,6 +174,11 @@ constexpr const char* kPutSeq =
     "INSERT INTO settings (name, value) VALUES ('seq', $1) ON CONFLICT (name)"
     " DO UPDATE SET value = GREATEST(settings.value::bigint, EXCLUDED.value::bigint)::text";
 
+// The compression of the stored texts the session writes: lz4 where the server has it.
+constexpr const char* kToastCompression =
+    "DO $$ BEGIN PERFORM set_config('default_toast_compression', 'lz4', false);"
+    " EXCEPTION WHEN OTHERS THEN NULL; END $$";
+
 // The SQLSTATE of a full disk.
 constexpr std::string_view kDiskFull = "53100";
 
@@ -201,7 +210,12 @@ class PostgresStore final : public detail::Store {
                         // Every statement here reads or writes a few rows by their keys, yet the
                         // planner's estimates of the growing list of changes soon call for the
                         // server's JIT, whose compiling of a look costs hundreds of times its run.
-                        "SET jit TO off"});
+                        "SET jit TO off",
+                        // The bodies past the server's threshold (some 2 kB: a player record) are
+                        // compressed as they are written; lz4 costs a write a few microseconds
+                        // where the default (pglz) costs 15-20, and a server built without it
+                        // keeps its default.
+                        kToastCompression});
       }
       Commit([&] {
         for (const char* statement : kSchema) db_->Exec(statement);
@@ -489,12 +503,34 @@ class PostgresStore final : public detail::Store {
   // Lists the rows of the commit for the other processes, after every commit listed before it.
   void ListChanges(const std::vector<PreparedRow>& rows, Batch& batch) {
     batch.statements.push_back({kChangesLock, {}, true});
+    std::string kinds = "{";
+    std::string as = "{";
+    std::string bs = "{";
+    std::string cs = "{";
     for (const PreparedRow& prepared : rows) {
       const RowId& row = prepared.row;
-      batch.statements.push_back(
-          {kListChange, {writer_, std::to_string(static_cast<int>(row.kind)), row.a, row.b, row.c}, true});
+      if (kinds.size() > 1) kinds += ',';
+      kinds += std::to_string(static_cast<int>(row.kind));
+      ArrayElement(row.a, as);
+      ArrayElement(row.b, bs);
+      ArrayElement(row.c, cs);
     }
+    for (std::string* array : {&kinds, &as, &bs, &cs}) *array += '}';
+    batch.statements.push_back(
+        {kListChanges, {writer_, std::move(kinds), std::move(as), std::move(bs), std::move(cs)}, true});
     if (++commits_ % kPruneEvery == 0) batch.statements.push_back({kPruneChanges, {}});
+  }
+
+  // Adds the text to a text array's literal as one element: quoted, its quotes and backslashes
+  // escaped, so that no key's commas, braces, spaces or "NULL" change what the array holds.
+  static void ArrayElement(std::string_view text, std::string& array) {
+    if (array.size() > 1) array += ',';
+    array += '"';
+    for (const char c : text) {
+      if (c == '"' || c == '\\') array += '\\';
+      array += c;
+    }
+    array += '"';
   }
 
   // Writes the row as its body has it (deleted when it has none), with its keys bound.

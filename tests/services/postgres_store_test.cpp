@@ -269,7 +269,10 @@ TEST_F(PostgresStore, ATransactionAskedForWhileAnotherIsOpenHoldsWhatWasCommitte
 // Shared transactions (reads beside each other) on one server while another server writes: each
 // sees one moment of the world (two notes the other writes together are equal in it) and holds
 // what the other committed before it was asked for. A change in one throws NeedsTurn and writes
-// nothing; run again in the turn, it writes over the version the other committed.
+// nothing; run again in the turn, it writes over the version the other committed. With many
+// reading, most are asked for while a look is under way and are served by the one sent as soon as
+// it is taken in; with writes of the reading server's own among them, a look is sent only when no
+// transaction of the turn asked for before waits, and every read and write ends.
 TEST_F(PostgresStore, ASharedTransactionBesideAnotherServersWritesSeesOneMomentAndWhatWasCommittedBefore) {
   LocalServer first;
   ASSERT_EQ(postgresql::OpenPostgresStore(first, address), LocalServer::StoreStart::Created);
@@ -281,43 +284,66 @@ TEST_F(PostgresStore, ASharedTransactionBesideAnotherServersWritesSeesOneMomentA
   both(0);
   LocalServer second;
   ASSERT_EQ(postgresql::OpenPostgresStore(second, address), LocalServer::StoreStart::Loaded);
+  const Session bob = second.AuthenticateCustom("beside-bob", std::string("bob"), true, {});
   std::atomic<int> committed{0};
-  std::atomic<bool> writing{true};
-  std::thread writer([&] {
-    for (int n = 1; n <= 150; ++n) {
-      both(n);
-      committed = n;
-    }
-    writing = false;
-  });
-  std::atomic<int> reads{0};
-  std::vector<std::thread> readers;
-  for (int t = 0; t < 4; ++t) {
-    readers.emplace_back([&] {
-      while (writing.load()) {
-        const int before = committed.load();
-        LocalServer::Transaction reading(second, LocalServer::Turn::Shared);
-        const std::string a = NoteOf(second, ann.UserId, "a");
-        const std::string b = NoteOf(second, ann.UserId, "b");
-        reading.Commit();
-        EXPECT_EQ(a, b) << "read across two moments of the world";
-        const int seen = std::stoi(a.substr(a.find(':') + 1));
-        EXPECT_GE(seen, before) << "missed what was committed before it was asked for";
-        ++reads;
+  struct Case {
+    int readers;
+    int ownWriters;  // threads of the reading server writing in its turn meanwhile
+  };
+  int upTo = 0;
+  for (const Case c : {Case{4, 0}, Case{24, 0}, Case{24, 3}}) {
+    SCOPED_TRACE(std::to_string(c.readers) + " readers, " + std::to_string(c.ownWriters) + " writing");
+    std::atomic<bool> writing{true};
+    const int from = upTo + 1;
+    upTo += 150;
+    std::thread writer([&, from, last = upTo] {
+      for (int n = from; n <= last; ++n) {
+        both(n);
+        committed = n;
       }
+      writing = false;
     });
+    std::atomic<int> reads{0};
+    std::atomic<int> ownWrites{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < c.ownWriters; ++t) {
+      readers.emplace_back([&, t] {
+        for (int k = 0; writing.load(); ++k) {
+          second.AdminWriteStorage(bob.UserId, {Note("own" + std::to_string(t), "{\"k\":" + std::to_string(k) + "}")});
+          ++ownWrites;
+        }
+      });
+    }
+    for (int t = 0; t < c.readers; ++t) {
+      readers.emplace_back([&] {
+        while (writing.load()) {
+          const int before = committed.load();
+          LocalServer::Transaction reading(second, LocalServer::Turn::Shared);
+          const std::string a = NoteOf(second, ann.UserId, "a");
+          const std::string b = NoteOf(second, ann.UserId, "b");
+          reading.Commit();
+          EXPECT_EQ(a, b) << "read across two moments of the world";
+          const int seen = std::stoi(a.substr(a.find(':') + 1));
+          EXPECT_GE(seen, before) << "missed what was committed before it was asked for";
+          ++reads;
+        }
+      });
+    }
+    writer.join();
+    for (std::thread& reader : readers) reader.join();
+    EXPECT_GT(reads.load(), 0);
+    if (c.ownWriters > 0) {
+      EXPECT_GT(ownWrites.load(), 0);
+    }
   }
-  writer.join();
-  for (std::thread& reader : readers) reader.join();
-  EXPECT_GT(reads.load(), 0);
 
   {
     LocalServer::Transaction reading(second, LocalServer::Turn::Shared);
-    EXPECT_EQ(NoteOf(second, ann.UserId, "a"), R"({"n":150})");
+    EXPECT_EQ(NoteOf(second, ann.UserId, "a"), "{\"n\":" + std::to_string(upTo) + "}");
     EXPECT_THROW(second.AdminWriteStorage(ann.UserId, {Note("a", R"({"n":"second"})")}), LocalServer::NeedsTurn);
     reading.Rollback();
   }
-  EXPECT_EQ(NoteOf(first, ann.UserId, "a"), R"({"n":150})");
+  EXPECT_EQ(NoteOf(first, ann.UserId, "a"), "{\"n\":" + std::to_string(upTo) + "}");
   {
     LocalServer::Transaction again(second);
     EXPECT_NO_THROW(second.AdminWriteStorage(ann.UserId, {Note("a", R"({"n":"second"})")}));
@@ -395,7 +421,8 @@ TEST_F(PostgresStore, AChangeWhoseRowCouldNotBeReadIsReadAtTheNextLook) {
 }
 
 // Statements sent together: their results in order, however many they are; one the server refuses
-// is named by its place, none after it runs, and the connection takes statements again.
+// is named by its place, none after it runs, and the connection takes statements again. So too
+// when they are sent and their results received apart.
 TEST_F(PostgresStore, StatementsSentTogetherRunInOrderAndStopAtTheOneRefused) {
   postgresql::PgConnection db(address);
   db.Exec("CREATE TABLE numbers (n INTEGER PRIMARY KEY)");
@@ -423,6 +450,24 @@ TEST_F(PostgresStore, StatementsSentTogetherRunInOrderAndStopAtTheOneRefused) {
   }
   db.RollbackIfOpen();
   EXPECT_EQ(db.Exec("SELECT COUNT(*) FROM numbers WHERE n >= 5000").Int(0, 0), 0);
+  EXPECT_EQ(db.Exec("SELECT COUNT(*) FROM numbers").Int(0, 0), 1200);
+
+  // Sent, and received later on another thread: the same results, and the same refusal.
+  db.Send({{"SELECT COUNT(*) FROM numbers", {}, true}, {"SELECT $1::integer + 1", {"41"}}});
+  std::vector<postgresql::PgResult> received;
+  std::thread([&] { received = db.Receive(); }).join();
+  ASSERT_EQ(received.size(), 2U);
+  EXPECT_EQ(received[0].Int(0, 0), 1200);
+  EXPECT_EQ(received[1].Int(0, 0), 42);
+  db.Send(refused);
+  try {
+    db.Receive();
+    ADD_FAILURE() << "a repeated key was taken";
+  } catch (const postgresql::PgError& e) {
+    EXPECT_EQ(e.Statement(), 2);
+    EXPECT_EQ(e.SqlState(), "23505");
+  }
+  db.RollbackIfOpen();
   EXPECT_EQ(db.Exec("SELECT COUNT(*) FROM numbers").Int(0, 0), 1200);
 }
 

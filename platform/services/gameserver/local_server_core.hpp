@@ -517,6 +517,23 @@ struct LocalServer::Core {
   // for the shared ones open to end before it is taken in (`lookWaiting`: none begins meanwhile).
   bool looking = false;
   bool lookWaiting = false;
+  // A look sent and not yet received (`looking` meanwhile), for the transactions asked for before
+  // it was sent (`sentServes`): the first shared one waiting that may begin once it is taken in
+  // receives it.
+  bool lookSent = false;
+  std::uint64_t sentServes = 0;
+  // Sends the next look, once one was taken in, when a shared one waits that it did not serve.
+  void SendNextLook();
+  // Those shared ones waiting, by the number of their asking, each on its own condition (its
+  // thread's); `woken`: told to go on, and not at its wait again yet.
+  struct SharedWaiter {
+    std::condition_variable cv;
+    bool woken = false;
+  };
+  std::map<std::uint64_t, std::shared_ptr<SharedWaiter>> sharedWaiting;
+  // Marks those of them that may go on now (under the lock) and gives them `into`, to be woken
+  // (after the lock is let go, where the caller can).
+  void WakeSharedInOrder(std::vector<std::shared_ptr<SharedWaiter>>& into);
   // The threads waiting to begin a shared transaction, told when a transaction of the turn ends.
   std::condition_variable readersMay;
   std::size_t readersWaiting = 0;

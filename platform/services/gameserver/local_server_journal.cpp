@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -500,7 +501,8 @@ void LocalServer::Core::BeginSharedInOrder(LocalServer& server, std::unique_lock
   // then. One that needs a look that none under way serves makes it while nothing of this
   // process's is left to write (the look may not come before those commits): its round trip runs
   // without the lock, beside the shared ones the look before served, and what it read is taken in
-  // once they end (they read the world as it was); the ones it serves begin then.
+  // once they end (they read the world as it was); the ones it serves begin then. A look sent
+  // when the one before was taken in (SendNextLook) is received by the first waiting to need it.
   const auto noTurnBefore = [&] {
     return core.savepoints.empty() && (core.turnQueue.empty() || core.turnQueue.begin()->first > asked);
   };
@@ -510,21 +512,48 @@ void LocalServer::Core::BeginSharedInOrder(LocalServer& server, std::unique_lock
   const auto mayLook = [&] {
     return noTurnBefore() && !served() && !lookUnderWay() && !core.writing && !core.pendingGroup;
   };
-  if (!mayBegin() && !mayLook()) {
-    core.sharedAsked.insert(asked);
-    ++core.readersWaiting;
-    while (!mayBegin() && !mayLook()) {
-      // The group waiting for a transaction after it is written now: the look stands on it (written
-      // here when none of its members waits to write it, the lock let go meanwhile).
-      if (noTurnBefore() && !served() && !lookUnderWay() && server.HandPending(lock)) continue;
-      core.readersMay.wait(lock);
+  const auto mayReceive = [&] { return noTurnBefore() && core.lookSent; };
+  // Once it made a look of its own it begins whatever the look found (a store that could not be
+  // read is logged, and the transaction goes on with what this process holds).
+  bool looked = false;
+  bool listed = false;
+  // Those a look taken in here lets go on, woken once this one has begun and let the lock go.
+  std::vector<std::shared_ptr<SharedWaiter>> toWake;
+  while (!mayBegin() && !looked) {
+    if (!mayLook() && !mayReceive()) {
+      if (!listed) core.sharedAsked.insert(asked);
+      listed = true;
+      // Woken on its own (WakeSharedInOrder): when it may begin, or may look as the first waiting
+      // that the last look did not serve.
+      thread_local const std::shared_ptr<SharedWaiter> tWaiter = std::make_shared<SharedWaiter>();
+      SharedWaiter& mine = *tWaiter;
+      core.sharedWaiting.emplace(asked, tWaiter);
+      ++core.readersWaiting;
+      while (!mayBegin() && !mayLook() && !mayReceive()) {
+        // The group waiting for a transaction after it is written now: the look stands on it
+        // (written here when none of its members waits to write it, the lock let go meanwhile).
+        if (noTurnBefore() && !served() && !lookUnderWay() && server.HandPending(lock)) {
+          // Whoever that commit's end woke is woken now, not at some other thread's next end.
+          Core::WakeNow(server);
+          continue;
+        }
+        mine.woken = false;
+        mine.cv.wait(lock);
+      }
+      --core.readersWaiting;
+      core.sharedWaiting.erase(asked);
+      if (mayBegin()) break;
     }
-    --core.readersWaiting;
-    core.sharedAsked.erase(asked);
-  }
-  if (!mayBegin()) {
-    core.looking = true;
-    const std::uint64_t serves = core.transactionsAsked;
+    std::uint64_t serves = 0;
+    if (mayReceive()) {
+      // The look sent is under way (`looking` since it was sent): received here.
+      core.lookSent = false;
+      serves = core.sentServes;
+    } else {
+      core.looking = true;
+      serves = core.transactionsAsked;
+    }
+    looked = serves >= asked;
     lock.unlock();
     OthersChanges fetched = core.FetchOthersChanges();
     lock.lock();
@@ -538,14 +567,64 @@ void LocalServer::Core::BeginSharedInOrder(LocalServer& server, std::unique_lock
       core.lookWaiting = false;
     }
     core.TakeInOthersChanges(std::move(fetched), serves);
+    core.SendNextLook();
     // Those it serves begin beside this one; the store's other users may use it again.
-    core.readersMay.notify_all();
+    core.WakeSharedInOrder(toWake);
     core.groupEnded.notify_all();
+    if (!looked && !mayBegin() && !toWake.empty()) {
+      // It waits on for the next look: those it let go are woken now.
+      lock.unlock();
+      for (const auto& waiter : toWake) waiter->cv.notify_one();
+      toWake.clear();
+      lock.lock();
+    }
   }
+  if (listed) core.sharedAsked.erase(asked);
   Core::Reader& reader = core.readers[std::this_thread::get_id()];
   reader.standsOn = core.commitsAsked;
   reader.doneAtBegin = core.commitsDone;
   reader.refusalsAtBegin = core.refusals;
+  if (!toWake.empty()) {
+    // Woken under the lock, each would wait for it at once and be woken again.
+    lock.unlock();
+    for (const auto& waiter : toWake) waiter->cv.notify_one();
+    lock.lock();
+  }
+}
+
+void LocalServer::Core::WakeSharedInOrder(std::vector<std::shared_ptr<SharedWaiter>>& into) {
+  // Those waiting in the order of asking that may begin (the last look served them), and the first
+  // one after them when it may look (or hand the group waiting to be written) or receive the look
+  // sent: woken all at every change, the others would only find they wait on (with many waiting,
+  // those wake-ups cost more than the reads).
+  if (!savepoints.empty() || lookWaiting) return;
+  const std::uint64_t turnFirst =
+      turnQueue.empty() ? std::numeric_limits<std::uint64_t>::max() : turnQueue.begin()->first;
+  for (const auto& [asked, waiting] : sharedWaiting) {
+    if (asked > turnFirst) return;
+    const bool wake = asked <= askedBeforeChangesRead || lookSent || (!looking && !writing);
+    if (wake && !waiting->woken) {
+      // Once: woken and not yet at its wait again, it needs no other wake-up.
+      waiting->woken = true;
+      into.push_back(waiting);
+    }
+    if (asked > askedBeforeChangesRead) return;
+  }
+}
+
+void LocalServer::Core::SendNextLook() {
+  // The first shared one waiting that the look taken in did not serve would look next, once woken:
+  // sent now, the look is under way meanwhile. Not when a transaction of the turn asked for before
+  // it waits (which goes first), nor over this process's commits not yet written.
+  const auto first = sharedAsked.upper_bound(askedBeforeChangesRead);
+  if (first == sharedAsked.end() || !savepoints.empty() || writing || pendingGroup || looking || lookWaiting ||
+      lookSent || (!turnQueue.empty() && turnQueue.begin()->first < *first)) {
+    return;
+  }
+  if (!store->SendChangesLook()) return;
+  looking = true;
+  lookSent = true;
+  sentServes = transactionsAsked;
 }
 
 void LocalServer::Leave(bool commit, std::unique_lock<std::mutex>& lock) {
@@ -856,16 +935,25 @@ void LocalServer::Core::WakeNow(LocalServer& server) {
   Core& core = *server.core_;
   const Wakes wakes = std::exchange(core.wakes, {});
   if (wakes.txFree) server.txFree_.notify_one();
-  if (wakes.readers) core.readersMay.notify_all();
+  if (wakes.readers) {
+    core.readersMay.notify_all();
+    std::vector<std::shared_ptr<SharedWaiter>> waiters;
+    core.WakeSharedInOrder(waiters);
+    for (const auto& waiter : waiters) waiter->cv.notify_one();
+  }
   if (wakes.groupEnded) core.groupEnded.notify_all();
   for (const auto& woken : wakes.groups) woken->done.notify_all();
 }
 
 void LocalServer::Core::WakeAfter(LocalServer& server, std::unique_lock<std::mutex>& lock) {
-  // The condition variables outlive the lock: the server's own, and each group's held here.
+  // The condition variables outlive the lock: the server's own, and each group's and each shared
+  // one's waiting in order held here.
   Core& core = *server.core_;
   const Wakes wakes = std::exchange(core.wakes, {});
+  std::vector<std::shared_ptr<SharedWaiter>> waiters;
+  if (wakes.readers) core.WakeSharedInOrder(waiters);
   lock.unlock();
+  for (const auto& waiter : waiters) waiter->cv.notify_one();
   if (wakes.txFree) server.txFree_.notify_one();
   if (wakes.readers) core.readersMay.notify_all();
   if (wakes.groupEnded) core.groupEnded.notify_all();

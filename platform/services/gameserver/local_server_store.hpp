@@ -165,6 +165,10 @@ class Store {
   virtual void ForgetChangesListed() {}
   // Whether other processes write the store (a look at their changes is a round trip to it).
   virtual bool SharedWithOthers() const { return false; }
+  // Sends a look at the other processes' changes without waiting for it: the next ReadChanges
+  // (which has to be the store's next use, from any thread) reads what it found, as of a moment
+  // after this call. False when the store cannot (then ReadChanges looks as it always does).
+  virtual bool SendChangesLook() { return false; }
 
   // The sequences a store shared by processes keeps: the gacha machines' pulls, and the one order
   // of the kept messages and notifications (their places, which the lists' cursors name) and of

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/debug.hpp"
@@ -74,12 +75,16 @@ PgConnection::~PgConnection() {
 
 void PgConnection::Reset() {
   prepared_.clear();
+  sent_ = 0;
+  broken_ = false;
   sessionSet_ = false;
   PQreset(conn_);
 }
 
+bool PgConnection::Connected() const { return !broken_ && PQstatus(conn_) == CONNECTION_OK; }
+
 void PgConnection::ReconnectIfLost() {
-  if (PQstatus(conn_) == CONNECTION_OK) return;
+  if (Connected()) return;
   Reset();
   if (PQstatus(conn_) != CONNECTION_OK) {
     throw PgError("cannot connect again: " + PgMessage(PQerrorMessage(conn_)), "");
@@ -151,25 +156,39 @@ std::vector<PgResult> PgConnection::ExecAll(const std::vector<PgStatement>& stat
   std::vector<PgResult> results;
   results.reserve(statements.size());
   for (std::size_t from = 0; from < statements.size(); from += kBatchLimit) {
-    ExecPart(statements, from, std::min(statements.size(), from + kBatchLimit), results);
+    const std::size_t to = std::min(statements.size(), from + kBatchLimit);
+    SendPart(statements, from, to, true);
+    ReceivePart(to - from, results);
   }
   return results;
 }
 
-void PgConnection::ExecPart(const std::vector<PgStatement>& statements, std::size_t from, std::size_t to,
-                            std::vector<PgResult>& results) {
+void PgConnection::Send(const std::vector<PgStatement>& statements) {
+  if (statements.size() > kBatchLimit) throw PgError("more statements than one batch holds", "");
+  SetUpSession();
+  try {
+    SendPart(statements, 0, statements.size(), false);
+  } catch (const PgError&) {
+    // Made again at its next use, not by the sender (which may hold a lock others wait for).
+    broken_ = true;
+    throw;
+  }
+  sent_ = statements.size();
+}
+
+std::vector<PgResult> PgConnection::Receive() {
+  std::vector<PgResult> results;
+  results.reserve(sent_);
+  ReceivePart(std::exchange(sent_, 0), results);
+  return results;
+}
+
+void PgConnection::SendPart(const std::vector<PgStatement>& statements, std::size_t from, std::size_t to, bool again) {
   // Those to be prepared and not yet are prepared first, each once on the connection.
   std::vector<const char*> names;
   names.reserve(to - from);
   for (std::size_t at = from; at < to; ++at) names.push_back(PreparedName(statements[at]));
   if (PQenterPipelineMode(conn_) != 1) throw ErrorOf(conn_, nullptr);
-  // What was sent is not waited for when the connection fails: it is made again (and, when that
-  // fails, before its next use).
-  const auto lost = [&](int at) {
-    PgError fault = ErrorOf(conn_, nullptr, at);
-    Reset();
-    return fault;
-  };
   for (std::size_t at = from; at < to; ++at) {
     const PgStatement& statement = statements[at];
     const std::vector<const char*> values = ParamValues(statement.params);
@@ -177,13 +196,24 @@ void PgConnection::ExecPart(const std::vector<PgStatement>& statements, std::siz
     const char* name = names[at - from];
     const int sent = name ? PQsendQueryPrepared(conn_, name, count, values.data(), nullptr, nullptr, 0)
                           : PQsendQueryParams(conn_, statement.sql, count, nullptr, values.data(), nullptr, nullptr, 0);
-    if (sent != 1) throw lost(static_cast<int>(at));
+    if (sent != 1) throw again ? Lost(static_cast<int>(at)) : ErrorOf(conn_, nullptr, static_cast<int>(at));
   }
-  if (PQpipelineSync(conn_) != 1) throw lost(-1);
+  if (PQpipelineSync(conn_) != 1) throw again ? Lost(-1) : ErrorOf(conn_, nullptr);
+}
+
+PgError PgConnection::Lost(int statement) {
+  // What was sent is not waited for when the connection fails: it is made again (and, when that
+  // fails, before its next use).
+  PgError fault = ErrorOf(conn_, nullptr, statement);
+  Reset();
+  return fault;
+}
+
+void PgConnection::ReceivePart(std::size_t count, std::vector<PgResult>& results) {
   std::optional<PgError> refused;
-  for (std::size_t at = from; at < to; ++at) {
+  for (std::size_t at = 0; at < count; ++at) {
     pg_result* raw = PQgetResult(conn_);
-    if (!raw) throw lost(static_cast<int>(at));
+    if (!raw) throw Lost(static_cast<int>(at));
     if (Succeeded(raw)) {
       results.emplace_back(raw);
     } else {
@@ -204,7 +234,7 @@ void PgConnection::ExecPart(const std::vector<PgStatement>& statements, std::siz
     PQclear(sync);
     if (end) break;
   }
-  if (PQexitPipelineMode(conn_) != 1) throw lost(-1);
+  if (PQexitPipelineMode(conn_) != 1) throw Lost(-1);
   if (refused) throw *refused;
 }
 

@@ -77,10 +77,18 @@ class PgConnection {
   // one for each kBatchLimit of them): each one's result. When the server refuses one, it runs
   // none after it, and the PgError names its place.
   std::vector<PgResult> ExecAll(const std::vector<PgStatement>& statements);
+  // ExecAll in two steps: the statements (at most kBatchLimit) are sent, and their results read
+  // by the next Receive, which the connection's next use has to be (a thread other than the
+  // sender's may call it). A send that fails throws PgError; the connection is made again by the
+  // next ReconnectIfLost (not by the sender, which may hold a lock others wait for).
+  void Send(const std::vector<PgStatement>& statements);
+  std::vector<PgResult> Receive();
   // Rolls back the transaction block left open or failed by a refused statement, if there is one.
   void RollbackIfOpen();
   // Connects again when the connection was lost (its next statement then runs on the new one).
   void ReconnectIfLost();
+  // Whether it is connected (not lost, nor broken by a failed Send).
+  bool Connected() const;
   // The session's settings ("SET ..."), run now and again on each connection made again, before
   // its first statement; PgError when the server refuses one.
   void SetSession(std::vector<std::string> statements);
@@ -89,13 +97,21 @@ class PgConnection {
   // The statements sent before their results are read: their results (command tags and a few short
   // rows) stay far below what the server's buffers hold, so it never waits for this side to read.
   static constexpr std::size_t kBatchLimit = 512;
-  void ExecPart(const std::vector<PgStatement>& statements, std::size_t from, std::size_t to,
-                std::vector<PgResult>& results);
+  // Sends them in the batch's mode; `again`: a failure makes the connection again at once.
+  void SendPart(const std::vector<PgStatement>& statements, std::size_t from, std::size_t to, bool again);
+  void ReceivePart(std::size_t count, std::vector<PgResult>& results);
+  // The statements sent and not yet received.
+  std::size_t sent_ = 0;
+  // A send failed: the connection is made again before its next use.
+  bool broken_ = false;
   // The name the statement is prepared under on this connection (prepared now when it is not yet);
   // nullptr for one that is not to be prepared.
   const char* PreparedName(const PgStatement& statement);
   // The connection was made again: what was prepared on it is gone, and its session's settings.
   void Reset();
+  // The connection failed at the statement `statement` of a batch (-1: at its end): made again,
+  // the error to throw.
+  PgError Lost(int statement);
   // Runs the session's settings on a connection that lacks them.
   void SetUpSession();
 

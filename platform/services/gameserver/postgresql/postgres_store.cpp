@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/debug.hpp"
 #include "services/gameserver/local_server_core.hpp"
 #include "services/gameserver/local_server_store.hpp"
 #include "services/gameserver/postgresql/pg_connection.hpp"
@@ -202,20 +203,30 @@ class PostgresStore final : public detail::Store {
       db_ = std::make_unique<PgConnection>(address);
       side_ = std::make_unique<PgConnection>(address);
       for (PgConnection* db : {db_.get(), side_.get()}) {
-        db->SetSession({// The session's texts are UTF-8 whatever the server's default.
-                        "SET client_encoding TO 'UTF8'",
-                        // The notices of a schema that is there already ("... already exists,
-                        // skipping") are not the operator's business.
-                        "SET client_min_messages TO warning",
-                        // Every statement here reads or writes a few rows by their keys, yet the
-                        // planner's estimates of the growing list of changes soon call for the
-                        // server's JIT, whose compiling of a look costs hundreds of times its run.
-                        "SET jit TO off",
-                        // The bodies past the server's threshold (some 2 kB: a player record) are
-                        // compressed as they are written; lz4 costs a write a few microseconds
-                        // where the default (pglz) costs 15-20, and a server built without it
-                        // keeps its default.
-                        kToastCompression});
+        std::vector<std::string> session{// The session's texts are UTF-8 whatever the server's default.
+                                         "SET client_encoding TO 'UTF8'",
+                                         // The notices of a schema that is there already ("... already
+                                         // exists, skipping") are not the operator's business.
+                                         "SET client_min_messages TO warning",
+                                         // Every statement here reads or writes a few rows by their keys,
+                                         // yet the planner's estimates of the growing list of changes soon
+                                         // call for the server's JIT, whose compiling of a look costs
+                                         // hundreds of times its run.
+                                         "SET jit TO off",
+                                         // The bodies past the server's threshold (some 2 kB: a player
+                                         // record) are compressed as they are written; lz4 costs a
+                                         // write a few microseconds where the default (pglz) costs
+                                         // 15-20, and a server built without it keeps its default.
+                                         kToastCompression};
+        if (db == db_.get()) {
+          // The statements of the commits and the looks, prepared, run on a plan made for any of
+          // their parameters (the look's reads the list by its order), made again only when the
+          // server's statistics of their tables change: the server would otherwise plan the look
+          // anew at every use once such a plan was estimated to read a third of the list, and that
+          // planning cost more than the look's run.
+          session.emplace_back("SET plan_cache_mode TO force_generic_plan");
+        }
+        db->SetSession(std::move(session));
       }
       Commit([&] {
         for (const char* statement : kSchema) db_->Exec(statement);
@@ -356,8 +367,13 @@ class PostgresStore final : public detail::Store {
     // The list read with the last commit serves this look only: taken before anything may fail.
     std::optional<PgResult> taken = std::move(listed_);
     listed_.reset();
-    db_->ReconnectIfLost();
-    const PgResult listed = taken ? std::move(*taken) : std::move(db_->ExecAll(ListedSince())[1]);
+    if (std::exchange(lookSent_, false)) {
+      taken = std::move(db_->Receive()[1]);
+    } else if (!taken) {
+      db_->ReconnectIfLost();
+      taken = std::move(db_->ExecAll(ListedSince())[1]);
+    }
+    const PgResult listed = std::move(*taken);
     if (static_cast<std::uint64_t>(listed.Int(0, 0)) > seenChange_) {
       // Changes this process has not read were dropped from the list: the world is read again.
       seenChange_ = static_cast<std::uint64_t>(db_->Exec(kLastChange).Int(0, 0));
@@ -396,6 +412,21 @@ class PostgresStore final : public detail::Store {
   bool ChangesListedWithCommit() const override { return listed_.has_value(); }
   void ForgetChangesListed() override { listed_.reset(); }
   bool SharedWithOthers() const override { return true; }
+
+  bool SendChangesLook() override {
+    // The list read with the last commit is the next look's; a connection lost is made again by a
+    // look of the usual kind, outside the sender's lock.
+    if (lookSent_ || listed_ || !db_->Connected()) return false;
+    try {
+      db_->Send(ListedSince());
+    } catch (const PgError& e) {
+      lv::engine::Debug::LogWarning("store " + Name() +
+                                    ": a look at the other processes' changes was not sent: " + e.what());
+      return false;
+    }
+    lookSent_ = true;
+    return true;
+  }
 
   void ChangesTaken() override { seenChange_ = std::max(seenChange_, listedUpTo_); }
 
@@ -591,6 +622,8 @@ class PostgresStore final : public detail::Store {
   std::uint64_t commits_ = 0;
   // The list of changes read after the last commit, until the next look takes it.
   std::optional<PgResult> listed_;
+  // A look was sent (SendChangesLook): the next one receives its results.
+  bool lookSent_ = false;
   // The sequence counter the store holds (at least), once known; the one the last look read.
   std::optional<std::uint64_t> writtenSeq_;
   std::uint64_t seqListed_ = 0;

@@ -441,14 +441,18 @@ TEST_F(PostgresStore, StatementsSentTogetherRunInOrderAndStopAtTheOneRefused) {
                                                      {"INSERT INTO numbers (n) VALUES (7)", {}},
                                                      {"INSERT INTO numbers (n) VALUES (5001)", {}},
                                                      {"COMMIT", {}}};
-  try {
-    db.ExecAll(refused);
-    ADD_FAILURE() << "a repeated key was taken";
-  } catch (const postgresql::PgError& e) {
-    EXPECT_EQ(e.Statement(), 2);
-    EXPECT_EQ(e.SqlState(), "23505");
-  }
-  db.RollbackIfOpen();
+  // The refusal names the statement at fault (the repeated key, the third) and its SQLSTATE.
+  const auto expectRefusedAtTheRepeatedKey = [&](const std::function<void()>& run) {
+    try {
+      run();
+      ADD_FAILURE() << "a repeated key was taken";
+    } catch (const postgresql::PgError& e) {
+      EXPECT_EQ(e.Statement(), 2);
+      EXPECT_EQ(e.SqlState(), "23505");
+    }
+    db.RollbackIfOpen();
+  };
+  expectRefusedAtTheRepeatedKey([&] { db.ExecAll(refused); });
   EXPECT_EQ(db.Exec("SELECT COUNT(*) FROM numbers WHERE n >= 5000").Int(0, 0), 0);
   EXPECT_EQ(db.Exec("SELECT COUNT(*) FROM numbers").Int(0, 0), 1200);
 
@@ -460,14 +464,7 @@ TEST_F(PostgresStore, StatementsSentTogetherRunInOrderAndStopAtTheOneRefused) {
   EXPECT_EQ(received[0].Int(0, 0), 1200);
   EXPECT_EQ(received[1].Int(0, 0), 42);
   db.Send(refused);
-  try {
-    db.Receive();
-    ADD_FAILURE() << "a repeated key was taken";
-  } catch (const postgresql::PgError& e) {
-    EXPECT_EQ(e.Statement(), 2);
-    EXPECT_EQ(e.SqlState(), "23505");
-  }
-  db.RollbackIfOpen();
+  expectRefusedAtTheRepeatedKey([&] { db.Receive(); });
   EXPECT_EQ(db.Exec("SELECT COUNT(*) FROM numbers").Int(0, 0), 1200);
 }
 

@@ -295,12 +295,14 @@ json::object SaveClub(gs::LocalServer& server, Club& club, std::int64_t now, std
   // The club's rows show its emblem and its creator.
   const std::string rowMetadata = json::serialize(json::object{{"avartar", TextMember(ObjectMember(info, "profile"), "avatar")},
                                                                {"creatorName", TextMember(info, "creatorName")}});
-  gs::AdminWriteBoardRecord(server, kLeaderboard, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Set,
-                            true, club.group.Id, score, IntMember(info, "clubLevel"), rowMetadata);
-  gs::AdminWriteBoardRecord(server, kClubLevelBoard, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Set,
-                            true, club.group.Id, IntMember(info, "clubLevel"), 0, rowMetadata);
-  gs::AdminWriteBoardRecord(server, kClubFameBoard, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Set,
-                            true, club.group.Id, IntMember(point, "fameTotal"), 0, rowMetadata);
+  // The club's boards are the server's, highest first, each row set to the club's latest.
+  const auto writeRow = [&](const char* board, std::int64_t rowScore, std::int64_t subscore) {
+    gs::AdminWriteBoardRecord(server, board, gs::LeaderboardSortOrder::Descending, gs::LeaderboardOperator::Set, true,
+                              club.group.Id, rowScore, subscore, rowMetadata);
+  };
+  writeRow(kLeaderboard, score, IntMember(info, "clubLevel"));
+  writeRow(kClubLevelBoard, IntMember(info, "clubLevel"), 0);
+  writeRow(kClubFameBoard, IntMember(point, "fameTotal"), 0);
   return info;
 }
 

@@ -517,8 +517,15 @@ void LocalServer::Core::BeginSharedInOrder(LocalServer& server, std::unique_lock
   // read is logged, and the transaction goes on with what this process holds).
   bool looked = false;
   bool listed = false;
-  // Those a look taken in here lets go on, woken once this one has begun and let the lock go.
+  // Those a look taken in here lets go on, woken with the lock let go (woken under it, each would
+  // wait for it at once and be woken again).
   std::vector<std::shared_ptr<SharedWaiter>> toWake;
+  const auto wakeLetGo = [&] {
+    lock.unlock();
+    for (const auto& waiter : toWake) waiter->cv.notify_one();
+    toWake.clear();
+    lock.lock();
+  };
   while (!mayBegin() && !looked) {
     if (!mayLook() && !mayReceive()) {
       if (!listed) core.sharedAsked.insert(asked);
@@ -571,25 +578,16 @@ void LocalServer::Core::BeginSharedInOrder(LocalServer& server, std::unique_lock
     // Those it serves begin beside this one; the store's other users may use it again.
     core.WakeSharedInOrder(toWake);
     core.groupEnded.notify_all();
-    if (!looked && !mayBegin() && !toWake.empty()) {
-      // It waits on for the next look: those it let go are woken now.
-      lock.unlock();
-      for (const auto& waiter : toWake) waiter->cv.notify_one();
-      toWake.clear();
-      lock.lock();
-    }
+    // It waits on for the next look: those it let go are woken now.
+    if (!looked && !mayBegin() && !toWake.empty()) wakeLetGo();
   }
   if (listed) core.sharedAsked.erase(asked);
   Core::Reader& reader = core.readers[std::this_thread::get_id()];
   reader.standsOn = core.commitsAsked;
   reader.doneAtBegin = core.commitsDone;
   reader.refusalsAtBegin = core.refusals;
-  if (!toWake.empty()) {
-    // Woken under the lock, each would wait for it at once and be woken again.
-    lock.unlock();
-    for (const auto& waiter : toWake) waiter->cv.notify_one();
-    lock.lock();
-  }
+  // Once this one has begun.
+  if (!toWake.empty()) wakeLetGo();
 }
 
 void LocalServer::Core::WakeSharedInOrder(std::vector<std::shared_ptr<SharedWaiter>>& into) {

@@ -1,6 +1,8 @@
 // The world as its processes serve it, over loopback: one world process on its SQLite store, one on
 // a PostgreSQL store, and three on that store behind HAProxy (scripts/cluster starts them: the
-// PostgreSQL server, the NATS server with JetStream, the processes and the balancer). 50 and 200
+// PostgreSQL server, the NATS server with JetStream, the processes and the balancer), and those
+// three again with each guest calling one of them itself, as evenly as they come (the balancer's
+// hop left out, to tell its cost from the processes'). 50 and 200
 // guests signed in (each its own connection) call a cheap read ("now") or a write that changes one
 // document of the player record ("update_profile") as fast as the answers come, for a while. Side
 // by side in one run:
@@ -144,7 +146,7 @@ class Started {
   std::string pending_;
 };
 
-enum class Setup { OneSqlite = 0, OnePostgres = 1, ThreePostgres = 2 };
+enum class Setup { OneSqlite = 0, OnePostgres = 1, ThreePostgres = 2, ThreePostgresApart = 3 };
 
 // The world as one of the setups serves it, with its processes' own addresses.
 struct RunningWorld {
@@ -208,7 +210,9 @@ struct RunningWorld {
   }
 };
 
-RunningWorld& WorldOf(Setup setup) {
+RunningWorld& WorldOf(Setup wanted) {
+  // The three processes called apart are those behind the balancer.
+  const Setup setup = wanted == Setup::ThreePostgresApart ? Setup::ThreePostgres : wanted;
   static std::unique_ptr<RunningWorld> running;
   if (!running || running->setup != setup) {
     running.reset();
@@ -269,7 +273,10 @@ void BM_ClusterUnderLoad(benchmark::State& state) {
     for (int t = 0; t < 10; ++t) {
       signing.emplace_back([&, t] {
         try {
-          for (int i = t; i < clients; i += 10) players[i] = SignIn(world.url, world.url, i);
+          for (int i = t; i < clients; i += 10) {
+            const bool apart = setup == Setup::ThreePostgresApart && !world.processUrls.empty();
+            players[i] = SignIn(world.url, apart ? world.processUrls[i % world.processUrls.size()] : world.url, i);
+          }
         } catch (const std::exception& e) {
           std::lock_guard lock(failureMutex);
           signInFailure = e.what();
@@ -342,7 +349,7 @@ void BM_ClusterUnderLoad(benchmark::State& state) {
 
 void ClusterArgs(benchmark::internal::Benchmark* bench) {
   bench->ArgNames({"setup", "clients", "write"});
-  for (const int setup : {0, 1, 2}) {
+  for (const int setup : {0, 1, 2, 3}) {
     for (const int write : {0, 1}) {
       for (const int clients : {50, 200}) bench->Args({setup, clients, write});
     }

@@ -16,11 +16,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
+#include <utility>
 #include <vector>
 
 #include <boost/json.hpp>
@@ -347,29 +346,15 @@ CommonResponseRecord SubmitChristmas(const Call& call, const ChristmasSubmitPayl
 // replaces the store's text and leaves the one held here as it was.
 class HeldBeforeCalls {
  public:
-  void Note(const Call& call) {
-    std::shared_ptr<const std::string> stored = StoredBefore(call);
-    std::lock_guard lock(mutex_);
-    held_[std::this_thread::get_id()] = std::move(stored);
-  }
+  void Note(const Call& call) { Slot() = StoredBefore(call); }
   // The amounts of the items the noted record held; none when it had none or did not read.
   std::map<std::string, std::int64_t> Take() {
-    std::shared_ptr<const std::string> stored;
-    {
-      std::lock_guard lock(mutex_);
-      const auto found = held_.find(std::this_thread::get_id());
-      if (found == held_.end()) return {};
-      stored = std::move(found->second);
-      held_.erase(found);
-    }
+    const std::shared_ptr<const std::string> stored = std::exchange(Slot(), nullptr);
     if (!stored) return {};
     return AmountsOf(PlayerRecords::Parse(*stored));
   }
   // Forgets the record noted for this thread.
-  void Drop() {
-    std::lock_guard lock(mutex_);
-    held_.erase(std::this_thread::get_id());
-  }
+  void Drop() { Slot().reset(); }
   static std::map<std::string, std::int64_t> AmountsOf(const json::object& info) {
     std::map<std::string, std::int64_t> amounts;
     const json::value* items = info.if_contains("items");
@@ -387,9 +372,15 @@ class HeldBeforeCalls {
                                  call.userId, ""};
     return gs::AdminReadStoredText(call.world.Server(), id).value;
   }
-
-  std::mutex mutex_;
-  std::map<std::thread::id, std::shared_ptr<const std::string>> held_;
+  // The record noted by this world for the call on the calling thread: a call's steps all run on
+  // its thread, so no lock is shared by the calls.
+  std::shared_ptr<const std::string>& Slot() {
+    thread_local std::vector<std::pair<const HeldBeforeCalls*, std::shared_ptr<const std::string>>> tNoted;
+    for (auto& [by, stored] : tNoted) {
+      if (by == this) return stored;
+    }
+    return tNoted.emplace_back(this, nullptr).second;
+  }
 };
 
 void AddTo(json::object& stats, const std::map<std::string, std::int64_t>& raised) {

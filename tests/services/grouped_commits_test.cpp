@@ -841,6 +841,45 @@ TEST_F(GroupedCommitsTest, ASharedTransactionsFirstChangeThrowsAndSoDoesEveryUse
   EXPECT_NO_THROW(server.ClaimTurn()) << "outside a transaction";
 }
 
+// A thread reading two servers at once: the transactions nested in each count toward that server's
+// shared one only, a change in one is refused there alone, and each server's read ends with it.
+TEST_F(GroupedCommitsTest, SharedTransactionsOfTwoServersOnOneThreadEachEndWithTheirOwn) {
+  LocalServer other;
+  other.AdoptStore(std::make_unique<NotingStore>());
+  server.AdminWriteStorage("", {Note("note", "{}")});
+  other.AdminWriteStorage("", {Note("note", "{}")});
+  {
+    LocalServer::Transaction first(server, LocalServer::Turn::Shared);
+    {
+      LocalServer::Transaction second(other, LocalServer::Turn::Shared);
+      {
+        LocalServer::Transaction inFirst(server);
+        LocalServer::Transaction inSecond(other);
+        EXPECT_TRUE(Stored(other, "note").has_value());
+        EXPECT_THROW(other.AdminWriteStorage("", {Note("changed", "{}")}), LocalServer::NeedsTurn);
+        EXPECT_THROW(LocalServer::Transaction again(other), LocalServer::NeedsTurn);
+        EXPECT_NO_THROW(LocalServer::Transaction again(server));
+        inSecond.Rollback();
+        inFirst.Commit();
+      }
+      EXPECT_THROW(second.Commit(), LocalServer::NeedsTurn);
+    }
+    EXPECT_TRUE(Stored(server, "note").has_value());
+    EXPECT_NO_THROW(first.Commit());
+  }
+  // Both reads ended: a change on either runs at once, from another thread too.
+  for (LocalServer* each : {&server, &other}) {
+    std::future<void> change = std::async(std::launch::async, [each] {
+      LocalServer::Transaction transaction(*each);
+      each->AdminWriteStorage("", {Note("changed", "{}")});
+      transaction.Commit();
+    });
+    ASSERT_EQ(change.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "a read was left open";
+    change.get();
+    EXPECT_TRUE(Stored(*each, "changed").has_value());
+  }
+}
+
 // A shared transaction that read what a commit being written holds answers once it is written, and
 // fails with it when the store refuses it; one that began with everything written does not wait.
 TEST_F(GroupedCommitsTest, ASharedTransactionAnswersOnceTheCommitsItReadAreWrittenAndFailsWithThem) {

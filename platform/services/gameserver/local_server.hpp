@@ -437,6 +437,9 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
     bool Changed() const;
 
    private:
+    // Ended here when it is inside the thread's shared transaction; false otherwise.
+    bool EndedInsideShared();
+
     LocalServer& server_;
     bool open_ = true;
     std::size_t level_ = 0;  // its place in the thread's transaction of the turn (0: shared)

@@ -552,6 +552,13 @@ struct LocalServer::Core {
     const auto it = readers.find(std::this_thread::get_id());
     return it == readers.end() ? nullptr : &it->second;
   }
+  // The calling thread's shared transaction here, found without the lock: only its own thread
+  // reads or changes a reader's depth and needsTurn, and its node stays while other entries come
+  // and go. Null when the thread reads nothing of this server's (or reads another server's).
+  Reader* OwnReaderUnlocked() const;
+  // The calling thread's shared transaction began (`reader`, its entry) or ended.
+  void NoteOwnReader(Reader& reader) const;
+  void ForgetOwnReader() const;
   // No transaction is open, shared or not.
   bool NoneOpen() const { return savepoints.empty() && readers.empty(); }
 

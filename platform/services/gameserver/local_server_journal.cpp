@@ -365,6 +365,13 @@ bool LocalServer::Core::ServerOwned(const std::string& collection, const std::st
 namespace {
 thread_local bool tGroupedCommits = false;
 thread_local bool tAnswerMayWait = false;
+// The shared transaction the thread has open, and on which server's core (one at a time: one of a
+// second server's is found under that server's lock).
+struct OwnReader {
+  const LocalServer::Core* core = nullptr;
+  LocalServer::Core::Reader* reader = nullptr;
+};
+thread_local OwnReader tOwnReader;
 
 // How long a thread waiting for the turn watches for its end before it sleeps: a transaction of
 // the turn takes some tens of microseconds, and a sleeper's wake-up about as long again.
@@ -406,6 +413,16 @@ GroupedCommits::~GroupedCommits() {
   if (outer_) tGroupedCommits = false;
   tAnswerMayWait = mayWaitBefore_;
 }
+LocalServer::Core::Reader* LocalServer::Core::OwnReaderUnlocked() const {
+  return tOwnReader.core == this ? tOwnReader.reader : nullptr;
+}
+void LocalServer::Core::NoteOwnReader(Reader& reader) const {
+  if (tOwnReader.core == nullptr) tOwnReader = {this, &reader};
+}
+void LocalServer::Core::ForgetOwnReader() const {
+  if (tOwnReader.core == this) tOwnReader = {};
+}
+
 bool GroupedCommits::OnThisThread() { return tGroupedCommits; }
 bool GroupedCommits::AnswerMayWait() { return tAnswerMayWait; }
 
@@ -440,6 +457,7 @@ void LocalServer::Enter(std::unique_lock<std::mutex>& lock, Turn turn) {
     reader.standsOn = core_->commitsAsked;
     reader.doneAtBegin = core_->commitsDone;
     reader.refusalsAtBegin = core_->refusals;
+    core_->NoteOwnReader(reader);
     return;
   }
   if (!nested && inOrder && turn == Turn::Shared) {
@@ -586,6 +604,7 @@ void LocalServer::Core::BeginSharedInOrder(LocalServer& server, std::unique_lock
   reader.standsOn = core.commitsAsked;
   reader.doneAtBegin = core.commitsDone;
   reader.refusalsAtBegin = core.refusals;
+  core.NoteOwnReader(reader);
   // Once this one has begun.
   if (!toWake.empty()) wakeLetGo();
 }
@@ -736,6 +755,7 @@ void LocalServer::LeaveShared(bool commit, std::unique_lock<std::mutex>& lock) {
   const auto found = core.readers.find(std::this_thread::get_id());
   if (--found->second.depth > 0) return;
   const Core::Reader ended = found->second;
+  core.ForgetOwnReader();
   core.readers.erase(found);
   if (core.readers.empty()) {
     Core::PassTurnLater(*this);
@@ -969,6 +989,13 @@ LocalServer::Core::LetGo::~LetGo() {
 }
 
 LocalServer::Transaction::Transaction(LocalServer& server, Turn turn) : server_(server) {
+  if (Core::Reader* reader = server_.core_->OwnReaderUnlocked()) {
+    // Joins the thread's shared transaction (see Enter), with no lock: nothing else of the
+    // server's changes.
+    if (reader->needsTurn) throw NeedsTurn{};
+    ++reader->depth;
+    return;
+  }
   std::unique_lock lock(server_.mutex_);
   server_.Enter(lock, turn);
   if (server_.core_->ReaderOfThisThread() == nullptr) level_ = server_.core_->savepoints.size();
@@ -985,7 +1012,18 @@ LocalServer::Transaction::~Transaction() {
   if (open_) Rollback();
 }
 
+bool LocalServer::Transaction::EndedInsideShared() {
+  // One inside the thread's shared transaction ends with its depth alone (see LeaveShared): the
+  // outer one's end does the rest.
+  Core::Reader* reader = server_.core_->OwnReaderUnlocked();
+  if (reader == nullptr || reader->depth <= 1) return false;
+  open_ = false;
+  --reader->depth;
+  return true;
+}
+
 void LocalServer::Transaction::Commit() {
+  if (open_ && EndedInsideShared()) return;
   {
     std::unique_lock lock(server_.mutex_);
     if (!open_) return;
@@ -998,6 +1036,7 @@ void LocalServer::Transaction::Commit() {
 }
 
 void LocalServer::Transaction::Rollback() {
+  if (open_ && EndedInsideShared()) return;
   std::unique_lock lock(server_.mutex_);
   if (!open_) return;
   open_ = false;

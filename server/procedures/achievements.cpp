@@ -346,15 +346,20 @@ CommonResponseRecord SubmitChristmas(const Call& call, const ChristmasSubmitPayl
 // replaces the store's text and leaves the one held here as it was.
 class HeldBeforeCalls {
  public:
-  void Note(const Call& call) { Slot() = StoredBefore(call); }
-  // The amounts of the items the noted record held; none when it had none or did not read.
-  std::map<std::string, std::int64_t> Take() {
-    const std::shared_ptr<const std::string> stored = std::exchange(Slot(), nullptr);
-    if (!stored) return {};
-    return AmountsOf(PlayerRecords::Parse(*stored));
+  // A call that only reads (in a shared transaction) cannot change the record: it is not read.
+  void Note(const Call& call) {
+    Slot() = call.world.Server().ReadsShared() ? Noted{} : Noted{true, StoredBefore(call)};
+  }
+  // The amounts of the items the noted record held (none when it had none); nothing when the call
+  // only read.
+  std::optional<std::map<std::string, std::int64_t>> Take() {
+    const Noted noted = std::exchange(Slot(), Noted{});
+    if (!noted.read) return std::nullopt;
+    if (!noted.stored) return std::map<std::string, std::int64_t>{};
+    return AmountsOf(PlayerRecords::Parse(*noted.stored));
   }
   // Forgets the record noted for this thread.
-  void Drop() { Slot().reset(); }
+  void Drop() { Slot() = Noted{}; }
   static std::map<std::string, std::int64_t> AmountsOf(const json::object& info) {
     std::map<std::string, std::int64_t> amounts;
     const json::value* items = info.if_contains("items");
@@ -372,14 +377,18 @@ class HeldBeforeCalls {
                                  call.userId, ""};
     return gs::AdminReadStoredText(call.world.Server(), id).value;
   }
+  struct Noted {
+    bool read = false;
+    std::shared_ptr<const std::string> stored;
+  };
   // The record noted by this world for the call on the calling thread: a call's steps all run on
   // its thread, so no lock is shared by the calls.
-  std::shared_ptr<const std::string>& Slot() {
-    thread_local std::vector<std::pair<const HeldBeforeCalls*, std::shared_ptr<const std::string>>> tNoted;
-    for (auto& [by, stored] : tNoted) {
-      if (by == this) return stored;
+  Noted& Slot() {
+    thread_local std::vector<std::pair<const HeldBeforeCalls*, Noted>> tNoted;
+    for (auto& [by, noted] : tNoted) {
+      if (by == this) return noted;
     }
-    return tNoted.emplace_back(this, nullptr).second;
+    return tNoted.emplace_back(this, Noted{}).second;
   }
 };
 
@@ -425,7 +434,7 @@ bool RaiseStats(HeldBeforeCalls& heldBefore, const Call& call, json::value& data
     return false;
   }
   json::object& answer = data.as_object();
-  const std::map<std::string, std::int64_t> before = heldBefore.Take();
+  const std::optional<std::map<std::string, std::int64_t>> before = heldBefore.Take();
   PlayerRecords records(call.world.Server());
   std::optional<json::object> info = records.Find(call.userId);
   if (!info) return false;
@@ -444,20 +453,23 @@ bool RaiseStats(HeldBeforeCalls& heldBefore, const Call& call, json::value& data
       }
     }
   }
-  const std::map<std::string, std::int64_t> after = HeldBeforeCalls::AmountsOf(*info);
-  for (const auto& [itemId, held] : before) {
-    const auto now = after.find(itemId);
-    const std::int64_t left = now == after.end() ? 0 : now->second;
-    if (left < held) raised["consume." + itemId] += held - left;
-  }
-  // What the record gained without the answer's items naming it (a purchase answers with the new
-  // totals) counts too; an item both name counts once.
-  for (const auto& [itemId, held] : after) {
-    const auto was = before.find(itemId);
-    const std::int64_t rise = held - (was == before.end() ? 0 : was->second);
-    if (rise <= 0) continue;
-    std::int64_t& counted = raised["item." + itemId];
-    counted = std::max(counted, rise);
+  // What the call took from the record and what it gained without the answer's items naming it (a
+  // purchase answers with the new totals; an item both name counts once). A call that only read
+  // changed nothing of it.
+  if (before) {
+    const std::map<std::string, std::int64_t> after = HeldBeforeCalls::AmountsOf(*info);
+    for (const auto& [itemId, held] : *before) {
+      const auto now = after.find(itemId);
+      const std::int64_t left = now == after.end() ? 0 : now->second;
+      if (left < held) raised["consume." + itemId] += held - left;
+    }
+    for (const auto& [itemId, held] : after) {
+      const auto was = before->find(itemId);
+      const std::int64_t rise = held - (was == before->end() ? 0 : was->second);
+      if (rise <= 0) continue;
+      std::int64_t& counted = raised["item." + itemId];
+      counted = std::max(counted, rise);
+    }
   }
   // The level the record holds raises the growth stat to it (the player's own, not the groups').
   const bool levelled = LevelOf(*info) > std::max<std::int64_t>(1, LevelStatOf(*info));

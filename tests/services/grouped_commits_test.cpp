@@ -859,13 +859,31 @@ TEST_F(GroupedCommitsTest, SharedTransactionsOfTwoServersOnOneThreadEachEndWithT
         EXPECT_THROW(other.AdminWriteStorage("", {Note("changed", "{}")}), LocalServer::NeedsTurn);
         EXPECT_THROW(LocalServer::Transaction again(other), LocalServer::NeedsTurn);
         EXPECT_NO_THROW(LocalServer::Transaction again(server));
+        EXPECT_TRUE(server.ReadsShared());
+        EXPECT_TRUE(other.ReadsShared());
         inSecond.Rollback();
         inFirst.Commit();
       }
       EXPECT_THROW(second.Commit(), LocalServer::NeedsTurn);
     }
     EXPECT_TRUE(Stored(server, "note").has_value());
+    EXPECT_TRUE(server.ReadsShared());
+    EXPECT_FALSE(other.ReadsShared());
     EXPECT_NO_THROW(first.Commit());
+  }
+  {
+    // Begun the other way round, the one begun second still reads once the first ended.
+    std::optional<LocalServer::Transaction> first(std::in_place, other, LocalServer::Turn::Shared);
+    LocalServer::Transaction second(server, LocalServer::Turn::Shared);
+    first->Commit();
+    first.reset();
+    EXPECT_FALSE(other.ReadsShared());
+    EXPECT_TRUE(server.ReadsShared());
+    second.Commit();
+    EXPECT_FALSE(server.ReadsShared());
+    LocalServer::Transaction turn(server);
+    EXPECT_FALSE(server.ReadsShared()) << "a transaction of the turn";
+    turn.Commit();
   }
   // Both reads ended: a change on either runs at once, from another thread too.
   for (LocalServer* each : {&server, &other}) {

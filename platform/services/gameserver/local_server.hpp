@@ -447,6 +447,8 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // A change of state kept beside the server's (a map of the world's own) is made in the turn:
   // in a shared transaction of the calling thread this throws NeedsTurn.
   void ClaimTurn();
+  // Whether the calling thread's transaction here is a shared one: what it runs only reads.
+  bool ReadsShared() const;
 
   // ---- the store
   enum class StoreStart {

@@ -559,6 +559,8 @@ struct LocalServer::Core {
   // The calling thread's shared transaction began (`reader`, its entry) or ended.
   void NoteOwnReader(Reader& reader) const;
   void ForgetOwnReader() const;
+  // Whether the calling thread has a shared transaction open on some server.
+  static bool ReadsAnyServer();
   // No transaction is open, shared or not.
   bool NoneOpen() const { return savepoints.empty() && readers.empty(); }
 

@@ -365,11 +365,12 @@ bool LocalServer::Core::ServerOwned(const std::string& collection, const std::st
 namespace {
 thread_local bool tGroupedCommits = false;
 thread_local bool tAnswerMayWait = false;
-// The shared transaction the thread has open, and on which server's core (one at a time: one of a
-// second server's is found under that server's lock).
+// A shared transaction the thread has open, and on which server's core (one at a time: one of a
+// second server's is found under that server's lock), and how many it has open on all servers.
 struct OwnReader {
   const LocalServer::Core* core = nullptr;
   LocalServer::Core::Reader* reader = nullptr;
+  int open = 0;
 };
 thread_local OwnReader tOwnReader;
 
@@ -417,11 +418,20 @@ LocalServer::Core::Reader* LocalServer::Core::OwnReaderUnlocked() const {
   return tOwnReader.core == this ? tOwnReader.reader : nullptr;
 }
 void LocalServer::Core::NoteOwnReader(Reader& reader) const {
-  if (tOwnReader.core == nullptr) tOwnReader = {this, &reader};
+  ++tOwnReader.open;
+  if (tOwnReader.core == nullptr) {
+    tOwnReader.core = this;
+    tOwnReader.reader = &reader;
+  }
 }
 void LocalServer::Core::ForgetOwnReader() const {
-  if (tOwnReader.core == this) tOwnReader = {};
+  --tOwnReader.open;
+  if (tOwnReader.core == this) {
+    tOwnReader.core = nullptr;
+    tOwnReader.reader = nullptr;
+  }
 }
+bool LocalServer::Core::ReadsAnyServer() { return tOwnReader.open > 0; }
 
 bool GroupedCommits::OnThisThread() { return tGroupedCommits; }
 bool GroupedCommits::AnswerMayWait() { return tAnswerMayWait; }
@@ -1050,6 +1060,14 @@ void LocalServer::ClaimTurn() {
     reader->needsTurn = true;
     throw NeedsTurn{};
   }
+}
+
+bool LocalServer::ReadsShared() const {
+  if (core_->OwnReaderUnlocked() != nullptr) return true;
+  // A thread that reads no server's is told at once; one reading another server's looks here.
+  if (!core_->ReadsAnyServer()) return false;
+  std::lock_guard lock(mutex_);
+  return core_->ReaderOfThisThread() != nullptr;
 }
 
 void LocalServer::RegisterServerCollection(const std::string& collection, const std::string& key) {

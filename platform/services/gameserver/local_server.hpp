@@ -716,7 +716,8 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   struct Call;
   // Enters the calling thread's transaction (waiting while another thread's is open) and leaves
   // it; the server's lock is held, and let go while the outermost's commit is written (Leave
-  // returns once it is, and throws the store's refusal when it was refused).
+  // returns once it is, and throws the store's refusal when it was refused). A shared one on a
+  // store other processes share may return with the lock let go, begun by the thread that woke it.
   void Enter(std::unique_lock<std::mutex>& lock, Turn turn = Turn::Own);
   void Leave(bool commit, std::unique_lock<std::mutex>& lock);
   // A shared transaction's end: the commits it read are waited for.

@@ -524,15 +524,23 @@ struct LocalServer::Core {
   std::uint64_t sentServes = 0;
   // Sends the next look, once one was taken in, when a shared one waits that it did not serve.
   void SendNextLook();
-  // Those shared ones waiting, by the number of their asking, each on its own condition (its
-  // thread's); `woken`: told to go on, and not at its wait again yet.
+  // Those shared ones waiting, by the number of their asking, each its thread's and waiting with
+  // the lock let go, on `state`; `woken`: told to go on, and not at its wait again yet. One that
+  // may begin is begun by whoever wakes it, its reader's entry made under the lock (`begun`), so
+  // that it goes on without taking the lock again (those a look lets go would each wait for it
+  // at once, one after another).
   struct SharedWaiter {
-    std::condition_variable cv;
+    static constexpr std::uint32_t kWaiting = 0, kWoken = 1, kBegun = 2;
+    std::atomic<std::uint32_t> state{kWaiting};
     bool woken = false;
+    std::thread::id thread;
+    Reader* begun = nullptr;
+    // After the lock is let go.
+    void Wake() { state.notify_one(); }
   };
   std::map<std::uint64_t, std::shared_ptr<SharedWaiter>> sharedWaiting;
-  // Marks those of them that may go on now (under the lock) and gives them `into`, to be woken
-  // (after the lock is let go, where the caller can).
+  // Marks those of them that may go on now (under the lock), begins those that may begin, and
+  // gives them `into`, to be woken (after the lock is let go, where the caller can).
   void WakeSharedInOrder(std::vector<std::shared_ptr<SharedWaiter>>& into);
   // The threads waiting to begin a shared transaction, told when a transaction of the turn ends.
   std::condition_variable readersMay;

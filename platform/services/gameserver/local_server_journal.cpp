@@ -550,7 +550,7 @@ void LocalServer::Core::BeginSharedInOrder(LocalServer& server, std::unique_lock
   std::vector<std::shared_ptr<SharedWaiter>> toWake;
   const auto wakeLetGo = [&] {
     lock.unlock();
-    for (const auto& waiter : toWake) waiter->cv.notify_one();
+    for (const auto& waiter : toWake) waiter->Wake();
     toWake.clear();
     lock.lock();
   };
@@ -562,6 +562,7 @@ void LocalServer::Core::BeginSharedInOrder(LocalServer& server, std::unique_lock
       // that the last look did not serve.
       thread_local const std::shared_ptr<SharedWaiter> tWaiter = std::make_shared<SharedWaiter>();
       SharedWaiter& mine = *tWaiter;
+      mine.thread = std::this_thread::get_id();
       core.sharedWaiting.emplace(asked, tWaiter);
       ++core.readersWaiting;
       while (!mayBegin() && !mayLook() && !mayReceive()) {
@@ -573,7 +574,16 @@ void LocalServer::Core::BeginSharedInOrder(LocalServer& server, std::unique_lock
           continue;
         }
         mine.woken = false;
-        mine.cv.wait(lock);
+        mine.state.store(SharedWaiter::kWaiting, std::memory_order_relaxed);
+        lock.unlock();
+        mine.state.wait(SharedWaiter::kWaiting, std::memory_order_acquire);
+        if (mine.state.load(std::memory_order_acquire) == SharedWaiter::kBegun) {
+          // Begun by its waker: it reads now, the lock let go (nothing of its own to wake: it
+          // woke those of its last look before it waited).
+          core.NoteOwnReader(*std::exchange(mine.begun, nullptr));
+          return;
+        }
+        lock.lock();
       }
       --core.readersWaiting;
       core.sharedWaiting.erase(asked);
@@ -627,15 +637,34 @@ void LocalServer::Core::WakeSharedInOrder(std::vector<std::shared_ptr<SharedWait
   if (!savepoints.empty() || lookWaiting) return;
   const std::uint64_t turnFirst =
       turnQueue.empty() ? std::numeric_limits<std::uint64_t>::max() : turnQueue.begin()->first;
-  for (const auto& [asked, waiting] : sharedWaiting) {
+  for (auto it = sharedWaiting.begin(); it != sharedWaiting.end();) {
+    const std::uint64_t asked = it->first;
+    const std::shared_ptr<SharedWaiter> waiting = it->second;
     if (asked > turnFirst) return;
-    const bool wake = asked <= askedBeforeChangesRead || lookSent || (!looking && !writing);
+    const bool served = asked <= askedBeforeChangesRead;
+    const bool wake = served || lookSent || (!looking && !writing);
     if (wake && !waiting->woken) {
       // Once: woken and not yet at its wait again, it needs no other wake-up.
       waiting->woken = true;
       into.push_back(waiting);
+      if (served) {
+        // It may begin (no transaction of the turn asked before it, the look taken in served it):
+        // begun here, as it would begin itself (BeginSharedInOrder).
+        Reader& reader = readers[waiting->thread];
+        reader.standsOn = commitsAsked;
+        reader.doneAtBegin = commitsDone;
+        reader.refusalsAtBegin = refusals;
+        waiting->begun = &reader;
+        sharedAsked.erase(asked);
+        --readersWaiting;
+        it = sharedWaiting.erase(it);
+        waiting->state.store(SharedWaiter::kBegun, std::memory_order_release);
+        continue;
+      }
+      waiting->state.store(SharedWaiter::kWoken, std::memory_order_release);
     }
-    if (asked > askedBeforeChangesRead) return;
+    if (!served) return;
+    ++it;
   }
 }
 
@@ -967,7 +996,7 @@ void LocalServer::Core::WakeNow(LocalServer& server) {
     core.readersMay.notify_all();
     std::vector<std::shared_ptr<SharedWaiter>> waiters;
     core.WakeSharedInOrder(waiters);
-    for (const auto& waiter : waiters) waiter->cv.notify_one();
+    for (const auto& waiter : waiters) waiter->Wake();
   }
   if (wakes.groupEnded) core.groupEnded.notify_all();
   for (const auto& woken : wakes.groups) woken->done.notify_all();
@@ -981,7 +1010,7 @@ void LocalServer::Core::WakeAfter(LocalServer& server, std::unique_lock<std::mut
   std::vector<std::shared_ptr<SharedWaiter>> waiters;
   if (wakes.readers) core.WakeSharedInOrder(waiters);
   lock.unlock();
-  for (const auto& waiter : waiters) waiter->cv.notify_one();
+  for (const auto& waiter : waiters) waiter->Wake();
   if (wakes.txFree) server.txFree_.notify_one();
   if (wakes.readers) core.readersMay.notify_all();
   if (wakes.groupEnded) core.groupEnded.notify_all();
@@ -1008,6 +1037,8 @@ LocalServer::Transaction::Transaction(LocalServer& server, Turn turn) : server_(
   }
   std::unique_lock lock(server_.mutex_);
   server_.Enter(lock, turn);
+  // A shared one begun by whoever woke it goes on without the lock.
+  if (!lock.owns_lock()) return;
   if (server_.core_->ReaderOfThisThread() == nullptr) level_ = server_.core_->savepoints.size();
 }
 

@@ -61,6 +61,9 @@ NatsLink::NatsLink(const std::string& url) {
   // the library's buffer.
   Check(natsOptions_SetMaxReconnect(options, -1), "NATS options");
   Check(natsOptions_SetReconnectWait(options, 250), "NATS options");
+  // What is published goes out at once: a chat line, a presence or a match's message waits for no
+  // batch of others (the library's flusher would hold it about a millisecond).
+  Check(natsOptions_SetSendAsap(options, true), "NATS options");
   Check(natsConnection_Connect(&connection_, options), "cannot connect to NATS at " + url);
 }
 

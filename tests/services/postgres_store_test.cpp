@@ -521,6 +521,47 @@ TEST_F(PostgresStore, APreparedStatementAndTheSessionsSettingsHoldOnAConnectionM
   }
 }
 
+// The database cuts every session of the store's (a restart, an operator): a commit that cannot be
+// written is refused, not taken for done, a look that cannot be read leaves the server with what it
+// holds, and the servers then make their sessions again and read and write as before.
+TEST_F(PostgresStore, AServerWhoseSessionsWereCutReadsAndWritesAgain) {
+  LocalServer first;
+  ASSERT_EQ(postgresql::OpenPostgresStore(first, address), LocalServer::StoreStart::Created);
+  const Session ann = first.AuthenticateCustom("cut-ann", std::string("ann"), true, {});
+  LocalServer second;
+  ASSERT_EQ(postgresql::OpenPostgresStore(second, address), LocalServer::StoreStart::Loaded);
+  first.AdminWriteStorage(ann.UserId, {Note("a", R"({"n":1})")});
+  postgresql::PgConnection admin(address);
+  admin.Exec(
+      "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database()"
+      " AND pid <> pg_backend_pid()");
+  // Each server's next read and write go on or are refused whole; within a few tries they work.
+  const auto written = [&](LocalServer& server, const std::string& value) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      try {
+        server.AdminWriteStorage(ann.UserId, {Note("a", value)});
+        return true;
+      } catch (const ApiResponseException&) {
+        EXPECT_NE(NoteOf(server, ann.UserId, "a"), value) << "a refused write was kept";
+      }
+    }
+    return false;
+  };
+  const auto reads = [&](LocalServer& server, const std::string& value, LocalServer::Turn turn) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      LocalServer::Transaction reading(server, turn);
+      const std::string read = NoteOf(server, ann.UserId, "a");
+      reading.Commit();
+      if (read == value) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(written(first, R"({"n":2})"));
+  EXPECT_TRUE(reads(second, R"({"n":2})", LocalServer::Turn::Own));
+  ASSERT_TRUE(written(second, R"({"n":3})"));
+  EXPECT_TRUE(reads(first, R"({"n":3})", LocalServer::Turn::Shared));
+}
+
 // Two servers started at once on an empty database: one writes the world, the other reads it.
 // A stored text past the server's threshold is compressed with lz4 where the server has it (its
 // default otherwise), and read back whole by another server.

@@ -507,8 +507,15 @@ struct LocalServer::Core {
     std::uint64_t standsOn = 0;  // the transactions ended with a commit to write before it began
     std::uint64_t doneAtBegin = 0;
     std::uint64_t refusalsAtBegin = 0;
+    // Joins it; once it tried a change, nothing more of it runs.
+    void Join() {
+      if (needsTurn) throw NeedsTurn{};
+      ++depth;
+    }
   };
   std::map<std::thread::id, Reader> readers;
+  // The shared transaction of `thread` begins, standing on the transactions ended so far.
+  Reader& BeginReader(std::thread::id thread);
   // Begins the calling thread's shared transaction, the `asked`th, on a store other processes
   // share: in the order of asking, after a look at their changes that serves it.
   static void BeginSharedInOrder(LocalServer& server, std::unique_lock<std::mutex>& lock, std::uint64_t asked);

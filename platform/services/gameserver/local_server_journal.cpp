@@ -424,6 +424,13 @@ void LocalServer::Core::NoteOwnReader(Reader& reader) const {
     tOwnReader.reader = &reader;
   }
 }
+LocalServer::Core::Reader& LocalServer::Core::BeginReader(std::thread::id thread) {
+  Reader& reader = readers[thread];
+  reader.standsOn = commitsAsked;
+  reader.doneAtBegin = commitsDone;
+  reader.refusalsAtBegin = refusals;
+  return reader;
+}
 void LocalServer::Core::ForgetOwnReader() const {
   --tOwnReader.open;
   if (tOwnReader.core == this) {
@@ -438,9 +445,7 @@ bool GroupedCommits::AnswerMayWait() { return tAnswerMayWait; }
 
 void LocalServer::Enter(std::unique_lock<std::mutex>& lock, Turn turn) {
   if (Core::Reader* reader = core_->ReaderOfThisThread()) {
-    // Joins the thread's shared transaction; once it tried a change, nothing more of it runs.
-    if (reader->needsTurn) throw NeedsTurn{};
-    ++reader->depth;
+    reader->Join();
     return;
   }
   const auto me = std::this_thread::get_id();
@@ -463,11 +468,7 @@ void LocalServer::Enter(std::unique_lock<std::mutex>& lock, Turn turn) {
       core_->readersMay.wait(lock, mayBegin);
       --core_->readersWaiting;
     }
-    Core::Reader& reader = core_->readers[me];
-    reader.standsOn = core_->commitsAsked;
-    reader.doneAtBegin = core_->commitsDone;
-    reader.refusalsAtBegin = core_->refusals;
-    core_->NoteOwnReader(reader);
+    core_->NoteOwnReader(core_->BeginReader(me));
     return;
   }
   if (!nested && inOrder && turn == Turn::Shared) {
@@ -620,11 +621,7 @@ void LocalServer::Core::BeginSharedInOrder(LocalServer& server, std::unique_lock
     if (!looked && !mayBegin() && !toWake.empty()) wakeLetGo();
   }
   if (listed) core.sharedAsked.erase(asked);
-  Core::Reader& reader = core.readers[std::this_thread::get_id()];
-  reader.standsOn = core.commitsAsked;
-  reader.doneAtBegin = core.commitsDone;
-  reader.refusalsAtBegin = core.refusals;
-  core.NoteOwnReader(reader);
+  core.NoteOwnReader(core.BeginReader(std::this_thread::get_id()));
   // Once this one has begun.
   if (!toWake.empty()) wakeLetGo();
 }
@@ -650,11 +647,7 @@ void LocalServer::Core::WakeSharedInOrder(std::vector<std::shared_ptr<SharedWait
       if (served) {
         // It may begin (no transaction of the turn asked before it, the look taken in served it):
         // begun here, as it would begin itself (BeginSharedInOrder).
-        Reader& reader = readers[waiting->thread];
-        reader.standsOn = commitsAsked;
-        reader.doneAtBegin = commitsDone;
-        reader.refusalsAtBegin = refusals;
-        waiting->begun = &reader;
+        waiting->begun = &BeginReader(waiting->thread);
         sharedAsked.erase(asked);
         --readersWaiting;
         it = sharedWaiting.erase(it);
@@ -1029,10 +1022,8 @@ LocalServer::Core::LetGo::~LetGo() {
 
 LocalServer::Transaction::Transaction(LocalServer& server, Turn turn) : server_(server) {
   if (Core::Reader* reader = server_.core_->OwnReaderUnlocked()) {
-    // Joins the thread's shared transaction (see Enter), with no lock: nothing else of the
-    // server's changes.
-    if (reader->needsTurn) throw NeedsTurn{};
-    ++reader->depth;
+    // With no lock: nothing else of the server's changes.
+    reader->Join();
     return;
   }
   std::unique_lock lock(server_.mutex_);

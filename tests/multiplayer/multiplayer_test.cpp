@@ -1663,6 +1663,9 @@ TEST_F(MultiplayerTest, APublicPlantHarvestedByOnePlayerGrowsAgainForTheOther) {
     const std::optional<std::string> line = albina.FindLine("Stamina: ", albina.LineIndex(done));
     return line ? std::stoi(line->substr(line->find("Stamina: ") + 9)) : -1;
   };
+  // The stamina shown may follow the sweep's line a moment later.
+  EXPECT_TRUE(WaitUntil(All(), std::chrono::seconds(30), [&] { return staminaAfter("Farm swept: ") >= 0; }))
+      << albina.Transcript();
   EXPECT_EQ(staminaAfter("Farm swept: "), staminaAfter("Farm harvested: ") - 1) << albina.Transcript();
   // The sweep is played in its minigame panel, which closed before the pile was told swept.
   EXPECT_TRUE(albina.FindLine("Minigame opened: SweepLeaves at f1a70000-0000-4000-8000-000000000002")) << albina.Transcript();

@@ -476,10 +476,11 @@ struct LocalServer::Core {
   std::optional<ApiResponseException> refusedUnder;
   // The threads waiting for the open transaction's end to begin one of theirs.
   std::size_t entering = 0;
-  // Of those (on a store of this process alone), one at a time watches for the turn's end without
-  // sleeping, so the turn goes on without a wake-up between its holders; the others sleep on
+  // Of those, one at a time watches for the turn's end without sleeping, so the turn goes on
+  // without a wake-up between its holders: on a store of this process alone the others sleep on
   // txFree_, and the one woken at a turn's end watches for the next end when it finds the turn
-  // taken. `turnsFreed` counts the moments the turn may have come free, read without the lock.
+  // taken; on a shared store the first in the turn's queue watches, woken as the one before it
+  // begins. `turnsFreed` counts the moments the turn may have come free, read without the lock.
   bool turnWatched = false;
   std::size_t turnSleepers = 0;
   std::atomic<std::uint64_t> turnsFreed{0};

@@ -491,17 +491,34 @@ void LocalServer::Enter(std::unique_lock<std::mutex>& lock, Turn turn) {
       std::condition_variable turn;
       core_->turnQueue.emplace(asked, &turn);
       ++core_->entering;
+      // The first in turn watches for the open transaction's end without sleeping (one thread at
+      // a time), as on a store of this process alone: the turn then goes on without a wake-up
+      // between its holders. One whose watch ran out sleeps until woken.
+      bool mayWatch = true;
       while (!mayBegin()) {
+        const bool first = core_->turnQueue.begin()->first == asked;
         // First in turn and in need of a look: the group waiting for a transaction after it is
         // written now (none begins before it is).
-        if (core_->turnQueue.begin()->first == asked && core_->savepoints.empty() && HandPending(lock)) {
+        if (first && core_->savepoints.empty() && HandPending(lock)) {
           Core::WakeNow(*this);
           continue;
         }
+        if (first && mayWatch && !core_->savepoints.empty() && !core_->turnWatched) {
+          core_->turnWatched = true;
+          const std::uint64_t seen = core_->turnsFreed.load(std::memory_order_relaxed);
+          lock.unlock();
+          mayWatch = WatchForTurnEnd(core_->turnsFreed, seen);
+          lock.lock();
+          core_->turnWatched = false;
+          continue;
+        }
         turn.wait(lock);
+        mayWatch = true;
       }
       --core_->entering;
       core_->turnQueue.erase(asked);
+      // The next in turn is woken now, so that it watches for this one's end while this one runs.
+      if (!core_->turnQueue.empty()) core_->turnQueue.begin()->second->notify_one();
     }
     if (asked > core_->askedBeforeChangesRead) core_->ReadOthersChanges();
   } else if (!nested) {

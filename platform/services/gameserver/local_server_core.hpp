@@ -484,6 +484,9 @@ struct LocalServer::Core {
   bool turnWatched = false;
   std::size_t turnSleepers = 0;
   std::atomic<std::uint64_t> turnsFreed{0};
+  // The watch (the lock let go meanwhile, taken again at its end): whether the turn may have come
+  // free within it.
+  bool WatchTurn(std::unique_lock<std::mutex>& lock);
   // The most transactions written in one commit of the store.
   static constexpr std::size_t kGroupLimit = 64;
   // On a store other processes share, those threads by the number of their transaction's asking:

@@ -402,6 +402,16 @@ bool WatchForTurnEnd(const std::atomic<std::uint64_t>& freed, std::uint64_t seen
 }
 }  // namespace
 
+bool LocalServer::Core::WatchTurn(std::unique_lock<std::mutex>& lock) {
+  turnWatched = true;
+  const std::uint64_t seen = turnsFreed.load(std::memory_order_relaxed);
+  lock.unlock();
+  const bool freed = WatchForTurnEnd(turnsFreed, seen);
+  lock.lock();
+  turnWatched = false;
+  return freed;
+}
+
 GroupedCommits::GroupedCommits() : outer_(!tGroupedCommits), mayWaitBefore_(tAnswerMayWait) {
   tGroupedCommits = true;
   tAnswerMayWait = false;
@@ -504,12 +514,7 @@ void LocalServer::Enter(std::unique_lock<std::mutex>& lock, Turn turn) {
           continue;
         }
         if (first && mayWatch && !core_->savepoints.empty() && !core_->turnWatched) {
-          core_->turnWatched = true;
-          const std::uint64_t seen = core_->turnsFreed.load(std::memory_order_relaxed);
-          lock.unlock();
-          mayWatch = WatchForTurnEnd(core_->turnsFreed, seen);
-          lock.lock();
-          core_->turnWatched = false;
+          mayWatch = core_->WatchTurn(lock);
           continue;
         }
         turn.wait(lock);
@@ -965,15 +970,9 @@ void LocalServer::AwaitTurn(std::unique_lock<std::mutex>& lock) {
   bool mayWatch = core.turnSleepers == 0;
   while (!core.NoneOpen()) {
     if (mayWatch && !core.turnWatched) {
-      core.turnWatched = true;
-      const std::uint64_t seen = core.turnsFreed.load(std::memory_order_relaxed);
-      lock.unlock();
-      const bool freed = WatchForTurnEnd(core.turnsFreed, seen);
-      lock.lock();
-      core.turnWatched = false;
       // Freed and taken by another, the next end is watched for as well; a watch that ran out
       // sleeps, once the turn is seen still taken.
-      mayWatch = freed;
+      mayWatch = core.WatchTurn(lock);
       continue;
     }
     ++core.turnSleepers;

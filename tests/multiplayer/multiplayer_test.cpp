@@ -1803,17 +1803,23 @@ TEST_F(MultiplayerTest, ThreePlayersAreHuntedByTheBossOneIsRevivedAndTheRoundIsL
 
 // Three players against the shape-shifting boss chosen for their room: ghosts that see nobody, so
 // the round is about its skills. Every client sees it take its second form and give it back; the
-// host keeps beside it until its room-wide blow, which shakes every client's camera and strikes
-// whoever stood in its room.
+// players keep beside it until its room-wide blow, which shakes every client's camera and strikes
+// whoever stood in its room (a blow with nobody in its room is spent: the boss roams, and one
+// player alone behind it may miss every blow of a minute; the host walks two minutes of them).
 TEST_F(MultiplayerTest, ThreePlayersSeeTheShapeShiftingBossChangeFormAndShakeTheHouse) {
   const std::string url = StartTestWorld({"--calm-ghosts"});
   ASSERT_FALSE(url.empty()) << "the test world did not print its address\n" << world_->Transcript();
-  ChildProcess& host = StartPlayer(url, "Hanako", {"party create vuduvadidorun Quake 3 ghost_022", "wait Party lobby: Quake-(3/3)",
-                                                   "wait Bojana (Ready)", "wait Cleona (Ready)", "party start",
-                                                   "kkr await The round begins", "kkr await ghost_022 takes its second form",
-                                                   "kkr walk ghost until The house shakes", "kkr ghosts"});
-  const std::vector<std::string> guest{"party find Quake", "party join Quake", "party ready", "kkr await The round begins",
-                                       "kkr await ghost_022 takes its second form", "kkr await The house shakes"};
+  ChildProcess& host = StartPlayer(
+      url, "Hanako",
+      {"party create vuduvadidorun Quake 3 ghost_022", "wait Party lobby: Quake-(3/3)", "wait Bojana (Ready)",
+       "wait Cleona (Ready)", "party start", "kkr await The round begins", "kkr await ghost_022 takes its second form",
+       "kkr walk ghost until The house shakes", "kkr walk ghost until The house shakes", "kkr ghosts"});
+  const std::vector<std::string> guest{"party find Quake",
+                                       "party join Quake",
+                                       "party ready",
+                                       "kkr await The round begins",
+                                       "kkr await ghost_022 takes its second form",
+                                       "kkr walk ghost until The house shakes"};
   ChildProcess& bojana = StartPlayer(url, "Bojana", guest);
   ChildProcess& cleona = StartPlayer(url, "Cleona", guest);
   ASSERT_TRUE(AllPrinted({{&host, "Party match created: Quake"}, {&bojana, "Joined party match Quake"}, {&cleona, "Joined party match Quake"}},
@@ -1825,8 +1831,7 @@ TEST_F(MultiplayerTest, ThreePlayersSeeTheShapeShiftingBossChangeFormAndShakeThe
                           {&bojana, "VuduvAdido: ghost_022 takes its second form"},
                           {&cleona, "VuduvAdido: ghost_022 takes its second form"}},
                          std::chrono::seconds(120)));
-  // The blow strikes whoever stands in the boss's room: the host beside it, the others too when it
-  // roams into the hall.
+  // The blow strikes whoever stands in the boss's room.
   ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: ghost_022 casts skill_018"},
                           {&bojana, "VuduvAdido: ghost_022 casts skill_018"},
                           {&host, "VuduvAdido: The house shakes"},
@@ -1834,7 +1839,7 @@ TEST_F(MultiplayerTest, ThreePlayersSeeTheShapeShiftingBossChangeFormAndShakeThe
                           {&cleona, "VuduvAdido: The house shakes"},
                           {&host, "Beside the ghost ghost_022 until The house shakes"},
                           {&cleona, " is hit: hp "}},
-                         std::chrono::seconds(120)));
+                         std::chrono::seconds(180)));
   ASSERT_TRUE(AllPrinted({{&host, "VuduvAdido: ghost_022 is back in its first form"},
                           {&bojana, "VuduvAdido: ghost_022 is back in its first form"},
                           {&cleona, "VuduvAdido: ghost_022 is back in its first form"}},

@@ -125,14 +125,13 @@ json::object PlayerRecords::Write(const std::string& userId, const json::object&
   gs::StorageObjectWrite write;
   write.Collection = std::string(kCollection);
   write.Key = std::string(kPlayerInfoKey);
-  write.Value = json::serialize(info);
   write.PermissionRead = gs::kStorageOwnerRead;
   write.PermissionWrite = gs::kStorageNoWrite;
-  server_.AdminWriteStorage(userId, {write});
+  server_.AdminWriteStorage(userId, std::move(write), gs::JsonObjectText(info));
   json::object metadata = MetadataOf(info);
-  std::string text = json::serialize(metadata);
+  gs::JsonObjectText text(metadata);
   server_.AdminSetMetadata(userId, text);
-  if (metadataText != nullptr) *metadataText = std::move(text);
+  if (metadataText != nullptr) *metadataText = std::move(text).Text();
   WriteLevelRecord(server_, userId, info, metadata);
   return metadata;
 }

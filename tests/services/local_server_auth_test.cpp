@@ -2,6 +2,8 @@
 // lifetimes on the settable clock, revocation, refresh, bans and account updates.
 #include <gtest/gtest.h>
 
+#include <boost/json.hpp>
+
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -341,6 +343,20 @@ TEST_F(LocalServerTest, WalletAndMetadataAreServerWrittenJsonObjects) {
   }
   EXPECT_EQ(server.GetAccount(s).Wallet, R"({"Gold":10,"Moon":2})");
   ExpectApiError([&] { server.AdminSetWallet("1b4e28ba-2fa1-11d2-883f-0016d3cca427", "{}"); },
+                 GrpcCode::NotFound, "User account not found.");
+  // Written from a JSON object, the metadata and an object are that object's text.
+  const boost::json::object shown{{"title", "Mayor \"of\" Lumaville"}, {"level", 3}};
+  server.AdminSetMetadata(s.UserId, JsonObjectText(shown));
+  EXPECT_EQ(server.GetAccount(s).User.Metadata, boost::json::serialize(shown));
+  StorageObjectWrite record;
+  record.Collection = "game";
+  record.Key = "record";
+  const StorageObjectAck ack = server.AdminWriteStorage(s.UserId, record, JsonObjectText(shown));
+  const auto stored = server.ReadStorageObjects(s, {{"game", "record", s.UserId}});
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].Value, boost::json::serialize(shown));
+  EXPECT_EQ(stored[0].Version, ack.Version);
+  ExpectApiError([&] { server.AdminSetMetadata("1b4e28ba-2fa1-11d2-883f-0016d3cca427", JsonObjectText(shown)); },
                  GrpcCode::NotFound, "User account not found.");
 }
 

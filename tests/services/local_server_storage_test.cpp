@@ -234,6 +234,15 @@ TEST_F(LocalServerTest, WritePermissionAndVersionPreconditions) {
   ExpectApiError(
       [&] { server.WriteStorageObjects(ann, {Obj("game", "save", R"({"v":3})", 1, 1, v1)}); },
       GrpcCode::FailedPrecondition, "version check failed");
+  // A version names one write: the first value put back is a new version, and the version read
+  // before the writes between still fails.
+  const auto v1Again = server.WriteStorageObjects(ann, {Obj("game", "save", R"({"v":1})", 1, 1, v2)})[0].Version;
+  EXPECT_NE(v1Again, v1);
+  EXPECT_NE(v1Again, v2);
+  ExpectApiError([&] { server.WriteStorageObjects(ann, {Obj("game", "save", R"({"v":5})", 1, 1, v1)}); },
+                 GrpcCode::FailedPrecondition, "version check failed");
+  // The same value written as it stands keeps its version.
+  EXPECT_EQ(server.WriteStorageObjects(ann, {Obj("game", "save", R"({"v":1})")})[0].Version, v1Again);
   // A version for an object that does not exist fails too; "*" creates it.
   ExpectApiError([&] { server.WriteStorageObjects(ann, {Obj("game", "new", "{}", 1, 1, v1)}); },
                  GrpcCode::FailedPrecondition, "version check failed");

@@ -218,6 +218,8 @@ json::array ReadCursor(const std::string& cursor, std::string_view tag, std::siz
 
 }  // namespace detail
 
+JsonObjectText::JsonObjectText(const json::object& object) : text_(json::serialize(object)) {}
+
 namespace {
 
 constexpr std::string_view kAuthInvalid = "Auth token invalid";
@@ -1353,9 +1355,17 @@ void LocalServer::AdminSetWallet(const std::string& userId, const std::string& w
 }
 
 void LocalServer::AdminSetMetadata(const std::string& userId, const std::string& metadataJson) {
+  SetMetadata(userId, metadataJson, false);
+}
+
+void LocalServer::AdminSetMetadata(const std::string& userId, const JsonObjectText& metadata) {
+  SetMetadata(userId, metadata.Text(), true);
+}
+
+void LocalServer::SetMetadata(const std::string& userId, const std::string& metadataJson, bool object) {
   std::unique_lock lock(mutex_);
   Scope transaction(*this, lock);
-  detail::RequireJsonObject(metadataJson, "Metadata");
+  if (!object) detail::RequireJsonObject(metadataJson, "Metadata");
   const bool same = core_->AccountOf(userId).metadata == metadataJson;
   if (!same) {
     auto& account = core_->EditAccount(userId);
@@ -1391,10 +1401,22 @@ void LocalServer::AdminSetBanned(const std::string& userId, bool banned) {
 
 std::vector<StorageObjectAck> LocalServer::AdminWriteStorage(
     const std::string& ownerId, const std::vector<StorageObjectWrite>& writes) {
+  return WriteStorageAsServer(ownerId, writes, false);
+}
+
+StorageObjectAck LocalServer::AdminWriteStorage(const std::string& ownerId, StorageObjectWrite write,
+                                                JsonObjectText value) {
+  write.Value = std::move(value).Text();
+  return WriteStorageAsServer(ownerId, {std::move(write)}, true).front();
+}
+
+std::vector<StorageObjectAck> LocalServer::WriteStorageAsServer(const std::string& ownerId,
+                                                                const std::vector<StorageObjectWrite>& writes,
+                                                                bool objects) {
   std::unique_lock lock(mutex_);
   Scope transaction(*this, lock);
   if (!ownerId.empty()) core_->AccountOf(ownerId);
-  auto acks = core_->WriteStorage(nullptr, ownerId, writes);
+  auto acks = core_->WriteStorage(nullptr, ownerId, writes, objects);
   // Whoever the commit wakes is woken once the lock is let go, not to block on it at once.
   const Core::LetGo letGo(*this, lock);
   transaction.Commit();

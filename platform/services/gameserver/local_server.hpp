@@ -1,6 +1,8 @@
 #pragma once
 // LocalServer: the game server in process, with real state, so the client, its tests and the
 // embedded world run with no network; it also records requests and fails on demand.
+#include <boost/json/fwd.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -31,6 +33,18 @@ namespace detail {
 class Store;
 struct KeptHistory;
 }  // namespace detail
+
+// The text of a JSON object as boost::json::serialize writes it, which the server-side writes
+// that take it keep as a JSON object without reading it again.
+class JsonObjectText {
+ public:
+  explicit JsonObjectText(const boost::json::object& object);
+  const std::string& Text() const& { return text_; }
+  std::string Text() && { return std::move(text_); }
+
+ private:
+  std::string text_;
+};
 
 // What a remote-procedure handler knows of its call.
 struct RpcContext {
@@ -369,6 +383,7 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   std::vector<std::string> AdminListUserIds() const;
   void AdminSetWallet(const std::string& userId, const std::string& walletJson);
   void AdminSetMetadata(const std::string& userId, const std::string& metadataJson);
+  void AdminSetMetadata(const std::string& userId, const JsonObjectText& metadata);
   // The account update of a client, without the game's rules (a user name must still be free and
   // every field within its bounds).
   void AdminUpdateAccount(const std::string& userId, const AccountUpdate& update);
@@ -378,6 +393,8 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   // apply.
   std::vector<StorageObjectAck> AdminWriteStorage(const std::string& ownerId,
                                                   const std::vector<StorageObjectWrite>& writes);
+  // One object whose value is the JSON object's text (the write's own Value is not read).
+  StorageObjectAck AdminWriteStorage(const std::string& ownerId, StorageObjectWrite write, JsonObjectText value);
   std::vector<StorageObject> AdminReadStorage(const std::vector<StorageObjectId>& ids) const;
   void AdminDeleteStorage(const std::vector<StorageObjectId>& ids);
   // Every object of the collection owned by userId ("" = system objects), whatever its permission.
@@ -742,6 +759,11 @@ class LocalServer final : public GameServerApi, public RealtimeServerApi {
   auto Serve(std::string_view op, const Session* session, std::string payload, Work&& work);
   void AfterChange() const;
   Session SignedIn(Session session) const;
+  // The server side's writes of a metadata text and of objects; `objects`: the texts are
+  // JsonObjectText's, taken as JSON objects without reading them.
+  void SetMetadata(const std::string& userId, const std::string& metadataJson, bool object);
+  std::vector<StorageObjectAck> WriteStorageAsServer(const std::string& ownerId,
+                                                     const std::vector<StorageObjectWrite>& writes, bool objects);
 
   Realtime& Rt() const;
   // Writes a change of the chat history or the notifications kept to the store (when there is

@@ -365,6 +365,13 @@ struct LocalServer::Core {
   ChatContentRule chatContentRule;      // empty: every content within the bound
   std::int32_t friendLimit = 0;  // 0: no cap on mutual friends
   std::map<std::string, std::deque<Fault>> faults;
+  // A storage object's version: new at each write that changes it, and met nowhere else (eight
+  // random bytes drawn when the server is made, then the count of versions it made), so a version
+  // read names one write, even when a later write puts the same value back; and a write costs no
+  // digest of its value.
+  std::string versionStart = token::Hex(token::RandomBytes(8));
+  std::uint64_t versionsMade = 0;
+  std::string NewVersion();
   bool offline = false;
   // The auth tokens whose signature this run checked, by their text, with the key they were
   // checked with: a token seen again is not decoded and signed again under the lock (its expiry,
@@ -668,8 +675,9 @@ struct LocalServer::Core {
   // ---- storage (local_server_storage.cpp); caller nullptr = server side, no permission checks
   std::vector<StorageObject> ReadStorage(const std::string* caller,
                                          const std::vector<StorageObjectId>& ids) const;
+  // `objects`: every value is a JsonObjectText's, taken as a JSON object without reading it.
   std::vector<StorageObjectAck> WriteStorage(const std::string* caller, const std::string& owner,
-                                             const std::vector<StorageObjectWrite>& writes);
+                                             const std::vector<StorageObjectWrite>& writes, bool objects = false);
   void DeleteStorage(const std::string* caller, const std::vector<StorageObjectId>& ids);
   StorageObjectList ListStorage(const std::string* caller, const std::string& collection,
                                 const std::string& userId, int limit,

@@ -2,7 +2,9 @@
 // preconditions and listings paged in key order.
 #include <boost/json.hpp>
 
+#include <cstdint>
 #include <set>
+#include <string>
 
 #include "services/gameserver/local_server_core.hpp"
 #include "services/gameserver/local_server_admin_calls.hpp"
@@ -34,10 +36,6 @@ void ValidateName(const std::string& collection, const std::string& key) {
   detail::RequireUtf8(key, "Key");
 }
 
-std::string VersionOf(const std::string& value) {
-  return token::Hex(token::Sha256(value)).substr(0, 32);
-}
-
 StorageObject ToObject(const StorageKey& key, const StorageRec& rec) {
   StorageObject o;
   o.Collection = key.collection;
@@ -53,6 +51,15 @@ StorageObject ToObject(const StorageKey& key, const StorageRec& rec) {
 }
 
 }  // namespace
+
+std::string LocalServer::Core::NewVersion() {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string version = versionStart;
+  version.resize(versionStart.size() + 16);
+  std::uint64_t count = ++versionsMade;
+  for (std::size_t at = version.size(); at > versionStart.size(); count >>= 4) version[--at] = kDigits[count & 0xF];
+  return version;
+}
 
 std::vector<StorageObject> LocalServer::Core::ReadStorage(
     const std::string* caller, const std::vector<StorageObjectId>& ids) const {
@@ -135,9 +142,9 @@ std::vector<std::string> AdminReadStorageVersions(LocalServer& server, const std
   return LocalServer::Core::StoredVersions(server, ids);
 }
 
-std::vector<StorageObjectAck> LocalServer::Core::WriteStorage(
-    const std::string* caller, const std::string& owner,
-    const std::vector<StorageObjectWrite>& writes) {
+std::vector<StorageObjectAck> LocalServer::Core::WriteStorage(const std::string* caller, const std::string& owner,
+                                                              const std::vector<StorageObjectWrite>& writes,
+                                                              bool objects) {
   // Everything is checked before anything is written: a batch is applied whole or not at all.
   if (caller && writes.size() > kMaxClientWrites) {
     Fail(GrpcCode::InvalidArgument,
@@ -149,7 +156,7 @@ std::vector<StorageObjectAck> LocalServer::Core::WriteStorage(
     if (caller && w.Value.size() > kMaxClientValue) {
       Fail(GrpcCode::InvalidArgument, "Invalid value, must be at most " + std::to_string(kMaxClientValue) + " bytes.");
     }
-    detail::RequireJsonObject(w.Value, "Value");
+    if (!objects) detail::RequireJsonObject(w.Value, "Value");
     if (w.PermissionRead < kStorageNoRead || w.PermissionRead > kStoragePublicRead) {
       Fail(GrpcCode::InvalidArgument, "Invalid read permission, must be 0, 1 or 2.");
     }
@@ -191,7 +198,7 @@ std::vector<StorageObjectAck> LocalServer::Core::WriteStorage(
     auto& rec = it->second;
     if (created) rec.createTime = now;
     rec.value = w.Value;
-    rec.version = VersionOf(w.Value);
+    rec.version = NewVersion();
     rec.read = w.PermissionRead;
     rec.write = w.PermissionWrite;
     rec.updateTime = now;

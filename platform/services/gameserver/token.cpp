@@ -33,11 +33,6 @@ std::optional<std::int64_t> Int64Of(const boost::json::value& v) {
 // in strings.
 std::string RandomBytes(std::size_t count) { return lv::ToString(lv::RandomBytes(count)); }
 
-std::string Sha256(std::string_view bytes) {
-  const lv::Sha256Digest digest = lv::Sha256(bytes);
-  return std::string(reinterpret_cast<const char*>(digest.data()), digest.size());
-}
-
 std::string Hex(std::string_view bytes) { return lv::ToHexLower(lv::AsBytes(bytes)); }
 
 std::string Sign(const Claims& claims, std::string_view secret) {

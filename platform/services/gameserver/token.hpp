@@ -1,6 +1,7 @@
 #pragma once
-// The server's session tokens ("header.payload.signature"), with the digests that tokens, cursors
-// and storage versions use (their base64url codec is lv::Base64UrlEncode/Decode in base/base64.hpp).
+// The server's session tokens ("header.payload.signature"), with the random bytes and hex text that
+// tokens, ids and storage versions use (their base64url codec is lv::Base64UrlEncode/Decode in
+// base/base64.hpp).
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -28,8 +29,6 @@ std::optional<Claims> Verify(std::string_view token, std::string_view secret);
 
 // Random bytes from the system's cryptographic generator.
 std::string RandomBytes(std::size_t count);
-// SHA-256 digest of bytes (32 raw bytes).
-std::string Sha256(std::string_view bytes);
 // Lowercase hex of bytes.
 std::string Hex(std::string_view bytes);
 

@@ -42,6 +42,9 @@ namespace json = boost::json;
 // 2026-12-27 12:00:00 +07:00.
 constexpr std::int64_t kNoon = 1'798'347'600;
 constexpr std::int64_t kDay = 86'400;
+// What the protected floor has left beyond a day: the client's clock runs on from its sync while
+// the game data loads and the panel opens, more than a second on a loaded machine.
+constexpr std::int64_t kLeftOverADay = 600;
 
 json::object Floor(const std::string& zoneId, std::int64_t protectedEnd) {
   json::object floor{{"areaId", zoneId}, {"wallId", "fiw00001__"}, {"floorId", "fif00001__"},
@@ -71,7 +74,8 @@ class ProtectionPanelTest : public test::ClientWorldFixture {
     Config::SetStaticData(&features);
     TarnSecurityHousePanel::RegisterScene(*scenes);
     Store("Metadata", "MyroomAreas", session.UserId,
-          json::object{{"zone_myroom02", Floor("zone_myroom02", kNoon + kDay + 1)}, {"zone_myroom01", Floor("zone_myroom01", 0)}});
+          json::object{{"zone_myroom02", Floor("zone_myroom02", kNoon + kDay + kLeftOverADay)},
+                       {"zone_myroom01", Floor("zone_myroom01", 0)}});
     Hold(1);
   }
   void TearDown() override {
@@ -135,7 +139,7 @@ TEST_F(ProtectionPanelTest, TheFloorsShowTheirStateInStoredOrderAndOnlyAnUnprote
   EXPECT_EQ(Text(protectedFloor.nameText), "Floor 1");
   EXPECT_TRUE(protectedFloor.IsProtected());
   EXPECT_TRUE(protectedFloor.protectImageObject->activeSelf());
-  EXPECT_EQ(Text(protectedFloor.rentTimeText), "1 d") << "1 day and 1 second left";
+  EXPECT_EQ(Text(protectedFloor.rentTimeText), "1 d") << "a day and ten minutes left";
   EXPECT_EQ(Text(protectedFloor.priceText), "");
   EXPECT_TRUE(protectedFloor.selected) << "the first floor is selected";
   EXPECT_FALSE(Buyable(*panel)) << "a protected floor is not bought";

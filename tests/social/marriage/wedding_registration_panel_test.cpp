@@ -191,10 +191,17 @@ TEST_F(WeddingRegistrationPanelTest, APurchaseIsLeftThroughTheButtonWhichShowsTh
   WeddingRegistrationPanel* panel = Open();
   ASSERT_NE(panel, nullptr);
 
-  // A second press while the first runs is held by the clear overlay: one ticket is bought.
-  panel->okButton->onClick.Invoke();
-  EXPECT_TRUE(NavigatorState::IsClearOverlayShown());
-  panel->okButton->onClick.Invoke();
+  // A second press while the first runs is held by the clear overlay: one ticket is bought. The
+  // world's open transaction holds the purchase (sent from a worker) until both presses are made,
+  // so the first is surely still running at the second whatever the machine's load.
+  {
+    lv::services::gameserver::LocalServer::Transaction hold(server);
+    panel->okButton->onClick.Invoke();
+    EXPECT_TRUE(NavigatorState::IsClearOverlayShown());
+    panel->okButton->onClick.Invoke();
+    EXPECT_TRUE(NavigatorState::IsClearOverlayShown());
+    hold.Commit();
+  }
   ASSERT_TRUE(TickUntilReal([] { return !NavigatorState::IsClearOverlayShown(); }));
   EXPECT_EQ(WorldTickets(), 1);
   EXPECT_EQ(WorldMoon(), 5);

@@ -53,12 +53,11 @@ StorageObject ToObject(const StorageKey& key, const StorageRec& rec) {
 }  // namespace
 
 std::string LocalServer::Core::NewVersion() {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string version = versionStart;
-  version.resize(versionStart.size() + 16);
-  std::uint64_t count = ++versionsMade;
-  for (std::size_t at = version.size(); at > versionStart.size(); count >>= 4) version[--at] = kDigits[count & 0xF];
-  return version;
+  // The count's eight bytes, the highest first.
+  std::string count(8, '\0');
+  std::uint64_t made = ++versionsMade;
+  for (auto at = count.rbegin(); at != count.rend(); ++at, made >>= 8) *at = static_cast<char>(made & 0xFF);
+  return versionStart + token::Hex(count);
 }
 
 std::vector<StorageObject> LocalServer::Core::ReadStorage(

@@ -494,8 +494,6 @@ struct LocalServer::Core {
   // The watch (the lock let go meanwhile, taken again at its end): whether the turn may have come
   // free within it.
   bool WatchTurn(std::unique_lock<std::mutex>& lock);
-  // The most transactions written in one commit of the store.
-  static constexpr std::size_t kGroupLimit = 64;
   // On a store other processes share, those threads by the number of their transaction's asking:
   // the turn goes in that order, so those one look at the other processes' changes serves go before
   // one that needs a new look. (On any other, they wait for the server's txFree_.)

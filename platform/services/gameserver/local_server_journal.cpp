@@ -756,7 +756,7 @@ void LocalServer::Leave(bool commit, std::unique_lock<std::mutex>& lock) {
     ++core.commitsAsked;
     // Others wait to begin: under GroupedCommits its commit is written with theirs, by the last of
     // them to end; any other is written as soon as the commit before it is.
-    if (!GroupedCommits::OnThisThread() || core.entering == 0 || mine->members >= Core::kGroupLimit) {
+    if (!GroupedCommits::OnThisThread() || core.entering == 0 || mine->members >= core.store->GroupLimit()) {
       mine->urgent = true;
     }
   } else if (core.pendingGroup && core.entering == 0) {

@@ -165,6 +165,12 @@ constexpr std::int64_t kLogSizeLimit = 32 * 1024 * 1024;
 // The log's pages past which a commit checkpoints all of the log itself (the checkpoints' thread
 // did not get through one meanwhile): the log does not grow without end.
 constexpr int kCheckpointInCommitPages = 2 * kCheckpointPages;
+// A checkpoint of the thread's passes again over the pages the commits added while it ran, while
+// they are more than kCheckpointRestPages (kCheckpointPasses at most): the commit that then copies
+// the rest, so that the log starts over, copies and syncs that little in its answers' time, not
+// all that came during one whole pass (some milliseconds at a few dozen writers).
+constexpr int kCheckpointPasses = 4;
+constexpr int kCheckpointRestPages = 256;
 
 // Creates the file owner-only when missing and takes every other access from it and its side
 // files before SQLite opens it (it gives its side files the main file's mode). A file that is
@@ -285,8 +291,15 @@ class SqliteStore::LogCheckpoints {
       asked_ = false;
       running_ = true;
       lock.unlock();
-      const int result =
-          sqlite3_wal_checkpoint_v2(db_->getHandle(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      int result = SQLITE_OK;
+      int checkpointed = 0;
+      for (int pass = 0; pass < kCheckpointPasses; ++pass) {
+        int frames = 0;
+        int copied = 0;
+        result = sqlite3_wal_checkpoint_v2(db_->getHandle(), "main", SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+        if (result != SQLITE_OK || frames - checkpointed <= kCheckpointRestPages) break;
+        checkpointed = copied;
+      }
       // A failure is told once until one succeeds; the log keeps the commits meanwhile, and the
       // next commit asks again (as it does after one skipped for a commit's own checkpoint).
       const bool failed = result != SQLITE_OK && result != SQLITE_BUSY;

@@ -40,6 +40,10 @@ class SqliteStore final : public Store {
   bool HoldsWorld() override;
   void WriteAll(const Data& data) override;
   void Write(const PreparedCommit& commit) override;
+  // A commit of the log alone (no sync) costs a few tens of microseconds, less than the wait of a
+  // large group's first members; a synced one the sync's milliseconds.
+  static constexpr std::size_t kLogGroupLimit = 32;
+  std::size_t GroupLimit() const override { return durable_ ? kGroupLimit : kLogGroupLimit; }
   void KeepMessage(std::uint64_t seq, const IApiChannelMessage& message) override;
   void DropMessage(std::uint64_t seq) override;
   void KeepNotification(std::uint64_t seq, const std::string& userId, const IApiNotification& notification) override;

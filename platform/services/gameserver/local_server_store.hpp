@@ -133,6 +133,11 @@ class Store {
   // each row against what it held before (StoreConflictError, nothing written). Needs nothing of
   // the state: it runs while the server goes on.
   virtual void Write(const PreparedCommit& commit) = 0;
+  // The most transactions a commit holds. Their group stays open while others wait to begin theirs,
+  // and each member's answer waits for the group: where a commit costs a sync or a round trip, a
+  // large group saves many; where it is cheaper than that wait, a small one answers sooner.
+  static constexpr std::size_t kGroupLimit = 64;
+  virtual std::size_t GroupLimit() const { return kGroupLimit; }
   // Each one commit: a message of a channel's history written at its place (a new one, or an
   // edit of the one there) or taken out; a notification kept for a player, or taken out.
   virtual void KeepMessage(std::uint64_t seq, const IApiChannelMessage& message) = 0;

@@ -524,16 +524,23 @@ class GwInbox {
   GwInbox(const GwInbox&) = delete;
   GwInbox& operator=(const GwInbox&) = delete;
 
-  // Runs `job` on the inbox's thread: from that thread itself, after the handler running (no wake).
+  // Runs `job` on the inbox's thread: from that thread itself, at the end of the request it is at
+  // work on (Drain) or after the handler running, whichever comes first (no wake).
   void Post(std::function<void()> job) {
     if (ioc_.get_executor().running_in_this_thread()) {
-      asio::post(ioc_, std::move(job));
+      {
+        std::lock_guard lock(m_);
+        jobs_.push_back(std::move(job));
+        queued_.store(true, std::memory_order_relaxed);
+      }
+      asio::post(ioc_, [this] { Drain(); });
       return;
     }
     bool wake = false;
     {
       std::lock_guard lock(m_);
       jobs_.push_back(std::move(job));
+      queued_.store(true, std::memory_order_relaxed);
       wake = !signalled_;
       signalled_ = true;
     }
@@ -542,6 +549,23 @@ class GwInbox {
     // It cannot fail short of a bad descriptor: the count read back each time stays at most 1.
     if (::write(fd_.native_handle(), &one, sizeof one) != static_cast<ssize_t>(sizeof one)) {
       engine::Debug::LogError("The world's gateway could not wake a thread for an answer");
+    }
+  }
+
+  // Runs what was handed to the thread so far, on the thread between two of its requests: an answer
+  // whose commit was written meanwhile goes out now, not after every request the thread has
+  // waiting. What comes while they run is the next look's.
+  void Drain() {
+    if (!queued_.load(std::memory_order_acquire)) return;
+    std::vector<std::function<void()>> jobs;
+    {
+      std::lock_guard lock(m_);
+      jobs.swap(jobs_);
+      queued_.store(false, std::memory_order_relaxed);
+    }
+    for (std::function<void()>& job : jobs) {
+      job();
+      job = nullptr;
     }
   }
 
@@ -555,6 +579,7 @@ class GwInbox {
       {
         std::lock_guard lock(m_);
         ready_.swap(jobs_);
+        queued_.store(false, std::memory_order_relaxed);
         signalled_ = false;
       }
       for (std::function<void()>& job : ready_) {
@@ -570,6 +595,7 @@ class GwInbox {
   asio::posix::stream_descriptor fd_;
   std::mutex m_;
   std::vector<std::function<void()>> jobs_;   // guarded by m_
+  std::atomic<bool> queued_{false};           // written under m_: jobs_ holds a job
   bool signalled_ = false;                    // guarded by m_: the eventfd was written since the last look
   std::vector<std::function<void()>> ready_;  // on the inbox's thread
 };
@@ -1286,9 +1312,12 @@ class GwHttpConn : public std::enable_shared_from_this<GwHttpConn>, public GwWai
       HttpServerReply reply = Handle(req, path, target, &later);
       if (later) {
         AnswerOnceWritten(later, std::move(reply), close);
-        return;
+      } else {
+        Reply(std::move(reply), close);
       }
-      Reply(std::move(reply), close);
+      // The answers of the thread's other connections whose commits were written while this
+      // request ran go out before the thread takes the next request.
+      inbox_.Drain();
       return;
     }
     // The connection reads nothing until it answered, so the request stays as it is while a worker

@@ -214,6 +214,32 @@ TEST_F(PostgresStore, ATransactionBeginsWithWhatAnotherServerCommitted) {
   EXPECT_THROW(second.ListFriends(ann, std::nullopt, 10, ""), ApiResponseException);
 }
 
+struct NoEvents final : RealtimeSink {
+  void Deliver(RealtimeEvent) override {}
+};
+
+// A player signs in on one process and the balancer sends his next requests to another, which has
+// not looked at the store since: his first procedure and his socket are his there, and the token
+// of an account banned on the first process is refused on the second.
+TEST_F(PostgresStore, AnAccountMadeOnAnotherServerIsKnownAtItsFirstProcedureAndSocket) {
+  LocalServer first;
+  ASSERT_EQ(postgresql::OpenPostgresStore(first, address), LocalServer::StoreStart::Created);
+  LocalServer second;
+  ASSERT_EQ(postgresql::OpenPostgresStore(second, address), LocalServer::StoreStart::Loaded);
+  second.RegisterRpc("whoami", [](const RpcContext& context, const std::string&) { return context.userId; });
+  const Session ann = first.AuthenticateCustom("elsewhere-ann", std::string("ann"), true, {});
+  const Session bob = first.AuthenticateCustom("elsewhere-bob", std::string("bob"), true, {});
+
+  EXPECT_EQ(second.CallRpc(ann, "whoami", "", "").Payload, ann.UserId);
+  const UserPresence there = second.SocketConnect(bob, true, "en", std::make_shared<NoEvents>());
+  EXPECT_EQ(there.UserId, bob.UserId);
+  EXPECT_EQ(there.Username, "bob");
+
+  const Session carl = first.AuthenticateCustom("elsewhere-carl", std::string("carl"), true, {});
+  first.AdminSetBanned(carl.UserId, true);
+  EXPECT_THROW(second.CallRpc(carl, "whoami", "", ""), ApiResponseException);
+}
+
 // A commit lists its rows in one statement, their keys in text arrays: no key's quotes,
 // backslashes, commas, braces, spaces or "NULL" change which rows another server reads.
 TEST_F(PostgresStore, RowsOfEveryKeyACommitListsAreReadByAnotherServer) {

@@ -386,6 +386,31 @@ LocalServer::Call LocalServer::Core::Begin(std::string_view op, const Session* s
 // ============================================================================ Core: accounts
 
 std::optional<token::Claims> LocalServer::Core::CheckAuthToken(const std::string& text) const {
+  std::optional<token::Claims> claims = VerifiedClaims(text);
+  if (!claims) return std::nullopt;
+  auto it = data.accounts.find(claims->userId);
+  if (it == data.accounts.end() || it->second.disableTime != 0) return std::nullopt;
+  return claims;
+}
+
+void LocalServer::Core::SeeAccountMadeElsewhere(LocalServer& server, const Session& session,
+                                                std::unique_lock<std::mutex>& lock) {
+  const Core& core = *server.core_;
+  if (!core.store || !core.store->SharedWithOthers() || !core.NamesUnknownAccount(session.AuthToken)) return;
+  lock.unlock();
+  {
+    Transaction look(server, Turn::Shared);
+    look.Commit();
+  }
+  lock.lock();
+}
+
+bool LocalServer::Core::NamesUnknownAccount(const std::string& text) const {
+  const std::optional<token::Claims> claims = VerifiedClaims(text);
+  return claims && data.accounts.find(claims->userId) == data.accounts.end();
+}
+
+std::optional<token::Claims> LocalServer::Core::VerifiedClaims(const std::string& text) const {
   if (verifiedTokensKey != data.secret) {
     verifiedTokens.clear();
     verifiedTokensKey = data.secret;
@@ -400,8 +425,6 @@ std::optional<token::Claims> LocalServer::Core::CheckAuthToken(const std::string
     verifiedTokens.emplace(text, *claims);
   }
   if (claims->expiry < Now() || data.revoked.count(claims->tokenId)) return std::nullopt;
-  auto it = data.accounts.find(claims->userId);
-  if (it == data.accounts.end() || it->second.disableTime != 0) return std::nullopt;
   return claims;
 }
 
@@ -878,7 +901,8 @@ Rpc LocalServer::CallRpc(const Session& session, const std::string& id,
   // The log's copy of the payload is made before the lock is taken.
   std::string logged = payload;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    Core::SeeAccountMadeElsewhere(*this, session, lock);
     entry = core_->LogRequest(op, std::move(logged));
     try {
       Call call = core_->Begin(op, &session, entry);

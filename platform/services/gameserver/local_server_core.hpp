@@ -649,6 +649,17 @@ struct LocalServer::Core {
 
   // ---- tokens and accounts (local_server.cpp)
   std::optional<token::Claims> CheckAuthToken(const std::string& token) const;
+  // Whether the token is a valid one of an account this process does not know (on a store other
+  // processes share, one may have made it since this one last looked).
+  bool NamesUnknownAccount(const std::string& token) const;
+  // The token's claims when its signature holds and it is neither expired nor revoked, whatever
+  // the account.
+  std::optional<token::Claims> VerifiedClaims(const std::string& token) const;
+  // A session whose token names an account this process does not know, on a store other processes
+  // share: another process may have made it since this one last looked (its sign-in served there,
+  // its next requests sent here), so what the others committed is read first, as a transaction's
+  // beginning reads it, with the server's lock let go meanwhile. Nothing otherwise.
+  static void SeeAccountMadeElsewhere(LocalServer& server, const Session& session, std::unique_lock<std::mutex>& lock);
   Session Issue(const detail::AccountRec& account, const SessionVars& vars, bool created);
   void Revoke(const std::string& tokenId, std::int64_t expiry);
   detail::AccountRec& AccountOf(const std::string& userId);

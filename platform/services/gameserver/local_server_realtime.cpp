@@ -793,8 +793,9 @@ UserPresence LocalServer::SocketConnect(const Session& session, bool appearOnlin
   std::string userId;
   std::string username;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (core_->offline) throw WebException(WebExceptionStatus::ConnectFailure);
+    Core::SeeAccountMadeElsewhere(*this, session, lock);
     auto claims = core_->CheckAuthToken(session.AuthToken);
     if (!claims) Fail(GrpcCode::Unauthenticated, "Auth token invalid");
     if (core_->varsRule) {

@@ -556,17 +556,7 @@ class GwInbox {
   // whose commit was written meanwhile goes out now, not after every request the thread has
   // waiting. What comes while they run is the next look's.
   void Drain() {
-    if (!queued_.load(std::memory_order_acquire)) return;
-    std::vector<std::function<void()>> jobs;
-    {
-      std::lock_guard lock(m_);
-      jobs.swap(jobs_);
-      queued_.store(false, std::memory_order_relaxed);
-    }
-    for (std::function<void()>& job : jobs) {
-      job();
-      job = nullptr;
-    }
+    if (queued_.load(std::memory_order_acquire)) RunQueued(false);
   }
 
  private:
@@ -576,19 +566,29 @@ class GwInbox {
       std::uint64_t count = 0;
       // Read before the jobs are taken: what comes after them wakes the thread again.
       (void)!::read(fd_.native_handle(), &count, sizeof count);
-      {
-        std::lock_guard lock(m_);
-        ready_.swap(jobs_);
-        queued_.store(false, std::memory_order_relaxed);
-        signalled_ = false;
-      }
-      for (std::function<void()>& job : ready_) {
-        job();
-        job = nullptr;
-      }
-      ready_.clear();
+      RunQueued(true);
       Watch();
     });
+  }
+
+  // Takes the jobs queued so far and runs them on the inbox's thread. `woken`: the eventfd was just
+  // read, so the next hand-back from another thread writes it again. The jobs' vector keeps its
+  // room from one look to the next (a job that looks again meanwhile takes an empty one).
+  void RunQueued(bool woken) {
+    std::vector<std::function<void()>> jobs;
+    jobs.swap(spare_);
+    {
+      std::lock_guard lock(m_);
+      jobs.swap(jobs_);
+      queued_.store(false, std::memory_order_relaxed);
+      if (woken) signalled_ = false;
+    }
+    for (std::function<void()>& job : jobs) {
+      job();
+      job = nullptr;
+    }
+    jobs.clear();
+    spare_.swap(jobs);
   }
 
   asio::io_context& ioc_;
@@ -597,7 +597,7 @@ class GwInbox {
   std::vector<std::function<void()>> jobs_;   // guarded by m_
   std::atomic<bool> queued_{false};           // written under m_: jobs_ holds a job
   bool signalled_ = false;                    // guarded by m_: the eventfd was written since the last look
-  std::vector<std::function<void()>> ready_;  // on the inbox's thread
+  std::vector<std::function<void()>> spare_;  // on the inbox's thread: an empty vector with room
 };
 
 // What connections share with the gateway; they keep it alive, so that what is left of them when

@@ -2,7 +2,10 @@
 // a PostgreSQL store, and three on that store behind HAProxy (scripts/cluster starts them: the
 // PostgreSQL server, the NATS server with JetStream, the processes and the balancer), and those
 // three again with each guest calling one of them itself, as evenly as they come (the balancer's
-// hop left out, to tell its cost from the processes'). 50 and 200
+// hop left out, to tell its cost from the processes'), and the one PostgreSQL process and the three
+// behind the balancer once more with each world process on CPUs of its own (a fifth of the
+// machine's each, as if each had a machine; the database, NATS, the balancer and the guests on
+// the CPUs left), so that what three processes serve is not bounded by one machine's cores. 50 and 200
 // guests signed in (each its own connection) call a cheap read ("now") or a write that changes one
 // document of the player record ("update_profile") as fast as the answers come, for a while. Side
 // by side in one run:
@@ -19,6 +22,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -146,7 +150,52 @@ class Started {
   std::string pending_;
 };
 
-enum class Setup { OneSqlite = 0, OnePostgres = 1, ThreePostgres = 2, ThreePostgresApart = 3 };
+enum class Setup {
+  OneSqlite = 0,
+  OnePostgres = 1,
+  ThreePostgres = 2,
+  ThreePostgresApart = 3,
+  OnePostgresOwnCpus = 4,
+  ThreePostgresOwnCpus = 5
+};
+
+bool OnOwnCpus(Setup setup) { return setup == Setup::OnePostgresOwnCpus || setup == Setup::ThreePostgresOwnCpus; }
+
+// Where the setups on CPUs of their own run: world process i on `each` CPUs from i * each, what
+// is left (the database, NATS, the balancer, the guests) on the CPUs after 3 * each.
+struct CpuPlan {
+  int cpus = 0;
+  int each = 0;
+  static CpuPlan OfMachine() {
+    CpuPlan plan;
+    plan.cpus = static_cast<int>(std::thread::hardware_concurrency());
+    plan.each = plan.cpus / 7;
+    return plan;
+  }
+  bool Enough() const { return each >= 1 && cpus - 3 * each >= 2; }
+  std::string ProcessCpus(int i) const {
+    return std::to_string(i * each) + "-" + std::to_string((i + 1) * each - 1);
+  }
+  cpu_set_t Rest() const {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int c = 3 * each; c < cpus; ++c) CPU_SET(c, &set);
+    return set;
+  }
+};
+
+// The benchmark's own thread on the CPUs the setup leaves to the guests (what it starts and the
+// guests' threads it makes take them from it); every CPU it had at first for the other setups.
+void PlaceGuests(Setup setup) {
+  static const cpu_set_t first = [] {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ::sched_getaffinity(0, sizeof set, &set);
+    return set;
+  }();
+  const cpu_set_t wanted = OnOwnCpus(setup) ? CpuPlan::OfMachine().Rest() : first;
+  ::sched_setaffinity(0, sizeof wanted, &wanted);
+}
 
 // The world as one of the setups serves it, with its processes' own addresses.
 struct RunningWorld {
@@ -174,7 +223,12 @@ struct RunningWorld {
       w->url = "http://127.0.0.1:" + std::to_string(port);
       w->processUrls = {w->url};
     } else {
-      const int count = setup == Setup::OnePostgres ? 1 : 3;
+      const int count = setup == Setup::OnePostgres || setup == Setup::OnePostgresOwnCpus ? 1 : 3;
+      std::string cpus;
+      if (OnOwnCpus(setup)) {
+        const CpuPlan plan = CpuPlan::OfMachine();
+        for (int i = 0; i < count; ++i) cpus += (i > 0 ? " " : "") + plan.ProcessCpus(i);
+      }
       const int port = FreePort();
       // The cluster's folder is nobody's below a folder anyone may enter (PostgreSQL's rule).
       std::filesystem::permissions(w->folder, std::filesystem::perms::all);
@@ -182,7 +236,8 @@ struct RunningWorld {
           std::vector<std::string>{"bash", LV_CLUSTER_SCRIPT, std::to_string(count), "--port", std::to_string(port)},
           std::vector<std::pair<std::string, std::string>>{{"LV_WORLD_BIN", LV_WORLD_PROGRAM},
                                                            {"LV_CLUSTER_DIR", (w->folder / "cluster").string()},
-                                                           {"LV_WORLD_ARGS", args}});
+                                                           {"LV_WORLD_ARGS", args},
+                                                           {"LV_WORLD_CPUS", cpus}});
       for (const std::string& line : w->started->ReadUntil("Cluster listening on ", std::chrono::seconds(120))) {
         constexpr std::string_view kProcess = "World process ";
         if (line.rfind(kProcess, 0) != 0) continue;
@@ -264,6 +319,13 @@ void BM_ClusterUnderLoad(benchmark::State& state) {
   const auto setup = static_cast<Setup>(state.range(0));
   const int clients = static_cast<int>(state.range(1));
   const bool write = state.range(2) != 0;
+  if (OnOwnCpus(setup) && !CpuPlan::OfMachine().Enough()) {
+    state.SkipWithError("too few CPUs for three world processes on CPUs of their own");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  PlaceGuests(setup);
   RunningWorld& world = WorldOf(setup);
   std::vector<Player> players(clients);
   std::string signInFailure;
@@ -349,7 +411,7 @@ void BM_ClusterUnderLoad(benchmark::State& state) {
 
 void ClusterArgs(benchmark::internal::Benchmark* bench) {
   bench->ArgNames({"setup", "clients", "write"});
-  for (const int setup : {0, 1, 2, 3}) {
+  for (const int setup : {0, 1, 2, 3, 4, 5}) {
     for (const int write : {0, 1}) {
       for (const int clients : {50, 200}) bench->Args({setup, clients, write});
     }

@@ -173,9 +173,7 @@ struct CpuPlan {
     return plan;
   }
   bool Enough() const { return each >= 1 && cpus - 3 * each >= 2; }
-  std::string ProcessCpus(int i) const {
-    return std::to_string(i * each) + "-" + std::to_string((i + 1) * each - 1);
-  }
+  std::string ProcessCpus(int i) const { return std::to_string(i * each) + "-" + std::to_string((i + 1) * each - 1); }
   cpu_set_t Rest() const {
     cpu_set_t set;
     CPU_ZERO(&set);

@@ -3,7 +3,7 @@
 // PostgreSQL server, the NATS server with JetStream, the processes and the balancer), and those
 // three again with each guest calling one of them itself, as evenly as they come (the balancer's
 // hop left out, to tell its cost from the processes'), and the one PostgreSQL process and the three
-// behind the balancer once more with each world process on CPUs of its own (a fifth of the
+// behind the balancer once more with each world process on CPUs of its own (a seventh of the
 // machine's each, as if each had a machine; the database, NATS, the balancer and the guests on
 // the CPUs left), so that what three processes serve is not bounded by one machine's cores. 50 and 200
 // guests signed in (each its own connection) call a cheap read ("now") or a write that changes one

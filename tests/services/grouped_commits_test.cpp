@@ -14,6 +14,7 @@
 // and over the gateway the thread serves other connections meanwhile while each connection's
 // answers keep their order.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -23,6 +24,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <map>
@@ -46,6 +48,29 @@
 namespace {
 
 using namespace lv::services::gameserver;
+
+// Starts `body` on a thread of its own and returns it once the thread sleeps (its state in /proc
+// "S" at three looks in a row, 2 ms apart): one that asked for a transaction while another is open
+// waits for its turn by then, so a thread started next asks after it, however slow the machine.
+std::thread StartedUntilAsleep(std::function<void()> body) {
+  std::promise<pid_t> tid;
+  std::future<pid_t> known = tid.get_future();
+  std::thread thread([tid = std::move(tid), body = std::move(body)]() mutable {
+    tid.set_value(::gettid());
+    body();
+  });
+  const std::string stat = "/proc/self/task/" + std::to_string(known.get()) + "/stat";
+  for (int asleep = 0, looks = 0; asleep < 3 && looks < 10000; ++looks) {
+    std::ifstream in(stat);
+    std::string line;
+    std::getline(in, line);
+    // The state follows the command's name in parentheses, which may hold spaces.
+    const std::size_t name = line.rfind(')');
+    asleep = name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'S' ? asleep + 1 : 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return thread;
+}
 
 // A store that keeps nothing: it notes the storage keys of each commit it is given, holds the
 // commits given while it is told to (until let go), and refuses the next one as a full disk does
@@ -690,15 +715,14 @@ TEST_F(GroupedCommitsTest, OnASharedStoreTheTurnGoesInTheOrderOfAsking) {
   std::vector<int> turns;
   std::vector<std::thread> waiting;
   for (int n = 0; n < 4; ++n) {
-    waiting.emplace_back([&, n] {
+    waiting.push_back(StartedUntilAsleep([&, n] {
       LocalServer::Transaction transaction(server);
       {
         std::lock_guard lock(turnsMutex);
         turns.push_back(n);
       }
       transaction.Commit();
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }));
   }
   open->Commit();
   for (std::thread& thread : waiting) thread.join();
@@ -974,7 +998,7 @@ TEST_F(GroupedCommitsTest, OnASharedStoreReadsAndWritesBeginInTheOrderOfAsking) 
   std::vector<int> turns;
   std::vector<std::thread> waiting;
   for (int n = 0; n < 5; ++n) {
-    waiting.emplace_back([&, n] {
+    waiting.push_back(StartedUntilAsleep([&, n] {
       const bool read = n % 2 == 0;
       LocalServer::Transaction transaction(server, read ? LocalServer::Turn::Shared : LocalServer::Turn::Own);
       {
@@ -983,8 +1007,7 @@ TEST_F(GroupedCommitsTest, OnASharedStoreReadsAndWritesBeginInTheOrderOfAsking) 
       }
       if (!read) server.AdminWriteStorage("", {Note("written-" + std::to_string(n), "{}")});
       transaction.Commit();
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }));
   }
   open->Commit();
   for (std::thread& thread : waiting) thread.join();

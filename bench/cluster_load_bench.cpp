@@ -3,12 +3,12 @@
 // PostgreSQL server, the NATS server with JetStream, the processes and the balancer), and those
 // three again with each guest calling one of them itself, as evenly as they come (the balancer's
 // hop left out, to tell its cost from the processes'), and the one PostgreSQL process and the three
-// behind the balancer once more with each world process on CPUs of its own (a seventh of the
-// machine's each, as if each had a machine; the database, NATS, the balancer and the guests on
-// the CPUs left), so that what three processes serve is not bounded by one machine's cores. 50 and 200
-// guests signed in (each its own connection) call a cheap read ("now") or a write that changes one
-// document of the player record ("update_profile") as fast as the answers come, for a while. Side
-// by side in one run:
+// behind the balancer once more with each world process on CPUs of its own (a seventh of those the
+// benchmark was given each, as if each had a machine; the database, NATS, the balancer and the
+// guests on the CPUs left), so that what three processes serve is not bounded by one machine's
+// cores. 50 and 200 guests signed in (each its own connection) call a cheap read ("now") or a
+// write that changes one document of the player record ("update_profile") as fast as the answers
+// come, for a while. Side by side in one run:
 //   p50_us, p99_us   a call's round trip as the client sees it;
 //   calls_per_s      the calls answered a second;
 //   refused          calls answered with a failure or not at all;
@@ -161,37 +161,51 @@ enum class Setup {
 
 bool OnOwnCpus(Setup setup) { return setup == Setup::OnePostgresOwnCpus || setup == Setup::ThreePostgresOwnCpus; }
 
-// Where the setups on CPUs of their own run: world process i on `each` CPUs from i * each, what
-// is left (the database, NATS, the balancer, the guests) on the CPUs after 3 * each.
-struct CpuPlan {
-  int cpus = 0;
-  int each = 0;
-  static CpuPlan OfMachine() {
-    CpuPlan plan;
-    plan.cpus = static_cast<int>(std::thread::hardware_concurrency());
-    plan.each = plan.cpus / 7;
-    return plan;
-  }
-  bool Enough() const { return each >= 1 && cpus - 3 * each >= 2; }
-  std::string ProcessCpus(int i) const { return std::to_string(i * each) + "-" + std::to_string((i + 1) * each - 1); }
-  cpu_set_t Rest() const {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    for (int c = 3 * each; c < cpus; ++c) CPU_SET(c, &set);
-    return set;
-  }
-};
-
-// The benchmark's own thread on the CPUs the setup leaves to the guests (what it starts and the
-// guests' threads it makes take them from it); every CPU it had at first for the other setups.
-void PlaceGuests(Setup setup) {
+// The CPUs the benchmark was given at its start (all of the machine's, unless it was started on
+// fewer).
+const cpu_set_t& FirstCpus() {
   static const cpu_set_t first = [] {
     cpu_set_t set;
     CPU_ZERO(&set);
     ::sched_getaffinity(0, sizeof set, &set);
     return set;
   }();
-  const cpu_set_t wanted = OnOwnCpus(setup) ? CpuPlan::OfMachine().Rest() : first;
+  return first;
+}
+
+// Where the setups on CPUs of their own run, of those the benchmark was given: world process i on
+// the `each` CPUs from the (i * each)th, what is left (the database, NATS, the balancer, the
+// guests) on the CPUs after the first 3 * each.
+struct CpuPlan {
+  std::vector<int> cpus;
+  std::size_t each = 0;
+  static CpuPlan Given() {
+    CpuPlan plan;
+    for (int c = 0; c < CPU_SETSIZE; ++c) {
+      if (CPU_ISSET(c, &FirstCpus())) plan.cpus.push_back(c);
+    }
+    plan.each = plan.cpus.size() / 7;
+    return plan;
+  }
+  bool Enough() const { return each >= 1 && cpus.size() >= 3 * each + 2; }
+  // For taskset: "0,1".
+  std::string ProcessCpus(std::size_t i) const {
+    std::string list;
+    for (std::size_t c = i * each; c < (i + 1) * each; ++c) list += (list.empty() ? "" : ",") + std::to_string(cpus[c]);
+    return list;
+  }
+  cpu_set_t Rest() const {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (std::size_t c = 3 * each; c < cpus.size(); ++c) CPU_SET(cpus[c], &set);
+    return set;
+  }
+};
+
+// The benchmark's own thread on the CPUs the setup leaves to the guests (what it starts and the
+// guests' threads it makes take them from it); the CPUs it was given for the other setups.
+void PlaceGuests(Setup setup) {
+  const cpu_set_t wanted = OnOwnCpus(setup) ? CpuPlan::Given().Rest() : FirstCpus();
   ::sched_setaffinity(0, sizeof wanted, &wanted);
 }
 
@@ -224,8 +238,8 @@ struct RunningWorld {
       const int count = setup == Setup::OnePostgres || setup == Setup::OnePostgresOwnCpus ? 1 : 3;
       std::string cpus;
       if (OnOwnCpus(setup)) {
-        const CpuPlan plan = CpuPlan::OfMachine();
-        for (int i = 0; i < count; ++i) cpus += (i > 0 ? " " : "") + plan.ProcessCpus(i);
+        const CpuPlan plan = CpuPlan::Given();
+        for (int i = 0; i < count; ++i) cpus += (i > 0 ? " " : "") + plan.ProcessCpus(static_cast<std::size_t>(i));
       }
       const int port = FreePort();
       // The cluster's folder is nobody's below a folder anyone may enter (PostgreSQL's rule).
@@ -317,7 +331,7 @@ void BM_ClusterUnderLoad(benchmark::State& state) {
   const auto setup = static_cast<Setup>(state.range(0));
   const int clients = static_cast<int>(state.range(1));
   const bool write = state.range(2) != 0;
-  if (OnOwnCpus(setup) && !CpuPlan::OfMachine().Enough()) {
+  if (OnOwnCpus(setup) && !CpuPlan::Given().Enough()) {
     state.SkipWithError("too few CPUs for three world processes on CPUs of their own");
     for (auto _ : state) {
     }

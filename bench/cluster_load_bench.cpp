@@ -462,6 +462,7 @@ class ArrivalSink final : public gs::RealtimeSink {
 
 void BM_ChatAcrossProcesses(benchmark::State& state) {
   lv::engine::Debug::SetConsoleEnabled(false);
+  PlaceGuests(Setup::ThreePostgres);
   RunningWorld& world = WorldOf(Setup::ThreePostgres);
   Player writer = SignIn(world.url, world.processUrls.at(0), 0);
   Player reader = SignIn(world.url, world.processUrls.at(1), 1);

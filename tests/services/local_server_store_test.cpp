@@ -31,15 +31,12 @@
 #include "services/gameserver/postgresql/postgres_store.hpp"
 #include "services/gameserver/records.hpp"
 #include "support/full_disk.hpp"
+#include "support/notification_sink.hpp"
 #include "support/postgres_server.hpp"
 
 namespace {
 
 using namespace lv::services::gameserver;
-
-struct NoSink final : RealtimeSink {
-  void Deliver(RealtimeEvent) override {}
-};
 
 // A channel's history as a player lists it, newest first, two to a page, each message's every
 // field in one line.
@@ -679,7 +676,7 @@ TEST_P(LocalServerStores, TheChatHistoryAndTheNotificationsKeptComeBackAsTheyWer
     Open(server);
     ann = server.AuthenticateCustom("chat-ann", std::string("ann"), true, {});
     bob = server.AuthenticateCustom("chat-bob", std::string("bob"), true, {});
-    const auto sink = std::make_shared<NoSink>();
+    const auto sink = std::make_shared<lv::test::DiscardingSink>();
     const std::string annSid = server.SocketConnect(ann, true, "en", sink).SessionId;
     const std::string bobSid = server.SocketConnect(bob, true, "en", sink).SessionId;
     room = server.SocketJoinChat(annSid, "lobby", ChannelType::Room, true, false).Id;
@@ -727,7 +724,7 @@ TEST_P(LocalServerStores, TheChatHistoryAndTheNotificationsKeptComeBackAsTheyWer
   EXPECT_EQ(NotificationsOf(server, bob), bobNotes);
   // A message of the restarted server comes after the kept ones, and a kept one is still its
   // sender's to edit; a kept notification is deleted for good.
-  const auto sink = std::make_shared<NoSink>();
+  const auto sink = std::make_shared<lv::test::DiscardingSink>();
   const std::string annSid = server.SocketConnect(ann, true, "en", sink).SessionId;
   server.SocketJoinChat(annSid, "lobby", ChannelType::Room, true, false);
   server.SocketWriteChatMessage(annSid, room, R"({"text":"four"})");
@@ -913,7 +910,7 @@ TEST_F(LocalServerStore, AFullDiskRefusesAChangeByNameAndTheServerGoesOnOnceTher
     server.OpenStore(file);
     session = server.AuthenticateCustom("full-disk-user", std::nullopt, true, {});
     server.WriteStorageObjects(session, {StorageObjectWrite{"notes", "a", R"({"n":1})", "", 1, 1}});
-    const std::string sid = server.SocketConnect(session, true, "en", std::make_shared<NoSink>()).SessionId;
+    const std::string sid = server.SocketConnect(session, true, "en", std::make_shared<lv::test::DiscardingSink>()).SessionId;
     room = server.SocketJoinChat(sid, "lobby", ChannelType::Room, true, false).Id;
     disk.Fill();
     struct Change {

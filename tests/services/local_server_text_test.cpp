@@ -13,6 +13,7 @@
 
 #include "local_server_fixture.hpp"
 #include "services/gameserver/realtime.hpp"
+#include "support/notification_sink.hpp"
 
 namespace {
 
@@ -42,10 +43,6 @@ class ServerTextTest : public LocalServerTest {
   }
 
   std::filesystem::path dir, file;
-};
-
-struct NullSink : RealtimeSink {
-  void Deliver(RealtimeEvent) override {}
 };
 
 struct BadTextCase {
@@ -145,7 +142,7 @@ TEST_F(ServerTextTest, EveryEntryRefusesTextThatIsNotUtf8) {
        "Session vars invalid, must be valid UTF-8."},
       {"socket language",
        [](LocalServer& s, const Session& a, const std::string&) {
-         s.SocketConnect(a, true, kBad, std::make_shared<NullSink>());
+         s.SocketConnect(a, true, kBad, std::make_shared<lv::test::DiscardingSink>());
        },
        "Lang tag invalid, must be valid UTF-8."},
       {"notification subject",

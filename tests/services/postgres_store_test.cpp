@@ -26,6 +26,7 @@
 #include "services/gameserver/postgresql/pg_connection.hpp"
 #include "services/gameserver/postgresql/postgres_store.hpp"
 #include "services/gameserver/records.hpp"
+#include "support/notification_sink.hpp"
 #include "support/postgres_server.hpp"
 
 namespace {
@@ -214,10 +215,6 @@ TEST_F(PostgresStore, ATransactionBeginsWithWhatAnotherServerCommitted) {
   EXPECT_THROW(second.ListFriends(ann, std::nullopt, 10, ""), ApiResponseException);
 }
 
-struct NoEvents final : RealtimeSink {
-  void Deliver(RealtimeEvent) override {}
-};
-
 // A player signs in on one process and the balancer sends his next requests to another, which has
 // not looked at the store since: his first procedure and his socket are his there, and the token
 // of an account banned on the first process is refused on the second.
@@ -231,7 +228,7 @@ TEST_F(PostgresStore, AnAccountMadeOnAnotherServerIsKnownAtItsFirstProcedureAndS
   const Session bob = first.AuthenticateCustom("elsewhere-bob", std::string("bob"), true, {});
 
   EXPECT_EQ(second.CallRpc(ann, "whoami", "", "").Payload, ann.UserId);
-  const UserPresence there = second.SocketConnect(bob, true, "en", std::make_shared<NoEvents>());
+  const UserPresence there = second.SocketConnect(bob, true, "en", std::make_shared<lv::test::DiscardingSink>());
   EXPECT_EQ(there.UserId, bob.UserId);
   EXPECT_EQ(there.Username, "bob");
 

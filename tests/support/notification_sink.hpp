@@ -1,6 +1,7 @@
 #pragma once
-// A connection of the in-process server that keeps the notifications delivered to it (another
-// player's socket, as the server sees it). Deliveries come from the server's threads.
+// Connections of the in-process server, as the server sees a player's socket: one that keeps the
+// notifications delivered to it, and one that lets everything go. Deliveries come from the
+// server's threads.
 #include <mutex>
 #include <variant>
 #include <vector>
@@ -23,6 +24,11 @@ struct NotificationSink : services::gameserver::RealtimeSink {
 
   std::mutex mutex;
   std::vector<services::gameserver::IApiNotification> received;
+};
+
+// A socket whose deliveries nobody reads.
+struct DiscardingSink final : services::gameserver::RealtimeSink {
+  void Deliver(services::gameserver::RealtimeEvent) override {}
 };
 
 }  // namespace lv::test

@@ -910,7 +910,8 @@ TEST_F(LocalServerStore, AFullDiskRefusesAChangeByNameAndTheServerGoesOnOnceTher
     server.OpenStore(file);
     session = server.AuthenticateCustom("full-disk-user", std::nullopt, true, {});
     server.WriteStorageObjects(session, {StorageObjectWrite{"notes", "a", R"({"n":1})", "", 1, 1}});
-    const std::string sid = server.SocketConnect(session, true, "en", std::make_shared<lv::test::DiscardingSink>()).SessionId;
+    const std::string sid =
+        server.SocketConnect(session, true, "en", std::make_shared<lv::test::DiscardingSink>()).SessionId;
     room = server.SocketJoinChat(sid, "lobby", ChannelType::Room, true, false).Id;
     disk.Fill();
     struct Change {

@@ -67,20 +67,13 @@ TEST_F(ServerTextTest, EveryEntryRefusesTextThatIsNotUtf8) {
          s.AuthenticateCustom("firebase-\xFF-bob", std::nullopt, true, {});
        },
        "Custom ID invalid, must be valid UTF-8."},
-      {"device id",
-       [](LocalServer& s, const Session& a, const std::string&) {
-         s.LinkDevice(a, "device-00000\x80");
-       },
+      {"device id", [](LocalServer& s, const Session& a, const std::string&) { s.LinkDevice(a, "device-00000\x80"); },
        "Device ID invalid, must be valid UTF-8."},
       {"username update",
-       [](LocalServer& s, const Session& a, const std::string&) {
-         s.UpdateAccount(a, {.Username = kBad});
-       },
+       [](LocalServer& s, const Session& a, const std::string&) { s.UpdateAccount(a, {.Username = kBad}); },
        "Username invalid, must be valid UTF-8."},
       {"display name",
-       [](LocalServer& s, const Session& a, const std::string&) {
-         s.UpdateAccount(a, {.DisplayName = kBad});
-       },
+       [](LocalServer& s, const Session& a, const std::string&) { s.UpdateAccount(a, {.DisplayName = kBad}); },
        "Display name invalid, must be valid UTF-8."},
       {"avatar url",
        [](LocalServer& s, const Session& a, const std::string&) {
@@ -88,14 +81,9 @@ TEST_F(ServerTextTest, EveryEntryRefusesTextThatIsNotUtf8) {
        },
        "Avatar URL invalid, must be valid UTF-8."},
       {"time zone (a surrogate)",
-       [](LocalServer& s, const Session& a, const std::string&) {
-         s.UpdateAccount(a, {.Timezone = "\xED\xA0\x80"});
-       },
+       [](LocalServer& s, const Session& a, const std::string&) { s.UpdateAccount(a, {.Timezone = "\xED\xA0\x80"}); },
        "Timezone invalid, must be valid UTF-8."},
-      {"group name",
-       [](LocalServer& s, const Session& a, const std::string&) {
-         s.CreateGroup(a, {.Name = kBad});
-       },
+      {"group name", [](LocalServer& s, const Session& a, const std::string&) { s.CreateGroup(a, {.Name = kBad}); },
        "Group name invalid, must be valid UTF-8."},
       {"group description",
        [](LocalServer& s, const Session& a, const std::string&) {
@@ -103,9 +91,7 @@ TEST_F(ServerTextTest, EveryEntryRefusesTextThatIsNotUtf8) {
        },
        "Description invalid, must be valid UTF-8."},
       {"group rename",
-       [](LocalServer& s, const Session& a, const std::string& g) {
-         s.UpdateGroup(a, g, {.Name = kBad});
-       },
+       [](LocalServer& s, const Session& a, const std::string& g) { s.UpdateGroup(a, g, {.Name = kBad}); },
        "Group name invalid, must be valid UTF-8."},
       {"storage key",
        [](LocalServer& s, const Session& a, const std::string&) {

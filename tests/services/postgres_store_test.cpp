@@ -115,8 +115,16 @@ TEST_F(PostgresStore, AWriteOverWhatAnotherServerChangedIsRefusedAndTheRestIsWri
     std::string whyNot;
     postgres = lv::test::PostgresServer::Shared(whyNot);
   }
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  // A world written before the wallets and versions had columns of their own (format 1) takes
+  // them at its next open, empty: the checks over its rows read their bodies until they are
+  // written again.
+  std::vector<std::pair<const Case*, bool>> runs;
+  for (const bool formerFormat : {false, true}) {
+    for (const Case& c : cases) runs.emplace_back(&c, formerFormat);
+  }
+  for (const auto& [run, formerFormat] : runs) {
+    const Case& c = *run;
+    SCOPED_TRACE(std::string(c.name) + (formerFormat ? ", on a world of the former format" : ""));
     const std::string database = postgres->NewDatabase();
     std::string userId;
     LocalServer first;
@@ -124,8 +132,20 @@ TEST_F(PostgresStore, AWriteOverWhatAnotherServerChangedIsRefusedAndTheRestIsWri
     userId = first.AuthenticateCustom("shared-user", std::string("shared"), true, {}).UserId;
     first.AdminWriteStorage(userId, {Note("a", R"({"n":1})")});
     first.AdminSetWallet(userId, R"({"coins":1})");
+    if (formerFormat) {
+      postgresql::PgConnection admin(database);
+      admin.Exec("ALTER TABLE accounts DROP COLUMN wallet");
+      admin.Exec("ALTER TABLE storage DROP COLUMN version");
+      admin.Exec("UPDATE settings SET value = '1' WHERE name = 'format'");
+    }
     LocalServer second;
     ASSERT_EQ(postgresql::OpenPostgresStore(second, database), LocalServer::StoreStart::Loaded);
+    if (formerFormat) {
+      postgresql::PgConnection admin(database);
+      EXPECT_EQ(admin.Exec("SELECT value FROM settings WHERE name = 'format'").Text(0, 0), "2");
+      EXPECT_EQ(admin.Exec("SELECT COUNT(*) FROM accounts WHERE wallet IS NULL").Int(0, 0), 1);
+      EXPECT_EQ(admin.Exec("SELECT COUNT(*) FROM storage WHERE version IS NULL AND key = 'a'").Int(0, 0), 1);
+    }
     // The second server's transaction is open (it has read the rows) when the first one commits.
     LocalServer::Transaction racing(second);
     c.first(first, userId);
@@ -154,6 +174,14 @@ TEST_F(PostgresStore, AWriteOverWhatAnotherServerChangedIsRefusedAndTheRestIsWri
     LocalServer after;
     postgresql::OpenPostgresStore(after, database);
     EXPECT_EQ(NoteOf(after, userId, "later"), R"({"n":9})");
+    // Every row written holds its wallet or version beside its body as the body has it.
+    postgresql::PgConnection admin(database);
+    EXPECT_EQ(admin.Exec("SELECT COUNT(*) FROM accounts WHERE wallet <> body::jsonb ->> 'wallet'").Int(0, 0), 0);
+    EXPECT_EQ(admin.Exec("SELECT COUNT(*) FROM storage WHERE version <> body::jsonb ->> 'version'").Int(0, 0), 0);
+    if (!formerFormat) {
+      EXPECT_EQ(admin.Exec("SELECT COUNT(*) FROM accounts WHERE wallet IS NULL").Int(0, 0), 0);
+      EXPECT_EQ(admin.Exec("SELECT COUNT(*) FROM storage WHERE version IS NULL").Int(0, 0), 0);
+    }
   }
 }
 

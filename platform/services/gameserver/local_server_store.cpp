@@ -339,6 +339,26 @@ std::optional<std::string> Store::RowBody(const Data& data, const RowId& row) {
 
 namespace {
 
+// What a write over the value is checked against: an account's wallet, a storage object's version.
+std::string CheckedOf(const RowValue& value) {
+  if (const auto* account = std::get_if<AccountRec>(&value)) return account->wallet.str();
+  if (const auto* storage = std::get_if<StorageRec>(&value)) return storage->version;
+  return {};
+}
+
+}  // namespace
+
+std::string Store::RowChecked(const Data& data, const RowId& row) {
+  if (row.kind == RowKind::Account) {
+    if (const auto it = data.accounts.find(row.a); it != data.accounts.end()) return it->second.wallet.str();
+  } else if (row.kind == RowKind::Storage) {
+    if (const auto it = data.storage.find({row.a, row.b, row.c}); it != data.storage.end()) return it->second.version;
+  }
+  return {};
+}
+
+namespace {
+
 // The body of a row's value as a journal entry holds it (nullopt: the row was not there).
 std::optional<std::string> EntryBody(const JournalEntry& entry) {
   const RowId& row = entry.row;
@@ -363,7 +383,8 @@ PreparedCommit Store::Prepare(const Data& data, const RowChanges& rows,
   for (const auto& [row, before] : rows) {
     const auto open = held.find(row);
     PreparedRow& prepared = commit.rows.emplace_back(
-        PreparedRow{row, before, open == held.end() ? RowBody(data, row) : EntryBody(*open->second), false});
+        PreparedRow{row, before, open == held.end() ? RowBody(data, row) : EntryBody(*open->second), false,
+                    open == held.end() ? RowChecked(data, row) : CheckedOf(open->second->old)});
     if (row.kind == RowKind::Account && before.existed) {
       const AccountRec* now = nullptr;
       if (open != held.end()) {

@@ -45,12 +45,15 @@ using RowChanges = std::map<RowId, RowBefore>;
 
 // A commit's rows as the state held them when it was taken (Store::Prepare), to be written while
 // the state goes on changing: each row's body (nullopt: the row is deleted), what it held before
-// and whether an account's wallet moved; and the sequence counter.
+// and whether an account's wallet moved; and the sequence counter. `checked` is what a later
+// write of the row is checked against, as RowBefore holds it: an account's wallet, a storage
+// object's version (empty for the other kinds and for a row deleted).
 struct PreparedRow {
   RowId row;
   RowBefore before;
   std::optional<std::string> body;
   bool walletMoves = false;
+  std::string checked;
 };
 struct PreparedCommit {
   std::vector<PreparedRow> rows;
@@ -232,6 +235,8 @@ class Store {
   // The body the row has in the state now (a revoked token's: its expiry's digits); nullopt when
   // the state lacks the row (it is deleted).
   static std::optional<std::string> RowBody(const Data& data, const RowId& row);
+  // What a write over the row as the state has it now is checked against (PreparedRow::checked).
+  static std::string RowChecked(const Data& data, const RowId& row);
   // Every row the state has, in the order a whole write puts them in.
   static std::vector<RowId> AllRows(const Data& data);
 

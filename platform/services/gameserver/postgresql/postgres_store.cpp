@@ -36,7 +36,9 @@ using detail::RowKind;
 using detail::StoreConflictError;
 using detail::StoreFullError;
 
-constexpr const char* kStoreFormat = "1";
+// 2: an account's wallet and a storage object's version in columns of their own beside the body
+// (a store of format 1 takes them at its next open, with none in its rows until they are written).
+constexpr const char* kStoreFormat = "2";
 
 // The SQLite store's tables, one to one; the schema is made by one process at a time (the lock
 // is the transaction's, let go at its end).
@@ -71,6 +73,20 @@ constexpr const char* kSchema[] = {
     " USING ERRCODE = 'LV409'; END IF; RETURN changed; END $$",
     "SELECT setval('kept_order', GREATEST((SELECT last_value FROM kept_order),"
     " (SELECT COALESCE(MAX(seq), 0) FROM channel_messages), (SELECT COALESCE(MAX(seq), 0) FROM notifications), 1))",
+    // What a write over an account or a storage object is checked against, kept beside its body as
+    // every write of this format sets it: read from the body, which the check would parse whole
+    // (a player's record is kilobytes), only where a row of format 1 has none yet. Added only where
+    // missing: an ALTER TABLE waits for every transaction on the table, and the others wait for it.
+    "DO $$ BEGIN"
+    " IF NOT EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema()"
+    " AND table_name = 'accounts' AND column_name = 'wallet') THEN ALTER TABLE accounts ADD COLUMN wallet TEXT; END IF;"
+    " IF NOT EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema()"
+    " AND table_name = 'storage' AND column_name = 'version') THEN ALTER TABLE storage ADD COLUMN version TEXT; END IF;"
+    " END $$",
+    // A world of format 1 is one of format 2 once the columns are there: its rows' checks read
+    // their bodies until they are written again. A process of format 1 no longer starts on it, so
+    // none writes a body without its column.
+    "UPDATE settings SET value = '2' WHERE name = 'format' AND value = '1'",
 };
 
 // The lock a start holds from its look at the store until it has read the world or written a new
@@ -119,18 +135,21 @@ constexpr const char* kLastChange = "SELECT COALESCE(MAX(seq), 0) FROM row_chang
 constexpr std::uint64_t kPruneEvery = 512;
 
 // Each kind's row written over what the store holds and deleted, by its keys (a, b, c as the
-// kind has them) and its body after them.
+// kind has them) and its body after them (an account's wallet and a storage object's version
+// after its body: `checked`).
 struct RowSql {
   const char* put;
   const char* drop;
   int keys;
+  bool checked = false;
 };
 constexpr RowSql kRowSql[] = {
-    {"INSERT INTO accounts (id, body) VALUES ($1, $2) ON CONFLICT (id) DO UPDATE SET body = EXCLUDED.body",
-     "DELETE FROM accounts WHERE id = $1", 1},
-    {"INSERT INTO storage (collection, key, user_id, body) VALUES ($1, $2, $3, $4)"
-     " ON CONFLICT (collection, key, user_id) DO UPDATE SET body = EXCLUDED.body",
-     "DELETE FROM storage WHERE collection = $1 AND key = $2 AND user_id = $3", 3},
+    {"INSERT INTO accounts (id, body, wallet) VALUES ($1, $2, $3)"
+     " ON CONFLICT (id) DO UPDATE SET body = EXCLUDED.body, wallet = EXCLUDED.wallet",
+     "DELETE FROM accounts WHERE id = $1", 1, true},
+    {"INSERT INTO storage (collection, key, user_id, body, version) VALUES ($1, $2, $3, $4, $5)"
+     " ON CONFLICT (collection, key, user_id) DO UPDATE SET body = EXCLUDED.body, version = EXCLUDED.version",
+     "DELETE FROM storage WHERE collection = $1 AND key = $2 AND user_id = $3", 3, true},
     {"INSERT INTO friends (user_id, other_id, body) VALUES ($1, $2, $3)"
      " ON CONFLICT (user_id, other_id) DO UPDATE SET body = EXCLUDED.body",
      "DELETE FROM friends WHERE user_id = $1 AND other_id = $2", 2},
@@ -147,23 +166,27 @@ constexpr RowSql kRowSql[] = {
 };
 
 // A storage object is written and deleted only over the version this process read, and made only
-// where there is none.
+// where there is none. The version is its column's (its body's in a row of format 1 not written
+// since).
 constexpr const char* kStorageMake =
-    "WITH changed AS (INSERT INTO storage (collection, key, user_id, body) VALUES ($1, $2, $3, $4)"
+    "WITH changed AS (INSERT INTO storage (collection, key, user_id, body, version) VALUES ($1, $2, $3, $4, $5)"
     " ON CONFLICT DO NOTHING RETURNING 1) SELECT lumaville_one_row(COUNT(*)) FROM changed";
 constexpr const char* kStorageOver =
-    "WITH changed AS (UPDATE storage SET body = $4 WHERE collection = $1 AND key = $2 AND user_id = $3"
-    " AND body::jsonb ->> 'version' = $5 RETURNING 1) SELECT lumaville_one_row(COUNT(*)) FROM changed";
+    "WITH changed AS (UPDATE storage SET body = $4, version = $6 WHERE collection = $1 AND key = $2 AND user_id = $3"
+    " AND COALESCE(version, body::jsonb ->> 'version') = $5 RETURNING 1)"
+    " SELECT lumaville_one_row(COUNT(*)) FROM changed";
 constexpr const char* kStorageDrop =
     "WITH changed AS (DELETE FROM storage WHERE collection = $1 AND key = $2 AND user_id = $3"
-    " AND body::jsonb ->> 'version' = $4 RETURNING 1) SELECT lumaville_one_row(COUNT(*)) FROM changed";
+    " AND COALESCE(version, body::jsonb ->> 'version') = $4 RETURNING 1)"
+    " SELECT lumaville_one_row(COUNT(*)) FROM changed";
 
+// The same of an account over its wallet.
 constexpr const char* kAccountOver =
-    "WITH changed AS (UPDATE accounts SET body = $2 WHERE id = $1 AND body::jsonb ->> 'wallet' = $3 RETURNING 1)"
-    " SELECT lumaville_one_row(COUNT(*)) FROM changed";
+    "WITH changed AS (UPDATE accounts SET body = $2, wallet = $4 WHERE id = $1"
+    " AND COALESCE(wallet, body::jsonb ->> 'wallet') = $3 RETURNING 1) SELECT lumaville_one_row(COUNT(*)) FROM changed";
 constexpr const char* kAccountDrop =
-    "WITH changed AS (DELETE FROM accounts WHERE id = $1 AND body::jsonb ->> 'wallet' = $2 RETURNING 1)"
-    " SELECT lumaville_one_row(COUNT(*)) FROM changed";
+    "WITH changed AS (DELETE FROM accounts WHERE id = $1 AND COALESCE(wallet, body::jsonb ->> 'wallet') = $2"
+    " RETURNING 1) SELECT lumaville_one_row(COUNT(*)) FROM changed";
 // The SQLSTATE lumaville_one_row fails with.
 constexpr std::string_view kChangedSince = "LV409";
 
@@ -266,7 +289,7 @@ class PostgresStore final : public detail::Store {
         }
         for (const RowId& row : AllRows(data)) {
           Batch put;
-          PutRow(row, RowBody(data, row), put);
+          PutRow(row, RowBody(data, row), RowChecked(data, row), put);
           for (const PgStatement& statement : put.statements) db_->Exec(statement.sql, statement.params);
         }
         if (!data.secretFromSettings) db_->Exec(kPutSetting, {"secret", token::Hex(data.secret)});
@@ -564,15 +587,17 @@ class PostgresStore final : public detail::Store {
     array += '"';
   }
 
-  // Writes the row as its body has it (deleted when it has none), with its keys bound.
-  static void PutRow(const RowId& row, std::optional<std::string> body, Batch& batch) {
+  // Writes the row as its body has it (deleted when it has none), with its keys bound, and what a
+  // later write of it is checked against where its kind keeps that.
+  static void PutRow(const RowId& row, std::optional<std::string> body, std::string checked, Batch& batch) {
     const RowSql& sql = kRowSql[static_cast<int>(row.kind)];
     std::vector<PgParam> params;
-    params.reserve(static_cast<std::size_t>(sql.keys) + 1);
+    params.reserve(static_cast<std::size_t>(sql.keys) + 2);
     const std::string* keys[] = {&row.a, &row.b, &row.c};
     for (int at = 0; at < sql.keys; ++at) params.emplace_back(*keys[at]);
     const bool drop = !body;
     if (body) params.emplace_back(std::move(*body));
+    if (body && sql.checked) params.emplace_back(std::move(checked));
     batch.statements.push_back({drop ? sql.drop : sql.put, std::move(params), true});
     if (drop && row.kind == RowKind::Board) {
       batch.statements.push_back({"DELETE FROM leaderboard_records WHERE board_id = $1", {row.a}});
@@ -590,19 +615,19 @@ class PostgresStore final : public detail::Store {
       // wallet, and a stale one written over another process's would undo its move.
       batch.checked.emplace(batch.statements.size(), row);
       if (body) {
-        batch.statements.push_back({kAccountOver, {row.a, *body, before.wallet}, true});
+        batch.statements.push_back({kAccountOver, {row.a, *body, before.wallet, prepared.checked}, true});
       } else {
         batch.statements.push_back({kAccountDrop, {row.a, before.wallet}, true});
       }
       return;
     }
-    if (row.kind != RowKind::Storage) return PutRow(row, body, batch);
+    if (row.kind != RowKind::Storage) return PutRow(row, body, prepared.checked, batch);
     if (!body && !before.existed) return;
     batch.checked.emplace(batch.statements.size(), row);
     if (body && before.existed) {
-      batch.statements.push_back({kStorageOver, {row.a, row.b, row.c, *body, before.version}, true});
+      batch.statements.push_back({kStorageOver, {row.a, row.b, row.c, *body, before.version, prepared.checked}, true});
     } else if (body) {
-      batch.statements.push_back({kStorageMake, {row.a, row.b, row.c, *body}, true});
+      batch.statements.push_back({kStorageMake, {row.a, row.b, row.c, *body, prepared.checked}, true});
     } else {
       batch.statements.push_back({kStorageDrop, {row.a, row.b, row.c, before.version}, true});
     }

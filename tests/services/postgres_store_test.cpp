@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "services/gameserver/errors.hpp"
@@ -445,6 +446,125 @@ TEST_F(PostgresStore, ChangesListedWithACommitThatEndsBesideAnOpenTransactionAre
   EXPECT_EQ(NoteOf(second, ann.UserId, "other"), R"({"n":2})");
   EXPECT_EQ(NoteOf(second, ann.UserId, "own"), R"({"n":1})");
   after.Commit();
+}
+
+// Holds one storage object's row (its key's, of every owner) in a transaction of its own: a
+// commit that writes it waits there until it is let go, its writes before it made and those after
+// it not yet.
+class RowHeld {
+ public:
+  RowHeld(const std::string& address, const std::string& key) : admin_(address) {
+    admin_.Exec("BEGIN");
+    admin_.Exec("SELECT 1 FROM storage WHERE key = $1 FOR UPDATE", {key});
+  }
+  ~RowHeld() { LetGo(); }
+  // Until a commit waits for it.
+  void AwaitCommit() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (admin_.Exec("SELECT COUNT(*) FROM pg_locks WHERE NOT granted").Int(0, 0) == 0 &&
+           std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  void LetGo() {
+    if (std::exchange(held_, false)) admin_.Exec("COMMIT");
+  }
+
+ private:
+  postgresql::PgConnection admin_;
+  bool held_ = true;
+};
+
+// Until `done` holds, for at most `limit`.
+bool Within(std::chrono::milliseconds limit, const std::function<bool()>& done) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return done();
+}
+
+// A transaction asked for while a commit of its server is being written runs while it is under
+// way, after a look on a connection of its own, and holds what another server committed before it
+// was asked for; it answers once that commit is written.
+TEST_F(PostgresStore, ATransactionAskedForWhileACommitIsWrittenRunsBesideItWithWhatOthersCommittedBefore) {
+  LocalServer first;
+  ASSERT_EQ(postgresql::OpenPostgresStore(first, address), LocalServer::StoreStart::Created);
+  const Session ann = first.AuthenticateCustom("apart-ann", std::string("ann"), true, {});
+  LocalServer second;
+  ASSERT_EQ(postgresql::OpenPostgresStore(second, address), LocalServer::StoreStart::Loaded);
+  second.AdminWriteStorage(ann.UserId, {Note("own", R"({"n":1})")});
+  first.AdminWriteStorage(ann.UserId, {Note("other", R"({"n":2})")});
+  RowHeld held(address, "own");
+  std::thread writing([&] { second.AdminWriteStorage(ann.UserId, {Note("own", R"({"n":3})")}); });
+  held.AwaitCommit();
+  std::atomic<bool> ran{false};
+  std::atomic<bool> answered{false};
+  std::string other;
+  std::string own;
+  std::thread asked([&] {
+    LocalServer::Transaction transaction(second);
+    other = NoteOf(second, ann.UserId, "other");
+    own = NoteOf(second, ann.UserId, "own");
+    ran = true;
+    transaction.Commit();
+    answered = true;
+  });
+  EXPECT_TRUE(Within(std::chrono::seconds(10), [&] { return ran.load(); }));
+  // It read the commit under way, and answers only once that is written.
+  EXPECT_FALSE(answered.load());
+  held.LetGo();
+  writing.join();
+  asked.join();
+  EXPECT_EQ(other, R"({"n":2})");
+  EXPECT_EQ(own, R"({"n":3})");
+  LocalServer after;
+  postgresql::OpenPostgresStore(after, address);
+  EXPECT_EQ(NoteOf(after, ann.UserId, "own"), R"({"n":3})");
+}
+
+// A look made while a commit is written that lists a row of the commit (another server changed
+// it since this one read it) is not taken: the transaction asked for meanwhile waits for the
+// commit, which is refused at that row, and then holds the other server's row. (The commit waits at
+// a row written before that one.)
+TEST_F(PostgresStore, ALookBesideACommitThatListsOneOfItsRowsIsNotTakenAndTheTransactionWaitsForTheCommit) {
+  LocalServer first;
+  ASSERT_EQ(postgresql::OpenPostgresStore(first, address), LocalServer::StoreStart::Created);
+  const Session ann = first.AuthenticateCustom("clash-ann", std::string("ann"), true, {});
+  first.AdminWriteStorage(ann.UserId, {Note("0", R"({"n":1})"), Note("a", R"({"n":1})")});
+  LocalServer second;
+  ASSERT_EQ(postgresql::OpenPostgresStore(second, address), LocalServer::StoreStart::Loaded);
+  std::promise<void> begun;
+  std::promise<void> otherWritten;
+  std::optional<GrpcCode> refused;
+  std::thread writing([&] {
+    try {
+      LocalServer::Transaction transaction(second);
+      begun.set_value();
+      otherWritten.get_future().wait();
+      second.AdminWriteStorage(ann.UserId, {Note("0", R"({"n":3})"), Note("a", R"({"n":3})")});
+      transaction.Commit();
+    } catch (const ApiResponseException& e) {
+      refused = static_cast<GrpcCode>(e.GrpcStatusCode());
+    }
+  });
+  begun.get_future().wait();
+  first.AdminWriteStorage(ann.UserId, {Note("a", R"({"n":2})")});
+  RowHeld held(address, "0");
+  otherWritten.set_value();
+  held.AwaitCommit();
+  std::atomic<bool> ran{false};
+  std::string seen;
+  std::thread asked([&] {
+    LocalServer::Transaction transaction(second);
+    seen = NoteOf(second, ann.UserId, "a");
+    ran = true;
+    transaction.Commit();
+  });
+  EXPECT_FALSE(Within(std::chrono::milliseconds(300), [&] { return ran.load(); }));
+  held.LetGo();
+  writing.join();
+  asked.join();
+  EXPECT_EQ(refused, GrpcCode::FailedPrecondition);
+  EXPECT_EQ(seen, R"({"n":2})");
 }
 
 // A look at another server's changes cut short after the list was read (here its rows' table is

@@ -614,13 +614,26 @@ struct LocalServer::Core {
   void ReadOthersChanges(std::uint64_t served);
   // The same in two steps: the store's read (its round trip, which needs nothing of the state and
   // may run without the lock while the store is used by nothing else), and the taking in of what it
-  // read (nothing uncommitted in the state, no transaction open).
+  // read (no transaction open, and nothing uncommitted in the state, or nothing of it on the rows
+  // read: LookApart).
   struct OthersChanges {
     std::optional<std::vector<detail::JournalEntry>> changes;
     std::optional<std::string> failure;  // the store could not be read
   };
   OthersChanges FetchOthersChanges() const;
   void TakeInOthersChanges(OthersChanges fetched, std::uint64_t served);
+  // While a commit is being written, the first in turn that needs a look makes it on the store's
+  // connection apart (one such look a commit), under the lock: what it read is taken in when none
+  // of its rows is one this process has still to write (the journal's: those of the commit under
+  // way and of the transactions after it; a board's whose board or records are), and the
+  // transactions it serves then run while the commit is written, standing on it. Else they wait for
+  // the commit and the list read with it, as before. No transaction may be open, and no other look
+  // under way.
+  bool MayLookApart(std::uint64_t asked) const;
+  void LookApart();
+  // The commits sent to the store so far, and the count when the last look apart was made.
+  std::uint64_t writesSent = 0;
+  std::uint64_t lookedApartAt = 0;
   // The rows the journal's first `count` entries changed, as they were before the open
   // transaction's entries after them (as the state has them now when none is open), for the store's
   // commit.

@@ -275,7 +275,7 @@ void LocalServer::Core::TakeInOthersChanges(OthersChanges fetched, std::uint64_t
       fresh.seq = std::max(fresh.seq, data.seq);
       data = std::move(fresh);
       dirty = true;
-      askedBeforeChangesRead = served;
+      askedBeforeChangesRead = std::max(askedBeforeChangesRead, served);
       return;
     }
     for (detail::JournalEntry& change : *changes) {
@@ -297,10 +297,39 @@ void LocalServer::Core::TakeInOthersChanges(OthersChanges fetched, std::uint64_t
     }
     if (!changes->empty()) dirty = true;
     data.seq = std::max(data.seq, store->SeqListed());
-    askedBeforeChangesRead = served;
+    // (A look apart may have served those asked for since this one began.)
+    askedBeforeChangesRead = std::max(askedBeforeChangesRead, served);
   } catch (const std::exception& e) {
     engine::Debug::LogError("LocalServer: the changes of other processes cannot be read: " + std::string(e.what()));
   }
+}
+
+bool LocalServer::Core::MayLookApart(std::uint64_t asked) const {
+  return writing && savepoints.empty() && readers.empty() && lookedApartAt != writesSent && !looking && !lookWaiting &&
+         !lookSent && asked > askedBeforeChangesRead && (sharedAsked.empty() || *sharedAsked.begin() > asked) &&
+         store->LooksApart();
+}
+
+void LocalServer::Core::LookApart() {
+  lookedApartAt = writesSent;
+  const std::uint64_t served = transactionsAsked;
+  std::set<RowId> pending;
+  std::set<std::string> boards;
+  for (const detail::JournalEntry& entry : journal) {
+    pending.insert(entry.row);
+    if (entry.row.kind == RowKind::Board || entry.row.kind == RowKind::BoardRecord) boards.insert(entry.row.a);
+  }
+  OthersChanges fetched;
+  try {
+    fetched.changes = store->ReadChangesApart([&](const RowId& row) {
+      if (row.kind == RowKind::Board || row.kind == RowKind::BoardRecord) return boards.count(row.a) > 0;
+      return pending.count(row) > 0;
+    });
+  } catch (const std::exception& e) {
+    engine::Debug::LogError("LocalServer: the changes of other processes cannot be read: " + std::string(e.what()));
+    return;
+  }
+  if (fetched.changes) TakeInOthersChanges(std::move(fetched), served);
 }
 
 detail::PreparedCommit LocalServer::Core::PrepareCommit(std::size_t count) const {
@@ -511,6 +540,12 @@ void LocalServer::Enter(std::unique_lock<std::mutex>& lock, Turn turn) {
         // written now (none begins before it is).
         if (first && core_->savepoints.empty() && HandPending(lock)) {
           Core::WakeNow(*this);
+          continue;
+        }
+        // First in turn and in need of a look while a commit is written: a look apart lets it (and
+        // those asked for before it) run while the commit is under way.
+        if (first && core_->MayLookApart(asked)) {
+          core_->LookApart();
           continue;
         }
         if (first && mayWatch && !core_->savepoints.empty() && !core_->turnWatched) {
@@ -839,6 +874,9 @@ void LocalServer::WritePending(std::unique_lock<std::mutex>& lock) {
   std::shared_ptr<Core::CommitGroup> group = std::move(core.pendingGroup);
   core.pendingGroup.reset();
   core.writing = group;
+  ++core.writesSent;
+  // The first in turn may look apart now, and run while this commit is written.
+  if (!core.turnQueue.empty() && core.store->LooksApart()) core.turnQueue.begin()->second->notify_one();
   // The answers of the failed group after it, when the store refuses this one.
   std::vector<std::shared_ptr<AnswerLater::Pending>> laterAfter;
   // The journal's entries before the open transaction's (all of them when none is open) are the

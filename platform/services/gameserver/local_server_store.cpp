@@ -530,92 +530,111 @@ std::optional<std::vector<JournalEntry>> Store::ReadChanges() {
   try {
     std::optional<std::vector<ChangedRow>> rows = ChangedRows();
     if (!rows) return std::nullopt;
-    std::vector<JournalEntry> changes;
-    json::parser parser;
     ChangesTaken();
-    for (ChangedRow& changed : *rows) {
-      RowId& row = changed.row;
-      const std::optional<std::string>& text = changed.body;
-      RowValue value;
-      if (text && row.kind == RowKind::Revoked) {
-        try {
-          value = static_cast<std::int64_t>(std::stoll(*text));
-        } catch (const std::exception&) {
-          throw StateFileError("store " + Name() + ": the row revoked " + row.a + " is not an expiry");
-        }
-      } else if (text) {
-        json::value body = StoreParseBody(parser, {}, *text);
-        if (body.is_null()) {
-          throw StateFileError("store " + Name() + ": a changed row of " + row.a + " is not a JSON object");
-        }
-        // Each row is read as the start reads it, by a reader of its own that leaves the accounts
-        // it names to their own rows.
-        DataReader reader(false, true);
-        switch (row.kind) {
-          case RowKind::Account:
-            reader.Account(body, 0);
-            break;
-          case RowKind::Storage:
-            reader.Storage(body, 0);
-            break;
-          case RowKind::Friend:
-            reader.Friend(body, 0);
-            break;
-          case RowKind::Group:
-            reader.Group(body, 0);
-            break;
-          case RowKind::Board:
-            body.as_object()["records"] = json::array();
-            reader.Board(body, 0);
-            break;
-          case RowKind::BoardRecord:
-            // A record is read in a board of its own, whose other fields are not this row's.
-            reader.Board(json::object{{"id", row.a},
-                                      {"sort_order", 0},
-                                      {"operator", 0},
-                                      {"authoritative", false},
-                                      {"create_time", 0},
-                                      {"records", json::array{body}}},
-                         0);
-            break;
-          case RowKind::Revoked:
-            break;
-        }
-        Data read = reader.Finish();
-        switch (row.kind) {
-          case RowKind::Account:
-            if (!read.accounts.empty()) value = std::move(read.accounts.begin()->second);
-            break;
-          case RowKind::Storage:
-            if (!read.storage.empty()) value = std::move(read.storage.begin()->second);
-            break;
-          case RowKind::Friend:
-            if (!read.friends.empty() && !read.friends.begin()->second.empty()) {
-              value = read.friends.begin()->second.begin()->second;
-            }
-            break;
-          case RowKind::Group:
-            if (!read.groups.empty()) value = std::move(read.groups.begin()->second);
-            break;
-          case RowKind::Board:
-            if (!read.boards.empty()) value = std::move(read.boards.begin()->second);
-            break;
-          case RowKind::BoardRecord:
-            if (!read.boards.empty() && !read.boards.begin()->second.records.empty()) {
-              value = read.boards.begin()->second.records.begin()->second;
-            }
-            break;
-          case RowKind::Revoked:
-            break;
-        }
-      }
-      changes.push_back({std::move(row), std::move(value)});
-    }
-    return changes;
+    return EntriesOf(*rows);
   } catch (...) {
     Rethrow("read");
     throw;  // (Rethrow never returns)
   }
+}
+
+std::optional<std::vector<JournalEntry>> Store::ReadChangesApart(const std::function<bool(const RowId&)>& pending) {
+  try {
+    std::optional<std::vector<ChangedRow>> rows = ChangedRowsApart();
+    if (!rows) return std::nullopt;
+    for (const ChangedRow& changed : *rows) {
+      if (pending(changed.row)) return std::nullopt;
+    }
+    ChangesTaken();
+    return EntriesOf(*rows);
+  } catch (...) {
+    Rethrow("read");
+    throw;  // (Rethrow never returns)
+  }
+}
+
+std::vector<JournalEntry> Store::EntriesOf(std::vector<ChangedRow>& rows) {
+  std::vector<JournalEntry> changes;
+  json::parser parser;
+  for (ChangedRow& changed : rows) {
+    RowId& row = changed.row;
+    const std::optional<std::string>& text = changed.body;
+    RowValue value;
+    if (text && row.kind == RowKind::Revoked) {
+      try {
+        value = static_cast<std::int64_t>(std::stoll(*text));
+      } catch (const std::exception&) {
+        throw StateFileError("store " + Name() + ": the row revoked " + row.a + " is not an expiry");
+      }
+    } else if (text) {
+      json::value body = StoreParseBody(parser, {}, *text);
+      if (body.is_null()) {
+        throw StateFileError("store " + Name() + ": a changed row of " + row.a + " is not a JSON object");
+      }
+      // Each row is read as the start reads it, by a reader of its own that leaves the accounts
+      // it names to their own rows.
+      DataReader reader(false, true);
+      switch (row.kind) {
+        case RowKind::Account:
+          reader.Account(body, 0);
+          break;
+        case RowKind::Storage:
+          reader.Storage(body, 0);
+          break;
+        case RowKind::Friend:
+          reader.Friend(body, 0);
+          break;
+        case RowKind::Group:
+          reader.Group(body, 0);
+          break;
+        case RowKind::Board:
+          body.as_object()["records"] = json::array();
+          reader.Board(body, 0);
+          break;
+        case RowKind::BoardRecord:
+          // A record is read in a board of its own, whose other fields are not this row's.
+          reader.Board(json::object{{"id", row.a},
+                                    {"sort_order", 0},
+                                    {"operator", 0},
+                                    {"authoritative", false},
+                                    {"create_time", 0},
+                                    {"records", json::array{body}}},
+                       0);
+          break;
+        case RowKind::Revoked:
+          break;
+      }
+      Data read = reader.Finish();
+      switch (row.kind) {
+        case RowKind::Account:
+          if (!read.accounts.empty()) value = std::move(read.accounts.begin()->second);
+          break;
+        case RowKind::Storage:
+          if (!read.storage.empty()) value = std::move(read.storage.begin()->second);
+          break;
+        case RowKind::Friend:
+          if (!read.friends.empty() && !read.friends.begin()->second.empty()) {
+            value = read.friends.begin()->second.begin()->second;
+          }
+          break;
+        case RowKind::Group:
+          if (!read.groups.empty()) value = std::move(read.groups.begin()->second);
+          break;
+        case RowKind::Board:
+          if (!read.boards.empty()) value = std::move(read.boards.begin()->second);
+          break;
+        case RowKind::BoardRecord:
+          if (!read.boards.empty() && !read.boards.begin()->second.records.empty()) {
+            value = read.boards.begin()->second.records.begin()->second;
+          }
+          break;
+        case RowKind::Revoked:
+          break;
+      }
+    }
+    changes.push_back({std::move(row), std::move(value)});
+  }
+  return changes;
 }
 
 KeptHistory Store::LoadHistory() {

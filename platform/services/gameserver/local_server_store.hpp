@@ -7,6 +7,7 @@
 // at the start and checked as strictly as the state file. Internal to LocalServer.
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -161,6 +162,14 @@ class Store {
   // (the process was idle past what it keeps) and the world is to be read whole again. A store no
   // other process writes lists none.
   std::optional<std::vector<JournalEntry>> ReadChanges();
+  // A look at the other processes' changes on a connection of the store's own, made while a commit
+  // of this process's is being written: the changes as ReadChanges gives them, when none of the
+  // rows it lists is one that `pending` names (a row of this process's changes not yet written,
+  // which a refused commit would put back over what the look read). Otherwise, and where the store
+  // has no such connection (LooksApart) or it fails, nullopt: nothing is taken, and the next
+  // ReadChanges lists those changes again.
+  std::optional<std::vector<JournalEntry>> ReadChangesApart(const std::function<bool(const RowId&)>& pending);
+  virtual bool LooksApart() const { return false; }
   // The sequence counter the store held at the last ReadChanges (0 where no other process writes
   // it): the numbers this process hands out after the look come after those another one committed
   // before it.
@@ -221,8 +230,11 @@ class Store {
   // bodies in one look (what the list names and what the rows hold are of one moment); nullopt when
   // some of them are no longer listed.
   virtual std::optional<std::vector<ChangedRow>> ChangedRows() { return std::vector<ChangedRow>{}; }
-  // The rows ChangedRows gave were read: the next call lists those after them. (Until then, a look
-  // cut short, by a lost connection, lists them again.)
+  // The same, read on the connection of the looks apart; nullopt when it cannot be (the list no
+  // longer holds them all, the connection failed, or the store has none).
+  virtual std::optional<std::vector<ChangedRow>> ChangedRowsApart() { return std::nullopt; }
+  // The rows ChangedRows (or ChangedRowsApart) gave were read: the next call lists those after
+  // them. (Until then, a look cut short, by a lost connection, lists them again.)
   virtual void ChangesTaken() {}
   // The JSON object texts of the rows were checked when they were written or last read by this
   // server's run (a store unchanged since its close): they are taken as they are.
@@ -239,6 +251,8 @@ class Store {
   static std::string RowChecked(const Data& data, const RowId& row);
   // Every row the state has, in the order a whole write puts them in.
   static std::vector<RowId> AllRows(const Data& data);
+  // The changed rows read into the state's values, each as the start reads it.
+  std::vector<JournalEntry> EntriesOf(std::vector<ChangedRow>& rows);
 
   StoreOpening opening_;
 

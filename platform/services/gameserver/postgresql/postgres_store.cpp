@@ -3,6 +3,7 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -225,7 +226,8 @@ class PostgresStore final : public detail::Store {
     try {
       db_ = std::make_unique<PgConnection>(address);
       side_ = std::make_unique<PgConnection>(address);
-      for (PgConnection* db : {db_.get(), side_.get()}) {
+      apart_ = std::make_unique<PgConnection>(address);
+      for (PgConnection* db : {db_.get(), side_.get(), apart_.get()}) {
         std::vector<std::string> session{// The session's texts are UTF-8 whatever the server's default.
                                          "SET client_encoding TO 'UTF8'",
                                          // The notices of a schema that is there already ("... already
@@ -241,7 +243,7 @@ class PostgresStore final : public detail::Store {
                                          // write a few microseconds where the default (pglz) costs
                                          // 15-20, and a server built without it keeps its default.
                                          kToastCompression};
-        if (db == db_.get()) {
+        if (db != side_.get()) {
           // The statements of the commits and the looks, prepared, run on a plan made for any of
           // their parameters (the look's reads the list by its order), made again only when the
           // server's statistics of their tables change: the server would otherwise plan the look
@@ -266,7 +268,7 @@ class PostgresStore final : public detail::Store {
         startLocked_ = true;
         // What is listed from here on is read before the first transaction; what the load reads
         // already is read again, as it is.
-        seenChange_ = static_cast<std::uint64_t>(db_->Exec(kLastChange).Int(0, 0));
+        seenChange_.store(static_cast<std::uint64_t>(db_->Exec(kLastChange).Int(0, 0)));
       }
       const PgResult format = db_->Exec("SELECT value FROM settings WHERE name = 'format'");
       if (format.Rows() == 0) return false;
@@ -296,6 +298,7 @@ class PostgresStore final : public detail::Store {
         db_->Exec(kPutSetting, {"seq", std::to_string(data.seq)});
         db_->Exec(kPutSetting, {"format", kStoreFormat});
       });
+      const std::lock_guard lock(seqMutex_);
       writtenSeq_ = data.seq;
     } catch (...) {
       Rethrow("written");
@@ -303,7 +306,7 @@ class PostgresStore final : public detail::Store {
   }
 
   void Write(const PreparedCommit& commit) override {
-    const bool seqMoved = !writtenSeq_ || commit.seq > *writtenSeq_;
+    const bool seqMoved = WrittenSeqBelow(commit.seq);
     if (commit.rows.empty() && !seqMoved) return;
     try {
       // The whole transaction is sent at once and its results read after its commit: a write over a
@@ -324,7 +327,7 @@ class PostgresStore final : public detail::Store {
       listed_.reset();
       std::vector<PgResult> results = CommitAll(*db_, batch, ListedSince());
       listed_.emplace(std::move(results[results.size() - 2]));
-      if (seqMoved) writtenSeq_ = commit.seq;
+      if (seqMoved) SeqAtLeast(commit.seq);
     } catch (...) {
       Rethrow("written");
     }
@@ -397,17 +400,51 @@ class PostgresStore final : public detail::Store {
       taken = std::move(db_->ExecAll(ListedSince())[1]);
     }
     const PgResult listed = std::move(*taken);
-    if (static_cast<std::uint64_t>(listed.Int(0, 0)) > seenChange_) {
+    if (static_cast<std::uint64_t>(listed.Int(0, 0)) > seenChange_.load()) {
       // Changes this process has not read were dropped from the list: the world is read again.
-      seenChange_ = static_cast<std::uint64_t>(db_->Exec(kLastChange).Int(0, 0));
+      seenChange_.store(static_cast<std::uint64_t>(db_->Exec(kLastChange).Int(0, 0)));
       return std::nullopt;
     }
+    // A look apart, taken in while this one was under way, read a later moment: what this one
+    // read is older than what the state holds now.
+    if (const int last = listed.Rows() - 1;
+        !listed.IsNull(last, 1) && static_cast<std::uint64_t>(listed.Int(last, 1)) < seenChange_.load()) {
+      listedUpTo_ = seenChange_.load();
+      return std::vector<ChangedRow>{};
+    }
+    return RowsListed(listed);
+  }
+
+  std::optional<std::vector<ChangedRow>> ChangedRowsApart() override {
+    // (Made while a commit is written on db_: the state it shares with Write is seenChange_, which
+    // only the looks move, and the counter written, under seqMutex_.)
+    const std::uint64_t seen = seenChange_.load();
+    try {
+      apart_->ReconnectIfLost();
+      const PgResult listed = std::move(apart_->ExecAll(ListedSince())[1]);
+      // Changes were dropped from the list: the usual look reads the world again.
+      if (static_cast<std::uint64_t>(listed.Int(0, 0)) > seen) return std::nullopt;
+      return RowsListed(listed);
+    } catch (const std::exception& e) {
+      // The usual look meets it again, and says so.
+      seenChange_.store(seen);
+      lv::engine::Debug::LogWarning("store " + Name() +
+                                    ": a look at the other processes' changes apart failed: " + e.what());
+      return std::nullopt;
+    }
+  }
+
+  bool LooksApart() const override { return true; }
+
+  // The rows a look's list names (its result's second), each once, with their bodies; those of
+  // this process's own commits are left out.
+  std::vector<ChangedRow> RowsListed(const PgResult& listed) {
     // The store holds the counter at least as high: a commit that hands out no number writes none.
     seqListed_ = static_cast<std::uint64_t>(listed.Int(0, 8));
-    if (!writtenSeq_ || seqListed_ > *writtenSeq_) writtenSeq_ = seqListed_;
+    SeqAtLeast(seqListed_);
     std::vector<ChangedRow> rows;
     std::set<RowId> named;
-    listedUpTo_ = seenChange_;
+    listedUpTo_ = seenChange_.load();
     for (int at = 0; at < listed.Rows(); ++at) {
       if (listed.IsNull(at, 1)) break;
       listedUpTo_ = static_cast<std::uint64_t>(listed.Int(at, 1));
@@ -415,7 +452,7 @@ class PostgresStore final : public detail::Store {
       const std::int64_t kind = listed.Int(at, 3);
       if (kind < 0 || kind > static_cast<std::int64_t>(RowKind::Revoked)) {
         // A damaged entry is passed over, with those before it, not met again at every look.
-        seenChange_ = listedUpTo_;
+        seenChange_.store(listedUpTo_);
         throw StateFileError("store " + Name() + ": the row_changes " + std::to_string(listedUpTo_) +
                              " names no kind of row");
       }
@@ -429,7 +466,10 @@ class PostgresStore final : public detail::Store {
     return rows;
   }
 
-  void SeqRead(std::uint64_t seq) override { writtenSeq_ = seq; }
+  void SeqRead(std::uint64_t seq) override {
+    const std::lock_guard lock(seqMutex_);
+    writtenSeq_ = seq;
+  }
   std::uint64_t SeqListed() const override { return seqListed_; }
 
   bool ChangesListedWithCommit() const override { return listed_.has_value(); }
@@ -451,7 +491,7 @@ class PostgresStore final : public detail::Store {
     return true;
   }
 
-  void ChangesTaken() override { seenChange_ = std::max(seenChange_, listedUpTo_); }
+  void ChangesTaken() override { seenChange_.store(std::max(seenChange_.load(), listedUpTo_)); }
 
   [[noreturn]] void Rethrow(const char* action) const override {
     try {
@@ -490,6 +530,17 @@ class PostgresStore final : public detail::Store {
       }
       throw;
     }
+  }
+
+  // Whether the counter the store holds may be below `seq` (a commit that hands out numbers up to
+  // it writes it); the store holds at least `seq`.
+  bool WrittenSeqBelow(std::uint64_t seq) {
+    const std::lock_guard lock(seqMutex_);
+    return !writtenSeq_ || seq > *writtenSeq_;
+  }
+  void SeqAtLeast(std::uint64_t seq) {
+    const std::lock_guard lock(seqMutex_);
+    if (!writtenSeq_ || seq > *writtenSeq_) writtenSeq_ = seq;
   }
 
   // Statements written together, and the rows whose writes are over what this process read, by
@@ -550,7 +601,7 @@ class PostgresStore final : public detail::Store {
   // the world ran.
   std::vector<PgStatement> ListedSince() const {
     return {{"SET enable_seqscan TO off", {}},
-            {kReadChanges, {std::to_string(seenChange_), writer_}, true},
+            {kReadChanges, {std::to_string(seenChange_.load()), writer_}, true},
             {"RESET enable_seqscan", {}}};
   }
 
@@ -638,9 +689,12 @@ class PostgresStore final : public detail::Store {
   std::unique_ptr<PgConnection> db_;
   std::mutex sideMutex_;
   std::unique_ptr<PgConnection> side_;
+  // The one of the looks made while a commit is under way on db_, used under the server's lock.
+  std::unique_ptr<PgConnection> apart_;
   // This run's name in the list of changes, and the last change of the list it has read.
   std::string writer_;
-  std::uint64_t seenChange_ = 0;
+  // (Moved only by the looks, under the server's lock; a commit reads it, beside a look apart.)
+  std::atomic<std::uint64_t> seenChange_ = 0;
   // The last change of the list the current look read (seenChange_ once their rows are read).
   std::uint64_t listedUpTo_ = 0;
   bool startLocked_ = false;
@@ -650,6 +704,8 @@ class PostgresStore final : public detail::Store {
   // A look was sent (SendChangesLook): the next one receives its results.
   bool lookSent_ = false;
   // The sequence counter the store holds (at least), once known; the one the last look read.
+  // (Under seqMutex_: a look apart raises it while a commit is written.)
+  std::mutex seqMutex_;
   std::optional<std::uint64_t> writtenSeq_;
   std::uint64_t seqListed_ = 0;
 };

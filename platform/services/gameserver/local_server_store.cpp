@@ -381,18 +381,30 @@ PreparedCommit Store::Prepare(const Data& data, const RowChanges& rows,
   commit.seq = data.seq;
   commit.rows.reserve(rows.size());
   for (const auto& [row, before] : rows) {
-    const auto open = held.find(row);
-    PreparedRow& prepared = commit.rows.emplace_back(
-        PreparedRow{row, before, open == held.end() ? RowBody(data, row) : EntryBody(*open->second), false,
-                    open == held.end() ? RowChecked(data, row) : CheckedOf(open->second->old)});
-    if (row.kind == RowKind::Account && before.existed) {
-      const AccountRec* now = nullptr;
-      if (open != held.end()) {
-        now = std::get_if<AccountRec>(&open->second->old);
-      } else if (const auto it = data.accounts.find(row.a); it != data.accounts.end()) {
-        now = &it->second;
+    PreparedRow& prepared = commit.rows.emplace_back(PreparedRow{row, before, std::nullopt, false, {}});
+    // The row as the open transaction found it, or as the state has it now: its body and what a
+    // later write of it is checked against, from one look-up.
+    const AccountRec* account = nullptr;
+    if (const auto open = held.find(row); open != held.end()) {
+      prepared.body = EntryBody(*open->second);
+      prepared.checked = CheckedOf(open->second->old);
+      account = std::get_if<AccountRec>(&open->second->old);
+    } else if (row.kind == RowKind::Account) {
+      if (const auto it = data.accounts.find(row.a); it != data.accounts.end()) {
+        account = &it->second;
+        prepared.body = AccountBody(*account);
+        prepared.checked = account->wallet.str();
       }
-      prepared.walletMoves = now == nullptr || now->wallet != before.wallet;
+    } else if (row.kind == RowKind::Storage) {
+      if (const auto it = data.storage.find({row.a, row.b, row.c}); it != data.storage.end()) {
+        prepared.body = StorageBody(it->first, it->second);
+        prepared.checked = it->second.version;
+      }
+    } else {
+      prepared.body = RowBody(data, row);
+    }
+    if (row.kind == RowKind::Account && before.existed) {
+      prepared.walletMoves = account == nullptr || account->wallet != before.wallet;
     }
   }
   return commit;

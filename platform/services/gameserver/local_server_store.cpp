@@ -300,13 +300,17 @@ std::string StorageBody(const StorageKey& k, const StorageRec& r) {
 
 }  // namespace
 
-std::optional<std::string> Store::RowBody(const Data& data, const RowId& row) {
+std::optional<std::string> Store::RowBody(const Data& data, const RowId& row, std::string* checked) {
   switch (row.kind) {
     case RowKind::Account:
-      if (auto it = data.accounts.find(row.a); it != data.accounts.end()) return AccountBody(it->second);
+      if (auto it = data.accounts.find(row.a); it != data.accounts.end()) {
+        if (checked) *checked = it->second.wallet.str();
+        return AccountBody(it->second);
+      }
       break;
     case RowKind::Storage:
       if (auto it = data.storage.find({row.a, row.b, row.c}); it != data.storage.end()) {
+        if (checked) *checked = it->second.version;
         return StorageBody(it->first, it->second);
       }
       break;
@@ -348,15 +352,6 @@ std::string CheckedOf(const RowValue& value) {
 
 }  // namespace
 
-std::string Store::RowChecked(const Data& data, const RowId& row) {
-  if (row.kind == RowKind::Account) {
-    if (const auto it = data.accounts.find(row.a); it != data.accounts.end()) return it->second.wallet.str();
-  } else if (row.kind == RowKind::Storage) {
-    if (const auto it = data.storage.find({row.a, row.b, row.c}); it != data.storage.end()) return it->second.version;
-  }
-  return {};
-}
-
 namespace {
 
 // The body of a row's value as a journal entry holds it (nullopt: the row was not there).
@@ -383,28 +378,15 @@ PreparedCommit Store::Prepare(const Data& data, const RowChanges& rows,
   for (const auto& [row, before] : rows) {
     PreparedRow& prepared = commit.rows.emplace_back(PreparedRow{row, before, std::nullopt, false, {}});
     // The row as the open transaction found it, or as the state has it now: its body and what a
-    // later write of it is checked against, from one look-up.
-    const AccountRec* account = nullptr;
+    // later write of it is checked against (an account's wallet), from one look-up.
     if (const auto open = held.find(row); open != held.end()) {
       prepared.body = EntryBody(*open->second);
       prepared.checked = CheckedOf(open->second->old);
-      account = std::get_if<AccountRec>(&open->second->old);
-    } else if (row.kind == RowKind::Account) {
-      if (const auto it = data.accounts.find(row.a); it != data.accounts.end()) {
-        account = &it->second;
-        prepared.body = AccountBody(*account);
-        prepared.checked = account->wallet.str();
-      }
-    } else if (row.kind == RowKind::Storage) {
-      if (const auto it = data.storage.find({row.a, row.b, row.c}); it != data.storage.end()) {
-        prepared.body = StorageBody(it->first, it->second);
-        prepared.checked = it->second.version;
-      }
     } else {
-      prepared.body = RowBody(data, row);
+      prepared.body = RowBody(data, row, &prepared.checked);
     }
     if (row.kind == RowKind::Account && before.existed) {
-      prepared.walletMoves = account == nullptr || account->wallet != before.wallet;
+      prepared.walletMoves = !prepared.body || prepared.checked != before.wallet;
     }
   }
   return commit;

@@ -246,9 +246,9 @@ class Store {
 
   // The body the row has in the state now (a revoked token's: its expiry's digits); nullopt when
   // the state lacks the row (it is deleted).
-  static std::optional<std::string> RowBody(const Data& data, const RowId& row);
-  // What a write over the row as the state has it now is checked against (PreparedRow::checked).
-  static std::string RowChecked(const Data& data, const RowId& row);
+  // `checked`, when given, is set to what a write over the row is checked against
+  // (PreparedRow::checked) where the row is there and its kind keeps one.
+  static std::optional<std::string> RowBody(const Data& data, const RowId& row, std::string* checked = nullptr);
   // Every row the state has, in the order a whole write puts them in.
   static std::vector<RowId> AllRows(const Data& data);
   // The changed rows read into the state's values, each as the start reads it.

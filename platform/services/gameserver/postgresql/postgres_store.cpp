@@ -291,7 +291,9 @@ class PostgresStore final : public detail::Store {
         }
         for (const RowId& row : AllRows(data)) {
           Batch put;
-          PutRow(row, RowBody(data, row), RowChecked(data, row), put);
+          std::string checked;
+          std::optional<std::string> body = RowBody(data, row, &checked);
+          PutRow(row, std::move(body), std::move(checked), put);
           for (const PgStatement& statement : put.statements) db_->Exec(statement.sql, statement.params);
         }
         if (!data.secretFromSettings) db_->Exec(kPutSetting, {"secret", token::Hex(data.secret)});
